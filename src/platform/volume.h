@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quillmark {
+
+// One directory entry as a DOS directory search reports it.
+struct VolumeEntry {
+  std::string name;  // 8.3 form with the dot, CP437, unpadded: "README.TXT", "SUBDIR", "."
+  std::uint8_t attributes = 0;
+  std::uint16_t time = 0;  // DOS packed time and date words
+  std::uint16_t date = 0;
+  std::uint32_t size = 0;
+};
+
+// Capacity and free space in the 16-bit counts DOS returns.
+struct VolumeSpace {
+  std::uint16_t sectorsPerCluster = 0;
+  std::uint16_t bytesPerSector = 0;
+  std::uint16_t freeClusters = 0;
+  std::uint16_t totalClusters = 0;
+};
+
+// A DOS path below a volume's root, as its directory names in upper case ({} is the root).
+using VolumePath = std::vector<std::string>;
+
+// What a drive letter holds, seen the way DOS sees a disk: a host directory or a FAT volume.
+class Volume {
+ public:
+  virtual ~Volume() = default;
+
+  // The entries of a directory in directory order, "." and ".." first in a sub-directory.
+  // Throws Failure 76 when the directory does not exist, 72 when the disk is damaged.
+  virtual std::vector<VolumeEntry> List(const VolumePath& directory) = 0;
+
+  // The whole content of a file. Throws Failure 53 when it does not exist.
+  virtual std::string ReadFile(const VolumePath& file) = 0;
+
+  virtual VolumeSpace Space() = 0;
+};
+
+}  // namespace quillmark
