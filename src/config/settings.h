@@ -1,0 +1,45 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <string>
+
+namespace quillmark {
+
+// The ten printer codes, in the order a configuration file stores them.
+enum class PrinterCodeId : std::size_t {
+  Expand,
+  ExpandOff,
+  Condensed,
+  CondensedOff,
+  BoldOn,
+  BoldOff,
+  Subscript,
+  SubscriptOff,
+  LineSet,
+  Reset,
+};
+constexpr std::size_t kPrinterCodeCount = 10;
+
+// Everything a configuration file stores: the texts as the file holds them and the editor
+// edits them, and the values derived from them when a file is read.
+struct Settings {
+  std::string driveLetter;
+  std::string searchPattern;  // driveLetter + ":\*.*"
+  std::string volumePrompt;   // "Y" or "N"
+  std::string labelFormatText;
+  int labelFormat = 0;  // 1-4
+  std::string labelSizeText;
+  int labelSize = 0;  // 1-6
+  std::string printerPortText;
+  int printerPort = 0;  // 1 or 2
+  std::array<std::string, kPrinterCodeCount> codeText;   // groups of three decimal digits
+  std::array<std::string, kPrinterCodeCount> codeBytes;  // the bytes sent to the printer
+  std::string tagline;
+
+  std::string& code(PrinterCodeId id) { return codeText[static_cast<std::size_t>(id)]; }
+  const std::string& bytes(PrinterCodeId id) const {
+    return codeBytes[static_cast<std::size_t>(id)];
+  }
+};
+
+}  // namespace quillmark
