@@ -1,0 +1,43 @@
+#include "shell/home_dir.h"
+
+#include <cstddef>
+
+namespace quillmark {
+namespace {
+
+// Only a-z change, as on DOS: accented CP437 letters keep their case.
+std::string UpperCase(std::string text) {
+  for (char& ch : text) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+  return text;
+}
+
+std::string TrimBlanks(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+constexpr std::size_t kHomeDirLength = 120;
+
+}  // namespace
+
+std::string HomeDir(const std::vector<std::string>& environmentStrings) {
+  std::string home;
+  for (const std::string& entry : environmentStrings) {
+    if (UpperCase(entry.substr(0, 4)) != "QM4=") continue;
+    home = TrimBlanks(entry.substr(4, kHomeDirLength));
+    // An empty value still names a directory: the root of the current drive.
+    if (home.empty() || home.back() != '\\') home += '\\';
+    break;
+  }
+  return UpperCase(home);
+}
+
+std::string ReadCommandTail(const std::string& tail) {
+  const std::size_t first = tail.find_first_not_of(' ');
+  return first == std::string::npos ? "" : UpperCase(tail.substr(first));
+}
+
+}  // namespace quillmark

@@ -1,0 +1,73 @@
+#include "shell/home_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quillmark {
+namespace {
+
+struct HomeDirCase {
+  const char* name;
+  std::vector<std::string> environment;
+  std::string expected;
+};
+
+TEST(HomeDirTest, HomeDir_FollowsEveryStartUpRule) {
+  const std::string longValue = std::string(119, 'a') + "bc";  // 121 characters
+  const HomeDirCase cases[] = {
+      {"no entry", {"PATH=C:\\DOS", "COMSPEC=C:\\COMMAND.COM"}, ""},
+      {"empty environment", {}, ""},
+      {"upper case entry", {"QM4=C:\\LABELS"}, "C:\\LABELS\\"},
+      {"lower case entry is found and upper-cased", {"qm4=c:\\labels"}, "C:\\LABELS\\"},
+      {"mixed case name", {"Qm4=d:\\x"}, "D:\\X\\"},
+      {"nothing after the equals sign is the root", {"QM4="}, "\\"},
+      {"only blanks after the equals sign", {"QM4=   "}, "\\"},
+      {"blanks around a value with its backslash", {"QM4=  D:\\QM\\  "}, "D:\\QM\\"},
+      {"first match wins", {"QM4=A:\\ONE", "QM4=B:\\TWO"}, "A:\\ONE\\"},
+      {"longer name does not match", {"QM4X=C:\\NO", "QM4=C:\\YES"}, "C:\\YES\\"},
+      {"QM44 does not match", {"QM44=C:\\NO"}, ""},
+      {"name without equals sign", {"QM4"}, ""},
+      {"short strings", {"", "Q", "QM"}, ""},
+      {"blank before the name does not match", {" QM4=C:\\"}, ""},
+      {"a blank inside the value stays", {"QM4=C:\\MY DIR"}, "C:\\MY DIR\\"},
+      {"only a-z change case", {"QM4=c:\\\x82t\xE9"}, "C:\\\x82T\xE9\\"},
+      {"value cut to 120 characters", {"QM4=" + longValue}, std::string(119, 'A') + "B\\"},
+      {"cut before trimming",
+       {"QM4=" + std::string(119, 'x') + " \\"},
+       std::string(119, 'X') + "\\"},
+      {"leading blanks count towards the 120", {"QM4=" + std::string(118, ' ') + "abc"}, "AB\\"},
+      {"a cut value ending in a backslash gets no second one",
+       {"QM4=" + std::string(119, 'x') + "\\y"},
+       std::string(119, 'X') + "\\"},
+  };
+  for (const HomeDirCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(HomeDir(c.environment), c.expected);
+  }
+}
+
+TEST(HomeDirTest, ReadCommandTail_DropsLeadingBlanksAndUpperCasesLetters) {
+  const struct {
+    const char* tail;
+    const char* expected;
+  } cases[] = {
+      {"", ""},
+      {"   ", ""},
+      {"config", "CONFIG"},
+      {"  myprn", "MYPRN"},
+      {"MYPRN ", "MYPRN "},
+      {"  laser.txt  ", "LASER.TXT  "},
+      {"..\\x", "..\\X"},
+      {"a b", "A B"},
+      {"\x82t\xE9", "\x82T\xE9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tail);
+    EXPECT_EQ(ReadCommandTail(c.tail), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace quillmark
