@@ -31,15 +31,23 @@ struct Settings {
   std::string labelSizeText;
   int labelSize = 0;  // 1-6
   std::string printerPortText;
-  int printerPort = 0;  // 1 or 2
+  int printerPort = 0;                                   // 1 or 2
   std::array<std::string, kPrinterCodeCount> codeText;   // groups of three decimal digits
   std::array<std::string, kPrinterCodeCount> codeBytes;  // the bytes sent to the printer
   std::string tagline;
 
   std::string& code(PrinterCodeId id) { return codeText[static_cast<std::size_t>(id)]; }
+  const std::string& code(PrinterCodeId id) const { return codeText[static_cast<std::size_t>(id)]; }
   const std::string& bytes(PrinterCodeId id) const {
     return codeBytes[static_cast<std::size_t>(id)];
   }
+  friend bool operator==(const Settings&, const Settings&) = default;
+};
+
+// The result of the last LoadConfiguration: the file was read ("Y") or did not exist ("N").
+enum class ConfigStatus : char {
+  Read = 'Y',
+  Missing = 'N',
 };
 
 }  // namespace quillmark

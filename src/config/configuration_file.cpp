@@ -1,0 +1,66 @@
+#include "config/configuration_file.h"
+
+#include "config/config_item_reader.h"
+#include "config/numeric_value.h"
+#include "config/printer_code.h"
+
+namespace quillmark {
+namespace {
+
+constexpr char kVersion[] = "4.8";
+constexpr char kLineEnd[] = "\r\n";
+constexpr std::string_view kOldestVolumePrompt = "Y";  // the oldest files always asked
+
+// A number read from a file that lies outside its range is used as the first choice, so the
+// label geometry never sees a stock or a layout it does not have.
+int InRangeOrFirst(int value, int last) {
+  return value >= 1 && value <= last ? value : 1;
+}
+
+}  // namespace
+
+Settings ParseConfiguration(std::string_view fileBytes, const Settings& previous) {
+  Settings settings = previous;
+  ConfigItemReader file(fileBytes);
+  const std::string version = file.ReadItem();
+  const double versionNumber = NumericValue(version);
+  // The oldest files have no version and no volume prompt line: they begin with the drive.
+  if (versionNumber > 0) {
+    settings.volumePrompt = file.ReadItem();
+    settings.driveLetter = file.ReadItem();
+  } else {
+    settings.driveLetter = version;
+    settings.volumePrompt = std::string(kOldestVolumePrompt);
+  }
+  settings.searchPattern = settings.driveLetter + ":\\*.*";
+  settings.labelFormatText = file.ReadItem();
+  settings.labelFormat = InRangeOrFirst(WholeNumber(settings.labelFormatText), 4);
+  // Version 2 and older had only one label size and no line for it.
+  if (versionNumber > 2) {
+    settings.labelSizeText = file.ReadItem();
+    settings.labelSize = InRangeOrFirst(WholeNumber(settings.labelSizeText), 6);
+  } else {
+    settings.labelSize = 1;
+  }
+  settings.printerPortText = file.ReadItem();
+  settings.printerPort = WholeNumber(settings.printerPortText);
+  for (std::size_t id = 0; id < kPrinterCodeCount; ++id) {
+    settings.codeText[id] = file.ReadItem();
+    settings.codeBytes[id] = CodeToBytes(settings.codeText[id]);
+  }
+  if (!file.AtEnd()) settings.tagline = file.ReadItem();
+  return settings;
+}
+
+std::string ConfigurationText(const Settings& settings) {
+  std::string text = std::string(kVersion) + kLineEnd;
+  for (const std::string* value :
+       {&settings.volumePrompt, &settings.driveLetter, &settings.labelFormatText,
+        &settings.labelSizeText, &settings.printerPortText}) {
+    text += *value + kLineEnd;
+  }
+  for (const std::string& code : settings.codeText) text += code + kLineEnd;
+  return text + settings.tagline + kLineEnd;
+}
+
+}  // namespace quillmark

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "config/settings.h"
+
+namespace quillmark {
+
+// The settings a configuration file's bytes hold, read over `previous`: the tagline of a file
+// without one, and the size text of a file older than version 3, stay as they were. Reads the
+// oldest form (no version line) and every later one. A format outside 1-4 or a size outside
+// 1-6 is used as 1 while its text keeps what the file says. Throws Failure 62 when the file
+// ends before the RESET code.
+Settings ParseConfiguration(std::string_view fileBytes, const Settings& previous);
+
+// The 17 lines of a configuration file for the text fields of `settings`, each ending in CR LF.
+std::string ConfigurationText(const Settings& settings);
+
+}  // namespace quillmark

@@ -1,0 +1,64 @@
+#include "config/numeric_value.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace quillmark {
+namespace {
+
+constexpr double kSmallest = -32768;
+constexpr double kLargest = 32767;
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+double RoundHalfToEven(double value) {
+  const double lower = std::floor(value);
+  const double fraction = value - lower;
+  if (fraction > 0.5) return lower + 1;
+  if (fraction < 0.5) return lower;
+  return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
+}
+
+}  // namespace
+
+double NumericValue(std::string_view text) {
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) return 0;
+  bool negative = false;
+  if (text[i] == '+' || text[i] == '-') {
+    negative = text[i] == '-';
+    ++i;
+  }
+  // Only the part that spells a number is handed on, so the parser never sees "inf", an
+  // exponent or a second sign.
+  std::string number;
+  bool digits = false;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    if (IsDigit(text[i])) {
+      digits = true;
+    } else if (text[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+    number += text[i];
+  }
+  if (!digits) return 0;
+  if (number.front() == '.') number.insert(number.begin(), '0');
+  double value = 0;
+  std::from_chars(number.data(), number.data() + number.size(), value);
+  return negative ? -value : value;
+}
+
+int WholeNumber(std::string_view text) {
+  const double value = NumericValue(text);
+  if (value <= kSmallest) return static_cast<int>(kSmallest);
+  if (value >= kLargest) return static_cast<int>(kLargest);
+  return static_cast<int>(RoundHalfToEven(value));
+}
+
+}  // namespace quillmark

@@ -1,0 +1,201 @@
+#include "config/configuration_file.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "platform/failure.h"
+#include "support/golden.h"
+
+namespace quillmark {
+namespace {
+
+// Every field different, so a value read into the wrong field shows.
+Settings FullSettings() {
+  Settings s;
+  s.volumePrompt = "N";
+  s.driveLetter = "B";
+  s.labelFormatText = "3";
+  s.labelSizeText = "5";
+  s.printerPortText = "2";
+  s.codeText = {"027087001", "027087000", "015",    "018",       "027069",
+                "027070",    "027083001", "027084", "027051015", "027064"};
+  s.tagline = "Backed up by Quillmark";
+  return s;
+}
+
+std::string Lines(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
+  std::string text;
+  for (const std::string& line : lines) text += line + end;
+  return text;
+}
+
+// The text fields only: the derived ones are never written.
+struct TextFields {
+  std::string volumePrompt, driveLetter, labelFormatText, labelSizeText, printerPortText;
+  std::array<std::string, kPrinterCodeCount> codeText;
+  std::string tagline;
+  explicit TextFields(const Settings& s)
+      : volumePrompt(s.volumePrompt),
+        driveLetter(s.driveLetter),
+        labelFormatText(s.labelFormatText),
+        labelSizeText(s.labelSizeText),
+        printerPortText(s.printerPortText),
+        codeText(s.codeText),
+        tagline(s.tagline) {}
+  friend bool operator==(const TextFields&, const TextFields&) = default;
+};
+
+TEST(ConfigurationText, WritesSeventeenLinesWithEmptyValuesAsEmptyLines) {
+  Settings empty;
+  EXPECT_EQ(ConfigurationText(empty), "4.8\r\n" + Lines(std::vector<std::string>(16, "")));
+  testing::ExpectGolden("config/full.cfg.txt",
+                        testing::ReadableBytes(ConfigurationText(FullSettings())));
+}
+
+TEST(ParseConfiguration, ReadsBackWhatWasWrittenSaveTheDocumentedLosses) {
+  struct Case {
+    const char* name;
+    std::string tagline;
+    std::string readBack;
+  };
+  const Case kCases[] = {
+      {"plain tagline", "Backed up by Quillmark", "Backed up by Quillmark"},
+      {"trailing blanks kept", "Tag  ", "Tag  "},
+      {"empty tagline", "", ""},
+      {"a comma cuts the tagline", "Disks, 1992", "Disks"},
+      {"leading blanks are lost", "   Indented", "Indented"},
+      {"a leading double quote reads as a quoted item", "\"Best\" labels", "Best"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Settings written = FullSettings();
+    written.tagline = c.tagline;
+    Settings expected = written;
+    expected.tagline = c.readBack;
+    const Settings read = ParseConfiguration(ConfigurationText(written), Settings{});
+    EXPECT_EQ(TextFields(read), TextFields(expected));
+  }
+}
+
+TEST(ParseConfiguration, DerivesNumbersPatternAndCodeBytes) {
+  Settings written = FullSettings();
+  written.code(PrinterCodeId::Expand) = "027072";
+  written.code(PrinterCodeId::ExpandOff) = "027051015";
+  written.code(PrinterCodeId::Condensed) = "0277";
+  written.code(PrinterCodeId::Reset) = "";
+  const Settings read = ParseConfiguration(ConfigurationText(written), Settings{});
+  EXPECT_EQ(TextFields(read), TextFields(written));
+  EXPECT_EQ(read.searchPattern, "B:\\*.*");
+  EXPECT_EQ(read.labelFormat, 3);
+  EXPECT_EQ(read.labelSize, 5);
+  EXPECT_EQ(read.printerPort, 2);
+  EXPECT_EQ(read.bytes(PrinterCodeId::Expand), "\x1B\x48");
+  EXPECT_EQ(read.bytes(PrinterCodeId::ExpandOff), "\x1B\x33\x0F");
+  EXPECT_EQ(read.bytes(PrinterCodeId::Condensed), "\x1B\x07");
+  EXPECT_EQ(read.bytes(PrinterCodeId::CondensedOff), "\x12");
+  EXPECT_EQ(read.bytes(PrinterCodeId::Reset), "");
+}
+
+const std::vector<std::string> kCodes = {"001", "002", "003", "004", "005",
+                                         "006", "007", "008", "009", "010"};
+
+std::vector<std::string> Join(std::vector<std::string> head, const std::vector<std::string>& tail) {
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
+TEST(ParseConfiguration, ReadsEveryFormOfFile) {
+  struct Expected {
+    std::string volumePrompt, driveLetter, labelFormatText, labelSizeText, printerPortText, tagline;
+    int labelFormat, labelSize, printerPort;
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Expected expected;
+  };
+  const std::vector<std::string> current = Join({"4.8", "N", "A", "2", "4", "1"}, kCodes);
+  const Case kCases[] = {
+      {"written by DOS, CR LF",
+       Lines(Join(current, {"My disks"})),
+       {"N", "A", "2", "4", "1", "My disks", 2, 4, 1}},
+      {"with a final Ctrl-Z",
+       Lines(Join(current, {"My disks"})) + "\x1A",
+       {"N", "A", "2", "4", "1", "My disks", 2, 4, 1}},
+      {"with LF line ends",
+       Lines(Join(current, {"My disks"}), "\n"),
+       {"N", "A", "2", "4", "1", "My disks", 2, 4, 1}},
+      {"the last line without its line end",
+       Lines(current) + "My disks",
+       {"N", "A", "2", "4", "1", "My disks", 2, 4, 1}},
+      {"16 lines: the tagline stays",
+       Lines(current),
+       {"N", "A", "2", "4", "1", "old tagline", 2, 4, 1}},
+      {"16 lines and Ctrl-Z: the tagline stays",
+       Lines(current) + "\x1A",
+       {"N", "A", "2", "4", "1", "old tagline", 2, 4, 1}},
+      {"oldest form: the first line is the drive",
+       Lines(Join(Join({"A", "4", "2"}, kCodes), {"Old"})),
+       {"Y", "A", "4", "old size", "2", "Old", 4, 1, 2}},
+      {"version 2.0: no size line",
+       Lines(Join(Join({"2.0", "N", "B", "3", "1"}, kCodes), {"Two"})),
+       {"N", "B", "3", "old size", "1", "Two", 3, 1, 1}},
+      {"format and size outside their ranges are used as 1",
+       Lines(Join(Join({"4.8", "Y", "A", "7", "0", "1"}, kCodes), {"T"})),
+       {"Y", "A", "7", "0", "1", "T", 1, 1, 1}},
+      {"numbers round halves to even",
+       Lines(Join(Join({"4.8", "Y", "A", "2.5", "3.5", "1.5"}, kCodes), {"T"})),
+       {"Y", "A", "2.5", "3.5", "1.5", "T", 2, 4, 2}},
+  };
+  Settings previous;
+  previous.tagline = "old tagline";
+  previous.labelSizeText = "old size";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Settings read = ParseConfiguration(c.bytes, previous);
+    const Expected& e = c.expected;
+    EXPECT_EQ(read.volumePrompt, e.volumePrompt);
+    EXPECT_EQ(read.driveLetter, e.driveLetter);
+    EXPECT_EQ(read.searchPattern, e.driveLetter + ":\\*.*");
+    EXPECT_EQ(read.labelFormatText, e.labelFormatText);
+    EXPECT_EQ(read.labelSizeText, e.labelSizeText);
+    EXPECT_EQ(read.printerPortText, e.printerPortText);
+    EXPECT_EQ(read.tagline, e.tagline);
+    EXPECT_EQ(read.labelFormat, e.labelFormat);
+    EXPECT_EQ(read.labelSize, e.labelSize);
+    EXPECT_EQ(read.printerPort, e.printerPort);
+    EXPECT_EQ(std::vector<std::string>(read.codeText.begin(), read.codeText.end()), kCodes);
+    EXPECT_EQ(read.bytes(PrinterCodeId::Reset), "\x0A");
+  }
+}
+
+TEST(ParseConfiguration, AFileThatEndsBeforeResetFailsWith62) {
+  std::vector<std::string> lines = Join({"4.8", "N", "A", "2", "4", "1"}, kCodes);
+  lines.pop_back();
+  for (const std::string& ending : {std::string("\r\n"), std::string("\n")}) {
+    SCOPED_TRACE(ending.size());
+    std::optional<int> failure;
+    try {
+      ParseConfiguration(Lines(lines, ending), Settings{});
+    } catch (const Failure& f) {
+      failure = f.number();
+    }
+    EXPECT_EQ(failure, 62);
+  }
+  // A Ctrl-Z before the last code ends the file there.
+  std::optional<int> failure;
+  try {
+    ParseConfiguration(Lines(Join(lines, {"\x1A"
+                                          "010",
+                                          "tag"})),
+                       Settings{});
+  } catch (const Failure& f) {
+    failure = f.number();
+  }
+  EXPECT_EQ(failure, 62);
+}
+
+}  // namespace
+}  // namespace quillmark
