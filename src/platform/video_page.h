@@ -9,6 +9,9 @@ namespace quillmark {
 struct Cell {
   std::uint8_t ch = ' ';
   std::uint8_t attr = 0x07;
+  // Set when the terminal shows another program's output here (after the command processor
+  // ran); writing the cell makes it the program's own again.
+  bool foreign = false;
   friend constexpr bool operator==(const Cell&, const Cell&) = default;
 };
 
