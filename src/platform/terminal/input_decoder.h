@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,13 +37,45 @@ class InputDecoder {
   std::optional<double> Deadline() const;
 
  private:
-  // Implementation state, owned by the decoder's source file.
+  enum class State : std::uint8_t { Ground, Escape, Sequence, LinuxFunction, X10Mouse, Utf8 };
+
+  // An escape sequence being read: ESC [ or ESC O, an optional private marker ('<' of the
+  // mouse reports), up to four numeric parameters.
+  struct Sequence {
+    bool ss3 = false;
+    bool started = false;  // a parameter or intermediate byte has been seen
+    bool unknown = false;  // a form no table holds: swallowed when it ends
+    char marker = 0;
+    int count = 0;  // parameters seen, the one being read included
+    std::array<int, 4> params{};
+  };
+
+  // A UTF-8 character being read.
+  struct Utf8 {
+    char32_t point = 0;
+    char32_t minimum = 0;  // smaller code points were encoded too long
+    int remaining = 0;
+  };
+
+  void Step(unsigned char byte);
+  void StepGround(unsigned char byte);
+  void StepEscape(unsigned char byte);
+  void StepSequence(unsigned char byte);
+  void StepLinuxFunction(unsigned char byte);
+  void StepX10Mouse(unsigned char byte);
+  void StepUtf8(unsigned char byte);
+  void StartSequence(bool ss3);
+  void FinishSequence(unsigned char final);
+  void ApplyMouse(int code, int column, int row, bool released);
+  void Emit(InputEvent event) { events_.push_back(event); }
+
   double escapeDelay_;
-  std::string pending_;
-  double pendingSince_ = 0;
-  std::string utf8_;
+  double lastByteAt_ = 0;
+  State state_ = State::Ground;
+  Sequence sequence_;
+  Utf8 utf8_;
   int buttons_ = 0;
-  std::string events_;  // replaced freely by the implementation
+  std::deque<InputEvent> events_;
 };
 
 }  // namespace quillmark
