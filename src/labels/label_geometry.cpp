@@ -22,16 +22,16 @@ constexpr int kFilesPerLabel[6][4] = {
 constexpr const char* kFormatPanelNames[] = {"Name/Size/Date", "Name/Size", "Name only",
                                              "Name/Comment"};
 
-int KnownSize(int labelSize) {
-  return labelSize >= 1 && labelSize <= 6 ? labelSize : 1;
-}
-
 // Whole lines for a number of items, rounded up.
 int LinesFor(int items, int perLine) {
   return (items + perLine - 1) / perLine;
 }
 
 }  // namespace
+
+int KnownSize(int labelSize) {
+  return labelSize >= 1 && labelSize <= 6 ? labelSize : 1;
+}
 
 const Stock& StockOf(int labelSize) {
   return kStocks[KnownSize(labelSize) - 1];

@@ -23,6 +23,9 @@ struct Stock {
 // file holds one) is read as stock 1, so that counting and printing never fail on it.
 const Stock& StockOf(int labelSize);
 
+// A label size 1-6 as it stands; any other value is read as 1.
+int KnownSize(int labelSize);
+
 // A label format 1-4 as it stands; any other value is read as format 1, as for the stocks.
 int KnownFormat(int labelFormat);
 

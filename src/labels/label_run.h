@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "catalogue/catalogue.h"
+#include "config/settings.h"
+
+namespace quillmark {
+
+// One copy of a label set being laid out: what it prints from, where it stands on its labels
+// and the printer bytes it has produced so far.
+struct LabelRun {
+  LabelRun(const Settings& settings, const DiskInfo& disk, int labelCount)
+      : settings(settings), disk(disk), labelCount(labelCount) {}
+
+  const Settings& settings;  // stock, format, printer codes, tagline
+  const DiskInfo& disk;      // volume and disk comments for the label headers
+  int labelCount;            // labels of the copy, shown in every continuation header
+  int labelNumber = 1;       // the label being printed, 1 for the first
+  int labelLines = 0;        // disk comment and file lines counted on the current label
+  std::string output;
+
+  void Code(PrinterCodeId id) { output += settings.bytes(id); }
+  void Line(std::string_view text = {}) {
+    output += text;
+    output += "\r\n";
+  }
+};
+
+}  // namespace quillmark
