@@ -1,0 +1,31 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quillmark {
+
+// Where a FAT volume's bytes come from: an image file or block device in the program, a byte
+// buffer under the fuzzer and in tests.
+class SectorSource {
+ public:
+  virtual ~SectorSource() = default;
+
+  // Fills as much of `buffer` as the medium holds from byte `offset` on and returns how many
+  // bytes that was (fewer only at the end of the medium). Throws Failure 57 on an I/O error,
+  // 71 when the medium has gone, 72 when the path cannot be read as a disk.
+  virtual std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) = 0;
+};
+
+// Opens an image file or block device read-only: the program never writes to a disk it reads.
+// Throws Failure 71 when it is missing or holds no medium, 70 when it may not be read, 57 on
+// an I/O error.
+std::unique_ptr<SectorSource> OpenSectorFile(const std::string& hostPath);
+
+// The bytes of an image held in memory; the caller keeps them alive as long as the source.
+std::unique_ptr<SectorSource> MemorySectors(std::string_view image);
+
+}  // namespace quillmark
