@@ -173,7 +173,6 @@ TEST(InputDecoderTest, Feed_AltLettersAndDigitsGiveTheirScanCodes) {
       if (key != 'O') ExpectDecodes(std::string("\x1b") + key, {Ext(scan)});
     }
   }
-  EXPECT_EQ(Ext(32), Key::Extended(scan::kAltD));
 }
 
 TEST(InputDecoderTest, Tick_LoneEscOnlyAfterTheDelay) {

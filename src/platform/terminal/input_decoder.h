@@ -40,7 +40,8 @@ class InputDecoder {
   enum class State : std::uint8_t { Ground, Escape, Sequence, LinuxFunction, X10Mouse, Utf8 };
 
   // An escape sequence being read: ESC [ or ESC O, an optional private marker ('<' of the
-  // mouse reports), up to four numeric parameters.
+  // mouse reports), up to four numeric parameters. The three raw bytes of an X10 mouse report
+  // are gathered in the parameters too.
   struct Sequence {
     bool ss3 = false;
     bool started = false;  // a parameter or intermediate byte has been seen
