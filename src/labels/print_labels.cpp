@@ -1,7 +1,11 @@
 #include "labels/print_labels.h"
 
 #include <algorithm>
+#include <cctype>
 
+#include "QBUTIL/dialogs.h"
+#include "QBUTIL/screen.h"
+#include "QBUTIL/window.h"
 #include "labels/label_geometry.h"
 #include "labels/label_headers.h"
 #include "labels/label_renderer.h"
@@ -15,6 +19,27 @@ constexpr std::size_t kNarrowCommentWidth = 42;
 
 bool IsNarrowStock(int labelSize) {
   return labelSize == 3 || labelSize == 4;
+}
+
+// Whether a job may start: a disk has been read and the printer is ready, or the user has
+// given up waiting for it. Continue makes both tests again.
+bool ReadyToPrint(Console& console, const Catalogue& catalogue, const Settings& settings,
+                  const PrinterStatusQuery& printerStatus) {
+  while (true) {
+    if (catalogue.disk.totalBytes == 0) {
+      ErrorTone(console);
+      DrawWindow(console, 12, 5, 14, 75, 8, 14, 4, "");
+      ScrollingPrompt(console, 13, 0, 14, 4,
+                      " You must READ a disk before printing!   Any key to continue...  ");
+      return false;
+    }
+    if (printerStatus(settings.printerPort) == 0) return true;
+    ErrorTone(console);
+    DrawWindow(console, 12, 5, 14, 75, 6, 14, 4, "");
+    const std::string key = KeyPrompt(
+        console, 13, 0, 15, 4, " Printer not ready! Place printer online  --  [C]ontinue [A]bort");
+    if (std::toupper(static_cast<unsigned char>(key[0])) != 'C') return false;
+  }
 }
 
 }  // namespace
@@ -38,6 +63,19 @@ std::string RenderLabelCopy(Catalogue& catalogue, const Settings& settings, int 
   }
   RenderFileLines(run, catalogue.entries, catalogue.count, settings.labelFormat);
   return run.output;
+}
+
+void PrintLabels(Console& console, Catalogue& catalogue, const Settings& settings, int copyCount,
+                 PrinterSink& printer, const PrinterStatusQuery& printerStatus) {
+  if (!ReadyToPrint(console, catalogue, settings, printerStatus)) return;
+  const int labelCount = CountLabels(catalogue, settings);
+  // Counting up to the copy count, not until it is met, so that a count below 1 prints nothing.
+  for (int copy = 1; copy <= copyCount; ++copy) {
+    PrintAt(console, 12, 0, 4, 7,
+            " - Printing " + std::to_string(copy) + " of " + std::to_string(copyCount) + " - ");
+    printer.Write(RenderLabelCopy(catalogue, settings, labelCount));
+  }
+  printer.Flush();
 }
 
 }  // namespace quillmark
