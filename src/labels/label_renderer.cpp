@@ -99,13 +99,10 @@ void CheckLabelBreak(LabelRun& run) {
   ++run.labelNumber;
   run.Line();
   run.Line();
-  run.Code(PrinterCodeId::Subscript);
-  run.Code(PrinterCodeId::Condensed);
-  run.Code(PrinterCodeId::BoldOn);
+  using enum PrinterCodeId;
+  run.Codes({Subscript, Condensed, BoldOn});
   WriteContinuationHeader(run);
-  run.Code(PrinterCodeId::ExpandOff);
-  run.Code(PrinterCodeId::Subscript);
-  run.Code(PrinterCodeId::BoldOff);
+  run.Codes({ExpandOff, Subscript, BoldOff});
   run.labelLines = 0;
 }
 

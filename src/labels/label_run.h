@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ struct LabelRun {
   std::string output;
 
   void Code(PrinterCodeId id) { output += settings.bytes(id); }
+  void Codes(std::initializer_list<PrinterCodeId> ids) {
+    for (PrinterCodeId id : ids) Code(id);
+  }
   void Line(std::string_view text = {}) {
     output += text;
     output += "\r\n";

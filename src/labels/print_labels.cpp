@@ -46,14 +46,10 @@ bool ReadyToPrint(Console& console, const Catalogue& catalogue, const Settings& 
 
 std::string RenderLabelCopy(Catalogue& catalogue, const Settings& settings, int labelCount) {
   LabelRun run{settings, catalogue.disk, labelCount};
-  run.Code(PrinterCodeId::LineSet);
-  run.Code(PrinterCodeId::Subscript);
-  run.Code(PrinterCodeId::Condensed);
-  run.Code(PrinterCodeId::BoldOn);
+  using enum PrinterCodeId;
+  run.Codes({LineSet, Subscript, Condensed, BoldOn});
   WriteFirstLabelHeader(run);
-  run.Code(PrinterCodeId::ExpandOff);
-  run.Code(PrinterCodeId::Subscript);
-  run.Code(PrinterCodeId::BoldOff);
+  run.Codes({ExpandOff, Subscript, BoldOff});
   for (std::string& comment : catalogue.disk.diskComments) {
     if (comment.empty()) continue;
     if (IsNarrowStock(settings.labelSize))
