@@ -1,0 +1,17 @@
+#pragma once
+
+namespace quillmark {
+
+enum class Paper { Letter, A4, Continuous };  // Continuous: one page as long as the job
+enum class OutputFormat { Pdf, Png };
+
+// How a printer stream is put on paper by the virtual printer.
+struct RenderOptions {
+  OutputFormat format = OutputFormat::Pdf;
+  Paper paper = Paper::Letter;
+  int pins = 9;              // 9 or 24: decides the unit of ESC 3 n
+  double leftMargin = 0.25;  // inches of paper left of the print line
+  int dpi = 150;             // resolution of a PNG
+};
+
+}  // namespace quillmark

@@ -1,0 +1,149 @@
+// quillmark-render: prints a captured printer stream (for example the LPT1.PRN of a file
+// target) on the virtual dot-matrix printer, as a PDF at true size or a PNG preview.
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/vprinter/render_job.h"
+
+namespace quillmark {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quillmark-render IN.PRN -o OUT.pdf|OUT.png [--pins 9|24] [--paper "
+    "letter|a4|continuous]\n"
+    "                        [--margin INCHES] [--dpi N]\n";
+
+struct PaperName {
+  std::string_view name;
+  Paper paper;
+};
+constexpr PaperName kPapers[] = {
+    {"letter", Paper::Letter}, {"a4", Paper::A4}, {"continuous", Paper::Continuous}};
+
+constexpr std::string_view kOptions[] = {"-o", "--pins", "--paper", "--margin", "--dpi"};
+
+struct Command {
+  std::string input;
+  std::string output;
+  RenderOptions options;
+};
+
+// Thrown for a command line that cannot be run; the text says what is wrong.
+struct UsageError {
+  std::string text;
+};
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+OutputFormat FormatOf(const std::string& path) {
+  const std::string lower = Lower(path);
+  if (lower.ends_with(".pdf")) return OutputFormat::Pdf;
+  if (lower.ends_with(".png")) return OutputFormat::Png;
+  throw UsageError{"the output file must end in .pdf or .png: " + path};
+}
+
+Paper PaperOf(std::string_view value) {
+  const std::string lower = Lower(value);
+  for (const PaperName& p : kPapers) {
+    if (p.name == lower) return p.paper;
+  }
+  throw UsageError{"unknown paper '" + std::string(value) + "' (letter, a4 or continuous)"};
+}
+
+template <typename T>
+T NumberOf(std::string_view option, std::string_view value, T low, T high) {
+  T number{};
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  if (error != std::errc() || end != value.data() + value.size() || number < low || number > high) {
+    std::ostringstream text;
+    text << option << " wants a number from " << low << " to " << high << ", not '" << value << "'";
+    throw UsageError{text.str()};
+  }
+  return number;
+}
+
+Command ParseCommand(const std::vector<std::string_view>& args) {
+  Command command;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (!arg.starts_with("-")) {
+      if (!command.input.empty()) throw UsageError{"more than one input file"};
+      command.input = arg;
+      continue;
+    }
+    if (std::find(std::begin(kOptions), std::end(kOptions), arg) == std::end(kOptions)) {
+      throw UsageError{"unknown option " + std::string(arg)};
+    }
+    if (i + 1 >= args.size()) throw UsageError{std::string(arg) + " wants a value"};
+    const std::string_view value = args[++i];
+    if (arg == "-o") {
+      command.output = value;
+    } else if (arg == "--pins") {
+      command.options.pins = NumberOf(arg, value, 9, 24);
+      if (command.options.pins != 9 && command.options.pins != 24)
+        throw UsageError{"--pins is 9 or 24"};
+    } else if (arg == "--paper") {
+      command.options.paper = PaperOf(value);
+    } else if (arg == "--margin") {
+      command.options.leftMargin = NumberOf(arg, value, 0.0, 4.0);
+    } else {  // --dpi
+      command.options.dpi = NumberOf(arg, value, 10, 1200);
+    }
+  }
+  if (command.input.empty()) throw UsageError{"no input file"};
+  if (command.output.empty()) throw UsageError{"no output file (-o OUT.pdf or -o OUT.png)"};
+  command.options.format = FormatOf(command.output);
+  return command;
+}
+
+int Run(const std::vector<std::string_view>& args) {
+  Command command;
+  try {
+    command = ParseCommand(args);
+  } catch (const UsageError& error) {
+    std::cerr << "quillmark-render: " << error.text << "\n" << kUsage;
+    return 2;
+  }
+  std::ifstream in(command.input, std::ios::binary);
+  if (!in) {
+    std::cerr << "quillmark-render: cannot read " << command.input << "\n";
+    return 1;
+  }
+  std::ostringstream stream;
+  stream << in.rdbuf();
+  try {
+    RenderJob(stream.str(), command.options, command.output);
+  } catch (const Failure& failure) {
+    std::cerr << "quillmark-render: cannot write " << command.output << ": "
+              << FailureText(failure.number()) << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace quillmark
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
+    std::cout << quillmark::kUsage;
+    return 0;
+  }
+  return quillmark::Run(args);
+}

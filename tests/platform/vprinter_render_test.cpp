@@ -1,0 +1,349 @@
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/vprinter/render_job.h"
+#include "support/golden.h"
+
+namespace quillmark {
+namespace {
+
+using namespace std::string_literals;
+
+// The codes of the demo configuration.
+const std::string kExpand = "\x1bW1";
+const std::string kExpandOff = "\x1bW0";
+const std::string kCondensed = "\x0f";
+const std::string kBoldOn =
+    "\x1b"
+    "E";
+const std::string kBoldOff =
+    "\x1b"
+    "F";
+const std::string kSubscript = "\x1bS1";
+const std::string kSubscriptOff = "\x1bT";
+constexpr int kLineSet = 18;  // ESC 3 18: 18/216 inch
+const std::string kLineSetCode =
+    "\x1b"
+    "3" +
+    std::string(1, static_cast<char>(kLineSet));
+
+// The shape of a stock's labels as the label renderers print them.
+struct Stock {
+  int number;
+  int files;         // in the demo set
+  int filesPerLine;  // the format chosen for the demo
+  int linesPerLabel;
+  int finishLine;
+  int dashes;
+  int cutLine;            // 0: none
+  int closingCut;         // 0: none
+  const char* margin;     // in front of header lines
+  const char* lineStart;  // in front of file lines
+  const char* lineEnd;
+};
+const std::string k40(40, ' ');
+const std::string k11(11, ' ');
+const Stock kStocks[] = {
+    {1, 40, 2, 8, 8, 59, 0, 0, "", "", ""},
+    {3, 80, 3, 22, 22, 46, 0, 0, "", " ", ""},
+    {5, 100, 2, 39, 39, 59, 132, 0, k40.c_str(), k40.c_str(), ""},
+    {6, 200, 3, 55, 57, 66, 86, 132, k11.c_str(), ".          ", "          ."},
+};
+
+std::string FileName(int i) {
+  static const char* const kExtensions[] = {"TXT", "EXE", "DOC", "BAT", "COM"};
+  char name[16];
+  std::snprintf(name, sizeof name, "F%03d.%s", i, kExtensions[i % 5]);
+  return name;
+}
+
+std::string Padded(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text.substr(0, width)
+                              : text + std::string(width - text.size(), ' ');
+}
+
+// A label set laid out as the print job lays it out, with the demo configuration's codes.
+std::string LabelStream(const Stock& s) {
+  const std::string volume = kSubscriptOff + kExpand + "    DEMODISK" + kExpandOff + "\r\n";
+  const std::string dashes = std::string(s.margin) + std::string(s.dashes, '-') + "\r\n";
+  const std::string cut = s.cutLine ? std::string(s.cutLine, '-') + "\r\n" : "";
+  const int labels = (2 + (s.files + s.filesPerLine - 1) / s.filesPerLine) / s.linesPerLabel + 1;
+  std::string out = kLineSetCode + kSubscript + kCondensed + kBoldOn + cut;
+  out += std::string(s.margin) + "Avail: 12/20/26       1,457,664 Bytes\r\n";
+  out += std::string(s.margin) + "Total: " + std::to_string(s.files) + " Files   215,040 Bytes " +
+         volume + dashes;
+  out += kExpandOff + kSubscript + kBoldOff;
+  out += std::string(s.margin) + kBoldOn + "* " + Padded("Demo disk for the label tests", 42) +
+         " *" + kBoldOff + "\r\n";
+  int lines = 1;
+  int label = 1;
+  for (int i = 1; i <= s.files; i += s.filesPerLine) {
+    out += s.lineStart;
+    for (int k = i; k < i + s.filesPerLine; ++k) {
+      out += k <= s.files ? Padded(FileName(k), 12) + "  1,024 12-20-26   " : std::string(31, ' ');
+    }
+    out += std::string(s.lineEnd) + "\r\n";
+    if (++lines < s.linesPerLabel) continue;
+    out += "\r\n\r\n" + kSubscript + kCondensed + kBoldOn + cut;
+    out += std::string(s.margin) + "Label: " + std::to_string(++label) + " of " +
+           std::to_string(labels) + volume + dashes + kExpandOff + kSubscript + kBoldOff;
+    lines = 0;
+  }
+  for (int line = lines + 2; line <= s.finishLine; ++line) out += "\r\n";
+  out +=
+      kBoldOn + std::string(s.margin) + "            Quillmark demo labels" + kBoldOff + "\r\n\r\n";
+  if (s.closingCut) out += std::string(s.closingCut, '-') + "\r\n\r\n\r\n\r\n\r\n\r\n";
+  return out;
+}
+
+std::string Output(const std::string& command) {
+  std::string out;
+  const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::array<char, 4096> buffer;
+  for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;)
+    out.append(buffer.data(), n);
+  return out;
+}
+
+std::string Render(const std::string& stream, RenderOptions options, const std::string& name) {
+  const std::string path = testing::ScratchDirectory("vprinter_" + name) + "/" + name;
+  RenderJob(stream, options, path);
+  return path;
+}
+
+RenderOptions Pdf(Paper paper = Paper::Continuous) {
+  RenderOptions options;
+  options.paper = paper;
+  return options;
+}
+
+struct Word {
+  double xMin, yMin, xMax, yMax;
+  std::string text;
+};
+
+std::vector<Word> WordBoxes(const std::string& pdf) {
+  const std::string xml = Output("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
+  const std::regex word(
+      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+  std::vector<Word> words;
+  for (std::sregex_iterator it(xml.begin(), xml.end(), word), end; it != end; ++it) {
+    words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
+                     std::stod((*it)[4]), (*it)[5]});
+  }
+  return words;
+}
+
+using Image = std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)>;
+
+Image LoadPng(const std::string& path) {
+  return Image(cairo_image_surface_create_from_png(path.c_str()), cairo_surface_destroy);
+}
+
+// Compares a rendered PNG with tests/golden/vprinter/<name>: same size, and at most 0.2% of
+// the pixels differing visibly (font rasterisers differ a little between machines).
+void ExpectGoldenPng(const std::string& name, const std::string& rendered) {
+  const std::filesystem::path golden =
+      std::filesystem::path(QM_SOURCE_DIR) / "tests/golden/vprinter" / name;
+  const char* update = std::getenv("QM_UPDATE_GOLDEN");
+  if (update != nullptr && std::string(update) == "1") {
+    std::filesystem::create_directories(golden.parent_path());
+    std::filesystem::copy_file(rendered, golden, std::filesystem::copy_options::overwrite_existing);
+    return;
+  }
+  const Image expected = LoadPng(golden.string());
+  const Image actual = LoadPng(rendered);
+  ASSERT_EQ(cairo_surface_status(expected.get()), CAIRO_STATUS_SUCCESS)
+      << "missing golden file " << golden;
+  ASSERT_EQ(cairo_surface_status(actual.get()), CAIRO_STATUS_SUCCESS);
+  const int width = cairo_image_surface_get_width(expected.get());
+  const int height = cairo_image_surface_get_height(expected.get());
+  ASSERT_EQ(cairo_image_surface_get_width(actual.get()), width);
+  ASSERT_EQ(cairo_image_surface_get_height(actual.get()), height);
+  int differing = 0;
+  for (int y = 0; y < height; ++y) {
+    const auto* a = cairo_image_surface_get_data(expected.get()) +
+                    y * cairo_image_surface_get_stride(expected.get());
+    const auto* b = cairo_image_surface_get_data(actual.get()) +
+                    y * cairo_image_surface_get_stride(actual.get());
+    for (int x = 0; x < width * 4; x += 4) {
+      for (int c = 0; c < 3; ++c) {
+        if (std::abs(a[x + c] - b[x + c]) > 48) {
+          ++differing;
+          break;
+        }
+      }
+    }
+  }
+  EXPECT_LE(differing, width * height / 500) << "differs from golden file " << golden;
+}
+
+TEST(RenderJob, LabelSetsMatchTheirGoldenPreviews) {
+  for (const Stock& s : kStocks) {
+    SCOPED_TRACE("stock " + std::to_string(s.number));
+    RenderOptions options = Pdf();
+    options.format = OutputFormat::Png;
+    options.dpi = 100;
+    const std::string name = "stock" + std::to_string(s.number) + ".png";
+    ExpectGoldenPng(name, Render(LabelStream(s), options, name));
+  }
+}
+
+TEST(RenderJob, PdfTextHoldsTheFileNamesInLabelOrder) {
+  for (const Stock& s : kStocks) {
+    SCOPED_TRACE("stock " + std::to_string(s.number));
+    const std::string pdf =
+        Render(LabelStream(s), Pdf(Paper::Letter), "stock" + std::to_string(s.number) + ".pdf");
+    const std::string text = Output("pdftotext -layout '" + pdf + "' -");
+    std::size_t at = 0;
+    for (int i = 1; i <= s.files; ++i) {
+      at = text.find(FileName(i), at);
+      ASSERT_NE(at, std::string::npos) << FileName(i) << " missing or out of order";
+    }
+    EXPECT_NE(text.find("DEMODISK"), std::string::npos);
+  }
+}
+
+TEST(RenderJob, BaselinesStandTheLineSetApart) {
+  // Over the whole set of stock 1 (three labels with their continuation headers), the
+  // baseline of every file name stands its line count times 18/216 inch below the first.
+  const std::string stream = LabelStream(kStocks[0]);
+  const std::vector<Word> words = WordBoxes(Render(stream, Pdf(), "baselines.pdf"));
+  const auto lineOf = [&](const std::string& name) {
+    return std::count(stream.begin(), stream.begin() + static_cast<long>(stream.find(name)), '\n');
+  };
+  const Word* first = nullptr;
+  int checked = 0;
+  for (const Word& w : words) {
+    if (w.text.rfind("F0", 0) != 0) continue;
+    if (first == nullptr) first = &w;
+    const double inches = (w.yMax - first->yMax) / 72;
+    const double expected =
+        static_cast<double>(lineOf(w.text) - lineOf(first->text)) * kLineSet / 216;
+    EXPECT_NEAR(inches, expected, 0.005) << w.text;
+    ++checked;
+  }
+  EXPECT_EQ(checked, kStocks[0].files);
+}
+
+TEST(RenderJob, PitchesPrintAtTheirTrueWidth) {
+  const std::string ten = "0123456789";
+  const std::string stream = ten + "\r\n" + kCondensed + ten + "\x12\r\n" + kExpand + ten +
+                             kExpandOff + "\r\n" + kCondensed + kExpand + ten + "\r\n";
+  const std::vector<Word> words = WordBoxes(Render(stream, Pdf(), "pitch.pdf"));
+  ASSERT_EQ(words.size(), 4u);
+  const double normal = (words[0].xMax - words[0].xMin) / 72;
+  EXPECT_NEAR(normal, 1.0, 0.005);  // 10 cpi
+  EXPECT_NEAR((words[1].xMax - words[1].xMin) / 72, normal * 10 / 17.14, 0.005);
+  EXPECT_NEAR((words[2].xMax - words[2].xMin) / 72, 2 * normal, 0.005);
+  EXPECT_NEAR((words[3].xMax - words[3].xMin) / 72, 2 * normal * 10 / 17.14, 0.005);
+  EXPECT_NEAR(words[0].xMin / 72, 0.25, 0.005);  // the left margin
+}
+
+TEST(RenderJob, PaperSizesAndSheets) {
+  struct Case {
+    const char* name;
+    Paper paper;
+    double margin;
+    std::string stream;
+    const char* pageSize;  // as pdfinfo prints it
+    int pages;
+    double firstX;  // inches
+  };
+  const Case cases[] = {
+      {"letter", Paper::Letter, 0.25, "A", "612 x 792 pts", 1, 0.25},
+      {"A4", Paper::A4, 0.5, "A", "595.", 1, 0.5},
+      {"FF starts a sheet", Paper::Letter, 0.25, "A\fB\f", "612 x 792 pts", 2, 0.25},
+      {"a full sheet continues on the next", Paper::Letter, 0.25, std::string(70, '\n') + "A",
+       "612 x 792", 2, 0.25},
+      // 24 lines of 1/6 inch and the two quarter-inch margins: 4.5 inches.
+      {"continuous: one sheet as long as the job", Paper::Continuous, 1,
+       std::string(24, '\n') + "A\f", "720 x ", 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RenderOptions options = Pdf(c.paper);
+    options.leftMargin = c.margin;
+    const std::string pdf = Render(c.stream, options, "paper.pdf");
+    const std::string info = Output("pdfinfo '" + pdf + "'");
+    EXPECT_NE(info.find(c.pageSize), std::string::npos) << info;
+    std::smatch pages;
+    ASSERT_TRUE(std::regex_search(info, pages, std::regex(R"(Pages:\s+(\d+))")));
+    EXPECT_EQ(std::stoi(pages[1]), c.pages);
+    const std::vector<Word> words = WordBoxes(pdf);
+    ASSERT_FALSE(words.empty());
+    EXPECT_NEAR(words[0].xMin / 72, c.firstX, 0.005);
+  }
+  // The continuous sheet: 4.5 inches for the 24 lines and the margins, then the rest of the
+  // 11-inch form that the FF fed out.
+  const std::string info =
+      Output("pdfinfo '" + Render(std::string(24, '\n') + "A\f", Pdf(), "long.pdf") + "'");
+  EXPECT_NE(info.find("x 828 pts"), std::string::npos) << info;
+}
+
+TEST(RenderJob, AnUnwritableFileIsAFailure) {
+  const std::string dir = testing::ScratchDirectory("vprinter_unwritable");
+  try {
+    RenderJob("A", Pdf(), dir + "/missing/out.pdf");
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.number(), 76);
+  }
+}
+
+TEST(QuillmarkRender, RendersAndRefusesBadCommandLines) {
+  const std::string tool = std::string(QM_BINARY_DIR) + "/src/quillmark-render";
+  const std::string dir = testing::ScratchDirectory("vprinter_cli");
+  std::ofstream(dir + "/in.prn", std::ios::binary) << LabelStream(kStocks[0]);
+  struct Case {
+    const char* name;
+    std::string arguments;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"PDF", "in.prn -o out.pdf --pins 24 --paper a4 --margin 0.5", 0, ""},
+      {"PNG", "in.prn -o out.png --paper continuous --dpi 50", 0, ""},
+      {"no arguments", "", 2, "no input file"},
+      {"no output", "in.prn", 2, "no output file"},
+      {"other extension", "in.prn -o out.txt", 2, "must end in .pdf or .png"},
+      {"bad paper", "in.prn -o out.pdf --paper legal", 2, "unknown paper 'legal'"},
+      {"bad pins", "in.prn -o out.pdf --pins 12", 2, "--pins is 9 or 24"},
+      {"bad margin", "in.prn -o out.pdf --margin wide", 2, "--margin wants a number"},
+      {"option without value", "in.prn -o", 2, "-o wants a value"},
+      {"unknown option", "in.prn -o out.pdf --colour", 2, "unknown option --colour"},
+      {"missing input", "none.prn -o out.pdf", 1, "cannot read none.prn"},
+      {"unwritable output", "in.prn -o nodir/out.pdf", 1, "Path not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string errors = dir + "/errors.txt";
+    const int status = std::system(
+        ("cd '" + dir + "' && '" + tool + "' " + c.arguments + " 2>errors.txt").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+    std::stringstream text;
+    text << std::ifstream(errors).rdbuf();
+    EXPECT_NE(text.str().find(c.message), std::string::npos) << text.str();
+    if (c.status == 2) {
+      EXPECT_NE(text.str().find("usage: quillmark-render"), std::string::npos);
+    }
+  }
+  EXPECT_GT(std::filesystem::file_size(dir + "/out.pdf"), 1000u);
+  EXPECT_GT(std::filesystem::file_size(dir + "/out.png"), 1000u);
+}
+
+}  // namespace
+}  // namespace quillmark
