@@ -1,5 +1,6 @@
 #include "platform/fat/fat_volume.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -91,7 +92,6 @@ void Populate(const std::string& image, const std::string& work) {
   }
   std::string i = " -i " + Quoted(image);
   Run("mcopy -m" + i + copyAll + " ::/");
-  Run("mdel" + i + " ::GONE.TXT");
   Run("mattrib" + i + " +h +s ::HIDDEN.SYS");
   Run("mattrib" + i + " +r ::RO.TXT");
   // The directories' own dates, and those of their "." and "..", come from the clock.
@@ -101,6 +101,8 @@ void Populate(const std::string& image, const std::string& work) {
   Run("mcopy -m" + i + " " + Quoted(files + "/ro.txt") + " ::ONE/TWO/THREE/C");
   Run("mcopy -m" + i + manyFiles + " ::MANY/");
   Run("mattrib" + i + " +h ::MANY");
+  // Deleted last, so that nothing takes their slots again.
+  Run("mdel" + i + " ::GONE.TXT ::MANY/FILE20.DAT");
 }
 
 struct Fixture {
@@ -109,7 +111,7 @@ struct Fixture {
   bool behindMbr;
 };
 constexpr Fixture kFixtures[] = {
-    {"fat12_1440", "-n QUILLMARK12 1440", false},  // 12 characters: mkfs cuts it to 11
+    {"fat12_1440", "-n QUILLMARK12 1440", false},
     {"fat12_720", "-n LABELNAME11 720", false},
     {"fat16", "-F 16 -n FAT16VOLUME 16384", false},
     {"fat32", "-F 32 -n FAT32VOLUME 65536", false},
@@ -250,6 +252,406 @@ TEST(FatVolume, EveryDirectoryAgreesWithMdir) {
     EXPECT_EQ(directories, 5);  // the root, ONE, TWO, THREE and MANY
     volume.reset();
     EXPECT_EQ(Sha256(image), checksum);
+  }
+}
+
+std::uint16_t Packed(int high, int middle, int low, int lowDivisor) {
+  return static_cast<std::uint16_t>(high << 11 | middle << 5 | low / lowDivisor);
+}
+std::uint16_t DosTime(int hours, int minutes, int seconds) {
+  return Packed(hours, minutes, seconds, 2);
+}
+std::uint16_t DosDate(int year, int month, int day) {
+  return static_cast<std::uint16_t>((year - 1980) << 9 | month << 5 | day);
+}
+
+const VolumeEntry* Named(const std::vector<VolumeEntry>& entries, const std::string& name) {
+  for (const VolumeEntry& e : entries) {
+    if (e.name == name) return &e;
+  }
+  return nullptr;
+}
+
+std::string MakeFloppy(const std::string& testName, std::string* work = nullptr) {
+  std::string dir = testing::ScratchDirectory(testName);
+  if (work != nullptr) *work = dir;
+  std::string toolImage;
+  return MakeImage(kFixtures[0], dir, &toolImage);
+}
+
+TEST(FatVolume, EntriesCarryTheirDiskFields) {
+  std::string image = MakeFloppy("fat_entries");
+  std::unique_ptr<Volume> volume = OpenFatVolume(image);
+  std::vector<VolumeEntry> root = volume->List({});
+  ASSERT_FALSE(root.empty());
+  EXPECT_EQ(root[0].name, "QUILLMAR.K12");  // the label's 11 bytes split like a file name
+  EXPECT_EQ(root[0].attributes, 0x08);
+
+  struct Expected {
+    const char* name;
+    std::uint8_t attributes;
+    std::uint16_t time;
+    std::uint16_t date;
+    std::uint32_t size;
+  };
+  const Expected kEntries[] = {
+      {"README.TXT", 0x20, DosTime(23, 59, 58), DosDate(1999, 12, 31), 7},
+      {"LONGFI~1.TEX", 0x20, DosTime(0, 0, 2), DosDate(2010, 1, 1), 1500},
+      {"HIDDEN.SYS", 0x26, DosTime(9, 10, 10), DosDate(1985, 7, 8), 33},  // seconds halved
+      {"RO.TXT", 0x21, DosTime(23, 59, 58), DosDate(2107, 12, 31), 3},
+      {"ZERO.TXT", 0x20, DosTime(13, 14, 14), DosDate(2022, 2, 28), 0},
+      {"MANY", 0x12, DosTime(8, 9, 10), DosDate(2021, 6, 7), 0},
+  };
+  for (const Expected& x : kEntries) {
+    SCOPED_TRACE(x.name);
+    const VolumeEntry* e = Named(root, x.name);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->attributes, x.attributes);
+    EXPECT_EQ(e->time, x.time);
+    EXPECT_EQ(e->date, x.date);
+    EXPECT_EQ(e->size, x.size);
+  }
+
+  // The deleted file still has its slot on the disk, but no entry.
+  EXPECT_NE(ReadHostFile(image).find("\xE5ONE    TXT"), std::string::npos);
+  EXPECT_EQ(Named(root, "GONE.TXT"), nullptr);
+  std::vector<VolumeEntry> many = volume->List({"MANY"});
+  EXPECT_EQ(many.size(), 2u + 39u);
+  EXPECT_EQ(Named(many, "FILE20.DAT"), nullptr);
+
+  std::vector<VolumeEntry> three = volume->List({"one", "Two", "THREE"});
+  ASSERT_EQ(three.size(), 3u);
+  EXPECT_EQ(three[0].name, ".");
+  EXPECT_EQ(three[1].name, "..");
+  EXPECT_EQ(three[2].name, "C");  // no extension, no dot
+  EXPECT_EQ(three[0].date, DosDate(2021, 6, 7));
+}
+
+TEST(FatVolume, ReadsEveryFileAsItWasCopied) {
+  for (const Fixture& f : kFixtures) {
+    SCOPED_TRACE(f.name);
+    std::string work = testing::ScratchDirectory(std::string("fat_read_") + f.name);
+    std::string toolImage;
+    std::unique_ptr<Volume> volume = OpenFatVolume(MakeImage(f, work, &toolImage));
+    auto host = [&](const std::string& name) { return ReadHostFile(work + "/files/" + name); };
+    struct Read {
+      VolumePath path;
+      std::string hostName;
+    };
+    std::vector<Read> reads = {
+        {{"readme.txt"}, "readme.txt"},
+        {{"LONGFI~1.TEX"}, "Long file name.text"},
+        {{"data.BIN"}, "data.bin"},
+        {{"zero.txt"}, "zero.txt"},
+        {{"HIDDEN.SYS"}, "hidden.sys"},
+        {{"one", "a.txt"}, "readme.txt"},
+        {{"ONE", "TWO", "B.BIN"}, "data.bin"},
+        {{"one", "two", "three", "c"}, "ro.txt"},
+    };
+    for (int n = 0; n < 40; ++n) {
+      if (n != 20)
+        reads.push_back({{"many", "FILE" + std::to_string(n) + ".DAT"},
+                         "many/file" + std::to_string(n) + ".dat"});
+    }
+    for (const Read& r : reads) {
+      SCOPED_TRACE(PathText(r.path));
+      EXPECT_EQ(volume->ReadFile(r.path), host(r.hostName));
+    }
+  }
+}
+
+TEST(FatVolume, MissingPathsFailAsDosDoes) {
+  std::unique_ptr<Volume> volume = OpenFatVolume(MakeFloppy("fat_missing"));
+  struct Case {
+    const char* name;
+    bool read;  // ReadFile, else List
+    VolumePath path;
+    int number;
+  };
+  const Case kCases[] = {
+      {"no such directory", false, {"NOPE"}, 76},
+      {"a file listed as a directory", false, {"README.TXT"}, 76},
+      {"a deleted name", false, {"GONE.TXT"}, 76},
+      {"no such file", true, {"NOPE.TXT"}, 53},
+      {"a file below a missing directory", true, {"NOPE", "A.TXT"}, 76},
+      {"a file below a file", true, {"README.TXT", "A.TXT"}, 76},
+      {"the volume label is no file", true, {"QUILLMAR.K12"}, 53},
+      {"a directory read as a file", true, {"ONE"}, 75},
+      {"the root read as a file", true, {}, 75},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    try {
+      if (c.read) {
+        volume->ReadFile(c.path);
+      } else {
+        volume->List(c.path);
+      }
+      ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.number(), c.number);
+    }
+  }
+}
+
+TEST(OpenFatVolume, FailsOnWhatIsNoFatVolume) {
+  std::string work = testing::ScratchDirectory("fat_open");
+  WriteHostFile(work + "/short.img", std::string(100, '\xF6'));
+  const struct {
+    const char* name;
+    std::string path;
+    int number;
+  } kCases[] = {
+      {"missing image", work + "/missing.img", 71},
+      {"missing directory of the image", work + "/missing/a.img", 71},
+      {"a directory", work, 72},
+      {"an image shorter than a sector", work + "/short.img", 72},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    try {
+      OpenFatVolume(c.path);
+      ADD_FAILURE() << "opened";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.number(), c.number);
+    }
+  }
+}
+
+// DOS's free bytes are the free clusters times the cluster size; mdir counts the same FAT.
+std::uint64_t MdirFreeBytes(const std::string& toolImage) {
+  static const std::regex kFree(R"(([\d ]+) bytes free)");
+  std::string output = Run("mdir -a -i " + Quoted(toolImage) + " ::");
+  std::smatch m;
+  EXPECT_TRUE(std::regex_search(output, m, kFree)) << output;
+  std::string digits = m[1];
+  std::erase(digits, ' ');
+  return std::stoull(digits);
+}
+
+TEST(FatVolume, SpaceInDosClusterCounts) {
+  for (const Fixture& f : kFixtures) {
+    SCOPED_TRACE(f.name);
+    std::string work = testing::ScratchDirectory(std::string("fat_space_") + f.name);
+    std::string toolImage;
+    FatVolume volume(OpenSectorFile(MakeImage(f, work, &toolImage)));
+    VolumeSpace space = volume.Space();
+    std::uint64_t cluster = std::uint64_t{space.sectorsPerCluster} * space.bytesPerSector;
+    std::uint64_t freeBytes = space.freeClusters * cluster;
+    std::uint64_t mdirFree = MdirFreeBytes(toolImage);
+    EXPECT_LE(freeBytes, mdirFree);
+    EXPECT_LT(mdirFree - freeBytes, cluster);  // a scaled count loses less than one cluster
+    const FatGeometry& g = volume.geometry();
+    if (g.clusterCount <= 65535) {
+      EXPECT_EQ(space.totalClusters, g.clusterCount);
+      EXPECT_EQ(space.sectorsPerCluster, g.sectorsPerCluster);
+    } else {
+      // Clusters doubled until the count fits 16 bits, as DOS reported a large drive.
+      EXPECT_LE(cluster, 32768u);
+      std::uint32_t factor = space.sectorsPerCluster / g.sectorsPerCluster;
+      EXPECT_EQ(space.totalClusters, g.clusterCount / factor);
+      EXPECT_GT(g.clusterCount / (factor / 2), 65535u);
+    }
+  }
+  std::string work = testing::ScratchDirectory("fat_space_floppies");
+  std::string toolImage;
+  // The figures DOS reports for an empty-formatted floppy of each size.
+  VolumeSpace hd = OpenFatVolume(MakeImage(kFixtures[0], work, &toolImage))->Space();
+  EXPECT_EQ(hd.totalClusters, 2847);
+  EXPECT_EQ(hd.sectorsPerCluster, 1);
+  EXPECT_EQ(hd.bytesPerSector, 512);
+  VolumeSpace dd = OpenFatVolume(MakeImage(kFixtures[1], work, &toolImage))->Space();
+  EXPECT_EQ(dd.totalClusters, 713);
+  EXPECT_EQ(dd.sectorsPerCluster, 2);
+}
+
+// An image in memory whose every read is logged.
+class LoggedSectors : public SectorSource {
+ public:
+  using Log = std::vector<std::pair<std::uint64_t, std::size_t>>;
+  LoggedSectors(std::string_view image, Log& log) : image_(MemorySectors(image)), log_(log) {}
+  std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
+    log_.emplace_back(offset, buffer.size());
+    return image_->ReadAt(offset, buffer);
+  }
+
+ private:
+  std::unique_ptr<SectorSource> image_;
+  Log& log_;
+};
+
+// Lists every directory and reads every file of a volume, recording which steps failed.
+void WalkEverything(Volume& volume, const VolumePath& directory, std::vector<std::string>& failed,
+                    int depth = 0) {
+  std::vector<VolumeEntry> entries;
+  try {
+    entries = volume.List(directory);
+  } catch (const Failure& failure) {
+    failed.push_back("list " + PathText(directory) + ": " + std::to_string(failure.number()));
+  }
+  for (const VolumeEntry& e : entries) {
+    VolumePath below = directory;
+    below.push_back(e.name);
+    if (e.attributes & 0x08) continue;
+    if (!(e.attributes & 0x10)) {
+      try {
+        volume.ReadFile(below);
+      } catch (const Failure& failure) {
+        failed.push_back("read " + PathText(below) + ": " + std::to_string(failure.number()));
+      }
+    } else if (e.name != "." && e.name != ".." && depth < 4) {
+      WalkEverything(volume, below, failed, depth + 1);
+    }
+  }
+}
+
+TEST(FatVolume, ReadsEachSectorOnceAndNoMore) {
+  for (const Fixture& f : {kFixtures[0], kFixtures[3]}) {
+    SCOPED_TRACE(f.name);
+    std::string work = testing::ScratchDirectory(std::string("fat_once_") + f.name);
+    std::string toolImage;
+    std::string image = ReadHostFile(MakeImage(f, work, &toolImage));
+    LoggedSectors::Log log;
+    FatVolume volume(std::make_unique<LoggedSectors>(image, log));
+    std::vector<std::string> failed;
+    for (int pass = 0; pass < 2; ++pass) {
+      WalkEverything(volume, {}, failed);
+      volume.Space();
+    }
+    EXPECT_TRUE(failed.empty());
+    std::sort(log.begin(), log.end());
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+      total += log[i].second;
+      if (i > 0) {
+        EXPECT_LE(log[i - 1].first + log[i - 1].second, log[i].first) << i;
+      }
+    }
+    EXPECT_EQ(volume.bytesRead(), total);
+  }
+}
+
+TEST(FatVolume, ListingTheRootOfAFloppyReadsBootAndRootSectorsOnly) {
+  std::string image = ReadHostFile(MakeFloppy("fat_root_only"));
+  LoggedSectors::Log log;
+  FatVolume volume(std::make_unique<LoggedSectors>(image, log));
+  volume.List({});
+  const FatGeometry& g = volume.geometry();
+  std::uint64_t rootStart = std::uint64_t{g.rootStart} * g.bytesPerSector;
+  std::uint64_t rootEnd = rootStart + std::uint64_t{g.rootSectors} * g.bytesPerSector;
+  for (const auto& [offset, length] : log) {
+    SCOPED_TRACE(offset);
+    EXPECT_TRUE(offset + length <= 512 || (offset >= rootStart && offset + length <= rootEnd));
+  }
+}
+
+// The layout mkfs.fat gives a 1.44 MB floppy: one boot sector, two FATs of 9 sectors, 14
+// root sectors, then one sector per cluster.
+constexpr std::size_t kFatOffset = 512;
+constexpr std::size_t kRootOffset = 19 * 512;
+constexpr std::size_t kDataOffset = 33 * 512;
+constexpr std::uint16_t kLastCluster = 2848;
+
+std::size_t SlotOf(const std::string& image, std::size_t from, std::size_t to, const char* name11) {
+  for (std::size_t at = from; at < to; at += 32) {
+    if (image.compare(at, 11, name11) == 0) return at;
+  }
+  ADD_FAILURE() << "no slot " << name11;
+  return from;
+}
+std::size_t RootSlot(const std::string& image, const char* name11) {
+  return SlotOf(image, kRootOffset, kDataOffset, name11);
+}
+std::uint16_t ClusterOf(const std::string& image, std::size_t slot) {
+  return static_cast<std::uint16_t>(static_cast<std::uint8_t>(image[slot + 26]) |
+                                    static_cast<std::uint8_t>(image[slot + 27]) << 8);
+}
+void SetWord(std::string& image, std::size_t at, std::uint16_t value) {
+  image[at] = static_cast<char>(value & 0xFF);
+  image[at + 1] = static_cast<char>(value >> 8);
+}
+void SetFat12(std::string& image, std::uint16_t cluster, std::uint16_t value) {
+  std::size_t at = kFatOffset + cluster + cluster / 2;
+  auto pair = static_cast<std::uint16_t>(static_cast<std::uint8_t>(image[at]) |
+                                         static_cast<std::uint8_t>(image[at + 1]) << 8);
+  pair = cluster % 2 == 0 ? (pair & 0xF000) | value : (pair & 0x000F) | value << 4;
+  SetWord(image, at, pair);
+}
+
+struct Damage {
+  const char* name;
+  void (*apply)(std::string& image);
+  const char* failingStep;  // one of the steps that must report 72
+};
+const Damage kDamages[] = {
+    {"zeroed boot sector", [](std::string& i) { std::fill_n(i.begin(), 512, '\0'); }, "open"},
+    {"bytes per sector 0", [](std::string& i) { SetWord(i, 11, 0); }, "open"},
+    {"bytes per sector 3", [](std::string& i) { SetWord(i, 11, 3); }, "open"},
+    {"sectors per cluster 3", [](std::string& i) { i[13] = 3; }, "open"},
+    {"a file's chain loops",
+     [](std::string& i) {
+       std::uint16_t first = ClusterOf(i, RootSlot(i, "DATA    BIN"));
+       SetFat12(i, first + 1, first);
+     },
+     "read /DATA.BIN: 72"},
+    {"a directory's chain loops",
+     [](std::string& i) {
+       std::uint16_t first = ClusterOf(i, RootSlot(i, "MANY       "));
+       SetFat12(i, first, first);
+     },
+     "list /MANY: 72"},
+    {"a chain leads to a free cluster",
+     [](std::string& i) { SetFat12(i, ClusterOf(i, RootSlot(i, "DATA    BIN")), 0); },
+     "read /DATA.BIN: 72"},
+    {"a chain leads beyond the last cluster",
+     [](std::string& i) {
+       SetFat12(i, ClusterOf(i, RootSlot(i, "MANY       ")), kLastCluster + 1);
+     },
+     "list /MANY: 72"},
+    {"a file starts beyond the last cluster",
+     [](std::string& i) { SetWord(i, RootSlot(i, "README  TXT") + 26, 4000); },
+     "read /README.TXT: 72"},
+    {"a sub-directory at cluster 1",
+     [](std::string& i) { SetWord(i, RootSlot(i, "ONE        ") + 26, 1); }, "list /ONE: 72"},
+    {"a sub-directory's sub-directory at cluster 1",
+     [](std::string& i) {
+       std::size_t one = kDataOffset + (ClusterOf(i, RootSlot(i, "ONE        ")) - 2) * 512;
+       SetWord(i, SlotOf(i, one, one + 512, "TWO        ") + 26, 1);
+     },
+     "list /ONE/TWO: 72"},
+    {"truncated after the first data cluster", [](std::string& i) { i.resize(kDataOffset + 512); },
+     "read /DATA.BIN: 72"},
+    {"truncated inside the boot sector", [](std::string& i) { i.resize(100); }, "open"},
+    {"a partition table leading to no FAT volume",
+     [](std::string& i) {
+       std::fill_n(i.begin(), 512, '\0');
+       i[446 + 4] = 0x06;
+       i[446 + 8] = 1;  // the FAT's first sector
+       i[510] = '\x55';
+       i[511] = '\xAA';
+     },
+     "open"},
+};
+
+TEST(FatVolume, DamagedDisksFailWithMediaErrorNeverWorse) {
+  const std::string floppy = ReadHostFile(MakeFloppy("fat_damaged"));
+  for (const Damage& d : kDamages) {
+    SCOPED_TRACE(d.name);
+    std::string image = floppy;
+    d.apply(image);
+    std::vector<std::string> failed;
+    try {
+      FatVolume volume(MemorySectors(image));
+      WalkEverything(volume, {}, failed);
+      volume.Space();
+    } catch (const Failure& failure) {
+      failed.push_back("open");
+      EXPECT_EQ(failure.number(), 72);
+    }
+    EXPECT_THAT(failed, ::testing::Contains(d.failingStep));
+    for (const std::string& step : failed) {
+      EXPECT_TRUE(step == "open" || step.ends_with(": 72")) << step;
+    }
   }
 }
 
