@@ -77,14 +77,26 @@ std::optional<std::uint8_t> Cp437FromCodePoint(char32_t point) {
   return std::nullopt;
 }
 
-std::string Utf8ToCp437(std::string_view text) {
+namespace {
+
+std::string ToCp437(std::string_view text, std::optional<char> missing) {
   std::string out;
   while (!text.empty()) {
     const auto [point, length] = DecodeOne(text);
     text.remove_prefix(length);
-    if (const auto ch = Cp437FromCodePoint(point)) out += static_cast<char>(*ch);
+    if (const auto ch = Cp437FromCodePoint(point)) {
+      out += static_cast<char>(*ch);
+    } else if (missing) {
+      out += *missing;
+    }
   }
   return out;
 }
+
+}  // namespace
+
+std::string Utf8ToCp437(std::string_view text) { return ToCp437(text, std::nullopt); }
+
+std::string Utf8ToCp437(std::string_view text, char missing) { return ToCp437(text, missing); }
 
 }  // namespace quillmark

@@ -16,5 +16,7 @@ std::optional<std::uint8_t> Cp437FromCodePoint(char32_t point);
 
 // UTF-8 text as CP437 bytes; characters CP437 lacks are dropped.
 std::string Utf8ToCp437(std::string_view text);
+// The same, with `missing` standing for each character CP437 lacks.
+std::string Utf8ToCp437(std::string_view text, char missing);
 
 }  // namespace quillmark

@@ -1,0 +1,61 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host_volume.h"
+#include "platform/volume.h"
+
+namespace quillmark {
+
+// Where a DOS path points: its drive letter and the components below that drive's root,
+// as the program spells them ("." and ".." already applied).
+struct DosLocation {
+  char drive = 'C';
+  VolumePath path;
+};
+
+// A drive opened for one operation. `host` is the volume itself when the drive is a host
+// directory (files can be written there), null for a FAT image or device.
+struct OpenedDrive {
+  std::unique_ptr<Volume> volume;
+  HostVolume* host = nullptr;
+
+  // The components as this volume wants them: host directories match them themselves, FAT
+  // volumes take them in DOS upper case.
+  VolumePath Names(const VolumePath& path) const;
+};
+
+// The drive letters and what each one is on the host, read from the environment: QM4_A ..
+// QM4_Z name a directory, a FAT image file or a block device. Unset, A is /dev/fd0, B is
+// /dev/fd1 and C is the host root "/"; C is the current drive. "\" and "/" both separate
+// components; a path without a drive is on the current drive, and one without a leading
+// separator is relative to the working directory: the process's own working directory where
+// it lies inside the drive's host directory, the drive's root otherwise.
+class Drives {
+ public:
+  explicit Drives(const std::vector<std::string>& environment);
+  Drives(const std::vector<std::string>& environment, std::string workingDirectory);
+
+  char CurrentDrive() const { return 'C'; }
+  // The host path drive `letter` (A-Z, either case) is mapped to; empty when it is unmapped.
+  const std::string& Target(char letter) const;
+
+  // Throws Failure 64 for a drive that is not a letter.
+  DosLocation Locate(std::string_view dosPath) const;
+
+  // Opens what the drive holds, afresh for every operation, so that a changed disk is seen.
+  // Throws Failure 71 when the drive is unmapped, its target is missing or holds no medium,
+  // 72 when an image or device is not a FAT disk.
+  OpenedDrive Open(char letter) const;
+
+ private:
+  VolumePath WorkingDirectory(char drive) const;
+
+  std::array<std::string, 26> targets_;
+  std::string workingDirectory_;
+};
+
+}  // namespace quillmark

@@ -1,0 +1,125 @@
+#include "BIOSUTIL/list_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "BIOSUTIL/drive_facts.h"
+#include "BIOSUTIL/file_attributes.h"
+#include "platform/host_tree.h"
+#include "support/golden.h"
+
+namespace quillmark {
+namespace {
+
+// A host directory made with the real tools, seen as drive D.
+class HostDiskTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    testing::RunIn(
+        root_,
+        "mkdir Sub .cache && printf 1234 > Sub/Inner.txt && printf abc > plain.txt && "
+        "printf 12 > ReadOnly.doc && chmod a-w ReadOnly.doc && touch .profile hid.sys && "
+        "setfattr -n user.DOSATTRIB -v '\"0x26\"' hid.sys && "
+        "touch -d '1992-01-05 13:05:08' plain.txt ReadOnly.doc .profile hid.sys "
+        "Sub/Inner.txt && touch -d '1993-12-31 00:00:00' Sub .cache Sub/.. .");
+  }
+
+  std::vector<FileEntry> List(const std::string& pattern, int mask) {
+    std::vector<FileEntry> rows(20);
+    rows.resize(ListDirectory(dos_, pattern, rows, mask));
+    return rows;
+  }
+
+  std::string root_ = testing::TestDirectory();
+  Drives drives_{{"QM4_D=" + root_}};
+  Dos dos_{drives_};
+};
+
+std::string Rows(const std::vector<FileEntry>& rows) {
+  std::string text;
+  for (const FileEntry& r : rows) {
+    text += r.name + "|" + r.date + "|" + r.time + "|" + r.sizeText + "|" + r.attributes + "\n";
+  }
+  return text;
+}
+
+TEST_F(HostDiskTest, EveryEntryWithMask63) {
+  EXPECT_EQ(Rows(List("D:\\*.*", 63)),
+            "CACHE~1     |12-31-1993|12:00:00am| 0|_H__D_\n"
+            "PROFIL~1    | 1-05-1992| 1:05:08pm| 0|_H___A\n"
+            "READONLY.DOC| 1-05-1992| 1:05:08pm| 2|R____A\n"
+            "SUB         |12-31-1993|12:00:00am| 0|____D_\n"
+            "HID.SYS     | 1-05-1992| 1:05:08pm| 0|_HS__A\n"
+            "PLAIN.TXT   | 1-05-1992| 1:05:08pm| 3|_____A\n");
+}
+
+TEST_F(HostDiskTest, DirectoriesOnlyWithMask16AndDotEntriesFirst) {
+  EXPECT_EQ(Rows(List("D:\\*.*", 16)),
+            "CACHE~1     |12-31-1993|12:00:00am| 0|_H__D_\n"
+            "SUB         |12-31-1993|12:00:00am| 0|____D_\n");
+  EXPECT_EQ(Rows(List("D:\\SUB\\*.*", 63)),
+            ".           |12-31-1993|12:00:00am| 0|____D_\n"
+            "..          |12-31-1993|12:00:00am| 0|____D_\n"
+            "INNER.TXT   | 1-05-1992| 1:05:08pm| 4|_____A\n");
+  EXPECT_EQ(List("D:\\SUB\\*.*", 16).size(), 2u);
+}
+
+TEST_F(HostDiskTest, AFileWithAttributeZeroPassesOnlyMask63) {
+  testing::RunIn(root_, "setfattr -n user.DOSATTRIB -v '\"0x0\"' plain.txt");
+  EXPECT_EQ(List("D:\\PLAIN.TXT", 63).at(0).attributes, "______");
+  EXPECT_TRUE(List("D:\\PLAIN.TXT", 16).empty());
+  EXPECT_TRUE(List("D:\\PLAIN.TXT", 32).empty());
+}
+
+TEST_F(HostDiskTest, UpperCasedPathsFindMixedCaseHostNames) {
+  const std::vector<FileEntry> rows = List("D:\\SUB\\INNER.TXT", 63);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].sizeText, " 4");
+  EXPECT_EQ(FileAttributes(dos_, "D:\\SUB\\INNER.TXT").letters, "_____A");
+}
+
+TEST_F(HostDiskTest, ListingStopsAtTheLastRow) {
+  std::vector<FileEntry> rows(2);
+  EXPECT_EQ(ListDirectory(dos_, "D:\\*.*", rows, 63), 2);
+  EXPECT_EQ(rows[1].name, "PROFIL~1    ");
+}
+
+TEST_F(HostDiskTest, NoRowsForAMissingPathOrDrive) {
+  EXPECT_TRUE(List("D:\\NONE\\*.*", 63).empty());
+  EXPECT_TRUE(List("Q:\\*.*", 63).empty());
+}
+
+TEST_F(HostDiskTest, FileAttributesTellsPresence) {
+  struct Case {
+    const char* path;
+    bool present;
+    const char* letters;
+  };
+  for (const Case& c : {Case{"D:\\readonly.doc", true, "R____A"}, Case{"D:\\SUB", true, "____D_"},
+                        Case{"D:\\CACHE~1", true, "_H__D_"}, Case{"D:\\HID.SYS", true, "_HS__A"},
+                        Case{"D:\\NONE.DOC", false, ""}, Case{"D:\\NONE\\X", false, ""},
+                        Case{"D:\\", false, ""}, Case{"Q:\\X", false, ""}}) {
+    SCOPED_TRACE(c.path);
+    const FileAttributesResult result = FileAttributes(dos_, c.path);
+    EXPECT_EQ(result.present, c.present);
+    EXPECT_EQ(result.letters, c.letters);
+  }
+}
+
+TEST_F(HostDiskTest, DiskSpaceIsPositiveAndBelowTwoGigabytes) {
+  const DiskBytes space = DiskSpace(dos_, "d");
+  EXPECT_GT(space.totalBytes, 0);
+  EXPECT_GE(space.freeBytes, 0);
+  EXPECT_LE(space.freeBytes, space.totalBytes);
+  EXPECT_LT(std::int64_t{space.totalBytes}, std::int64_t{1} << 31);
+  const DiskClusters clusters = DiskFreeClusters(dos_, "D:");
+  EXPECT_EQ(clusters.bytesPerSector, 512);
+  EXPECT_EQ(space.totalBytes, clusters.totalClusters * clusters.sectorsPerCluster * 512);
+}
+
+}  // namespace
+}  // namespace quillmark

@@ -1,0 +1,115 @@
+#include "platform/dos_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+
+#include "platform/failure.h"
+#include "platform/host_tree.h"
+#include "support/golden.h"
+
+namespace quillmark {
+namespace {
+
+using testing::RunIn;
+
+std::string HostBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+int FailureOf(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const Failure& f) {
+    return f.number();
+  }
+  return 0;
+}
+
+class DosFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RunIn(root_,
+          "mkdir Home && printf 'old\\r\\nlines' > Home/Quilmark.cfg && ln -s /dev/full "
+          "Home/full.cfg && chmod 640 Home/Quilmark.cfg");
+  }
+  std::string root_ = testing::TestDirectory();
+  Drives drives_{{"QM4_D=" + root_}};
+};
+
+TEST_F(DosFilesTest, ReadsThroughAnUpperCasedPath) {
+  DosFiles files(drives_);
+  EXPECT_EQ(files.ReadWholeFile("D:\\HOME\\QUILMARK.CFG"), "old\r\nlines");
+  InputFile input = files.OpenInput("d:/home/quilmark.cfg");
+  EXPECT_EQ(input.ReadLine(), "old");
+  EXPECT_EQ(input.ReadByte(), 'l');
+  EXPECT_EQ(input.ReadLine(), "ines");
+  EXPECT_TRUE(input.AtEnd());
+  EXPECT_EQ(FailureOf([&] { input.ReadLine(); }), 62);
+  EXPECT_EQ(FailureOf([&] { input.ReadByte(); }), 62);
+}
+
+TEST_F(DosFilesTest, OpenFailsWithDosNumbers) {
+  DosFiles files(drives_);
+  EXPECT_EQ(FailureOf([&] { files.OpenInput("D:\\HOME\\NONE.CFG"); }), 53);
+  EXPECT_EQ(FailureOf([&] { files.OpenInput("D:\\NONE\\X.CFG"); }), 76);
+  EXPECT_EQ(FailureOf([&] { files.OpenInput("D:\\HOME"); }), 75);
+  EXPECT_EQ(FailureOf([&] { files.OpenInput("Q:\\ZZ.ZZ"); }), 71);
+}
+
+TEST_F(DosFilesTest, CreateKeepsTheExistingNameOrTheSpellingGiven) {
+  DosFiles files(drives_);
+  files.WriteWholeFile("D:\\HOME\\QUILMARK.CFG", "new");
+  EXPECT_EQ(HostBytes(root_ + "/Home/Quilmark.cfg"), "new");
+  RunIn(root_, "test \"$(stat -c %a Home/Quilmark.cfg)\" = 640");
+  files.WriteWholeFile("D:\\HOME\\Labels.Cfg", "more");
+  EXPECT_EQ(HostBytes(root_ + "/Home/Labels.Cfg"), "more");
+  RunIn(root_, "test $(ls -A Home | wc -l) = 3");  // no temporary file left behind
+}
+
+TEST_F(DosFilesTest, AFailedWriteLeavesTheOldFile) {
+  int calls = 0;
+  DosFiles files(drives_, [&](int fd, const char* data, std::size_t size) -> long {
+    if (++calls > 1) {
+      errno = ENOSPC;
+      return -1;
+    }
+    return ::write(fd, data, size < 2 ? size : 2);
+  });
+  EXPECT_EQ(FailureOf([&] { files.WriteWholeFile("D:\\HOME\\QUILMARK.CFG", "replacement"); }), 61);
+  EXPECT_EQ(HostBytes(root_ + "/Home/Quilmark.cfg"), "old\r\nlines");
+  RunIn(root_, "test $(ls -A Home | wc -l) = 2");
+}
+
+TEST_F(DosFilesTest, AFileNeverClosedLeavesTheOldFile) {
+  DosFiles files(drives_);
+  {
+    OutputFile file = files.Create("D:\\HOME\\QUILMARK.CFG");
+    file.Write("half");
+  }
+  EXPECT_EQ(HostBytes(root_ + "/Home/Quilmark.cfg"), "old\r\nlines");
+}
+
+TEST_F(DosFilesTest, AFullDeviceFailsWithDiskFull) {
+  DosFiles files(drives_);
+  EXPECT_EQ(FailureOf([&] { files.WriteWholeFile("D:\\HOME\\FULL.CFG", "x"); }), 61);
+}
+
+TEST_F(DosFilesTest, CreateRefusesMissingDirectoriesAndFatDisks) {
+  RunIn(root_, "mkfs.fat -C disk.img 1440 >/dev/null");
+  const Drives drives({"QM4_D=" + root_, "QM4_A=" + root_ + "/disk.img"});
+  DosFiles files(drives);
+  EXPECT_EQ(FailureOf([&] { files.Create("D:\\NONE\\X.CFG"); }), 76);
+  EXPECT_EQ(FailureOf([&] { files.Create("A:\\X.CFG"); }), 70);
+  EXPECT_EQ(FailureOf([&] { files.Create("D:\\HOME\\"); }), 75);  // a directory
+  EXPECT_EQ(FailureOf([&] { files.Create("D:\\"); }), 64);
+  EXPECT_EQ(FailureOf([&] { files.OpenInput("A:\\ZZ.ZZ"); }), 53);
+}
+
+}  // namespace
+}  // namespace quillmark
