@@ -20,93 +20,45 @@
 namespace quillmark {
 namespace {
 
-using namespace std::string_literals;
+// The label streams the label renderers print for the catalogue of the label tests, read
+// from their golden files (printer bytes in readable form).
+constexpr int kStocks[] = {1, 3, 5, 6};
+constexpr const char* kLabelOrder[] = {"AUTOEXEC.BAT", "BACKUP_1.992", "CONFIG.SYS",  "DOCS",
+                                       "EMPTY.DAT",    "GAMES",        "HUGE.ARC",    "LETTER.DOC",
+                                       "MANUAL.TXT",   "NOTES.TXT",    "PROGRAM.EXE", "README.1ST",
+                                       "REPORT.WK1",   "SETUP.COM",    "SOURCE",      "TOOLS",
+                                       "UTIL.ZIP",     "VERYLONG.NAM", "XTREE.EXE",   "ZZ.ZZ"};
 
-// The codes of the demo configuration.
-const std::string kExpand = "\x1bW1";
-const std::string kExpandOff = "\x1bW0";
-const std::string kCondensed = "\x0f";
-const std::string kBoldOn =
-    "\x1b"
-    "E";
-const std::string kBoldOff =
-    "\x1b"
-    "F";
-const std::string kSubscript = "\x1bS1";
-const std::string kSubscriptOff = "\x1bT";
-constexpr int kLineSet = 18;  // ESC 3 18: 18/216 inch
-const std::string kLineSetCode =
-    "\x1b"
-    "3" +
-    std::string(1, static_cast<char>(kLineSet));
-
-// The shape of a stock's labels as the label renderers print them.
-struct Stock {
-  int number;
-  int files;         // in the demo set
-  int filesPerLine;  // the format chosen for the demo
-  int linesPerLabel;
-  int finishLine;
-  int dashes;
-  int cutLine;            // 0: none
-  int closingCut;         // 0: none
-  const char* margin;     // in front of header lines
-  const char* lineStart;  // in front of file lines
-  const char* lineEnd;
-};
-const std::string k40(40, ' ');
-const std::string k11(11, ' ');
-const Stock kStocks[] = {
-    {1, 40, 2, 8, 8, 59, 0, 0, "", "", ""},
-    {3, 80, 3, 22, 22, 46, 0, 0, "", " ", ""},
-    {5, 100, 2, 39, 39, 59, 132, 0, k40.c_str(), k40.c_str(), ""},
-    {6, 200, 3, 55, 57, 66, 86, 132, k11.c_str(), ".          ", "          ."},
-};
-
-std::string FileName(int i) {
-  static const char* const kExtensions[] = {"TXT", "EXE", "DOC", "BAT", "COM"};
-  char name[16];
-  std::snprintf(name, sizeof name, "F%03d.%s", i, kExtensions[i % 5]);
-  return name;
-}
-
-std::string Padded(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text.substr(0, width)
-                              : text + std::string(width - text.size(), ' ');
-}
-
-// A label set laid out as the print job lays it out, with the demo configuration's codes.
-std::string LabelStream(const Stock& s) {
-  const std::string volume = kSubscriptOff + kExpand + "    DEMODISK" + kExpandOff + "\r\n";
-  const std::string dashes = std::string(s.margin) + std::string(s.dashes, '-') + "\r\n";
-  const std::string cut = s.cutLine ? std::string(s.cutLine, '-') + "\r\n" : "";
-  const int labels = (2 + (s.files + s.filesPerLine - 1) / s.filesPerLine) / s.linesPerLabel + 1;
-  std::string out = kLineSetCode + kSubscript + kCondensed + kBoldOn + cut;
-  out += std::string(s.margin) + "Avail: 12/20/26       1,457,664 Bytes\r\n";
-  out += std::string(s.margin) + "Total: " + std::to_string(s.files) + " Files   215,040 Bytes " +
-         volume + dashes;
-  out += kExpandOff + kSubscript + kBoldOff;
-  out += std::string(s.margin) + kBoldOn + "* " + Padded("Demo disk for the label tests", 42) +
-         " *" + kBoldOff + "\r\n";
-  int lines = 1;
-  int label = 1;
-  for (int i = 1; i <= s.files; i += s.filesPerLine) {
-    out += s.lineStart;
-    for (int k = i; k < i + s.filesPerLine; ++k) {
-      out += k <= s.files ? Padded(FileName(k), 12) + "  1,024 12-20-26   " : std::string(31, ' ');
+// The bytes behind the readable form: <CR><LF> and a line break, <ESC> and the other control
+// names, <nnn> for other bytes.
+std::string BytesOf(const std::string& readable) {
+  static const std::string kNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                         "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                         "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                         "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+  std::string bytes;
+  for (std::size_t i = 0; i < readable.size(); ++i) {
+    if (readable[i] == '\n') continue;
+    if (readable[i] != '<') {
+      bytes += readable[i];
+      continue;
     }
-    out += std::string(s.lineEnd) + "\r\n";
-    if (++lines < s.linesPerLabel) continue;
-    out += "\r\n\r\n" + kSubscript + kCondensed + kBoldOn + cut;
-    out += std::string(s.margin) + "Label: " + std::to_string(++label) + " of " +
-           std::to_string(labels) + volume + dashes + kExpandOff + kSubscript + kBoldOff;
-    lines = 0;
+    const std::size_t close = readable.find('>', i);
+    const std::string token = readable.substr(i + 1, close - i - 1);
+    const auto* name = std::find(std::begin(kNames), std::end(kNames), token);
+    bytes +=
+        static_cast<char>(name != std::end(kNames) ? name - std::begin(kNames) : std::stoi(token));
+    i = close;
   }
-  for (int line = lines + 2; line <= s.finishLine; ++line) out += "\r\n";
-  out +=
-      kBoldOn + std::string(s.margin) + "            Quillmark demo labels" + kBoldOff + "\r\n\r\n";
-  if (s.closingCut) out += std::string(s.closingCut, '-') + "\r\n\r\n\r\n\r\n\r\n\r\n";
-  return out;
+  return bytes;
+}
+
+std::string LabelStream(int stock) {
+  const auto path = std::filesystem::path(QM_SOURCE_DIR) / "tests/golden/labels" /
+                    ("stock" + std::to_string(stock) + "_format1.txt");
+  std::stringstream readable;
+  readable << std::ifstream(path, std::ios::binary).rdbuf();
+  return BytesOf(readable.str());
 }
 
 std::string Output(const std::string& command) {
@@ -192,35 +144,44 @@ void ExpectGoldenPng(const std::string& name, const std::string& rendered) {
 }
 
 TEST(RenderJob, LabelSetsMatchTheirGoldenPreviews) {
-  for (const Stock& s : kStocks) {
-    SCOPED_TRACE("stock " + std::to_string(s.number));
+  for (const int stock : kStocks) {
+    SCOPED_TRACE("stock " + std::to_string(stock));
     RenderOptions options = Pdf();
     options.format = OutputFormat::Png;
     options.dpi = 100;
-    const std::string name = "stock" + std::to_string(s.number) + ".png";
-    ExpectGoldenPng(name, Render(LabelStream(s), options, name));
+    const std::string name = "stock" + std::to_string(stock) + ".png";
+    ExpectGoldenPng(name, Render(LabelStream(stock), options, name));
   }
 }
 
 TEST(RenderJob, PdfTextHoldsTheFileNamesInLabelOrder) {
-  for (const Stock& s : kStocks) {
-    SCOPED_TRACE("stock " + std::to_string(s.number));
+  for (const int stock : kStocks) {
+    SCOPED_TRACE("stock " + std::to_string(stock));
     const std::string pdf =
-        Render(LabelStream(s), Pdf(Paper::Letter), "stock" + std::to_string(s.number) + ".pdf");
+        Render(LabelStream(stock), Pdf(Paper::Letter), "stock" + std::to_string(stock) + ".pdf");
     const std::string text = Output("pdftotext -layout '" + pdf + "' -");
     std::size_t at = 0;
-    for (int i = 1; i <= s.files; ++i) {
-      at = text.find(FileName(i), at);
-      ASSERT_NE(at, std::string::npos) << FileName(i) << " missing or out of order";
+    for (const std::string name : kLabelOrder) {
+      at = text.find(name, at);
+      ASSERT_NE(at, std::string::npos) << name << " missing or out of order";
     }
-    EXPECT_NE(text.find("DEMODISK"), std::string::npos);
+    EXPECT_NE(text.find("BACKUP_1992"), std::string::npos);  // the volume, expanded
   }
 }
 
 TEST(RenderJob, BaselinesStandTheLineSetApart) {
-  // Over the whole set of stock 1 (three labels with their continuation headers), the
-  // baseline of every file name stands its line count times 18/216 inch below the first.
-  const std::string stream = LabelStream(kStocks[0]);
+  // The label set of stock 1 (two labels, a continuation header between them) with the
+  // line set of a 9-pin configuration: ESC 3 18 in place of the stream's first code. The
+  // baseline of every file name stands its line count times 18/216 inch below the first's.
+  constexpr int kLineSet = 18;
+  std::string stream = LabelStream(1);
+  ASSERT_EQ(stream.substr(0, 2),
+            "\x1b"
+            "0");
+  stream.replace(0, 2,
+                 "\x1b"
+                 "3" +
+                     std::string(1, static_cast<char>(kLineSet)));
   const std::vector<Word> words = WordBoxes(Render(stream, Pdf(), "baselines.pdf"));
   const auto lineOf = [&](const std::string& name) {
     return std::count(stream.begin(), stream.begin() + static_cast<long>(stream.find(name)), '\n');
@@ -228,7 +189,8 @@ TEST(RenderJob, BaselinesStandTheLineSetApart) {
   const Word* first = nullptr;
   int checked = 0;
   for (const Word& w : words) {
-    if (w.text.rfind("F0", 0) != 0) continue;
+    if (std::find(std::begin(kLabelOrder), std::end(kLabelOrder), w.text) == std::end(kLabelOrder))
+      continue;
     if (first == nullptr) first = &w;
     const double inches = (w.yMax - first->yMax) / 72;
     const double expected =
@@ -236,13 +198,14 @@ TEST(RenderJob, BaselinesStandTheLineSetApart) {
     EXPECT_NEAR(inches, expected, 0.005) << w.text;
     ++checked;
   }
-  EXPECT_EQ(checked, kStocks[0].files);
+  EXPECT_EQ(checked, std::ssize(kLabelOrder));
 }
 
 TEST(RenderJob, PitchesPrintAtTheirTrueWidth) {
   const std::string ten = "0123456789";
-  const std::string stream = ten + "\r\n" + kCondensed + ten + "\x12\r\n" + kExpand + ten +
-                             kExpandOff + "\r\n" + kCondensed + kExpand + ten + "\r\n";
+  const std::string condensed = "\x0f", expand = "\x1bW1", expandOff = "\x1bW0";
+  const std::string stream = ten + "\r\n" + condensed + ten + "\x12\r\n" + expand + ten +
+                             expandOff + "\r\n" + condensed + expand + ten + "\r\n";
   const std::vector<Word> words = WordBoxes(Render(stream, Pdf(), "pitch.pdf"));
   ASSERT_EQ(words.size(), 4u);
   const double normal = (words[0].xMax - words[0].xMin) / 72;
@@ -307,7 +270,7 @@ TEST(RenderJob, AnUnwritableFileIsAFailure) {
 TEST(QuillmarkRender, RendersAndRefusesBadCommandLines) {
   const std::string tool = std::string(QM_BINARY_DIR) + "/src/quillmark-render";
   const std::string dir = testing::ScratchDirectory("vprinter_cli");
-  std::ofstream(dir + "/in.prn", std::ios::binary) << LabelStream(kStocks[0]);
+  std::ofstream(dir + "/in.prn", std::ios::binary) << LabelStream(1);
   struct Case {
     const char* name;
     std::string arguments;
