@@ -263,7 +263,7 @@ TEST(RenderJob, AnUnwritableFileIsAFailure) {
     RenderJob("A", Pdf(), dir + "/missing/out.pdf");
     ADD_FAILURE() << "no failure";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.number(), 76);
+    EXPECT_EQ(failure.number(), 53);
   }
 }
 
@@ -289,7 +289,7 @@ TEST(QuillmarkRender, RendersAndRefusesBadCommandLines) {
       {"option without value", "in.prn -o", 2, "-o wants a value"},
       {"unknown option", "in.prn -o out.pdf --colour", 2, "unknown option --colour"},
       {"missing input", "none.prn -o out.pdf", 1, "cannot read none.prn"},
-      {"unwritable output", "in.prn -o nodir/out.pdf", 1, "Path not found"},
+      {"unwritable output", "in.prn -o nodir/out.pdf", 1, "File not found"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

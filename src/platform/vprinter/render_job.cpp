@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/dos_error.h"
 #include "platform/failure.h"
 #include "platform/vprinter/page_layout.h"
 
@@ -38,34 +39,12 @@ using Glyphs = std::unique_ptr<cairo_glyph_t, Deleter<cairo_glyph_t, cairo_glyph
 using Clusters =
     std::unique_ptr<cairo_text_cluster_t, Deleter<cairo_text_cluster_t, cairo_text_cluster_free>>;
 
-int FailureOfErrno(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return 76;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return 70;
-    case ENOSPC:
-    case EDQUOT:
-      return 61;
-    case EIO:
-      return 57;
-    case ENAMETOOLONG:
-    case EINVAL:
-      return 64;
-    default:
-      return 75;
-  }
-}
-
 // The output file; cairo writes through it so that a failed write keeps its errno.
 class OutputFile {
  public:
   explicit OutputFile(const std::string& path)
       : path_(path), file_(std::fopen(path.c_str(), "wb")) {
-    if (file_ == nullptr) throw Failure(FailureOfErrno(errno), path_);
+    if (file_ == nullptr) ThrowHostError(errno, path_);
   }
   ~OutputFile() {
     if (file_ != nullptr) std::fclose(file_);
@@ -85,7 +64,7 @@ class OutputFile {
     const int closed = std::fclose(file_);
     file_ = nullptr;
     if (error_ == 0 && closed != 0) error_ = errno;
-    if (error_ != 0) throw Failure(FailureOfErrno(error_), path_);
+    if (error_ != 0) ThrowHostError(error_, path_);
   }
 
  private:
