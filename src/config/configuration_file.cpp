@@ -63,4 +63,12 @@ std::string ConfigurationText(const Settings& settings) {
   return text + settings.tagline + kLineEnd;
 }
 
+void ReadConfiguration(const DosFiles& files, const std::string& path, Settings& settings) {
+  settings = ParseConfiguration(files.ReadWholeFile(path), settings);
+}
+
+void WriteConfiguration(const DosFiles& files, const std::string& path, const Settings& settings) {
+  files.WriteWholeFile(path, ConfigurationText(settings));
+}
+
 }  // namespace quillmark

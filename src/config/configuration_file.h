@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "config/settings.h"
+#include "platform/dos_files.h"
 
 namespace quillmark {
 
@@ -15,5 +16,15 @@ Settings ParseConfiguration(std::string_view fileBytes, const Settings& previous
 
 // The 17 lines of a configuration file for the text fields of `settings`, each ending in CR LF.
 std::string ConfigurationText(const Settings& settings);
+
+// Reads the configuration file at `path` (a DOS path) over settings, as ParseConfiguration
+// does; the file is closed before a truncated one fails. Throws the file layer's Failure
+// (53 when the file does not exist) and 62 for a file that ends before the RESET code.
+void ReadConfiguration(const DosFiles& files, const std::string& path, Settings& settings);
+
+// Writes the text fields of settings as the configuration file at `path`, replacing an
+// existing one in one step: a failed write (61 disk full, 70 refused, ...) throws and leaves
+// the old file as it was.
+void WriteConfiguration(const DosFiles& files, const std::string& path, const Settings& settings);
 
 }  // namespace quillmark

@@ -1,8 +1,8 @@
 #include <algorithm>
 
+#include "QBUTIL/dialogs.h"
 #include "QBUTIL/edit_field.h"
 #include "QBUTIL/screen.h"
-#include "QBUTIL/dialogs.h"
 #include "config/editor_screen.h"
 #include "config/printer_code.h"
 
@@ -13,7 +13,9 @@ constexpr char kLengthRefused[] = "Invalid code-Must be 3 digits each-See Docume
 constexpr char kDigitsRefused[] = "Printer codes must be NUMBERS only... ";
 constexpr char kValueRefused[] = "Invalid code-Each must be 000 to 255-See Documentation... ";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Why a code cannot be kept, or nullptr when it can. The checks come in this order so a
 // group is looked at only once the text is whole groups of digits.

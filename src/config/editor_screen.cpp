@@ -31,6 +31,8 @@ void DrawBannerRow(Console& console) {
   PrintAt(console, 25, 0, kLightGrey, kBlack, kBanner);
 }
 
-void ClearHintRows(Console& console) { ShadeRows(console, 20, 23); }
+void ClearHintRows(Console& console) {
+  ShadeRows(console, 20, 23);
+}
 
 }  // namespace quillmark

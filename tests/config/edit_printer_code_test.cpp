@@ -65,7 +65,8 @@ TEST_F(EditPrinterCodeTest, RefusedCodesShowTheirMessageThenTheBannerAndTheTextA
     machine.Keys(c.typed).Keys("\r").Keys(" ");
     EXPECT_THROW(Edit(""), ScriptExhausted);
     EXPECT_EQ(machine.RowText(25), kBannerRow);
-    EXPECT_EQ(machine.Text(12, 28, 7), std::string(c.typed) + std::string(7 - std::string(c.typed).size(), ' '));
+    EXPECT_EQ(machine.Text(12, 28, 7),
+              std::string(c.typed) + std::string(7 - std::string(c.typed).size(), ' '));
     EXPECT_EQ(machine.tones().size(), 3u);
     // Corrected, it is accepted.
     machine.Press(Key::Char(27)).Keys("027071\r");

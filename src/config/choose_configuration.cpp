@@ -1,0 +1,64 @@
+#include "config/choose_configuration.h"
+
+#include <vector>
+
+#include "BIOSUTIL/file_list_view.h"
+#include "BIOSUTIL/list_directory.h"
+#include "QBUTIL/screen.h"
+#include "QBUTIL/window.h"
+#include "config/config_name.h"
+#include "config/load_configuration.h"
+
+namespace quillmark {
+namespace {
+
+constexpr int kYellow = 14;
+constexpr int kWhite = 15;
+constexpr int kBrown = 6;
+constexpr int kShadowedDoubleFrame = 6;
+constexpr int kVisibleRows = 5;
+// Room for every configuration file a home directory is likely to hold; more are not listed.
+constexpr std::size_t kTableRows = 255;
+
+// The name the user marked in the list, the last one when several are, or `current`.
+std::string MarkedName(const std::vector<FileEntry>& table, const std::string& marks,
+                       const std::string& current) {
+  std::string name = current;
+  for (std::size_t g = 0; g < table.size() && g < marks.size(); ++g) {
+    if (marks[g] == '1') name = table[g].name;
+  }
+  return name;
+}
+
+std::string PickConfigurationFile(Console& console, Dos& dos, const std::string& homeDir,
+                                  const std::string& configName, int searchAttributes) {
+  std::vector<FileEntry> table(kTableRows);
+  table.resize(ListDirectory(dos, homeDir + "*.CFG", table, searchAttributes));
+  DrawWindow(console, 13, 14, 16, 68, kShadowedDoubleFrame, kWhite, kBrown, "");
+  PrintAt(console, 14, 0, kYellow, kBrown, " Press <SPACEBAR> to Select File - Then Press Enter");
+  PrintAt(console, 15, 0, kWhite, kBrown, std::string(41, '\xC4'));
+  const std::string marks = FileListView(console, 16, 16, kYellow, kWhite, kBrown,
+                                         kShadowedDoubleFrame, kVisibleRows, table, "Y");
+  return MarkedName(table, marks, configName);
+}
+
+}  // namespace
+
+void ChooseConfiguration(Console& console, Dos& dos, const DosFiles& files, Settings& settings,
+                         const std::string& homeDir, std::string& configName, int searchAttributes,
+                         const std::function<void()>& drawStatusPanel,
+                         const std::function<void()>& drawCommentLines) {
+  for (;;) {
+    configName = PickConfigurationFile(console, dos, homeDir, configName, searchAttributes);
+    drawStatusPanel();
+    // Listed names are padded with blanks after the extension; the name rule cuts them off.
+    configName = NormaliseConfigName(configName);
+    const ConfigStatus status =
+        LoadConfiguration(console, dos, files, settings, homeDir, configName);
+    drawCommentLines();
+    if (status == ConfigStatus::Read) return;
+    configName.clear();
+  }
+}
+
+}  // namespace quillmark

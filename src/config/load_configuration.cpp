@@ -1,0 +1,38 @@
+#include "config/load_configuration.h"
+
+#include "BIOSUTIL/file_attributes.h"
+#include "QBUTIL/dialogs.h"
+#include "QBUTIL/screen.h"
+#include "QBUTIL/window.h"
+
+namespace quillmark {
+namespace {
+
+constexpr int kYellow = 14;
+constexpr int kRed = 4;
+constexpr int kBlue = 1;
+constexpr int kShadowedSingleFrame = 8;
+
+void ShowMissingFile(Console& console, const std::string& path) {
+  ErrorTone(console);
+  DrawWindow(console, 17, 5, 19, 74, kShadowedSingleFrame, kYellow, kRed, "");
+  PrintAt(console, 18, 0, kYellow, kRed, path + " does not exist! Refer to documentation.");
+  DrawWindow(console, 20, 25, 22, 55, kShadowedSingleFrame, kYellow, kBlue, "");
+  ScrollingPrompt(console, 21, 0, kYellow, kBlue, " Any key to continue...  ");
+}
+
+}  // namespace
+
+ConfigStatus LoadConfiguration(Console& console, Dos& dos, const DosFiles& files,
+                               Settings& settings, const std::string& homeDir,
+                               const std::string& configName) {
+  const std::string path = homeDir + configName;
+  if (FileAttributes(dos, path).present) {
+    ReadConfiguration(files, path, settings);
+    return ConfigStatus::Read;
+  }
+  ShowMissingFile(console, path);
+  return ConfigStatus::Missing;
+}
+
+}  // namespace quillmark

@@ -1,0 +1,48 @@
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/dos_files.h"
+#include "platform/drives.h"
+#include "support/golden.h"
+
+namespace quillmark {
+
+// A real home directory for configuration files: a scratch directory on the host, seen by
+// the program as drive C's root.
+struct ConfigHome {
+  explicit ConfigHome(const std::string& name, HostWriteCall write = {})
+      : host(testing::ScratchDirectory("config/" + name)),
+        drives({"QM4_C=" + host}),
+        dos(drives),
+        files(drives, std::move(write)) {}
+
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(std::filesystem::path(host) / name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(std::filesystem::path(host) / name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  bool Exists(const std::string& name) const {
+    return std::filesystem::exists(std::filesystem::path(host) / name);
+  }
+  std::size_t FileCount() const {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(host)) ++count;
+    return count;
+  }
+
+  std::string host;
+  Drives drives;
+  Dos dos;
+  DosFiles files;
+  std::string homeDir = "C:\\";
+};
+
+}  // namespace quillmark
