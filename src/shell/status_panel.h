@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include "QBUTIL/console.h"
+#include "catalogue/catalogue.h"
+#include "config/settings.h"
+
+namespace quillmark {
+
+// What the status panel shows besides the settings and the catalogue.
+struct PanelState {
+  int copyCount = 1;
+  std::string configName;
+};
+
+// Draws the whole status panel (rows 12-23) and returns the label count it shows.
+int DrawStatusPanel(Console& console, const Settings& settings, const Catalogue& catalogue,
+                    const PanelState& state);
+
+// Draws only the five disk comment lines (rows 18-22).
+void DrawCommentLines(Console& console, const DiskInfo& disk);
+
+}  // namespace quillmark
