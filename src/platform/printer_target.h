@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillmark {
+
+// Bits of the BIOS printer status byte (INT 17h function 02h, returned in AH).
+constexpr std::uint8_t kPrinterTimeout = 0x01;
+constexpr std::uint8_t kPrinterIoError = 0x08;
+constexpr std::uint8_t kPrinterSelected = 0x10;
+constexpr std::uint8_t kPrinterOutOfPaper = 0x20;
+constexpr std::uint8_t kPrinterAcknowledge = 0x40;
+constexpr std::uint8_t kPrinterNotBusy = 0x80;
+// A printer that takes output; a port with no printer is "not selected" (0x00); a target
+// that cannot take output reports an I/O error and not selected.
+constexpr std::uint8_t kPrinterReady = kPrinterNotBusy | kPrinterSelected;
+constexpr std::uint8_t kPrinterNotSelected = 0x00;
+constexpr std::uint8_t kPrinterUnusable = kPrinterIoError;
+
+// The BIOS status byte for the LPGETSTATUS answer of a parallel port (whose busy and
+// acknowledge lines the BIOS reports inverted) and of a USB printer (of whose status only
+// paper-out, selected and no-error mean anything).
+std::uint8_t ParallelBiosStatus(int lpStatus);
+std::uint8_t UsbBiosStatus(int lpStatus);
+
+// The host end of a printer port: where the bytes of the printer channel go, and what the
+// BIOS status query answers for it. Output comes in jobs: the first write after EndJob (or
+// after the target was made) starts a job, EndJob hands everything written on.
+class PrinterTarget {
+ public:
+  virtual ~PrinterTarget() = default;
+
+  // The BIOS status byte; kPrinterReady while the target can take output.
+  virtual std::uint8_t Status() = 0;
+  // Throws Failure 25 (device fault) when the target does not take the bytes, 57 on an I/O
+  // error.
+  virtual void Write(std::string_view bytes) = 0;
+  // Ends the running job, if any. Throws as Write does.
+  virtual void EndJob() = 0;
+};
+
+// A target that keeps what it receives, for tests of printer streams.
+class MemoryPrinterTarget : public PrinterTarget {
+ public:
+  std::uint8_t Status() override { return status_; }
+  void Write(std::string_view bytes) override;
+  void EndJob() override;
+
+  void SetStatus(std::uint8_t status) { status_ = status; }
+  // Every byte received, and the jobs ended so far with the bytes of each.
+  const std::string& bytes() const { return bytes_; }
+  const std::vector<std::string>& jobs() const { return jobs_; }
+
+ private:
+  std::uint8_t status_ = kPrinterReady;
+  std::string bytes_;
+  std::string job_;
+  bool inJob_ = false;
+  std::vector<std::string> jobs_;
+};
+
+// Makes the target that a port's setting (the text of QM4_LPT1 or QM4_LPT2) names, or
+// nullptr when the text is not of this maker's form ("pdf:FILE" for a virtual printer, say).
+using PrinterTargetMaker = std::function<std::unique_ptr<PrinterTarget>(const std::string& text)>;
+
+// The target a port's setting names: each maker of `makers` is asked first, in order; then
+// "|command" pipes each job to a fresh run of the command through /bin/sh, a character
+// device (or any path under /dev/) is written as it comes, and any other text is a file that
+// each job is appended to. A relative file path is taken from `workingDirectory`.
+std::unique_ptr<PrinterTarget> MakePrinterTarget(const std::string& text,
+                                                 const std::string& workingDirectory,
+                                                 const std::vector<PrinterTargetMaker>& makers);
+
+}  // namespace quillmark
