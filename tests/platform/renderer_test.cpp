@@ -175,5 +175,13 @@ TEST(RendererLeave, ShellOutputStartsBelowTheLastRowWithText) {
   }
 }
 
+TEST(RendererEnlarge, OneLineCutToTheWidth) {
+  EXPECT_EQ(Renderer::EnlargeRequest(20, 60),
+            "\x1b[?2026h\x1b[?25l\x1b[0m\x1b[H\x1b[2J"
+            "Please enlarge the terminal to 80 x 25 (it is 60 x 20).\x1b[?2026l");
+  EXPECT_EQ(Renderer::EnlargeRequest(25, 14),
+            "\x1b[?2026h\x1b[?25l\x1b[0m\x1b[H\x1b[2JPlease enlarge\x1b[?2026l");
+}
+
 }  // namespace
 }  // namespace quillmark

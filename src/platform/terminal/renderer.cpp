@@ -1,5 +1,7 @@
 #include "platform/terminal/renderer.h"
 
+#include <algorithm>
+
 #include "platform/cp437.h"
 
 namespace quillmark {
@@ -137,6 +139,13 @@ std::string Renderer::LeavePosition(const VideoPage& page) {
   }
   // A line feed from the last row with text scrolls when that row is the terminal's last.
   return lastRow == 0 ? MoveTo(1, 1) : MoveTo(lastRow, 1) + "\r\n";
+}
+
+std::string Renderer::EnlargeRequest(int rows, int columns) {
+  std::string line = "Please enlarge the terminal to 80 x 25 (it is " + std::to_string(columns) +
+                     " x " + std::to_string(rows) + ").";
+  line.resize(std::min<std::size_t>(line.size(), static_cast<std::size_t>(std::max(columns, 0))));
+  return std::string(kSyncBegin) + kCursorOff + kClearScreen + line + kSyncEnd;
 }
 
 }  // namespace quillmark

@@ -41,6 +41,10 @@ class Renderer {
   // below the last row that holds a character (row 1 when the page is blank).
   static std::string LeavePosition(const VideoPage& page);
 
+  // What a terminal smaller than the page shows instead: one line asking for more room, cut
+  // to the terminal's width.
+  static std::string EnlargeRequest(int rows, int columns);
+
  private:
   struct Colours {
     int fg;

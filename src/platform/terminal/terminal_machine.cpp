@@ -1,0 +1,272 @@
+#include "platform/terminal/terminal_machine.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+
+#include "platform/failure.h"
+#include "platform/terminal/command_processor.h"
+#include "platform/ticks.h"
+
+extern char** environ;
+
+namespace quillmark {
+namespace {
+
+// The longest an empty poll waits for input: short enough for the rotating prompts and the
+// mouse, long enough that a polling loop costs next to nothing.
+constexpr double kPollWaitSeconds = 0.010;
+
+double Now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+FileDescriptor OpenTerminal() {
+  FileDescriptor tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+  if (!tty.valid() && ::isatty(STDIN_FILENO)) {
+    tty = FileDescriptor(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0));
+  }
+  if (!tty.valid()) throw Failure(68);
+  return tty;
+}
+
+std::vector<std::string> ReadEnvironment() {
+  std::vector<std::string> strings;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    strings.emplace_back(*entry);
+  }
+  return strings;
+}
+
+std::string JoinArguments(int argc, char** argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  return tail;
+}
+
+// ESCDELAY, in milliseconds as curses reads it, overrides how long a lone Esc waits.
+double EscapeDelaySeconds(const char* escdelay) {
+  if (escdelay == nullptr) return 0.025;
+  char* end = nullptr;
+  const long milliseconds = std::strtol(escdelay, &end, 10);
+  if (end == escdelay || *end != '\0' || milliseconds < 0 || milliseconds > 10000) return 0.025;
+  return milliseconds / 1000.0;
+}
+
+std::tm LocalNow(double* fraction) {
+  timespec now;
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  std::tm local;
+  ::localtime_r(&now.tv_sec, &local);
+  if (fraction != nullptr) *fraction = now.tv_nsec / 1e9;
+  return local;
+}
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+TerminalMachine::TerminalMachine(int argc, char** argv)
+    : environment_(ReadEnvironment()),
+      commandTail_(JoinArguments(argc, argv)),
+      tty_(OpenTerminal()),
+      mouse_(TerminalReportsMouse(Environment("TERM"), UpperCase(Environment("QM4_MOUSE")))),
+      speaker_(Environment("TERM") == "linux"),
+      session_(tty_.get(), mouse_.present(), speaker_.Restore()),
+      decoder_(EscapeDelaySeconds(std::getenv("ESCDELAY"))) {
+  session_.Enter();
+  MeasureWindow();
+}
+
+TerminalMachine::~TerminalMachine() {
+  session_.Leave(Renderer::LeavePosition(page_));
+}
+
+std::string TerminalMachine::Environment(const char* name) const {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+void TerminalMachine::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(tty_.get(), bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // a terminal that has gone shows nothing; the hang-up ends the program
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+bool TerminalMachine::MeasureWindow() {
+  winsize size{};
+  const int rows = rows_;
+  const int columns = columns_;
+  if (::ioctl(tty_.get(), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    rows_ = size.ws_row;
+    columns_ = size.ws_col;
+  }
+  tooSmall_ = rows_ < VideoPage::kRows || columns_ < VideoPage::kColumns;
+  return rows_ != rows || columns_ != columns;
+}
+
+void TerminalMachine::Repaint() {
+  renderer_.Invalidate();
+  requestShown_ = false;
+}
+
+void TerminalMachine::Present() {
+  if (tooSmall_) {
+    if (!requestShown_) Write(Renderer::EnlargeRequest(rows_, columns_));
+    requestShown_ = true;
+    return;
+  }
+  Write(renderer_.Frame(page_));
+}
+
+void TerminalMachine::Read() {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(tty_.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), Now());
+    if (n < static_cast<ssize_t>(sizeof buffer)) return;
+  }
+}
+
+void TerminalMachine::Collect() {
+  decoder_.Tick(Now());
+  while (std::optional<InputEvent> event = decoder_.Next()) {
+    if (const Key* key = std::get_if<Key>(&*event)) {
+      keys_.push_back(*key);
+    } else {
+      mouse_.Report(std::get<MouseReport>(*event));
+    }
+  }
+}
+
+void TerminalMachine::Pump(bool wait) {
+  Present();
+  HandleSignals();
+  Read();
+  Collect();
+  if (!wait || !keys_.empty()) return;
+
+  double timeout = kPollWaitSeconds;
+  if (const std::optional<double> deadline = decoder_.Deadline()) {
+    timeout = std::clamp(*deadline - Now(), 0.0, timeout);
+  }
+  pollfd watched[2] = {{tty_.get(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
+  const int ready = ::poll(watched, 2, static_cast<int>(std::ceil(timeout * 1000)));
+  if (ready > 0 && (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 &&
+      (watched[0].revents & POLLIN) == 0) {
+    throw ProgramInterrupted{SIGHUP};  // the terminal is gone: nobody is left to answer
+  }
+  HandleSignals();
+  Read();
+  Collect();
+}
+
+void TerminalMachine::HandleSignals() {
+  for (int signal : signals_.Take()) {
+    switch (signal) {
+      case SIGWINCH:
+        MeasureWindow();
+        Repaint();
+        Present();
+        break;
+      case SIGTSTP:
+        Suspend();
+        break;
+      case SIGCONT:
+        // Stopped by something other than SIGTSTP: the shell may have changed the modes.
+        session_.Leave("");
+        Resume();
+        break;
+      default:
+        throw ProgramInterrupted{signal};
+    }
+  }
+}
+
+void TerminalMachine::Suspend() {
+  session_.Leave(Renderer::LeavePosition(page_));
+  ::raise(SIGSTOP);
+  // Running again. The SIGCONT that woke the program is handled here, not once more.
+  for (int signal : signals_.Take()) {
+    if (signal != SIGCONT && signal != SIGTSTP) ::raise(signal);
+  }
+  Resume();
+}
+
+void TerminalMachine::Resume() {
+  session_.Enter();
+  MeasureWindow();
+  Repaint();
+  Present();
+}
+
+Key TerminalMachine::PollKey() {
+  Pump(keys_.empty());
+  if (keys_.empty()) return Key::None();
+  const Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+MouseRegisters TerminalMachine::MouseDriver(MouseRegisters registers) {
+  // A loop that only watches the mouse waits for it like a loop that watches the keys.
+  if (registers.ax == 3 && mouse_.present()) Pump(true);
+  return mouse_.Driver(registers);
+}
+
+void TerminalMachine::Tone(int frequency, int ticks) {
+  Present();
+  Write(speaker_.Tone(frequency, ticks, Now()));
+  std::this_thread::sleep_for(std::chrono::duration<double>(ticks / kTicksPerSecond));
+}
+
+double TerminalMachine::Timer() {
+  double fraction = 0;
+  const std::tm local = LocalNow(&fraction);
+  return QuantiseToTicks(local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction);
+}
+
+CalendarDate TerminalMachine::Today() {
+  const std::tm local = LocalNow(nullptr);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+void TerminalMachine::RunCommandProcessor(const std::string& commandLine) {
+  Present();
+  session_.Leave(Renderer::LeavePosition(page_));
+  // The terminal is taken back however the command ends, and what it wrote stays on the
+  // screen: only the cells the program writes afterwards are drawn over it.
+  struct TakeBack {
+    TerminalMachine& machine;
+    ~TakeBack() {
+      machine.session_.Enter();
+      machine.renderer_.HandOver(machine.page_);
+      if (machine.MeasureWindow()) machine.Repaint();
+    }
+  } takeBack{*this};
+  RunAndWait(CommandProcessorArguments(Environment("SHELL"), commandLine));
+}
+
+}  // namespace quillmark

@@ -1,0 +1,73 @@
+#pragma once
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/terminal/file_descriptor.h"
+#include "platform/terminal/input_decoder.h"
+#include "platform/terminal/renderer.h"
+#include "platform/terminal/signal_watch.h"
+#include "platform/terminal/speaker.h"
+#include "platform/terminal/terminal_mouse.h"
+#include "platform/terminal/terminal_session.h"
+
+namespace quillmark {
+
+// Thrown by a poll after SIGINT, SIGTERM or SIGHUP (or when the terminal hangs up), so that
+// the program leaves in order: the terminal is restored as the machine goes, and main ends
+// the process with the signal.
+struct ProgramInterrupted {
+  int signal;
+};
+
+// The machine on the real terminal: the page drawn from its top-left corner, keys and mouse
+// reports read from it, the bell for the speaker, the host's clock, environment and shell.
+class TerminalMachine : public Machine {
+ public:
+  // Takes the controlling terminal (/dev/tty, else standard input); throws Failure 68 when
+  // there is none.
+  TerminalMachine(int argc, char** argv);
+  ~TerminalMachine() override;
+
+  VideoPage& Video() override { return page_; }
+  void Present() override;
+  Key PollKey() override;
+  MouseRegisters MouseDriver(MouseRegisters registers) override;
+  void Tone(int frequency, int ticks) override;
+  double Timer() override;
+  CalendarDate Today() override;
+  const std::vector<std::string>& EnvironmentStrings() const override { return environment_; }
+  std::string CommandTail() const override { return commandTail_; }
+  void RunCommandProcessor(const std::string& commandLine) override;
+
+ private:
+  std::string Environment(const char* name) const;
+  void Write(std::string_view bytes);
+  void Pump(bool wait);
+  void Read();
+  void Collect();
+  void HandleSignals();
+  void Suspend();
+  void Resume();
+  bool MeasureWindow();  // true when the size changed
+  void Repaint();
+
+  std::vector<std::string> environment_;
+  std::string commandTail_;
+  FileDescriptor tty_;
+  SignalWatch signals_;
+  TerminalMouse mouse_;
+  Speaker speaker_;
+  TerminalSession session_;
+  Renderer renderer_;
+  InputDecoder decoder_;
+  VideoPage page_;
+  std::deque<Key> keys_;
+  bool tooSmall_ = false;
+  bool requestShown_ = false;
+  int rows_ = VideoPage::kRows;
+  int columns_ = VideoPage::kColumns;
+};
+
+}  // namespace quillmark
