@@ -1,0 +1,131 @@
+#!/bin/bash
+# The real binary in a real terminal: the green screen, an idle CPU while it waits, and the
+# terminal given back as it was on every way out.
+set -u
+BIN="$QM_BIN_DIR/quillmark"
+SOCKET=
+WORK=$(mktemp -d)
+failures=0
+
+tm() { tmux -L "$SOCKET" "$@"; }
+cleanup() {
+  [ -n "$SOCKET" ] && tm kill-server 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# Starts the program in a fresh pane of the given size. The pane's shell notes the
+# terminal's modes before and after the program and its exit status, then stays, so that
+# the modes the next program would find can be read.
+start() {
+  local name=$1 columns=$2 rows=$3 environment=${4:-}
+  rm -f "$WORK"/*
+  [ -n "$SOCKET" ] && tm kill-server 2>/dev/null
+  SOCKET="qm-green-$$-$name"  # a server of its own for each case
+  tm -f /dev/null new-session -d -s "$name" -x "$columns" -y "$rows" \
+    "stty -g > '$WORK/modes'; TERM=xterm-256color $environment '$BIN'; echo \$? > '$WORK/status'; stty -g > '$WORK/after'; exec sleep 300"
+  PANE_TTY=$(tm display -p -t "$name" '#{pane_tty}')
+  PID=
+  for _ in $(seq 50); do
+    PID=$(pgrep -P "$(tm display -p -t "$name" '#{pane_pid}')" -x quillmark 2>/dev/null)
+    [ -n "$PID" ] && [ "$(stty -F "$PANE_TTY" -g)" != "$(cat "$WORK/modes")" ] && break
+    sleep 0.1
+  done
+  [ -n "$PID" ] || { echo "FAIL: $name: the program did not start"; exit 1; }
+  sleep 0.3
+}
+
+gone() { [ -s "$WORK/after" ]; }
+
+wait_gone() {
+  for _ in $(seq 50); do
+    gone && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# After the program has gone, the pane's terminal must be in the modes it started with.
+expect_restored() {
+  local how=$1
+  wait_gone || { fail "$how: the program is still running"; return; }
+  [ -d "/proc/$PID" ] && fail "$how: process $PID still there"
+  [ "$(cat "$WORK/after")" = "$(cat "$WORK/modes")" ] || fail "$how: terminal modes not restored"
+  local modes
+  modes=$(stty -a -F "$PANE_TTY")
+  grep -qw icanon <<<"$modes" && grep -qw echo <<<"$modes" || fail "$how: no icanon/echo: $modes"
+  [ "$(tm display -p '#{mouse_any_flag}#{mouse_sgr_flag}')" = 00 ] || fail "$how: mouse modes left on"
+}
+
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+# 1. The green screen, an idle wait, and SIGTERM.
+start green 80 25
+screen=$(tm capture-pane -p -e -t green)
+grep -qF $'\e[42m' <<<"$screen" || fail "no green background in: $(head -c 300 <<<"$screen" | cat -v)"
+[ -z "$(tm capture-pane -p -t green | tr -d ' \n')" ] || fail "the green screen is not blank"
+gone && fail "the program ended by itself"
+[ "$(tm display -p -t green '#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}')" = 111 ] ||
+  fail "mouse reports (1000, 1002 in SGR form 1006) not on"
+before=$(cpu_ticks "$PID")
+sleep 3
+after=$(cpu_ticks "$PID")
+used=$((after - before))
+echo "CPU while waiting: $used ticks of $((3 * $(getconf CLK_TCK)))"
+[ "$used" -lt $((3 * $(getconf CLK_TCK) / 10)) ] || fail "busy while waiting: $used ticks in 3 s"
+kill -TERM "$PID"
+expect_restored SIGTERM
+
+# 2. SIGINT ends it in the same order; without a mouse no mouse reports are asked for.
+start interrupt 80 25 QM4_MOUSE=NO
+[ "$(tm display -p -t interrupt '#{mouse_any_flag}')" = 0 ] || fail "QM4_MOUSE=NO: mouse reports on"
+kill -INT "$PID"
+expect_restored SIGINT
+
+# 3. A key ends it, with exit status 0.
+start key 80 25
+tm send-keys -t key -l $'\e[<0;10;5M\e[<0;10;5m'  # a click is not a key
+sleep 0.3
+gone && fail "a mouse click ended the program"
+tm send-keys -t key x
+expect_restored "a key"
+[ "$(cat "$WORK/status")" = 0 ] || fail "a key: exit status $(cat "$WORK/status"), not 0"
+
+# 4. Stopped and continued: the shell's modes while stopped, the picture back afterwards.
+start stop 80 25
+kill -TSTP "$PID"
+sleep 0.3
+[ "$(awk '{ print $3 }' "/proc/$PID/stat")" = T ] || fail "SIGTSTP: not stopped"
+[ "$(stty -F "$PANE_TTY" -g)" = "$(cat "$WORK/modes")" ] || fail "SIGTSTP: modes not given back"
+printf '\e[0m\e[2J' > "$PANE_TTY"  # the picture is lost while the program is stopped
+grep -q '42m' <<<"$(tm capture-pane -p -e -t stop)" && fail "SIGTSTP: the picture was not lost"
+kill -CONT "$PID"
+sleep 0.5
+[ "$(stty -F "$PANE_TTY" -g)" != "$(cat "$WORK/modes")" ] || fail "SIGCONT: raw mode not taken again"
+grep -q '42m' <<<"$(tm capture-pane -p -e -t stop)" || fail "SIGCONT: green screen not repainted"
+kill -TERM "$PID"
+expect_restored "SIGTERM after SIGCONT"
+
+# 5. A crash still gives the terminal back.
+start crash 80 25
+kill -SEGV "$PID"
+expect_restored SIGSEGV
+
+# 6. Too small a terminal asks to be enlarged, and the picture comes on resizing.
+start small 60 20
+tm capture-pane -p -t small | grep -q "Please enlarge the terminal to 80 x 25" ||
+  fail "no enlarge request in a 60 x 20 pane: $(tm capture-pane -p -t small | head -3)"
+tm resize-window -t small -x 80 -y 25
+sleep 0.5
+grep -q '42m' <<<"$(tm capture-pane -p -e -t small)" || fail "no green screen after enlarging"
+tm capture-pane -p -t small | grep -q "enlarge" && fail "the request stays after enlarging"
+kill -TERM "$PID"
+expect_restored "SIGTERM after resizing"
+
+[ "$failures" = 0 ] && echo "green screen: all passed"
+exit "$failures"
