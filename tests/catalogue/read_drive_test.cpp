@@ -1,0 +1,326 @@
+#include "catalogue/read_drive.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/host_tree.h"
+#include "platform/scripted_machine.h"
+#include "support/golden.h"
+
+namespace quillmark {
+namespace {
+
+using testing::RunIn;
+
+constexpr char kFloppyBytes[] = "1457664";  // 2847 clusters of 512 bytes
+
+// The rows 1 to count as "name|size|date|time|attributes" lines.
+std::string Rows(const Catalogue& catalogue) {
+  std::string text;
+  for (int i = 1; i <= catalogue.count; ++i) {
+    const FileEntry& r = catalogue.row(i);
+    text += r.name + "|" + r.sizeText + "|" + r.date + "|" + r.time + "|" + r.attributes + "\n";
+  }
+  return text;
+}
+
+// Drive A is disk.img (or, for the host-directory tests, the directory tree/) in the test's
+// own scratch directory, made with the real tools at a fixed time.
+class ReadDriveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    ::setenv("MTOOLS_SKIP_CHECK", "1", 1);
+    settings.driveLetter = "A";
+    settings.searchPattern = "A:\\*.*";
+    settings.volumePrompt = "N";
+  }
+
+  // Runs `script` in the scratch directory with the clock at the last day of 1993, so that
+  // every file and directory made there carries 12-31-1993 12:00:00am.
+  void Make(const std::string& script) {
+    RunIn(root, "cat > make.sh <<'SCRIPT'\nset -e\nexport LC_ALL=C\n" + script +
+                    "\nSCRIPT\nfaketime '1993-12-31 00:00:00' sh make.sh");
+  }
+  // A 1.44 MB floppy image; `mkfs` holds further mkfs.fat options (-n LABEL).
+  void MakeFloppy(const std::string& mkfs, const std::string& script = "true") {
+    Make("mkfs.fat -C disk.img " + mkfs + " 1440 >/dev/null\n" + script);
+  }
+
+  void Read() { ReadDrive(console, catalogue, settings, dos, files, failures); }
+
+  ScriptedMachine machine;
+  Console console{machine};
+  Settings settings;
+  Catalogue catalogue;
+  FailureHandler failures{console, settings.driveLetter};
+  std::string root = testing::TestDirectory();
+  std::string image = root + "/disk.img";
+  Drives drives{{"QM4_A=" + image, "QM4_H=" + root + "/tree"}};
+  Dos dos{drives};
+  DosFiles files{drives};
+};
+
+constexpr char kBlank[] = "          ";
+constexpr char kMidnight[] = "12:00:00am";
+
+TEST_F(ReadDriveTest, ReadDrive_RootOfFilesOnlyCountsTheLabel) {
+  MakeFloppy("-n FILES",
+             "head -c 1234 /dev/zero > a && head -c 0 /dev/zero > b\n"
+             "mcopy -m -i disk.img a ::/LETTER.DOC && mcopy -m -i disk.img b ::/EMPTY.DAT");
+  Read();
+  EXPECT_EQ(Rows(catalogue),
+            "EMPTY.DAT   |      0|12-31-1993|12:00:00am|_____A\n"
+            "FILES       |  <VOL>|          |12:00:00am|___V__\n"
+            "LETTER.DOC  |   1234|12-31-1993|12:00:00am|_____A\n");
+  EXPECT_EQ(catalogue.count, 3);
+  EXPECT_EQ(catalogue.disk.filesRead, 3);
+  EXPECT_EQ(catalogue.disk.volume, "FILES");
+  EXPECT_EQ(catalogue.disk.readDate, "12/20/2026");
+  EXPECT_EQ(std::to_string(catalogue.disk.totalBytes), kFloppyBytes);
+  EXPECT_EQ(catalogue.disk.freeBytes, catalogue.disk.totalBytes - 3 * 512);  // 1234 in 3
+  EXPECT_EQ(machine.Text(12, 33, 15), "  - Sorting -  ");
+  EXPECT_TRUE(catalogue.row(4).name.empty());
+}
+
+// The collection covers the root and two levels, in collection order before the sort:
+// the root, AB, ONE, DOCS and EMPTY, then ONE\TWO; THREE is catalogued but not listed.
+TEST_F(ReadDriveTest, ReadDrive_TwoLevelsSortedByName) {
+  MakeFloppy("-n QUILLTEST",
+             "for n in 1 22 333 4444 55 666 7; do head -c $n /dev/zero > f$n; done\n"
+             "m() { mcopy -m -i disk.img \"$@\"; }\n"
+             "m f1 ::/README.TXT && m f4444 ::/AB.TXT\n"
+             "mmd -i disk.img ::/AB ::/ONE ::/DOCS ::/EMPTY ::/ONE/TWO ::/ONE/TWO/THREE\n"
+             "m f55 ::/ONE/A.TXT && m f333 ::/ONE/TWO/README.TXT && m f666 ::/ONE/TWO/B.BIN\n"
+             "m f7 ::/ONE/TWO/THREE/C.TXT && m f22 ::/DOCS/README.TXT");
+  Read();
+  const std::string file = "12-31-1993|12:00:00am|_____A\n";
+  const std::string directory = "  <DIR>|          |12:00:00am|____D_\n";
+  EXPECT_EQ(Rows(catalogue), "A.TXT       |     55|" + file +      //
+                                 "AB          |" + directory +     // before AB.TXT
+                                 "AB.TXT      |   4444|" + file +  //
+                                 "B.BIN       |    666|" + file +  // second level
+                                 "DOCS        |" + directory +     //
+                                 "EMPTY       |" + directory +     // "." and ".." only
+                                 "ONE         |" + directory +     //
+                                 "QUILLTES.T  |  <VOL>|          |12:00:00am|___V__\n"
+                                 "README.TXT  |      1|" +
+                                 file +                            // the root's,
+                                 "README.TXT  |     22|" + file +  // DOCS',
+                                 "README.TXT  |    333|" + file +  // ONE\TWO's
+                                 "THREE       |" + directory +     // but not C.TXT
+                                 "TWO         |" + directory);
+  EXPECT_EQ(catalogue.count, 13);
+  EXPECT_EQ(catalogue.disk.filesRead, 13);
+  EXPECT_EQ(catalogue.disk.volume, "QUILLTEST");
+}
+
+TEST_F(ReadDriveTest, ReadDrive_AnEmptyUnlabelledDisk) {
+  MakeFloppy("");
+  catalogue.disk.volume = "OLD DISK";
+  Read();
+  EXPECT_EQ(catalogue.count, 0);
+  EXPECT_EQ(catalogue.disk.filesRead, 0);
+  EXPECT_EQ(std::to_string(catalogue.disk.totalBytes), kFloppyBytes);
+  EXPECT_EQ(catalogue.disk.freeBytes, catalogue.disk.totalBytes);
+  EXPECT_EQ(catalogue.disk.volume, "");
+  EXPECT_TRUE(catalogue.row(1).name.empty());
+}
+
+TEST_F(ReadDriveTest, ReadDrive_AnElevenCharacterLabelLosesItsDot) {
+  MakeFloppy("-n LABELNAME12");
+  Read();
+  EXPECT_EQ(Rows(catalogue), "LABELNAM.E12|  <VOL>|          |12:00:00am|___V__\n");
+  EXPECT_EQ(catalogue.disk.volume, "LABELNAME12");
+}
+
+TEST_F(ReadDriveTest, ReadDrive_AsksForTheVolumeName) {
+  struct Case {
+    const char* name;
+    const char* label;  // mkfs.fat options
+    const char* typed;
+    std::string volume;
+  };
+  const Case cases[] = {
+      {"a label kept with Enter", "-n MYDISK", "\r", "MYDISK"},
+      {"no label, Enter on the empty field", "", "\r", std::string(12, '\xFF')},
+      {"a typed name in upper case", "", "Backup 2\r", "BACKUP 2"},
+      {"a label replaced", "-n MYDISK",
+       "\x1b"
+       "games\r",
+       "GAMES"},
+  };
+  settings.volumePrompt = "Y";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunIn(root, "rm -f disk.img");
+    MakeFloppy(c.label);
+    machine = ScriptedMachine();
+    machine.Keys(c.typed);
+    Read();
+    EXPECT_EQ(catalogue.disk.volume, c.volume);
+    EXPECT_TRUE(machine.scriptDone());
+  }
+
+  // The prompt opens with the label found on the disk.
+  machine = ScriptedMachine();
+  EXPECT_THROW(Read(), ScriptExhausted);
+  testing::ExpectGolden("catalogue/read_drive_volume_prompt.txt", machine.ScreenText());
+
+  // Only a prompt setting of exactly "Y" asks.
+  settings.volumePrompt = "y";
+  machine = ScriptedMachine();
+  Read();
+  EXPECT_EQ(catalogue.disk.volume, "MYDISK");
+}
+
+TEST_F(ReadDriveTest, ReadDrive_StopsAt254Entries) {
+  // 200 files, BIG and LATER in the root; BIG's first 52 files fill the catalogue.
+  MakeFloppy("",
+             "mkdir r b && for i in $(seq -w 1 200); do : > r/R$i; done\n"
+             "for i in $(seq -w 1 100); do : > b/B$i; done\n"
+             "mcopy -m -i disk.img r/* ::/ && mmd -i disk.img ::/BIG ::/LATER\n"
+             "mcopy -m -i disk.img b/* ::/BIG/ && mcopy -m -i disk.img b/B001 ::/LATER/X");
+  Read();
+  EXPECT_EQ(catalogue.count, 254);
+  EXPECT_EQ(catalogue.disk.filesRead, 254);
+  EXPECT_EQ(catalogue.row(1).name, "B001        ");
+  EXPECT_EQ(catalogue.row(52).name, "B052        ");
+  EXPECT_EQ(catalogue.row(53).name, "BIG         ");
+  EXPECT_EQ(catalogue.row(54).name, "LATER       ");
+  EXPECT_EQ(catalogue.row(55).name, "R001        ");
+  EXPECT_EQ(catalogue.row(254).name, "R200        ");
+  EXPECT_TRUE(catalogue.entries[254].name.empty());
+}
+
+TEST_F(ReadDriveTest, ReadDrive_ARootOfMoreThan254KeepsItsFirst) {
+  Make(
+      "mkfs.fat -C disk.img -F 16 -r 512 16384 >/dev/null\n"
+      "mkdir r && for i in $(seq -w 1 300); do : > r/F$i; done\n"
+      "mcopy -m -i disk.img r/* ::/");
+  Read();
+  EXPECT_EQ(catalogue.count, 254);
+  EXPECT_EQ(catalogue.row(1).name, "F001        ");
+  EXPECT_EQ(catalogue.row(254).name, "F254        ");
+  EXPECT_TRUE(catalogue.entries[254].name.empty());
+}
+
+// A host directory as drive H, with "." and ".." in every sub-directory and a probe file
+// that exists.
+TEST_F(ReadDriveTest, ReadDrive_AHostDirectory) {
+  Make(
+      "mkdir -p tree/Docs/Old/Older tree/Empty && head -c 1234 /dev/zero > tree/Readme.txt\n"
+      "printf 12 > tree/Docs/Readme.txt && printf 1 > tree/Docs/Old/Note.txt\n"
+      "printf x > tree/Docs/Old/Older/Deep.txt && printf zz > tree/zz.zz\n"
+      "find tree -exec touch -d '1993-12-31 00:00:00' {} +");
+  settings.driveLetter = "H";
+  settings.searchPattern = "H:\\*.*";
+  Read();
+  const std::string file = "12-31-1993|12:00:00am|_____A\n";
+  const std::string directory = "  <DIR>|          |12:00:00am|____D_\n";
+  EXPECT_EQ(Rows(catalogue), "DOCS        |" + directory +      //
+                                 "EMPTY       |" + directory +  //
+                                 "NOTE.TXT    |      1|" + file + "OLD         |" + directory +
+                                 "OLDER       |" + directory +  // but not DEEP.TXT
+                                 "README.TXT  |   1234|" + file + "README.TXT  |      2|" + file +
+                                 "ZZ.ZZ       |      2|" + file);
+  EXPECT_GT(catalogue.disk.totalBytes, 0);
+  EXPECT_EQ(catalogue.disk.volume, "");
+}
+
+void FillAsARead(Catalogue& catalogue) {
+  catalogue.row(1) = {"OLD.TXT     ", " 1-05-1992", " 1:05:08pm", "   1234", "_____A", "kept?"};
+  catalogue.count = 1;
+  catalogue.disk = {"OLD", "01/05/1992", 1457664, 1000, 1, {"first", "", "", "", "last"}};
+}
+
+// A drive mapped to an image that is not there is not ready: Continue asks again, Abort
+// abandons the read with the catalogue empty but for the disk comments.
+TEST_F(ReadDriveTest, ReadDrive_AbortAtTheDiskPrompt) {
+  FillAsARead(catalogue);
+  machine.Keys("ca");
+  EXPECT_THROW(Read(), CommandAbandoned);
+  EXPECT_EQ(machine.tones().size(), 6u);  // the prompt came twice
+  EXPECT_NE(machine.RowText(13).find("Disk not found in drive A! -- [C]ontinue [A]bort"),
+            std::string::npos);
+  for (const FileEntry& row : catalogue.entries) EXPECT_EQ(row, FileEntry{});
+  EXPECT_EQ(catalogue.count, 0);
+  const DiskInfo& disk = catalogue.disk;
+  EXPECT_EQ(disk.volume, "");
+  EXPECT_EQ(disk.readDate, "");
+  EXPECT_EQ(disk.totalBytes, 0);
+  EXPECT_EQ(disk.freeBytes, 0);
+  EXPECT_EQ(disk.filesRead, 0);
+  EXPECT_EQ(disk.diskComments, (std::array<std::string, 5>{"first", "", "", "", "last"}));
+  EXPECT_TRUE(failures.armed());
+}
+
+TEST_F(ReadDriveTest, ReadDrive_ADamagedDiskEndsTheProgram) {
+  RunIn(root, "head -c 1474560 /dev/zero > disk.img");
+  EXPECT_THROW(Read(), ProgramEnd);
+  EXPECT_EQ(machine.RowText(1).substr(0, 27), "Error  72 found in line # 0");
+}
+
+TEST(FormatEntry, RewritesOneRow) {
+  struct Case {
+    FileEntry listed;
+    FileEntry formatted;
+    std::string volume;
+  };
+  const Case cases[] = {
+      {{"README.TXT  ", " 1-05-1992", " 1:05:08pm", " 1234", "_____A", ""},
+       {"README.TXT  ", " 1-05-1992", " 1:05:08pm", "   1234", "_____A", ""},
+       "OLD"},
+      {{"HUGE.ARC    ", " 1-05-1992", " 1:05:08pm", " 12345678", "R____A", ""},
+       {"HUGE.ARC    ", " 1-05-1992", " 1:05:08pm", " 12057K", "R____A", ""},
+       "OLD"},
+      {{"DOCS        ", "12-31-1993", "11:59:58pm", " 0", "_H__D_", ""},
+       {"DOCS        ", kBlank, "11:59:58pm", "  <DIR>", "_H__D_", ""},
+       "OLD"},
+      {{"LABELNAM.E12", "12-31-1993", "11:59:58pm", " 0", "___V_A", ""},
+       {"LABELNAM.E12", kBlank, "11:59:58pm", "  <VOL>", "___V_A", ""},
+       "LABELNAME12"},
+      {{"MY DISK     ", "12-31-1993", kMidnight, " 0", "___V__", ""},
+       {"MY DISK     ", kBlank, kMidnight, "  <VOL>", "___V__", ""},
+       "MY DISK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.listed.name);
+    Catalogue catalogue;
+    catalogue.disk.volume = "OLD";
+    catalogue.row(2) = c.listed;
+    FormatEntry(catalogue, 2);
+    EXPECT_EQ(catalogue.row(2), c.formatted);
+    EXPECT_EQ(catalogue.disk.volume, c.volume);
+  }
+}
+
+TEST(SortCatalogue, OrdersByPaddedNameAsUnsignedBytes) {
+  Catalogue catalogue;
+  const char* names[] = {"README.TXT  ",
+                         "AB.TXT      ",
+                         "\x80"
+                         "CCENT     ",
+                         "AB          ",
+                         "README.TXT  ",
+                         "A.TXT       ",
+                         "_UNDER     ",
+                         "1FIRST      "};
+  for (const char* name : names) {
+    FileEntry& row = catalogue.entries[catalogue.count];
+    row.name = name;
+    row.comment = std::to_string(++catalogue.count);  // which row it was
+  }
+  SortCatalogue(catalogue);
+  std::string order;
+  for (int i = 1; i <= catalogue.count; ++i) order += catalogue.row(i).comment + " ";
+  // Digits, then A.TXT before AB before AB.TXT, equal names in their order, "_" after the
+  // capitals and the accented letter last.
+  EXPECT_EQ(order, "8 6 4 2 1 5 7 3 ");
+}
+
+}  // namespace
+}  // namespace quillmark
