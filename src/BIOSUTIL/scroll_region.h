@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/machine.h"
+#include "QBUTIL/console.h"
+#include "QBUTIL/screen.h"
 
 namespace quillmark {
 
@@ -15,11 +16,11 @@ namespace quillmark {
 //
 // Defined here in full so that the pick list of the screen toolkit can scroll with it without
 // the toolkit's library depending on this one.
-inline void ScrollRegion(Machine& machine, int top, int left, int bottom, int right, int lines,
+inline void ScrollRegion(Console& console, int top, int left, int bottom, int right, int lines,
                          int direction, std::string_view text) {
   if (direction != 1 && direction != -1) return;
   constexpr int kColumns = VideoPage::kColumns;
-  auto& cells = machine.Video().cells();
+  auto& cells = console.page().cells();
   // 0-based edges, as the BIOS takes them.
   const int t = std::max(top - 1, 0), l = std::max(left - 1, 0);
   const int b = std::min(bottom - 1, VideoPage::kRows - 1), r = std::min(right - 1, kColumns - 1);
@@ -41,11 +42,7 @@ inline void ScrollRegion(Machine& machine, int top, int left, int bottom, int ri
     }
   }
 
-  int offset = (direction == 1 ? b : t) * kColumns + l;
-  for (char c : text) {
-    if (offset >= VideoPage::kCells) break;
-    cells[offset++] = {static_cast<std::uint8_t>(c), attr};
-  }
+  VideoWrite(console, text, (direction == 1 ? b : t) + 1, l + 1, attr);
 }
 
 }  // namespace quillmark

@@ -100,7 +100,7 @@ class Picker {
     if (row_ > rows_ || row_ < 1) {
       row_ = std::clamp(row_, 1, rows_);
       first_ += direction;
-      ScrollRegion(console_.machine(), top_ + 1, left_ + 1, top_ + rows_, right_ - 3, 1, direction,
+      ScrollRegion(console_, top_ + 1, left_ + 1, top_ + rows_, right_ - 3, 1, direction,
                    Entry(current_));
     }
     Highlight();

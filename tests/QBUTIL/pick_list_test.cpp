@@ -104,29 +104,35 @@ TEST_F(PickListTest, PickList_OneEntry) {
 }
 
 TEST_F(PickListTest, PickList_EndAndPageUp) {
-  machine.Press(Key::Extended(scan::kEnd));
-  RunToWait(30, 14);
-  testing::ExpectGolden("QBUTIL/pick_list_end.txt", machine.ScreenText());
-  EXPECT_EQ(Shown(), Range(17, 30));
-  EXPECT_EQ(HighlightRow(), 14);
-  EXPECT_EQ(Indicator(), std::pair(14, std::string("↑")));
-  EXPECT_EQ(ToneSignals(), 0);
-
-  machine = ScriptedMachine();
-  machine.Press(Key::Extended(scan::kEnd)).Press(Key::Extended(scan::kPgUp));
-  RunToWait(30, 14);
-  EXPECT_EQ(Shown(), Range(3, 16));
-  EXPECT_EQ(HighlightRow(), 14);
-  EXPECT_EQ(Indicator(), std::pair(7, std::string("↕")));
-  EXPECT_EQ(ToneSignals(), 0);
-
-  machine = ScriptedMachine();
-  machine.Press(Key::Extended(scan::kEnd)).Press(Key::Extended(scan::kPgUp));
-  machine.Press(Key::Extended(scan::kPgUp)).Keys("\r");
+  struct Step {
+    std::uint8_t scanCode;
+    int first;  // the entry on the top row; the highlight stays on the last row
+    std::pair<int, std::string> indicator;
+    int tones;
+  };
+  const Step steps[] = {
+      {scan::kEnd, 17, {14, "↑"}, 0},
+      {scan::kPgUp, 3, {7, "↕"}, 0},
+      {scan::kPgUp, 1, {7, "↕"}, 1},  // as far as it goes, with the tone
+  };
+  std::vector<Key> keys;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.first);
+    keys.push_back(Key::Extended(step.scanCode));
+    machine = ScriptedMachine();
+    for (const Key& key : keys) machine.Press(key);
+    RunToWait(30, 14);
+    if (step.scanCode == scan::kEnd) {
+      testing::ExpectGolden("QBUTIL/pick_list_end.txt", machine.ScreenText());
+    }
+    EXPECT_EQ(Shown(), Range(step.first, step.first + 13));
+    EXPECT_EQ(HighlightRow(), 14);
+    EXPECT_EQ(Indicator(), step.indicator);
+    EXPECT_EQ(ToneSignals(), step.tones);
+  }
+  for (const Key& key : keys) machine.Press(key);
+  machine.Keys("\r");
   EXPECT_EQ(Run(30, 14, "N").result, 14);
-  EXPECT_EQ(Shown(), Range(1, 14));
-  EXPECT_EQ(HighlightRow(), 14);
-  EXPECT_EQ(ToneSignals(), 1);
 }
 
 TEST_F(PickListTest, PickList_PageKeysAndHome) {
