@@ -6,15 +6,15 @@
 #include "BIOSUTIL/list_directory.h"
 #include "QBUTIL/screen.h"
 #include "QBUTIL/window.h"
+#include "config/colours.h"
 #include "config/config_name.h"
 #include "config/load_configuration.h"
 
 namespace quillmark {
 namespace {
 
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
-constexpr int kBrown = 6;
+using namespace colours;
+
 constexpr int kShadowedDoubleFrame = 6;
 constexpr int kVisibleRows = 5;
 // Room for every configuration file a home directory is likely to hold; more are not listed.

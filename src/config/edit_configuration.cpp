@@ -6,6 +6,7 @@
 #include "QBUTIL/edit_field.h"
 #include "QBUTIL/screen.h"
 #include "QBUTIL/window.h"
+#include "config/colours.h"
 #include "config/config_name.h"
 #include "config/editor_screen.h"
 #include "config/printer_code.h"
@@ -13,10 +14,7 @@
 namespace quillmark {
 namespace {
 
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
-constexpr int kBlue = 1;
-constexpr int kRed = 4;
+using namespace colours;
 
 // A hint in the window below the form: one line on row 21, or two lines down to row 22.
 struct Hint {

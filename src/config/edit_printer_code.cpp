@@ -3,6 +3,7 @@
 #include "QBUTIL/dialogs.h"
 #include "QBUTIL/edit_field.h"
 #include "QBUTIL/screen.h"
+#include "config/colours.h"
 #include "config/editor_screen.h"
 #include "config/printer_code.h"
 
@@ -38,7 +39,7 @@ std::string EditPrinterCode(Console& console, int row, int column, int width, in
     const char* refusal = Refusal(text);
     if (refusal == nullptr) return text;
     ErrorTone(console);
-    ScrollingPrompt(console, 25, 0, 7, 0, refusal);
+    ScrollingPrompt(console, 25, 0, colours::kLightGrey, colours::kBlack, refusal);
     DrawBannerRow(console);
   }
 }

@@ -3,16 +3,16 @@
 #include <string>
 
 #include "QBUTIL/screen.h"
+#include "config/colours.h"
 #include "platform/video_page.h"
 
 namespace quillmark {
 namespace {
 
+using namespace colours;
+
 constexpr char kBanner[] = "  Quillmark v4.8  ";
 constexpr char kShade = '\xB0';  // light shade, the editor's background
-constexpr int kWhite = 15;
-constexpr int kLightGrey = 7;
-constexpr int kBlack = 0;
 
 }  // namespace
 

@@ -4,13 +4,13 @@
 #include "QBUTIL/dialogs.h"
 #include "QBUTIL/screen.h"
 #include "QBUTIL/window.h"
+#include "config/colours.h"
 
 namespace quillmark {
 namespace {
 
-constexpr int kYellow = 14;
-constexpr int kRed = 4;
-constexpr int kBlue = 1;
+using namespace colours;
+
 constexpr int kShadowedSingleFrame = 8;
 
 void ShowMissingFile(Console& console, const std::string& path) {

@@ -5,10 +5,9 @@
 
 #include <cstdlib>
 #include <ctime>
-
 #include <vector>
 
-#include "config/config_home.h"
+#include "config/config_test_support.h"
 #include "config/configuration_file.h"
 #include "platform/scripted_machine.h"
 #include "support/golden.h"
@@ -19,12 +18,7 @@ namespace {
 constexpr char kDown[] = "down";
 
 Settings WithTagline(const std::string& tagline) {
-  Settings s;
-  s.volumePrompt = "Y";
-  s.driveLetter = "A";
-  s.labelFormatText = "1";
-  s.labelSizeText = "2";
-  s.printerPortText = "1";
+  Settings s = SampleSettings();
   s.tagline = tagline;
   return s;
 }
@@ -74,12 +68,12 @@ TEST_F(ChooseConfigurationTest, ListsTheConfigurationFilesOfTheHomeDirectory) {
 
 TEST_F(ChooseConfigurationTest, NothingMarkedReloadsTheCurrentFile) {
   settings = WithTagline("changed in the menus");
-  settings.labelFormat = 4;
+  settings.labelFormat = 4;  // chosen in the Format menu
   Keys({"\r"});
   Choose();
   EXPECT_EQ(configName, "B.CFG");
   EXPECT_EQ(settings.tagline, "from B.CFG");
-  EXPECT_EQ(settings.labelFormat, 1);
+  EXPECT_EQ(settings.labelFormat, 2);
   EXPECT_EQ(panelNames, std::vector<std::string>{"B.CFG"});
   EXPECT_EQ(commentRedraws, 1);
 }

@@ -5,25 +5,12 @@
 #include <optional>
 #include <vector>
 
+#include "config/config_test_support.h"
 #include "platform/failure.h"
 #include "support/golden.h"
 
 namespace quillmark {
 namespace {
-
-// Every field different, so a value read into the wrong field shows.
-Settings FullSettings() {
-  Settings s;
-  s.volumePrompt = "N";
-  s.driveLetter = "B";
-  s.labelFormatText = "3";
-  s.labelSizeText = "5";
-  s.printerPortText = "2";
-  s.codeText = {"027087001", "027087000", "015",    "018",       "027069",
-                "027070",    "027083001", "027084", "027051015", "027064"};
-  s.tagline = "Backed up by Quillmark";
-  return s;
-}
 
 std::string Lines(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
   std::string text;
@@ -51,7 +38,7 @@ TEST(ConfigurationText, WritesSeventeenLinesWithEmptyValuesAsEmptyLines) {
   Settings empty;
   EXPECT_EQ(ConfigurationText(empty), "4.8\r\n" + Lines(std::vector<std::string>(16, "")));
   testing::ExpectGolden("config/full.cfg.txt",
-                        testing::ReadableBytes(ConfigurationText(FullSettings())));
+                        testing::ReadableBytes(ConfigurationText(SampleSettings())));
 }
 
 TEST(ParseConfiguration, ReadsBackWhatWasWrittenSaveTheDocumentedLosses) {
@@ -70,7 +57,7 @@ TEST(ParseConfiguration, ReadsBackWhatWasWrittenSaveTheDocumentedLosses) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    Settings written = FullSettings();
+    Settings written = SampleSettings();
     written.tagline = c.tagline;
     Settings expected = written;
     expected.tagline = c.readBack;
@@ -80,17 +67,17 @@ TEST(ParseConfiguration, ReadsBackWhatWasWrittenSaveTheDocumentedLosses) {
 }
 
 TEST(ParseConfiguration, DerivesNumbersPatternAndCodeBytes) {
-  Settings written = FullSettings();
+  Settings written = SampleSettings();
   written.code(PrinterCodeId::Expand) = "027072";
   written.code(PrinterCodeId::ExpandOff) = "027051015";
   written.code(PrinterCodeId::Condensed) = "0277";
   written.code(PrinterCodeId::Reset) = "";
   const Settings read = ParseConfiguration(ConfigurationText(written), Settings{});
   EXPECT_EQ(TextFields(read), TextFields(written));
-  EXPECT_EQ(read.searchPattern, "B:\\*.*");
-  EXPECT_EQ(read.labelFormat, 3);
-  EXPECT_EQ(read.labelSize, 5);
-  EXPECT_EQ(read.printerPort, 2);
+  EXPECT_EQ(read.searchPattern, "A:\\*.*");
+  EXPECT_EQ(read.labelFormat, 2);
+  EXPECT_EQ(read.labelSize, 4);
+  EXPECT_EQ(read.printerPort, 1);
   EXPECT_EQ(read.bytes(PrinterCodeId::Expand), "\x1B\x48");
   EXPECT_EQ(read.bytes(PrinterCodeId::ExpandOff), "\x1B\x33\x0F");
   EXPECT_EQ(read.bytes(PrinterCodeId::Condensed), "\x1B\x07");

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "config/config_home.h"
+#include "config/config_test_support.h"
 #include "config/configuration_file.h"
 #include "platform/failure.h"
 #include "platform/scripted_machine.h"
@@ -19,19 +19,6 @@ constexpr char kEsc[] = "\x1b";
 constexpr char kShadeRow[] =
     "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░";
 const std::string kSixteenEnters(16, '\r');
-
-Settings SavedSettings() {
-  Settings s;
-  s.volumePrompt = "N";
-  s.driveLetter = "A";
-  s.labelFormatText = "2";
-  s.labelSizeText = "4";
-  s.printerPortText = "1";
-  s.codeText = {"027087001", "027087000", "015",    "018",       "027069",
-                "027070",    "027083001", "027084", "027051015", "027064"};
-  s.tagline = "Backed up by Quillmark";
-  return s;
-}
 
 // The rows of the hint window, columns 2-78, with the text centred on column 40.
 std::string Repeat(const std::string& cell, int count) {
@@ -58,7 +45,7 @@ struct EditConfigurationTest : ::testing::Test {
   Settings settings;
   std::string configName = "QUILMARK.CFG";
 
-  void SetUp() override { home.Write("QUILMARK.CFG", ConfigurationText(SavedSettings())); }
+  void SetUp() override { home.Write("QUILMARK.CFG", ConfigurationText(SampleSettings())); }
   void Edit() {
     EditConfiguration(console, home.dos, home.files, settings, home.homeDir, configName);
   }
@@ -161,7 +148,7 @@ TEST_F(EditConfigurationTest, SaveFieldOffersTheCurrentNameAndNormalisesTheAnswe
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    home.Write("QUILMARK.CFG", ConfigurationText(SavedSettings()));
+    home.Write("QUILMARK.CFG", ConfigurationText(SampleSettings()));
     std::filesystem::remove(std::filesystem::path(home.host) / "MINE.CFG");
     configName = "QUILMARK.CFG";
     // A new tagline shows which file was written.
@@ -172,11 +159,11 @@ TEST_F(EditConfigurationTest, SaveFieldOffersTheCurrentNameAndNormalisesTheAnswe
     machine.Keys(c.keys);
     Edit();
     EXPECT_EQ(configName, c.saved);
-    Settings expected = SavedSettings();
+    Settings expected = SampleSettings();
     expected.tagline = "New tag";
     EXPECT_EQ(home.Read(c.saved), ConfigurationText(expected));
     if (std::string(c.saved) != "QUILMARK.CFG") {
-      EXPECT_EQ(home.Read("QUILMARK.CFG"), ConfigurationText(SavedSettings()));
+      EXPECT_EQ(home.Read("QUILMARK.CFG"), ConfigurationText(SampleSettings()));
     }
     EXPECT_EQ(home.FileCount(), std::string(c.saved) == "QUILMARK.CFG" ? 1u : 2u);
   }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "config/config_home.h"
+#include "config/config_test_support.h"
 #include "config/configuration_file.h"
 #include "platform/failure.h"
 #include "platform/scripted_machine.h"

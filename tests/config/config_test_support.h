@@ -4,12 +4,27 @@
 #include <sstream>
 #include <string>
 
+#include "config/settings.h"
 #include "platform/dos.h"
 #include "platform/dos_files.h"
 #include "platform/drives.h"
 #include "support/golden.h"
 
 namespace quillmark {
+
+// A configuration with every field different, so a value in the wrong field shows.
+inline Settings SampleSettings() {
+  Settings s;
+  s.volumePrompt = "N";
+  s.driveLetter = "A";
+  s.labelFormatText = "2";
+  s.labelSizeText = "4";
+  s.printerPortText = "1";
+  s.codeText = {"027087001", "027087000", "015",    "018",       "027069",
+                "027070",    "027083001", "027084", "027051015", "027064"};
+  s.tagline = "Backed up by Quillmark";
+  return s;
+}
 
 // A real home directory for configuration files: a scratch directory on the host, seen by
 // the program as drive C's root.
