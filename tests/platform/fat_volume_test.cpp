@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 
 #include "platform/failure.h"
@@ -173,26 +172,30 @@ struct MdirListing {
   std::vector<std::string> lines;
 };
 
+// mdir's entry lines: the name and extension columns, then the size or <DIR>, the date and the
+// time ("A        TXT         3 2020-03-04   5:06").
 MdirListing Mdir(const std::string& toolImage, const std::string& directory) {
-  static const std::regex kEntry(R"(^(.{8}) (.{3}) +(\d+|<DIR>) +(\d{4}-\d\d-\d\d) +(\d+):(\d\d))");
-  static const std::regex kLabel(R"(^ Volume in drive . is (.*)$)");
+  constexpr char kLabel[] = " Volume in drive : is ";
   MdirListing listing;
   std::istringstream output(
       Run("mdir -a -i " + Quoted(toolImage) + " " + Quoted("::" + directory)));
   for (std::string line; std::getline(output, line);) {
-    std::smatch m;
-    if (std::regex_search(line, m, kLabel)) listing.label = m[1];
-    if (!std::regex_search(line, m, kEntry)) continue;
+    if (line.starts_with(kLabel)) listing.label = line.substr(sizeof kLabel - 1);
+    if (line.size() < 13 || line[8] != ' ') continue;
+    std::istringstream fields(line.substr(12));
+    std::string size, date, time;
+    fields >> size >> date >> time;
+    if (date.size() != 10 || date[4] != '-' || time.find(':') == std::string::npos) continue;
     // mtools shows names that Windows NT marked lower-case in lower case; DOS shows them as
     // they are stored.
-    auto trim = [](std::string s) {
+    auto column = [&](std::size_t at, std::size_t width) {
+      std::string s = line.substr(at, width);
       for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       return s.erase(s.find_last_not_of(' ') + 1);
     };
     char text[80];
-    std::snprintf(text, sizeof text, "%-8s %-3s %s %s %2d:%s", trim(m[1]).c_str(),
-                  trim(m[2]).c_str(), m[3].str().c_str(), m[4].str().c_str(), std::stoi(m[5]),
-                  m[6].str().c_str());
+    std::snprintf(text, sizeof text, "%-8s %-3s %s %s %5s", column(0, 8).c_str(),
+                  column(9, 3).c_str(), size.c_str(), date.c_str(), time.c_str());
     listing.lines.push_back(text);
   }
   return listing;
@@ -420,12 +423,13 @@ TEST(OpenFatVolume, FailsOnWhatIsNoFatVolume) {
 
 // DOS's free bytes are the free clusters times the cluster size; mdir counts the same FAT.
 std::uint64_t MdirFreeBytes(const std::string& toolImage) {
-  static const std::regex kFree(R"(([\d ]+) bytes free)");
   std::string output = Run("mdir -a -i " + Quoted(toolImage) + " ::");
-  std::smatch m;
-  EXPECT_TRUE(std::regex_search(output, m, kFree)) << output;
-  std::string digits = m[1];
-  std::erase(digits, ' ');
+  std::size_t end = output.find(" bytes free");
+  EXPECT_NE(end, std::string::npos) << output;
+  std::string digits;
+  for (std::size_t at = output.rfind('\n', end) + 1; at < end; ++at) {
+    if (output[at] != ' ') digits += output[at];  // "1 456 128"
+  }
   return std::stoull(digits);
 }
 
