@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "BIOSUTIL/printer_status.h"
 #include "QBUTIL/dialogs.h"
 #include "QBUTIL/screen.h"
 #include "QBUTIL/window.h"
@@ -24,7 +25,7 @@ bool IsNarrowStock(int labelSize) {
 // Whether a job may start: a disk has been read and the printer is ready, or the user has
 // given up waiting for it. Continue makes both tests again.
 bool ReadyToPrint(Console& console, const Catalogue& catalogue, const Settings& settings,
-                  const PrinterStatusQuery& printerStatus) {
+                  PrinterPorts& ports) {
   while (true) {
     if (catalogue.disk.totalBytes == 0) {
       ErrorTone(console);
@@ -33,7 +34,7 @@ bool ReadyToPrint(Console& console, const Catalogue& catalogue, const Settings& 
                       " You must READ a disk before printing!   Any key to continue...  ");
       return false;
     }
-    if (printerStatus(settings.printerPort) == 0) return true;
+    if (PrinterStatus(ports, settings.printerPort) == 0) return true;
     ErrorTone(console);
     DrawWindow(console, 12, 5, 14, 75, 6, 14, 4, "");
     const std::string key = KeyPrompt(
@@ -62,16 +63,16 @@ std::string RenderLabelCopy(Catalogue& catalogue, const Settings& settings, int 
 }
 
 void PrintLabels(Console& console, Catalogue& catalogue, const Settings& settings, int copyCount,
-                 PrinterSink& printer, const PrinterStatusQuery& printerStatus) {
-  if (!ReadyToPrint(console, catalogue, settings, printerStatus)) return;
+                 PrinterChannel& printerChannel, PrinterPorts& ports) {
+  if (!ReadyToPrint(console, catalogue, settings, ports)) return;
   const int labelCount = CountLabels(catalogue, settings);
   // Counting up to the copy count, not until it is met, so that a count below 1 prints nothing.
   for (int copy = 1; copy <= copyCount; ++copy) {
     PrintAt(console, 12, 0, 4, 7,
             " - Printing " + std::to_string(copy) + " of " + std::to_string(copyCount) + " - ");
-    printer.Write(RenderLabelCopy(catalogue, settings, labelCount));
+    printerChannel.Write(RenderLabelCopy(catalogue, settings, labelCount));
   }
-  printer.Flush();
+  printerChannel.Flush();
 }
 
 }  // namespace quillmark

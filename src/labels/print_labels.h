@@ -1,33 +1,20 @@
 #pragma once
-#include <functional>
 #include <string>
-#include <string_view>
 
 #include "QBUTIL/console.h"
 #include "catalogue/catalogue.h"
 #include "config/settings.h"
+#include "platform/printer_ports.h"
 
 namespace quillmark {
 
-// Where a print job's bytes go: the printer channel.
-class PrinterSink {
- public:
-  virtual ~PrinterSink() = default;
-  // Throws Failure 24, 25, 27 or 57 when the printer stops taking output.
-  virtual void Write(std::string_view bytes) = 0;
-  // Sends on everything written so far.
-  virtual void Flush() = 0;
-};
-
-// The readiness of printer port 1 or 2: 0 when the printer is ready.
-using PrinterStatusQuery = std::function<int(int port)>;
-
 // The Print Label command: refuses to run before a disk has been read, asks to Continue or
-// Abort while the printer of settings.printerPort is not ready, and then prints copyCount
-// copies of the label set, showing the copy it is on. The printer is flushed when the job
-// ends, so that the labels print now. Throws what the printer's writes throw.
+// Abort while the printer of settings.printerPort is not ready (as `ports` report it), and
+// then prints copyCount copies of the label set to the printer channel, showing the copy it
+// is on. The channel is flushed when the job ends, so that the labels print now; it stays
+// open. Throws the Failure of a printer write that fails (25, 57 ...).
 void PrintLabels(Console& console, Catalogue& catalogue, const Settings& settings, int copyCount,
-                 PrinterSink& printer, const PrinterStatusQuery& printerStatus);
+                 PrinterChannel& printerChannel, PrinterPorts& ports);
 
 // One copy of the label set of the catalogue, as the printer receives it: the set-up codes,
 // the first label's header, the disk comments and the file lines with their continuation

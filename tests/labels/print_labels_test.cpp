@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
 
 #include "labels/label_fixture.h"
 #include "labels/label_geometry.h"
+#include "platform/printer_target.h"
 #include "platform/scripted_machine.h"
 #include "support/golden.h"
 
@@ -30,66 +34,70 @@ TEST(RenderLabelCopy, EveryStockAndFormatMatchesItsGolden) {
   }
 }
 
-// The printer as the job sees it: the bytes of every write, the progress line on the screen
-// when each write came, and the flushes.
-struct RecordingPrinter : PrinterSink {
-  explicit RecordingPrinter(ScriptedMachine& machine) : machine(machine) {}
-  void Write(std::string_view bytes) override {
-    writes.emplace_back(bytes);
-    progress.push_back(machine.RowText(12));
-    flushedAfter.push_back(false);
-  }
-  void Flush() override {
-    ++flushes;
-    if (!flushedAfter.empty()) flushedAfter.back() = true;
-  }
-  ScriptedMachine& machine;
-  std::vector<std::string> writes;
-  std::vector<std::string> progress;
-  std::vector<bool> flushedAfter;
-  int flushes = 0;
-};
-
-struct PrintLabelsTest : ::testing::Test {
-  ScriptedMachine machine;
-  Console console{machine};
-  RecordingPrinter printer{machine};
-  Catalogue catalogue = LabelCatalogue();
-  Settings settings = LabelSettings(1, 1);
-  std::vector<int> statusAnswers;  // one per query; the last one repeats
-  std::vector<int> portsAsked;
-
-  PrinterStatusQuery Status() {
-    return [this](int port) {
-      portsAsked.push_back(port);
-      const std::size_t next = std::min(portsAsked.size(), statusAnswers.size()) - 1;
-      return statusAnswers.empty() ? 0 : statusAnswers[next];
-    };
-  }
-  void Print(int copyCount) {
-    PrintLabels(console, catalogue, settings, copyCount, printer, Status());
-  }
-};
-
+// A row of the screen without the blanks around its text.
 std::string Trimmed(std::string text) {
   text.erase(0, text.find_first_not_of(' '));
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }
 
+// A printer port that keeps what it receives, answers its status queries from a script
+// (the last answer repeats) and notes the progress line on the screen as each buffer comes.
+struct WatchedPrinter : MemoryPrinterTarget {
+  explicit WatchedPrinter(ScriptedMachine& machine) : machine(machine) {}
+  std::uint8_t Status() override {
+    ++statusQueries;
+    if (onStatus) onStatus();
+    if (statusScript.empty()) return kPrinterReady;
+    return statusScript[std::min<std::size_t>(statusQueries, statusScript.size()) - 1];
+  }
+  void Write(std::string_view bytes) override {
+    progress.insert(Trimmed(machine.RowText(12)));
+    MemoryPrinterTarget::Write(bytes);
+  }
+  ScriptedMachine& machine;
+  std::vector<std::uint8_t> statusScript;
+  std::function<void()> onStatus;
+  int statusQueries = 0;
+  std::set<std::string> progress;
+};
+
+constexpr std::uint8_t kNotSelected = kPrinterNotBusy;
+constexpr std::uint8_t kNoPaper = kPrinterReady | kPrinterOutOfPaper;
+
+struct PrintLabelsTest : ::testing::Test {
+  ScriptedMachine machine;
+  Console console{machine};
+  PrinterPorts ports{{}, testing::ScratchDirectory("print_labels")};
+  WatchedPrinter* printer = nullptr;
+  PrinterChannel channel;
+  Catalogue catalogue = LabelCatalogue();
+  Settings settings = LabelSettings(1, 1);
+
+  void SetUp() override { Attach(1); }
+  // The watched printer on port 1 or 2, and the channel open on it.
+  void Attach(int port) {
+    auto target = std::make_unique<WatchedPrinter>(machine);
+    printer = target.get();
+    ports.SetPort(port, std::move(target));
+    channel.Open(ports, "LPT" + std::to_string(port), 240);
+    settings.printerPort = port;
+  }
+  void Print(int copyCount) {
+    PrintLabels(console, catalogue, settings, copyCount, channel, ports);
+  }
+};
+
 TEST_F(PrintLabelsTest, ThreeCopiesEachWithItsProgressLineAndWholeLabelSet) {
   Print(3);
-  ASSERT_EQ(printer.writes.size(), 3u);
-  for (int copy = 0; copy < 3; ++copy) {
-    SCOPED_TRACE(copy + 1);
-    testing::ExpectGolden("labels/stock1_format1.txt",
-                          testing::ReadableBytes(printer.writes[copy]));
-    EXPECT_EQ(Trimmed(printer.progress[copy]),
-              "- Printing " + std::to_string(copy + 1) + " of 3 -");
-  }
-  EXPECT_EQ(printer.flushes, 1);
-  EXPECT_TRUE(printer.flushedAfter.back());
-  EXPECT_EQ(portsAsked, std::vector<int>{1});
+  const std::string copy = RenderLabelCopy(catalogue, settings, 2);
+  testing::ExpectGolden("labels/stock1_format1.txt", testing::ReadableBytes(copy));
+  // Everything has reached the printer, and the job goes on until the channel closes.
+  EXPECT_EQ(printer->bytes(), copy + copy + copy);
+  EXPECT_TRUE(printer->jobs().empty());
+  EXPECT_EQ(printer->progress, (std::set<std::string>{"- Printing 1 of 3 -", "- Printing 2 of 3 -",
+                                                      "- Printing 3 of 3 -"}));
+  EXPECT_EQ(printer->statusQueries, 1);
   EXPECT_TRUE(machine.tones().empty());
 }
 
@@ -97,46 +105,43 @@ TEST_F(PrintLabelsTest, NothingPrintsBeforeADiskHasBeenRead) {
   catalogue.disk.totalBytes = 0;
   machine.Keys("x");
   Print(1);
-  EXPECT_TRUE(printer.writes.empty());
-  EXPECT_TRUE(portsAsked.empty());
+  EXPECT_EQ(printer->bytes(), "");
+  EXPECT_EQ(printer->statusQueries, 0);
   testing::ExpectGolden("labels/no_disk_read_screen.txt", machine.ScreenText());
   EXPECT_EQ(machine.tones().size(), 3u);
   EXPECT_TRUE(machine.scriptDone());
 }
 
 TEST_F(PrintLabelsTest, ContinueAsksAgainAndAbortPrintsNothing) {
-  statusAnswers = {0x1000};  // never selected
+  printer->statusScript = {kNotSelected};
   machine.Keys("ca");
   Print(1);
-  EXPECT_TRUE(printer.writes.empty());
-  EXPECT_EQ(printer.flushes, 0);
-  EXPECT_EQ(portsAsked, (std::vector<int>{1, 1}));
+  EXPECT_EQ(printer->bytes(), "");
+  EXPECT_EQ(printer->statusQueries, 2);
   EXPECT_EQ(machine.tones().size(), 6u);  // the prompt came twice
   testing::ExpectGolden("labels/printer_not_ready_screen.txt", machine.ScreenText());
   EXPECT_TRUE(machine.scriptDone());
 }
 
 TEST_F(PrintLabelsTest, ContinueOnceThePrinterIsReadyPrints) {
-  statusAnswers = {0x2000, 0};
-  settings.printerPort = 2;
+  Attach(2);
+  printer->statusScript = {kNoPaper, kPrinterReady};
   machine.Keys("C");
   Print(1);
-  EXPECT_EQ(portsAsked, (std::vector<int>{2, 2}));
-  ASSERT_EQ(printer.writes.size(), 1u);
-  EXPECT_EQ(printer.flushes, 1);
+  EXPECT_EQ(printer->statusQueries, 2);
+  EXPECT_EQ(printer->bytes(), RenderLabelCopy(catalogue, settings, 2));
 }
 
 TEST_F(PrintLabelsTest, ContinueTestsForADiskAgain) {
-  statusAnswers = {0x0800};
-  machine.Keys("c");
-  // The disk is forgotten while the prompt waits: the next pass finds no disk.
-  catalogue.disk.totalBytes = 1;
-  PrintLabels(console, catalogue, settings, 1, printer, [&](int) {
+  printer->statusScript = {kNotSelected};
+  // The disk is forgotten while the prompt waits: the next pass finds none.
+  printer->onStatus = [&] {
     catalogue.disk.totalBytes = 0;
     machine.Keys("x");
-    return 0x0800;
-  });
-  EXPECT_TRUE(printer.writes.empty());
+  };
+  machine.Keys("c");
+  Print(1);
+  EXPECT_EQ(printer->bytes(), "");
   EXPECT_NE(machine.RowText(13).find("You must READ a disk"), std::string::npos);
   EXPECT_TRUE(machine.scriptDone());
 }
@@ -147,17 +152,18 @@ TEST_F(PrintLabelsTest, TheSquareStockCutsDiskCommentsAndKeepsThemCut) {
   EXPECT_EQ(catalogue.disk.diskComments[0], "Backup of the accounts, December 1993");
   EXPECT_EQ(catalogue.disk.diskComments[2], "Second comment: longer than forty-two char");
   settings = LabelSettings(1, 1);
+  const std::size_t before = printer->bytes().size();
   Print(1);
-  ASSERT_EQ(printer.writes.size(), 2u);
-  EXPECT_NE(printer.writes[1].find("* Second comment: longer than forty-two char" +
-                                   std::string(12, ' ') + "  *"),
-            std::string::npos);
+  EXPECT_NE(
+      printer->bytes().find(
+          "* Second comment: longer than forty-two char" + std::string(12, ' ') + "  *", before),
+      std::string::npos);
 }
 
 TEST_F(PrintLabelsTest, ACopyCountBelowOnePrintsNothing) {
   Print(0);
   Print(-3);
-  EXPECT_TRUE(printer.writes.empty());
+  EXPECT_EQ(printer->bytes(), "");
 }
 
 }  // namespace
