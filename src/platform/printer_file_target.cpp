@@ -20,12 +20,6 @@ constexpr unsigned kUsbPrinterMajor = 180;  // the usblp driver's character devi
   throw Failure(error == EIO ? 57 : 25);
 }
 
-HostFd OpenForJob(const std::string& path, int flags) {
-  HostFd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags, 0666));
-  if (!fd) ThrowPrinterError(errno);
-  return fd;
-}
-
 }  // namespace
 
 void WriteToPrinter(int fd, std::string_view bytes) {
@@ -38,24 +32,29 @@ void WriteToPrinter(int fd, std::string_view bytes) {
 }
 
 std::uint8_t FilePrinterTarget::Status() {
-  if (::access(path_.c_str(), F_OK) == 0) {
-    return ::access(path_.c_str(), W_OK) == 0 ? kPrinterReady : kPrinterUnusable;
+  const std::string& file = path();
+  if (::access(file.c_str(), F_OK) == 0) {
+    return ::access(file.c_str(), W_OK) == 0 ? kPrinterReady : kPrinterUnusable;
   }
-  const std::size_t slash = path_.rfind('/');
-  const std::string directory = slash == 0 ? "/" : path_.substr(0, slash);
+  const std::size_t slash = file.rfind('/');
+  const std::string directory = slash == 0 ? "/" : file.substr(0, slash);
   struct stat st {};
   const bool writable = ::stat(directory.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
                         ::access(directory.c_str(), W_OK | X_OK) == 0;
   return writable ? kPrinterReady : kPrinterUnusable;
 }
 
-void FilePrinterTarget::Write(std::string_view bytes) {
-  if (!output_) output_ = OpenForJob(path_, O_CREAT | O_APPEND);
+void PathPrinterTarget::Write(std::string_view bytes) {
+  if (!output_) {
+    output_ = HostFd(
+        ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | (append_ ? O_CREAT | O_APPEND : 0), 0666));
+    if (!output_) ThrowPrinterError(errno);
+  }
   WriteToPrinter(output_.get(), bytes);
 }
 
 std::uint8_t DevicePrinterTarget::Status() {
-  HostFd fd(::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+  HostFd fd(::open(path().c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
   struct stat st {};
   if (!fd || ::fstat(fd.get(), &st) != 0) return kPrinterUnusable;
   int status = 0;
@@ -63,11 +62,6 @@ std::uint8_t DevicePrinterTarget::Status() {
     return errno == ENOTTY || errno == EINVAL ? kPrinterReady : kPrinterUnusable;
   }
   return major(st.st_rdev) == kUsbPrinterMajor ? UsbBiosStatus(status) : ParallelBiosStatus(status);
-}
-
-void DevicePrinterTarget::Write(std::string_view bytes) {
-  if (!output_) output_ = OpenForJob(path_, 0);
-  WriteToPrinter(output_.get(), bytes);
 }
 
 }  // namespace quillmark

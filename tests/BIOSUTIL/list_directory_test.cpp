@@ -121,5 +121,30 @@ TEST_F(HostDiskTest, DiskSpaceIsPositiveAndBelowTwoGigabytes) {
   EXPECT_EQ(space.totalBytes, clusters.totalClusters * clusters.sectorsPerCluster * 512);
 }
 
+TEST(ListDirectoryOnFat, TheLabelAloneAndALowerCasedSubDirectory) {
+  const std::string dir = testing::TestDirectory();
+  testing::RunIn(
+      dir,
+      "export MTOOLS_SKIP_CHECK=1 && mkfs.fat -C label.img 1440 -n LABELNAME12 >/dev/null "
+      "&& mkfs.fat -C tree.img 1440 >/dev/null && mmd -i tree.img ::SUB && "
+      "printf 12345 > f.txt && mcopy -i tree.img f.txt ::SUB/FILE.TXT");
+  const Drives drives({"QM4_A=" + dir + "/label.img", "QM4_B=" + dir + "/tree.img"});
+  Dos dos(drives);
+  std::vector<FileEntry> rows(5);
+  ASSERT_EQ(ListDirectory(dos, "A:\\*.*", rows, 63), 1);
+  EXPECT_EQ(rows[0].name, "LABELNAM.E12");
+  EXPECT_EQ(rows[0].attributes, "___V__");
+  EXPECT_EQ(ListDirectory(dos, "A:\\*.*", rows, 16), 0);
+
+  ASSERT_EQ(ListDirectory(dos, "b:\\sub\\*.*", rows, 63), 3);
+  EXPECT_EQ(rows[0].name, ".           ");
+  EXPECT_EQ(rows[1].name, "..          ");
+  EXPECT_EQ(rows[2].name, "FILE.TXT    ");
+  EXPECT_EQ(rows[2].sizeText, " 5");
+  EXPECT_TRUE(FileAttributes(dos, "b:\\sub\\file.txt").present);
+  EXPECT_FALSE(FileAttributes(dos, "B:\\SUB\\NONE.TXT").present);
+  EXPECT_FALSE(FileAttributes(dos, "A:\\LABELNAM.E12").present) << "the label is no file";
+}
+
 }  // namespace
 }  // namespace quillmark

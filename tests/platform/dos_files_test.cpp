@@ -15,22 +15,6 @@ namespace {
 
 using testing::RunIn;
 
-std::string HostBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-int FailureOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const Failure& f) {
-    return f.number();
-  }
-  return 0;
-}
-
 class DosFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -50,25 +34,25 @@ TEST_F(DosFilesTest, ReadsThroughAnUpperCasedPath) {
   EXPECT_EQ(input.ReadByte(), 'l');
   EXPECT_EQ(input.ReadLine(), "ines");
   EXPECT_TRUE(input.AtEnd());
-  EXPECT_EQ(FailureOf([&] { input.ReadLine(); }), 62);
-  EXPECT_EQ(FailureOf([&] { input.ReadByte(); }), 62);
+  EXPECT_EQ(testing::FailureNumber([&] { input.ReadLine(); }), 62);
+  EXPECT_EQ(testing::FailureNumber([&] { input.ReadByte(); }), 62);
 }
 
 TEST_F(DosFilesTest, OpenFailsWithDosNumbers) {
   DosFiles files(drives_);
-  EXPECT_EQ(FailureOf([&] { files.OpenInput("D:\\HOME\\NONE.CFG"); }), 53);
-  EXPECT_EQ(FailureOf([&] { files.OpenInput("D:\\NONE\\X.CFG"); }), 76);
-  EXPECT_EQ(FailureOf([&] { files.OpenInput("D:\\HOME"); }), 75);
-  EXPECT_EQ(FailureOf([&] { files.OpenInput("Q:\\ZZ.ZZ"); }), 71);
+  EXPECT_EQ(testing::FailureNumber([&] { files.OpenInput("D:\\HOME\\NONE.CFG"); }), 53);
+  EXPECT_EQ(testing::FailureNumber([&] { files.OpenInput("D:\\NONE\\X.CFG"); }), 76);
+  EXPECT_EQ(testing::FailureNumber([&] { files.OpenInput("D:\\HOME"); }), 75);
+  EXPECT_EQ(testing::FailureNumber([&] { files.OpenInput("Q:\\ZZ.ZZ"); }), 71);
 }
 
 TEST_F(DosFilesTest, CreateKeepsTheExistingNameOrTheSpellingGiven) {
   DosFiles files(drives_);
   files.WriteWholeFile("D:\\HOME\\QUILMARK.CFG", "new");
-  EXPECT_EQ(HostBytes(root_ + "/Home/Quilmark.cfg"), "new");
+  EXPECT_EQ(testing::HostFileBytes(root_ + "/Home/Quilmark.cfg"), "new");
   RunIn(root_, "test \"$(stat -c %a Home/Quilmark.cfg)\" = 640");
   files.WriteWholeFile("D:\\HOME\\Labels.Cfg", "more");
-  EXPECT_EQ(HostBytes(root_ + "/Home/Labels.Cfg"), "more");
+  EXPECT_EQ(testing::HostFileBytes(root_ + "/Home/Labels.Cfg"), "more");
   RunIn(root_, "test $(ls -A Home | wc -l) = 3");  // no temporary file left behind
 }
 
@@ -81,8 +65,10 @@ TEST_F(DosFilesTest, AFailedWriteLeavesTheOldFile) {
     }
     return ::write(fd, data, size < 2 ? size : 2);
   });
-  EXPECT_EQ(FailureOf([&] { files.WriteWholeFile("D:\\HOME\\QUILMARK.CFG", "replacement"); }), 61);
-  EXPECT_EQ(HostBytes(root_ + "/Home/Quilmark.cfg"), "old\r\nlines");
+  EXPECT_EQ(testing::FailureNumber(
+                [&] { files.WriteWholeFile("D:\\HOME\\QUILMARK.CFG", "replacement"); }),
+            61);
+  EXPECT_EQ(testing::HostFileBytes(root_ + "/Home/Quilmark.cfg"), "old\r\nlines");
   RunIn(root_, "test $(ls -A Home | wc -l) = 2");
 }
 
@@ -92,23 +78,23 @@ TEST_F(DosFilesTest, AFileNeverClosedLeavesTheOldFile) {
     OutputFile file = files.Create("D:\\HOME\\QUILMARK.CFG");
     file.Write("half");
   }
-  EXPECT_EQ(HostBytes(root_ + "/Home/Quilmark.cfg"), "old\r\nlines");
+  EXPECT_EQ(testing::HostFileBytes(root_ + "/Home/Quilmark.cfg"), "old\r\nlines");
 }
 
 TEST_F(DosFilesTest, AFullDeviceFailsWithDiskFull) {
   DosFiles files(drives_);
-  EXPECT_EQ(FailureOf([&] { files.WriteWholeFile("D:\\HOME\\FULL.CFG", "x"); }), 61);
+  EXPECT_EQ(testing::FailureNumber([&] { files.WriteWholeFile("D:\\HOME\\FULL.CFG", "x"); }), 61);
 }
 
 TEST_F(DosFilesTest, CreateRefusesMissingDirectoriesAndFatDisks) {
   RunIn(root_, "mkfs.fat -C disk.img 1440 >/dev/null");
   const Drives drives({"QM4_D=" + root_, "QM4_A=" + root_ + "/disk.img"});
   DosFiles files(drives);
-  EXPECT_EQ(FailureOf([&] { files.Create("D:\\NONE\\X.CFG"); }), 76);
-  EXPECT_EQ(FailureOf([&] { files.Create("A:\\X.CFG"); }), 70);
-  EXPECT_EQ(FailureOf([&] { files.Create("D:\\HOME\\"); }), 75);  // a directory
-  EXPECT_EQ(FailureOf([&] { files.Create("D:\\"); }), 64);
-  EXPECT_EQ(FailureOf([&] { files.OpenInput("A:\\ZZ.ZZ"); }), 53);
+  EXPECT_EQ(testing::FailureNumber([&] { files.Create("D:\\NONE\\X.CFG"); }), 76);
+  EXPECT_EQ(testing::FailureNumber([&] { files.Create("A:\\X.CFG"); }), 70);
+  EXPECT_EQ(testing::FailureNumber([&] { files.Create("D:\\HOME\\"); }), 75);  // a directory
+  EXPECT_EQ(testing::FailureNumber([&] { files.Create("D:\\"); }), 64);
+  EXPECT_EQ(testing::FailureNumber([&] { files.OpenInput("A:\\ZZ.ZZ"); }), 53);
 }
 
 }  // namespace

@@ -74,12 +74,7 @@ TEST(Drives, OpenRefusesWhatIsNotThere) {
   };
   for (const Case& c : {Case{'E', 71}, Case{'G', 71}, Case{'F', 72}}) {
     SCOPED_TRACE(c.drive);
-    try {
-      drives.Open(c.drive);
-      ADD_FAILURE() << "opened";
-    } catch (const Failure& f) {
-      EXPECT_EQ(f.number(), c.number);
-    }
+    EXPECT_EQ(testing::FailureNumber([&] { drives.Open(c.drive); }), c.number);
   }
 }
 

@@ -144,15 +144,10 @@ TEST_F(HostVolumeTest, MissingPartsFailAsDosDoes) {
                         Case{"missing directory", {"NONE", "INNER.TXT"}, 76},
                         Case{"a file used as a directory", {"BIG.BIN", "X"}, 76}}) {
     SCOPED_TRACE(c.name);
-    try {
-      volume.ReadFile(c.path);
-      ADD_FAILURE() << "no failure";
-    } catch (const Failure& f) {
-      EXPECT_EQ(f.number(), c.number);
-    }
+    EXPECT_EQ(testing::FailureNumber([&] { volume.ReadFile(c.path); }), c.number);
   }
-  EXPECT_THROW(volume.List({"NONE"}), Failure);
-  EXPECT_THROW(volume.HostPathForCreate({"NONE", "X"}), Failure);
+  EXPECT_EQ(testing::FailureNumber([&] { volume.List({"NONE"}); }), 76);
+  EXPECT_EQ(testing::FailureNumber([&] { volume.HostPathForCreate({"NONE", "X"}); }), 76);
 }
 
 TEST_F(HostVolumeTest, SpaceStaysBelowTwoGigabytes) {

@@ -16,13 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string HostBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 // Waits (at most ten seconds) until `done` holds; the printer's command runs by itself.
 bool Eventually(const std::function<bool()>& done) {
   for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;
@@ -76,13 +69,8 @@ TEST(PrinterChannel, BuffersAndEndsTheJobOnClose) {
   channel.Close();
   EXPECT_EQ(lpt2.jobs(), std::vector<std::string>{"abcdefghi"});
   EXPECT_FALSE(channel.IsOpen());
-  EXPECT_THROW(channel.Write("x"), Failure);
-  try {
-    channel.Open(ports, "LPT3");
-    ADD_FAILURE();
-  } catch (const Failure& f) {
-    EXPECT_EQ(f.number(), 68);
-  }
+  EXPECT_EQ(testing::FailureNumber([&] { channel.Write("x"); }), 52);
+  EXPECT_EQ(testing::FailureNumber([&] { channel.Open(ports, "LPT3"); }), 68);
 }
 
 TEST(PrinterPorts, DefaultFilesAppendAcrossOpens) {
@@ -92,9 +80,9 @@ TEST(PrinterPorts, DefaultFilesAppendAcrossOpens) {
   EXPECT_EQ(ports.BiosStatus(0), kPrinterReady);
   PrintJob(ports, "LPT1", "one\r\n");
   PrintJob(ports, "LPT1", "two\r\n");
-  EXPECT_EQ(HostBytes(dir + "/LPT1.PRN"), "oldone\r\ntwo\r\n");
+  EXPECT_EQ(testing::HostFileBytes(dir + "/LPT1.PRN"), "oldone\r\ntwo\r\n");
   PrintJob(ports, "LPT2", "x");
-  EXPECT_EQ(HostBytes(dir + "/LPT2.PRN"), "x");
+  EXPECT_EQ(testing::HostFileBytes(dir + "/LPT2.PRN"), "x");
 }
 
 TEST(PrinterPorts, AFileInAMissingDirectoryIsNotReady) {
@@ -105,7 +93,7 @@ TEST(PrinterPorts, AFileInAMissingDirectoryIsNotReady) {
   testing::RunIn(dir, "mkdir sub");
   EXPECT_EQ(ports.BiosStatus(1), kPrinterReady);
   PrintJob(ports, "LPT2", "relative to the working directory");
-  EXPECT_EQ(HostBytes(dir + "/sub/out.prn"), "relative to the working directory");
+  EXPECT_EQ(testing::HostFileBytes(dir + "/sub/out.prn"), "relative to the working directory");
 }
 
 TEST(PrinterPorts, DevicesAndOtherPorts) {
@@ -138,7 +126,7 @@ TEST(CommandPrinter, EachJobIsOneRun) {
   EXPECT_EQ(ports.BiosStatus(0), kPrinterReady);
   PrintJob(ports, "LPT1", "one");
   PrintJob(ports, "LPT1", "two");
-  EXPECT_EQ(HostBytes(dir + "/out"), "oneEND\ntwoEND\n");
+  EXPECT_EQ(testing::HostFileBytes(dir + "/out"), "oneEND\ntwoEND\n");
 }
 
 TEST(CommandPrinter, AJobEndsWhenOutputPauses) {
@@ -146,10 +134,11 @@ TEST(CommandPrinter, AJobEndsWhenOutputPauses) {
   const std::string out = dir + "/out";
   CommandPrinterTarget printer("cat >> '" + out + "'; echo END >> '" + out + "'", 50ms);
   printer.Write("one");
-  EXPECT_TRUE(Eventually([&] { return HostBytes(out) == "oneEND\n"; })) << HostBytes(out);
+  EXPECT_TRUE(Eventually([&] { return testing::HostFileBytes(out) == "oneEND\n"; }))
+      << testing::HostFileBytes(out);
   printer.Write("two");
   printer.EndJob();
-  EXPECT_EQ(HostBytes(out), "oneEND\ntwoEND\n");
+  EXPECT_EQ(testing::HostFileBytes(out), "oneEND\ntwoEND\n");
 }
 
 TEST(CommandPrinter, ACommandThatDiesFailsTheNextWrite) {
