@@ -26,7 +26,7 @@ Settings WithTagline(const std::string& tagline) {
 struct ChooseConfigurationTest : ::testing::Test {
   ScriptedMachine machine;
   Console console{machine};
-  ConfigHome home{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+  ConfigHome home;
   Settings settings;
   std::string configName = "B.CFG";
   std::vector<std::string> panelNames;  // configName each time the status panel is redrawn

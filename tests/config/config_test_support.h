@@ -1,4 +1,6 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -26,14 +28,17 @@ inline Settings SampleSettings() {
   return s;
 }
 
-// A real home directory for configuration files: a scratch directory on the host, seen by
-// the program as drive C's root.
+// A real home directory for configuration files: a scratch directory of its own for the
+// running test, seen by the program as drive C's root.
 struct ConfigHome {
-  explicit ConfigHome(const std::string& name, HostWriteCall write = {})
-      : host(testing::ScratchDirectory("config/" + name)),
+  ConfigHome()
+      : host(testing::ScratchDirectory(
+            std::string("config/") +
+            ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "." +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name())),
         drives({"QM4_C=" + host}),
         dos(drives),
-        files(drives, std::move(write)) {}
+        files(drives) {}
 
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(std::filesystem::path(host) / name, std::ios::binary) << bytes;

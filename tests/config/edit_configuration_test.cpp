@@ -41,7 +41,7 @@ std::string HintLine(const std::string& text) {
 struct EditConfigurationTest : ::testing::Test {
   ScriptedMachine machine;
   Console console{machine};
-  ConfigHome home{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+  ConfigHome home;
   Settings settings;
   std::string configName = "QUILMARK.CFG";
 

@@ -14,7 +14,7 @@ namespace {
 struct LoadConfigurationTest : ::testing::Test {
   ScriptedMachine machine;
   Console console{machine};
-  ConfigHome home{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+  ConfigHome home;
   Settings settings;
 
   ConfigStatus Load(const std::string& configName) {
