@@ -12,42 +12,10 @@
 #include "platform/terminal/file_descriptor.h"
 #include "platform/terminal/signal_watch.h"
 #include "platform/terminal/terminal_modes.h"
+#include "platform/terminal_pty.h"
 
 namespace quillmark {
 namespace {
-
-// A real pseudo-terminal: the session works on its slave side, the test reads what the
-// session wrote from the master side and types into it.
-struct Pty {
-  FileDescriptor master{::posix_openpt(O_RDWR | O_NOCTTY)};
-  FileDescriptor slave;
-
-  Pty() {
-    EXPECT_TRUE(master.valid());
-    EXPECT_EQ(::grantpt(master.get()), 0);
-    EXPECT_EQ(::unlockpt(master.get()), 0);
-    slave = FileDescriptor(::open(::ptsname(master.get()), O_RDWR | O_NOCTTY));
-    EXPECT_TRUE(slave.valid());
-    ::fcntl(master.get(), F_SETFL, O_NONBLOCK);
-    termios modes = Modes();
-    modes.c_oflag &= ~OPOST;  // the bytes read are the bytes written
-    ::tcsetattr(slave.get(), TCSANOW, &modes);
-  }
-
-  std::string Output() const {
-    std::string out;
-    char buffer[512];
-    ssize_t n;
-    while ((n = ::read(master.get(), buffer, sizeof buffer)) > 0) out.append(buffer, n);
-    return out;
-  }
-
-  termios Modes() const {
-    termios modes{};
-    EXPECT_EQ(::tcgetattr(slave.get(), &modes), 0);
-    return modes;
-  }
-};
 
 TEST(TerminalSession, EnterTakesRawModeAndTheMouse) {
   Pty pty;

@@ -232,7 +232,7 @@ Key TerminalMachine::PollKey() {
 
 MouseRegisters TerminalMachine::MouseDriver(MouseRegisters registers) {
   // A loop that only watches the mouse waits for it like a loop that watches the keys.
-  if (registers.ax == 3 && mouse_.present()) Pump(true);
+  if (registers.ax == 3 && mouse_.present()) Pump(!mouse_.hasNews());
   return mouse_.Driver(registers);
 }
 

@@ -18,6 +18,8 @@ class TerminalMouse {
   explicit TerminalMouse(bool present) : present_(present) {}
 
   bool present() const { return present_; }
+  // Whether reports wait to be read by a status call.
+  bool hasNews() const { return !pending_.empty(); }
 
   // One report as the terminal sent it; positions are clamped to the 80 x 25 page.
   void Report(MouseReport report);
