@@ -2,13 +2,15 @@
 
 namespace quillmark {
 
-std::string NormaliseConfigName(const std::string& configName) {
-  std::string name = configName.substr(0, configName.find('.'));
-  // Only a-z: DOS upper-cases nothing else, and CP437 letters above 127 stay as typed.
-  for (char& c : name) {
+std::string UpperCase(std::string text) {
+  for (char& c : text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
-  return name + ".CFG";
+  return text;
+}
+
+std::string NormaliseConfigName(const std::string& configName) {
+  return UpperCase(configName.substr(0, configName.find('.'))) + ".CFG";
 }
 
 }  // namespace quillmark

@@ -35,13 +35,6 @@ void DrawHint(Console& console, const Hint& hint) {
   if (hint.line2 != nullptr) PrintAt(console, 22, 0, kWhite, kRed, hint.line2);
 }
 
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 bool DriveAccepted(const std::string& t) {
   return t == "A" || t == "B";
 }
@@ -94,7 +87,8 @@ constexpr int kFirstCodeRow = 8;
 constexpr int kFieldColumn = 12;
 constexpr int kLongWidth = 39;
 
-void DrawForm(Console& console) {
+// The shaded screen behind the form, with the banner on its last row.
+void DrawBackground(Console& console) {
   console.Cls();
   ShadeRows(console, 1, 24);
   DrawBannerRow(console);
@@ -140,7 +134,7 @@ std::string EditSaveName(Console& console, const std::string& configName) {
 
 void EditConfiguration(Console& console, Dos& dos, const DosFiles& files, Settings& settings,
                        const std::string& homeDir, std::string& configName) {
-  DrawForm(console);
+  DrawBackground(console);
   if (FileAttributes(dos, homeDir + configName).present) {
     ReadConfiguration(files, homeDir + configName, settings);
   }
