@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,14 +86,20 @@ struct Word {
   std::string text;
 };
 
+// The words of a PDF with their boxes in points, as `pdftotext -bbox` lists them, one a line:
+// <word xMin="18.0" yMin="16.6" xMax="90.0" yMax="27.1">TEXT</word>
 std::vector<Word> WordBoxes(const std::string& pdf) {
-  const std::string xml = Output("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
-  const std::regex word(
-      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+  std::istringstream xml(Output("pdftotext -bbox '" + pdf + "' - 2>/dev/null"));
   std::vector<Word> words;
-  for (std::sregex_iterator it(xml.begin(), xml.end(), word), end; it != end; ++it) {
-    words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
-                     std::stod((*it)[4]), (*it)[5]});
+  for (std::string line; std::getline(xml, line);) {
+    Word w;
+    char text[256] = {};
+    if (std::sscanf(line.c_str(),
+                    " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%255[^<]", &w.xMin,
+                    &w.yMin, &w.xMax, &w.yMax, text) == 5) {
+      w.text = text;
+      words.push_back(w);
+    }
   }
   return words;
 }
@@ -243,9 +248,9 @@ TEST(RenderJob, PaperSizesAndSheets) {
     const std::string pdf = Render(c.stream, options, "paper.pdf");
     const std::string info = Output("pdfinfo '" + pdf + "'");
     EXPECT_NE(info.find(c.pageSize), std::string::npos) << info;
-    std::smatch pages;
-    ASSERT_TRUE(std::regex_search(info, pages, std::regex(R"(Pages:\s+(\d+))")));
-    EXPECT_EQ(std::stoi(pages[1]), c.pages);
+    const std::size_t pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info;
+    EXPECT_EQ(std::stoi(info.substr(pages + 6)), c.pages);
     const std::vector<Word> words = WordBoxes(pdf);
     ASSERT_FALSE(words.empty());
     EXPECT_NEAR(words[0].xMin / 72, c.firstX, 0.005);

@@ -217,3 +217,9 @@ void RenderJob(const std::string& stream, const RenderOptions& options,
 }
 
 }  // namespace quillmark
+
+// Fontconfig keeps the fonts it has matched in caches that live until the program ends; the
+// leak checker of sanitized builds would report them as lost at exit.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
