@@ -8,24 +8,24 @@
 
 #include <string>
 
-#include "platform/terminal/file_descriptor.h"
+#include "platform/host_fd.h"
 
 namespace quillmark {
 
 // A real pseudo-terminal for the terminal tests: the code under test works on the slave
 // side; the test reads what it wrote from the master side and types into it.
 struct Pty {
-  FileDescriptor master{::posix_openpt(O_RDWR | O_NOCTTY)};
-  FileDescriptor slave;
+  HostFd master{::posix_openpt(O_RDWR | O_NOCTTY)};
+  HostFd slave;
   std::string slaveName;
 
   Pty() {
-    EXPECT_TRUE(master.valid());
+    EXPECT_TRUE(static_cast<bool>(master));
     EXPECT_EQ(::grantpt(master.get()), 0);
     EXPECT_EQ(::unlockpt(master.get()), 0);
     slaveName = ::ptsname(master.get());
-    slave = FileDescriptor(::open(slaveName.c_str(), O_RDWR | O_NOCTTY));
-    EXPECT_TRUE(slave.valid());
+    slave = HostFd(::open(slaveName.c_str(), O_RDWR | O_NOCTTY));
+    EXPECT_TRUE(static_cast<bool>(slave));
     ::fcntl(master.get(), F_SETFL, O_NONBLOCK);
     termios modes = Modes();
     modes.c_oflag &= ~OPOST;  // the bytes read are the bytes written

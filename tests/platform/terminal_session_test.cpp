@@ -9,7 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/terminal/file_descriptor.h"
+#include "platform/host_fd.h"
 #include "platform/terminal/signal_watch.h"
 #include "platform/terminal/terminal_modes.h"
 #include "platform/terminal_pty.h"
@@ -67,7 +67,7 @@ TEST(TerminalSession, LeaveDrainsKeysTypedForTheProgram) {
 }
 
 TEST(TerminalSession, EndsWhenTheTerminalIsNone) {
-  FileDescriptor notATerminal(::open("/dev/null", O_RDWR));
+  HostFd notATerminal(::open("/dev/null", O_RDWR));
   TerminalSession session(notATerminal.get(), false, "");
   EXPECT_ANY_THROW(session.Enter());
   EXPECT_FALSE(session.entered());

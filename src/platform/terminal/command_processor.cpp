@@ -9,7 +9,7 @@
 
 #include "platform/cp437.h"
 #include "platform/failure.h"
-#include "platform/terminal/file_descriptor.h"
+#include "platform/host_fd.h"
 
 namespace quillmark {
 namespace {
@@ -55,13 +55,13 @@ void RunAndWait(const std::vector<std::string>& arguments) {
   // The child reports a failed start through a pipe that a successful exec closes.
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) throw Failure(75);
-  FileDescriptor reportRead(fds[0]);
-  FileDescriptor reportWrite(fds[1]);
+  HostFd reportRead(fds[0]);
+  HostFd reportWrite(fds[1]);
 
   const pid_t child = ::fork();
   if (child < 0) throw Failure(75);
   if (child == 0) StartChild(arguments, reportWrite.get());
-  reportWrite = FileDescriptor();
+  reportWrite.Close();  // only the child holds the write end now
 
   // Ctrl+C and Ctrl+\ belong to the command while it runs.
   const IgnoredSignal interrupt(SIGINT);

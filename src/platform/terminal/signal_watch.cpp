@@ -54,8 +54,8 @@ void RestoreAndDie(int signal) {
 SignalWatch::SignalWatch() {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) throw Failure(68);
-  read_ = FileDescriptor(fds[0]);
-  write_ = FileDescriptor(fds[1]);
+  read_ = HostFd(fds[0]);
+  write_ = HostFd(fds[1]);
   signalPipe = write_.get();
 
   const auto install = [this](int signal, void (*handler)(int), int flags) {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/terminal/file_descriptor.h"
+#include "platform/host_fd.h"
 
 namespace quillmark {
 
@@ -35,8 +35,8 @@ class SignalWatch {
     int signal;
     struct sigaction previous;
   };
-  FileDescriptor read_;
-  FileDescriptor write_;
+  HostFd read_;
+  HostFd write_;
   std::vector<Installed> installed_;
 };
 

@@ -32,12 +32,12 @@ double Now() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-FileDescriptor OpenTerminal() {
-  FileDescriptor tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
-  if (!tty.valid() && ::isatty(STDIN_FILENO)) {
-    tty = FileDescriptor(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0));
+HostFd OpenTerminal() {
+  HostFd tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+  if (!tty && ::isatty(STDIN_FILENO)) {
+    tty = HostFd(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0));
   }
-  if (!tty.valid()) throw Failure(68);
+  if (!tty) throw Failure(68);
   return tty;
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host_fd.h"
 #include "platform/machine.h"
-#include "platform/terminal/file_descriptor.h"
 #include "platform/terminal/input_decoder.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/signal_watch.h"
@@ -55,7 +55,7 @@ class TerminalMachine : public Machine {
 
   std::vector<std::string> environment_;
   std::string commandTail_;
-  FileDescriptor tty_;
+  HostFd tty_;
   SignalWatch signals_;
   TerminalMouse mouse_;
   Speaker speaker_;
