@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -31,6 +34,16 @@ std::string Run(const std::string& command) {
   int status = ::pclose(pipe);
   EXPECT_EQ(status, 0) << command << "\n" << output;
   return output;
+}
+
+// The DOS error number a step fails with, 0 when it succeeds.
+int FailureOf(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const Failure& failure) {
+    return failure.number();
+  }
+  return 0;
 }
 
 std::string Quoted(const std::string& text) {
@@ -384,22 +397,31 @@ TEST(FatVolume, MissingPathsFailAsDosDoes) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    try {
-      if (c.read) {
-        volume->ReadFile(c.path);
-      } else {
-        volume->List(c.path);
-      }
-      ADD_FAILURE() << "no failure";
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.number(), c.number);
-    }
+    EXPECT_EQ(
+        FailureOf([&] { c.read ? (void)volume->ReadFile(c.path) : (void)volume->List(c.path); }),
+        c.number);
   }
 }
+
+// A UNIX socket: opening one fails with ENXIO, as a floppy drive without a disk does.
+class SocketFile {
+ public:
+  explicit SocketFile(const std::string& path) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  }
+  ~SocketFile() { ::close(fd_); }
+
+ private:
+  int fd_;
+};
 
 TEST(OpenFatVolume, FailsOnWhatIsNoFatVolume) {
   std::string work = testing::ScratchDirectory("fat_open");
   WriteHostFile(work + "/short.img", std::string(100, '\xF6'));
+  SocketFile socket(work + "/drive");
   const struct {
     const char* name;
     std::string path;
@@ -409,15 +431,12 @@ TEST(OpenFatVolume, FailsOnWhatIsNoFatVolume) {
       {"missing directory of the image", work + "/missing/a.img", 71},
       {"a directory", work, 72},
       {"an image shorter than a sector", work + "/short.img", 72},
+      {"no medium (ENXIO)", work + "/drive", 71},
+      {"a read error (EIO: offset 0 of a process's memory is never mapped)", "/proc/self/mem", 57},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    try {
-      OpenFatVolume(c.path);
-      ADD_FAILURE() << "opened";
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.number(), c.number);
-    }
+    EXPECT_EQ(FailureOf([&] { OpenFatVolume(c.path); }), c.number);
   }
 }
 
@@ -657,6 +676,40 @@ TEST(FatVolume, DamagedDisksFailWithMediaErrorNeverWorse) {
       EXPECT_TRUE(step == "open" || step.ends_with(": 72")) << step;
     }
   }
+}
+
+// Points ONE of the FAT16 fixture at a chain of deleted directory slots, 65536 of them and
+// `extraClusters` more clusters, built in the free clusters at the end of the disk.
+std::string WithLongDirectory(const std::string& image, std::uint32_t extraClusters) {
+  std::string damaged = image;
+  std::optional<FatGeometry> g = ParseBootSector(
+      std::span(reinterpret_cast<const std::uint8_t*>(image.data()), kBootFieldBytes));
+  EXPECT_TRUE(g && g->type == FatType::Fat16);
+  std::uint64_t bytes = g->bytesPerSector;
+  std::uint64_t clusterBytes = g->sectorsPerCluster * bytes;
+  std::uint32_t length = static_cast<std::uint32_t>(65536 * 32 / clusterBytes) + extraClusters;
+  std::uint32_t first = g->clusterCount + 2 - length;
+  for (std::uint32_t c = first; c < first + length; ++c) {
+    SetWord(damaged, g->fatStart * bytes + c * 2,
+            static_cast<std::uint16_t>(c + 1 == first + length ? 0xFFFF : c + 1));
+    std::fill_n(damaged.begin() +
+                    static_cast<std::ptrdiff_t>(g->dataStart * bytes + (c - 2) * clusterBytes),
+                clusterBytes, '\xE5');
+  }
+  std::size_t root = g->rootStart * bytes;
+  std::size_t one = SlotOf(damaged, root, root + g->rootSectors * bytes, "ONE        ");
+  SetWord(damaged, one + 26, static_cast<std::uint16_t>(first));
+  return damaged;
+}
+
+TEST(FatVolume, ADirectoryOfMoreThan65536SlotsIsDamaged) {
+  std::string work = testing::ScratchDirectory("fat_long_directory");
+  std::string toolImage;
+  std::string image = ReadHostFile(MakeImage(kFixtures[2], work, &toolImage));
+  std::string longest = WithLongDirectory(image, 0);
+  EXPECT_TRUE(FatVolume(MemorySectors(longest)).List({"ONE"}).empty());
+  std::string tooLong = WithLongDirectory(image, 1);
+  EXPECT_EQ(FailureOf([&] { FatVolume(MemorySectors(tooLong)).List({"ONE"}); }), 72);
 }
 
 }  // namespace
