@@ -9,6 +9,7 @@
 
 #include "labels/label_fixture.h"
 #include "labels/label_geometry.h"
+#include "platform/failure.h"
 #include "platform/printer_target.h"
 #include "platform/scripted_machine.h"
 #include "support/golden.h"
@@ -52,6 +53,7 @@ struct WatchedPrinter : MemoryPrinterTarget {
     return statusScript[std::min<std::size_t>(statusQueries, statusScript.size()) - 1];
   }
   void Write(std::string_view bytes) override {
+    if (failure != 0) throw Failure(failure);
     progress.insert(Trimmed(machine.RowText(12)));
     MemoryPrinterTarget::Write(bytes);
   }
@@ -59,6 +61,7 @@ struct WatchedPrinter : MemoryPrinterTarget {
   std::vector<std::uint8_t> statusScript;
   std::function<void()> onStatus;
   int statusQueries = 0;
+  int failure = 0;  // the failure every write throws, when not 0
   std::set<std::string> progress;
 };
 
@@ -158,6 +161,17 @@ TEST_F(PrintLabelsTest, TheSquareStockCutsDiskCommentsAndKeepsThemCut) {
       printer->bytes().find(
           "* Second comment: longer than forty-two char" + std::string(12, ' ') + "  *", before),
       std::string::npos);
+}
+
+TEST_F(PrintLabelsTest, APrinterFailingDuringTheJobEndsItWithItsFailure) {
+  printer->failure = 25;
+  try {
+    Print(2);
+    FAIL() << "the failed write went unnoticed";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.number(), 25);
+  }
+  EXPECT_EQ(Trimmed(machine.RowText(12)), "- Printing 1 of 2 -");
 }
 
 TEST_F(PrintLabelsTest, ACopyCountBelowOnePrintsNothing) {
