@@ -157,5 +157,31 @@ TEST_F(HostVolumeTest, SpaceStaysBelowTwoGigabytes) {
   EXPECT_LE(std::uint64_t{space.totalClusters} * space.sectorsPerCluster * 512, 0x7FFFFFFFull);
 }
 
+// A FAT image mounted as vfat shows its own short names and attributes. Needs a kernel with
+// vfat and the right to mount; elsewhere the test is skipped.
+TEST(HostVolumeOnVfat, UsesTheKernelsShortNamesAndAttributes) {
+  const std::string dir = testing::TestDirectory();
+  testing::RunIn(dir,
+                 "export MTOOLS_SKIP_CHECK=1 && mkfs.fat -C disk.img 1440 >/dev/null && "
+                 "printf x > long.txt && mcopy -i disk.img long.txt '::A Long Name.txt' && "
+                 "mcopy -i disk.img long.txt ::PLAIN.TXT && mattrib -i disk.img +h +s -a "
+                 "::PLAIN.TXT && mkdir mnt");
+  if (std::system(
+          ("mount -o loop,ro '" + dir + "/disk.img' '" + dir + "/mnt' 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "vfat cannot be mounted here";
+  }
+  std::vector<VolumeEntry> entries;
+  try {
+    entries = HostVolume(dir + "/mnt").List({});
+  } catch (...) {
+  }
+  testing::RunIn(dir, "umount mnt");
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].name, "ALONGN~1.TXT");
+  EXPECT_EQ(entries[0].attributes, 0x20);
+  EXPECT_EQ(entries[1].name, "PLAIN.TXT");
+  EXPECT_EQ(entries[1].attributes, 0x06);
+}
+
 }  // namespace
 }  // namespace quillmark
