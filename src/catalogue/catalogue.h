@@ -21,8 +21,8 @@ struct FileEntry {
 
 // Facts about the last disk read, and the five disk comment lines.
 struct DiskInfo {
-  std::string volume;    // at most 12
-  std::string readDate;  // "12/20/2026"
+  std::string volume;           // at most 12
+  std::string readDate;         // "12/20/2026"
   std::int32_t totalBytes = 0;  // 0 until a disk has been read
   std::int32_t freeBytes = 0;
   int filesRead = 0;

@@ -12,20 +12,12 @@
 #include "QBUTIL/edit_field.h"
 #include "QBUTIL/screen.h"
 #include "QBUTIL/window.h"
+#include "catalogue/blanks.h"
 
 namespace quillmark {
 namespace {
 
 constexpr char kBlankDate[] = "          ";
-
-std::string WithoutTrailingBlanks(const std::string& text) {
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  return first == std::string::npos ? "" : WithoutTrailingBlanks(text.substr(first));
-}
 
 std::string UpperCase(std::string text) {
   for (char& c : text) {

@@ -1,0 +1,57 @@
+#include "catalogue/comment_entry.h"
+
+#include <algorithm>
+
+#include "QBUTIL/edit_field.h"
+#include "QBUTIL/window.h"
+#include "catalogue/blanks.h"
+
+namespace quillmark {
+namespace {
+
+constexpr int kCommentWidth = 38;
+
+// The window title names the file and its size, the size's leading blanks kept so that it
+// stays right-aligned.
+std::string CommentTitle(const FileEntry& row) {
+  return WithoutTrailingBlanks(row.name) + "  " + WithoutTrailingBlanks(row.sizeText) + "  *=Abort";
+}
+
+// The small stocks print narrower comment lines.
+int DiskCommentLimit(const Settings& settings) {
+  return settings.labelSize == 3 || settings.labelSize == 4 ? 42 : 54;
+}
+
+}  // namespace
+
+void EnterFileComments(Console& console, Catalogue& catalogue) {
+  const int count = catalogue.count;
+  for (int i = 1; i <= count; ++i) {
+    FileEntry& row = catalogue.row(i);
+    DrawWindow(console, 11, 20, 13, 61, 8, 14, 1, CommentTitle(row));
+    row.comment = EditField(console, 12, 22, -kCommentWidth, 14, 1, "", row.comment);
+    if (row.comment == "*") {
+      row.comment.clear();
+      return;
+    }
+  }
+}
+
+void EnterDiskComments(Console& console, DiskInfo& disk, const Settings& settings) {
+  const int limit = DiskCommentLimit(settings);
+  for (int i = 1; i <= 5; ++i) {
+    std::string& line = disk.diskComments[i - 1];
+    if (static_cast<int>(line.size()) > limit) line.resize(limit);
+    line = CentreCaretLine(EditField(console, 17 + i, 20, -limit, 1, 7, "", line), limit);
+  }
+}
+
+std::string CentreCaretLine(const std::string& line, int width) {
+  if (line.empty() || line[0] != '^') return line;
+  const int spare = std::max(width - static_cast<int>(line.size()), 0);
+  int blanks = spare / 2;
+  if (spare % 2 != 0 && blanks % 2 != 0) ++blanks;  // a half goes to the even neighbour
+  return std::string(blanks, ' ') + line.substr(1, width);
+}
+
+}  // namespace quillmark

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include "QBUTIL/console.h"
+#include "catalogue/catalogue.h"
+#include "config/settings.h"
+
+namespace quillmark {
+
+// Enter File Comments: one field of 38 characters per catalogue row, opened with the row's
+// comment. A comment of "*" alone ends the walk and leaves that row without a comment.
+void EnterFileComments(Console& console, Catalogue& catalogue);
+
+// Enter Disk Comments: the five disk comment lines edited in place on the status panel, each
+// first cut to 54 characters, or 42 on label sizes 3 and 4; a line typed with a leading "^"
+// is centred.
+void EnterDiskComments(Console& console, DiskInfo& disk, const Settings& settings);
+
+// A line that starts with "^" becomes the rest of it centred in `width` columns by leading
+// blanks (half a column rounded to the even side); any other line comes back unchanged.
+std::string CentreCaretLine(const std::string& line, int width);
+
+}  // namespace quillmark
