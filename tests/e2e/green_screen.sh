@@ -81,11 +81,13 @@ echo "CPU while waiting: $used ticks of $((3 * $(getconf CLK_TCK)))"
 kill -TERM "$PID"
 expect_restored SIGTERM
 
-# 2. SIGINT ends it in the same order; without a mouse no mouse reports are asked for.
-start interrupt 80 25 QM4_MOUSE=NO
-[ "$(tm display -p -t interrupt '#{mouse_any_flag}')" = 0 ] || fail "QM4_MOUSE=NO: mouse reports on"
-kill -INT "$PID"
-expect_restored SIGINT
+# 2. SIGINT and SIGHUP end it in the same order; without a mouse no mouse reports are asked for.
+for signal in INT HUP; do
+  start "signal-$signal" 80 25 QM4_MOUSE=NO
+  [ "$(tm display -p '#{mouse_any_flag}')" = 0 ] || fail "QM4_MOUSE=NO: mouse reports on"
+  kill -"$signal" "$PID"
+  expect_restored "SIG$signal"
+done
 
 # 3. A key ends it, with exit status 0.
 start key 80 25
