@@ -127,6 +127,7 @@ constexpr Fixture kFixtures[] = {
     {"fat12_720", "-n LABELNAME11 720", false},
     {"fat16", "-F 16 -n FAT16VOLUME 16384", false},
     {"fat32", "-F 32 -n FAT32VOLUME 65536", false},
+    {"fat16_4096", "-S 4096 -s 1 -F 16 -n 'BIG SECTORS' 65536", false},  // sector size and a blank
     {"fat16_mbr", "-F 16 -s 1 -n PARTITIONED 8192", true},
 };
 
@@ -193,7 +194,10 @@ MdirListing Mdir(const std::string& toolImage, const std::string& directory) {
   std::istringstream output(
       Run("mdir -a -i " + Quoted(toolImage) + " " + Quoted("::" + directory)));
   for (std::string line; std::getline(output, line);) {
-    if (line.starts_with(kLabel)) listing.label = line.substr(sizeof kLabel - 1);
+    if (line.starts_with(kLabel)) {
+      listing.label = line.substr(sizeof kLabel - 1);
+      listing.label.erase(listing.label.find_last_not_of(' ') + 1);
+    }
     if (line.size() < 13 || line[8] != ' ') continue;
     std::istringstream fields(line.substr(12));
     std::string size, date, time;
@@ -529,7 +533,7 @@ void WalkEverything(Volume& volume, const VolumePath& directory, std::vector<std
 }
 
 TEST(FatVolume, ReadsEachSectorOnceAndNoMore) {
-  for (const Fixture& f : {kFixtures[0], kFixtures[3]}) {
+  for (const Fixture& f : kFixtures) {
     SCOPED_TRACE(f.name);
     std::string work = testing::ScratchDirectory(std::string("fat_once_") + f.name);
     std::string toolImage;

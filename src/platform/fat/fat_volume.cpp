@@ -1,7 +1,6 @@
 #include "platform/fat/fat_volume.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/failure.h"
 
@@ -40,11 +39,12 @@ FatGeometry ReadBootSector(SectorCache& sectors) {
   return *geometry;
 }
 
+// DOS matches names without regard to the case of the letters A-Z; other bytes are CP437 and
+// match only themselves, whatever the host's locale.
 bool SameName(const std::string& a, const std::string& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::toupper(static_cast<unsigned char>(x)) ==
-           std::toupper(static_cast<unsigned char>(y));
-  });
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [&](char x, char y) { return upper(x) == upper(y); });
 }
 
 }  // namespace

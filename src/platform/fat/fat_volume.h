@@ -28,6 +28,8 @@ class FatVolume : public Volume {
   // Reads the boot sector. Throws Failure 72 when there is no plausible FAT boot sector, and
   // as SectorSource::ReadAt does.
   explicit FatVolume(std::unique_ptr<SectorSource> source);
+  FatVolume(const FatVolume&) = delete;  // its parts refer to one another
+  FatVolume& operator=(const FatVolume&) = delete;
 
   std::vector<VolumeEntry> List(const VolumePath& directory) override;
   std::string ReadFile(const VolumePath& file) override;
