@@ -4,6 +4,7 @@
 
 #include "platform/printer_command_target.h"
 #include "platform/printer_file_target.h"
+#include "platform/vprinter/virtual_printer_target.h"
 
 namespace quillmark {
 
@@ -34,6 +35,8 @@ std::unique_ptr<PrinterTarget> MakePrinterTarget(const std::string& text,
   for (const PrinterTargetMaker& make : makers) {
     if (std::unique_ptr<PrinterTarget> target = make(text)) return target;
   }
+  if (std::unique_ptr<PrinterTarget> target = MakeVirtualPrinter(text, workingDirectory))
+    return target;
   if (text.starts_with('|')) return std::make_unique<CommandPrinterTarget>(text.substr(1));
   struct stat st {};
   if (text.starts_with("/dev/") || (::stat(text.c_str(), &st) == 0 && S_ISCHR(st.st_mode))) {

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/failure.h"
+#include "platform/printer_ports.h"
+#include "platform/vprinter/virtual_printer_target.h"
+#include "support/golden.h"
+
+namespace quillmark {
+namespace {
+
+std::string Output(const std::string& command) {
+  std::string out;
+  const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::array<char, 4096> buffer;
+  for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;) {
+    out.append(buffer.data(), n);
+  }
+  return out;
+}
+
+void PrintJob(PrinterPorts& ports, const std::string& bytes) {
+  PrinterChannel channel;
+  channel.Open(ports, "LPT1");
+  channel.Write(bytes);
+  channel.Close();
+}
+
+TEST(VirtualPrinterTarget, EachJobEndsWithTheFileWrittenAnew) {
+  const std::string dir = testing::ScratchDirectory("vprinter_target_jobs");
+  PrinterPorts ports({"QM4_LPT1=pdf:labels.pdf"}, dir);
+  const std::string pdf = dir + "/labels.pdf";
+  EXPECT_EQ(ports.BiosStatus(0), kPrinterReady);
+
+  PrinterChannel channel;
+  channel.Open(ports, "LPT1");
+  channel.Write(
+      "\x1b"
+      "EFIRST.JOB\x1b"
+      "F\r\n");
+  channel.Flush();
+  EXPECT_FALSE(std::filesystem::exists(pdf));  // drawn only when the job ends
+  channel.Close();
+  EXPECT_NE(Output("pdftotext '" + pdf + "' -").find("FIRST.JOB"), std::string::npos);
+
+  PrintJob(ports, "SECOND.JOB\r\n");
+  const std::string text = Output("pdftotext '" + pdf + "' -");
+  EXPECT_LT(text.find("FIRST.JOB"), text.find("SECOND.JOB"));
+  // The second job starts on a sheet of its own.
+  EXPECT_NE(Output("pdfinfo '" + pdf + "'").find("Pages:           2"), std::string::npos);
+  EXPECT_EQ(Output("pdftotext -f 2 '" + pdf + "' -").find("FIRST.JOB"), std::string::npos);
+}
+
+TEST(VirtualPrinterTarget, PngPreviewsAndAbsolutePaths) {
+  const std::string dir = testing::ScratchDirectory("vprinter_target_png");
+  PrinterPorts ports({"QM4_LPT2=png:" + dir + "/preview.png"}, "/nonexistent");
+  PrinterChannel channel;
+  channel.Open(ports, "LPT2");
+  channel.Write("PREVIEW\r\n");
+  channel.Close();
+  EXPECT_NE(Output("file '" + dir + "/preview.png'").find("PNG image data, 1275 x 1650"),
+            std::string::npos);  // a Letter sheet at 150 dpi
+}
+
+TEST(VirtualPrinterTarget, OtherSettingsAreNotVirtual) {
+  for (const char* text : {"labels.pdf", "|lp", "PDF:x.pdf", "/dev/usb/lp0", "pdf"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(MakeVirtualPrinter(text, "/tmp"), nullptr);
+  }
+}
+
+TEST(VirtualPrinterTarget, AFileThatCannotBeWrittenIsADeviceFault) {
+  const std::string dir = testing::ScratchDirectory("vprinter_target_fault");
+  PrinterPorts ports({"QM4_LPT1=pdf:missing/labels.pdf"}, dir);
+  EXPECT_EQ(ports.BiosStatus(0), kPrinterUnusable);
+  PrinterChannel channel;
+  channel.Open(ports, "LPT1");
+  channel.Write("LOST\r\n");
+  try {
+    channel.Close();
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.number(), 25);
+  }
+}
+
+}  // namespace
+}  // namespace quillmark
