@@ -1,6 +1,7 @@
 #include "platform/printer_command_target.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,31 @@
 extern char** environ;
 
 namespace quillmark {
+namespace {
+
+// Writes to the command's pipe with SIGPIPE held back in this thread, and takes back the
+// signal a closed pipe raised: the write then simply fails (EPIPE, a device fault), and the
+// signal's disposition stays what it was for the rest of the program and for the command
+// processor it starts.
+void WriteHoldingSigpipe(int fd, std::string_view bytes) {
+  sigset_t pipe, saved, pending;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe, &saved);
+  sigpending(&pending);
+  const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
+  try {
+    WriteToPrinter(fd, bytes);
+  } catch (const Failure&) {
+    const timespec now{0, 0};
+    if (!alreadyPending) sigtimedwait(&pipe, nullptr, &now);
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    throw;
+  }
+  pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+}
+
+}  // namespace
 
 CommandPrinterTarget::CommandPrinterTarget(std::string command, std::chrono::milliseconds idle)
     : command_(std::move(command)), idle_(idle), watcher_([this] { WatchForIdle(); }) {}
@@ -33,7 +59,6 @@ std::uint8_t CommandPrinterTarget::Status() {
 }
 
 void CommandPrinterTarget::StartJob() {
-  std::signal(SIGPIPE, SIG_IGN);
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) throw Failure(25);
   HostFd readEnd(ends[0]);
@@ -76,7 +101,7 @@ void CommandPrinterTarget::Write(std::string_view bytes) {
   std::unique_lock lock(mutex_);
   if (!job_) StartJob();
   try {
-    WriteToPrinter(job_->input.get(), bytes);
+    WriteHoldingSigpipe(job_->input.get(), bytes);
   } catch (const Failure&) {
     FinishJob();  // the command is gone; the next write starts it again
     throw;

@@ -19,8 +19,8 @@ namespace quillmark {
 // screen. A job ends when EndJob is called or when no output has come for `idle` (two seconds
 // unless a test says otherwise), so that a print spooler gets each job without waiting for
 // the program to end. A command that exits before its job ends makes the next write fail
-// with 25 (device fault); SIGPIPE is ignored from the first job on, so that this is a failure
-// and not the end of the program. Ready while /bin/sh can be run.
+// with 25 (device fault): SIGPIPE is held back while the pipe is written, so that this is a
+// failure and not the end of the program. Ready while /bin/sh can be run.
 class CommandPrinterTarget : public PrinterTarget {
  public:
   explicit CommandPrinterTarget(std::string command,
