@@ -1,7 +1,6 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 
 #include "platform/failure.h"
 #include "platform/vprinter/render_job.h"
+#include "platform/vprinter_test_tools.h"
 #include "support/golden.h"
 
 namespace quillmark {
@@ -60,14 +60,7 @@ std::string LabelStream(int stock) {
   return BytesOf(readable.str());
 }
 
-std::string Output(const std::string& command) {
-  std::string out;
-  const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::array<char, 4096> buffer;
-  for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;)
-    out.append(buffer.data(), n);
-  return out;
-}
+using testing::CommandOutput;
 
 std::string Render(const std::string& stream, RenderOptions options, const std::string& name) {
   const std::string path = testing::ScratchDirectory("vprinter_" + name) + "/" + name;
@@ -89,7 +82,7 @@ struct Word {
 // The words of a PDF with their boxes in points, as `pdftotext -bbox` lists them, one a line:
 // <word xMin="18.0" yMin="16.6" xMax="90.0" yMax="27.1">TEXT</word>
 std::vector<Word> WordBoxes(const std::string& pdf) {
-  std::istringstream xml(Output("pdftotext -bbox '" + pdf + "' - 2>/dev/null"));
+  std::istringstream xml(CommandOutput("pdftotext -bbox '" + pdf + "' - 2>/dev/null"));
   std::vector<Word> words;
   for (std::string line; std::getline(xml, line);) {
     Word w;
@@ -104,11 +97,8 @@ std::vector<Word> WordBoxes(const std::string& pdf) {
   return words;
 }
 
-using Image = std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)>;
-
-Image LoadPng(const std::string& path) {
-  return Image(cairo_image_surface_create_from_png(path.c_str()), cairo_surface_destroy);
-}
+using testing::LoadPng;
+using testing::PngImage;
 
 // Compares a rendered PNG with tests/golden/vprinter/<name>: same size, and at most 0.2% of
 // the pixels differing visibly (font rasterisers differ a little between machines).
@@ -121,8 +111,8 @@ void ExpectGoldenPng(const std::string& name, const std::string& rendered) {
     std::filesystem::copy_file(rendered, golden, std::filesystem::copy_options::overwrite_existing);
     return;
   }
-  const Image expected = LoadPng(golden.string());
-  const Image actual = LoadPng(rendered);
+  const PngImage expected = LoadPng(golden.string());
+  const PngImage actual = LoadPng(rendered);
   ASSERT_EQ(cairo_surface_status(expected.get()), CAIRO_STATUS_SUCCESS)
       << "missing golden file " << golden;
   ASSERT_EQ(cairo_surface_status(actual.get()), CAIRO_STATUS_SUCCESS);
@@ -164,7 +154,7 @@ TEST(RenderJob, PdfTextHoldsTheFileNamesInLabelOrder) {
     SCOPED_TRACE("stock " + std::to_string(stock));
     const std::string pdf =
         Render(LabelStream(stock), Pdf(Paper::Letter), "stock" + std::to_string(stock) + ".pdf");
-    const std::string text = Output("pdftotext -layout '" + pdf + "' -");
+    const std::string text = CommandOutput("pdftotext -layout '" + pdf + "' -");
     std::size_t at = 0;
     for (const std::string name : kLabelOrder) {
       at = text.find(name, at);
@@ -246,7 +236,7 @@ TEST(RenderJob, PaperSizesAndSheets) {
     RenderOptions options = Pdf(c.paper);
     options.leftMargin = c.margin;
     const std::string pdf = Render(c.stream, options, "paper.pdf");
-    const std::string info = Output("pdfinfo '" + pdf + "'");
+    const std::string info = CommandOutput("pdfinfo '" + pdf + "'");
     EXPECT_NE(info.find(c.pageSize), std::string::npos) << info;
     const std::size_t pages = info.find("Pages:");
     ASSERT_NE(pages, std::string::npos) << info;
@@ -258,7 +248,7 @@ TEST(RenderJob, PaperSizesAndSheets) {
   // The continuous sheet: 4.5 inches for the 24 lines and the margins, then the rest of the
   // 11-inch form that the FF fed out.
   const std::string info =
-      Output("pdfinfo '" + Render(std::string(24, '\n') + "A\f", Pdf(), "long.pdf") + "'");
+      CommandOutput("pdfinfo '" + Render(std::string(24, '\n') + "A\f", Pdf(), "long.pdf") + "'");
   EXPECT_NE(info.find("x 828 pts"), std::string::npos) << info;
 }
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,20 +7,13 @@
 #include "platform/failure.h"
 #include "platform/printer_ports.h"
 #include "platform/vprinter/virtual_printer_target.h"
+#include "platform/vprinter_test_tools.h"
 #include "support/golden.h"
 
 namespace quillmark {
 namespace {
 
-std::string Output(const std::string& command) {
-  std::string out;
-  const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::array<char, 4096> buffer;
-  for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;) {
-    out.append(buffer.data(), n);
-  }
-  return out;
-}
+using testing::CommandOutput;
 
 void PrintJob(PrinterPorts& ports, const std::string& bytes) {
   PrinterChannel channel;
@@ -46,14 +37,14 @@ TEST(VirtualPrinterTarget, EachJobEndsWithTheFileWrittenAnew) {
   channel.Flush();
   EXPECT_FALSE(std::filesystem::exists(pdf));  // drawn only when the job ends
   channel.Close();
-  EXPECT_NE(Output("pdftotext '" + pdf + "' -").find("FIRST.JOB"), std::string::npos);
+  EXPECT_NE(CommandOutput("pdftotext '" + pdf + "' -").find("FIRST.JOB"), std::string::npos);
 
   PrintJob(ports, "SECOND.JOB\r\n");
-  const std::string text = Output("pdftotext '" + pdf + "' -");
+  const std::string text = CommandOutput("pdftotext '" + pdf + "' -");
   EXPECT_LT(text.find("FIRST.JOB"), text.find("SECOND.JOB"));
   // The second job starts on a sheet of its own.
-  EXPECT_NE(Output("pdfinfo '" + pdf + "'").find("Pages:           2"), std::string::npos);
-  EXPECT_EQ(Output("pdftotext -f 2 '" + pdf + "' -").find("FIRST.JOB"), std::string::npos);
+  EXPECT_NE(CommandOutput("pdfinfo '" + pdf + "'").find("Pages:           2"), std::string::npos);
+  EXPECT_EQ(CommandOutput("pdftotext -f 2 '" + pdf + "' -").find("FIRST.JOB"), std::string::npos);
 }
 
 TEST(VirtualPrinterTarget, PngPreviewsAndAbsolutePaths) {
@@ -63,8 +54,11 @@ TEST(VirtualPrinterTarget, PngPreviewsAndAbsolutePaths) {
   channel.Open(ports, "LPT2");
   channel.Write("PREVIEW\r\n");
   channel.Close();
-  EXPECT_NE(Output("file '" + dir + "/preview.png'").find("PNG image data, 1275 x 1650"),
-            std::string::npos);  // a Letter sheet at 150 dpi
+  const testing::PngImage image = testing::LoadPng(dir + "/preview.png");
+  ASSERT_EQ(cairo_surface_status(image.get()), CAIRO_STATUS_SUCCESS);
+  // A Letter sheet at 150 dpi.
+  EXPECT_EQ(cairo_image_surface_get_width(image.get()), 1275);
+  EXPECT_EQ(cairo_image_surface_get_height(image.get()), 1650);
 }
 
 TEST(VirtualPrinterTarget, OtherSettingsAreNotVirtual) {
