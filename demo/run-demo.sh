@@ -1,12 +1,24 @@
 #!/usr/bin/env bash
-# Starts Quillmark on the bundled demo: the demo home for configurations, a sample floppy
-# image as drive A and a file as the printer on LPT1.
+# Starts Quillmark on the bundled demo: a copy of the demo home for the configuration files,
+# the demo floppy image as drive A and a file as the printer on LPT1, all in BUILD/demo.
+#
+#   demo/run-demo.sh [BUILD [CONFIGURATION]]      (make run does this)
 set -euo pipefail
 build=${1:-build}
+shift || true
 here=$(cd "$(dirname "$0")" && pwd)
 out="$build/demo"
-mkdir -p "$out"
-export QM4="$here/home"
+mkdir -p "$out/home"
+# The configuration editor saves into the home: work on a copy, so the bundled files stay as
+# they are; files saved there earlier are kept.
+cp -n "$here"/home/*.CFG "$out/home/"
+# The image is made afresh only when the script that makes it changed.
+if [ ! -s "$out/floppy.img" ] || [ "$here/make-floppy.sh" -nt "$out/floppy.img" ]; then
+  "$here/make-floppy.sh" "$out/floppy.img"
+fi
+export QM4="$out/home"
 export QM4_A="$out/floppy.img"
 export QM4_LPT1="$out/LPT1.PRN"
-exec "$build/src/quillmark"
+"$build/src/quillmark" "$@" || status=$?
+echo "The labels printed so far are in $QM4_LPT1 (see README: Printing the labels)."
+exit "${status:-0}"
