@@ -1,0 +1,10 @@
+#include "shell/app.h"
+
+namespace quillmark {
+
+App::App(Machine& machine)
+    : machine(machine),
+      drives(machine.EnvironmentStrings()),
+      printers(machine.EnvironmentStrings()) {}
+
+}  // namespace quillmark

@@ -1,0 +1,31 @@
+#include "shell/line_input.h"
+
+#include "QBUTIL/screen.h"
+
+namespace quillmark {
+
+std::string LineInput(Console& console) {
+  std::string line;
+  const int startColumn = console.column();
+  const int room = VideoPage::kColumns - startColumn;
+  for (;;) {
+    console.ShowCursor(6);
+    const Key key = console.machine().PollKey();
+    if (key.kind != Key::Kind::Char) continue;
+    if (key.code == keys::kEnter) break;
+    if (key.code == keys::kBackspace) {
+      if (line.empty()) continue;
+      line.pop_back();
+      console.Locate(console.row(), startColumn + static_cast<int>(line.size()));
+      console.Print(" ");
+      console.Locate(console.row(), startColumn + static_cast<int>(line.size()));
+    } else if (key.code >= 32 && static_cast<int>(line.size()) < room) {
+      line += static_cast<char>(key.code);
+      console.Print(std::string(1, static_cast<char>(key.code)));
+    }
+  }
+  console.HideCursor();
+  return line;
+}
+
+}  // namespace quillmark

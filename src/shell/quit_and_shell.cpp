@@ -1,0 +1,57 @@
+// Leaving the program, and the command shell that it comes back from.
+#include "BIOSUTIL/printer_status.h"
+#include "QBUTIL/dialogs.h"
+#include "QBUTIL/mouse.h"
+#include "QBUTIL/screen.h"
+#include "QBUTIL/window.h"
+#include "shell/line_input.h"
+#include "shell/menu_commands.h"
+#include "shell/printer_channel.h"
+
+namespace quillmark {
+namespace {
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+}  // namespace
+
+void QuitCommand(App& app, int) {
+  MouseHide(app.console);
+  // A printer that is off-line only means that it does not get the closing codes.
+  if (PrinterStatus(app.printers, app.settings.printerPort) == 0) SendClosingCodes(app);
+  app.console.SetColour(15, 0);
+  app.console.Cls();
+  PrintAt(app.console, 12, 0, 15, 0, "Thanks for using Quillmark!");
+  app.console.Locate(22, 1);
+  app.console.ShowCursor(6);
+  throw ProgramEnd{0};
+}
+
+void ShellCommand(App& app, int) {
+  Console& console = app.console;
+  DrawWindow(console, 13, 10, 17, 65, 6, 14, 4, "");
+  PrintAt(console, 15, 12, 15, 4, "Enter DOS command or press Enter for DOS prompt.");
+  PrintAt(console, 16, 12, 15, 4, "Enter EXIT to return to Quillmark.");
+  PrintAt(console, 14, 12, 15, 4, "Command to Execute: ");
+  std::string command = LineInput(console);
+  // Blanks around the command mean nothing to the shell, and would hide an EXIT.
+  command.erase(0, command.find_first_not_of(' '));
+  command.erase(command.find_last_not_of(' ') + 1);
+  if (UpperCase(command) == "EXIT") return;
+  console.SetColour(15, 0);
+  console.Cls();
+  console.Print("Enter Exit to return to Quillmark");
+  console.Locate(2, 1);
+  console.machine().RunCommandProcessor(command);
+  app.dialogs.row = 22;
+  app.dialogs.column = 75;
+  OkBox(console, app.dialogs, app.screenFg, app.screenBg, app.mousePresent);
+  console.Cls();
+}
+
+}  // namespace quillmark

@@ -1,0 +1,55 @@
+// The choices the main menu carries out itself: format, size, drive, copies, printer port and
+// the configuration editor.
+#include "BIOSUTIL/file_attributes.h"
+#include "QBUTIL/dialogs.h"
+#include "QBUTIL/edit_field.h"
+#include "QBUTIL/window.h"
+#include "config/edit_configuration.h"
+#include "config/numeric_value.h"
+#include "config/configuration_file.h"
+#include "shell/menu_commands.h"
+#include "shell/printer_channel.h"
+
+namespace quillmark {
+
+void ChooseFormat(App& app, int choice) { app.settings.labelFormat = choice - 20; }
+
+void ChooseSize(App& app, int choice) { app.settings.labelSize = choice - 30; }
+
+void EditConfigurationCommand(App& app, int) {
+  EditConfiguration(app.console, app.dos, app.files, app.settings, app.homeDir, app.configName);
+  ReadConfiguration(app.files, app.homeDir + app.configName, app.settings);
+  DrawWindow(app.console, 1, 1, 25, 80, 0, 6, 2, "");
+}
+
+void SelectPrinterPort(App& app, int) {
+  app.dialogs.row = 4;
+  app.dialogs.column = 62;
+  const std::string reply = PortChooser(app.console, app.dialogs, app.mousePresent);
+  SendClosingCodes(app);
+  // Only ports 1 and 2 exist; any other reply, Esc included, is port 1.
+  const int port = WholeNumber(reply);
+  app.settings.printerPort = port == 2 ? 2 : 1;
+  OpenPrinterChannel(app);
+}
+
+void NumberOfCopies(App& app, int) {
+  DrawWindow(app.console, 11, 20, 13, 50, 6, 14, 12, "");
+  const std::string entry = EditField(app.console, 12, 22, -2, 14, 12, "   Number of Copies:",
+                                      std::to_string(app.copyCount));
+  // The print job counts copies up to this number: an empty, zero or negative entry is 1.
+  const int copies = WholeNumber(entry);
+  app.copyCount = copies >= 1 ? copies : 1;
+}
+
+void ChooseDrive(App& app, int choice) {
+  const std::string letter = choice == 51 ? "A" : "B";
+  app.settings.driveLetter = letter;
+  app.settings.searchPattern = letter + ":\\*.*";
+  const std::string driveConfig = "DRIVE" + letter + ".CFG";
+  if (!FileAttributes(app.dos, app.homeDir + driveConfig).present) return;
+  app.configName = driveConfig;
+  ReadConfiguration(app.files, app.homeDir + app.configName, app.settings);
+}
+
+}  // namespace quillmark

@@ -1,0 +1,60 @@
+#include "shell/start_up.h"
+
+#include "QBUTIL/mouse.h"
+#include "QBUTIL/window.h"
+#include "config/config_name.h"
+#include "config/edit_configuration.h"
+#include "config/load_configuration.h"
+#include "shell/home_dir.h"
+#include "shell/main_loop.h"
+#include "shell/printer_channel.h"
+
+namespace quillmark {
+namespace {
+
+// The printer channel's output buffer at start-up, in bytes.
+constexpr std::size_t kPrinterRecordLength = 240;
+
+// Steps up to the loaded configuration; false when the program is to end here.
+bool LoadStartConfiguration(App& app, const std::string& tail) {
+  app.configName = NormaliseConfigName(tail.empty() ? "QUILMARK.CFG" : tail);
+  app.searchAttributes = 63;
+  app.copyCount = 1;
+  app.configStatus = LoadConfiguration(app.console, app.dos, app.files, app.settings,
+                                       app.homeDir, app.configName);
+  return app.configStatus == ConfigStatus::Read;
+}
+
+void PaintMainScreen(App& app) {
+  DrawWindow(app.console, 1, 1, 25, 80, 0, 2, 2, "");
+  app.menuText = {};
+  app.console.SetColour(app.screenFg, app.screenBg);
+  app.console.Cls();
+  app.mousePresent = MouseDetect(app.console);
+}
+
+}  // namespace
+
+int RunQuillmark(App& app) {
+  app.homeDir = HomeDir(app.machine.EnvironmentStrings());
+  app.console.HideCursor();
+  app.console.Cls();
+  const std::string tail = ReadCommandTail(app.machine.CommandTail());
+  if (tail == "CONFIG") {
+    app.configName = "QUILMARK.CFG";
+    RunConfigOnly(app.console, app.dos, app.files, app.homeDir);
+    return 0;
+  }
+  if (!LoadStartConfiguration(app, tail)) return 1;
+  // Only ports 1 and 2 exist: a configuration naming another prints on LPT1.
+  if (app.settings.printerPort != 2) app.settings.printerPort = 1;
+  OpenPrinterChannel(app, kPrinterRecordLength);
+  PaintMainScreen(app);
+  try {
+    MainLoop(app);
+  } catch (const ProgramEnd& end) {
+    return end.exitStatus;
+  }
+}
+
+}  // namespace quillmark
