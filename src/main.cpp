@@ -1,40 +1,39 @@
 #include <signal.h>
 
+#include <cctype>
 #include <cstdio>
+#include <string>
 
-#include "QBUTIL/mouse.h"
 #include "platform/failure.h"
 #include "platform/terminal/terminal_machine.h"
-#include "shell/green_screen.h"
+#include "shell/app.h"
+#include "shell/start_up.h"
 
-namespace quillmark {
 namespace {
 
-// The start-up that needs nothing else yet: the green main screen, the mouse, then a key.
-void Run(int argc, char** argv) {
-  TerminalMachine machine(argc, argv);
-  Console console(machine);
-  ClearStartScreen(console);
-  PaintGreenScreen(console);
-  MouseDetect(console);
-  while (machine.PollKey().IsNone()) {
-  }
+// The one line a failure before the first disk read leaves behind, once the terminal is back:
+// "Quillmark: error 62 (input past end of file) C:\LABELS\QUILMARK.CFG".
+void ReportEarlyFailure(const quillmark::Failure& failure) {
+  std::string text = quillmark::FailureText(failure.number());
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::fprintf(stderr, "Quillmark: error %d (%s)%s%s\n", failure.number(), text.c_str(),
+               failure.path().empty() ? "" : " ", failure.path().c_str());
 }
 
 }  // namespace
-}  // namespace quillmark
 
 int main(int argc, char** argv) {
   try {
-    quillmark::Run(argc, argv);
+    quillmark::TerminalMachine machine(argc, argv);
+    quillmark::App app(machine);
+    return quillmark::RunQuillmark(app);
   } catch (const quillmark::ProgramInterrupted& interrupted) {
     // The terminal is back as it was; end the way the signal would have ended us.
     ::signal(interrupted.signal, SIG_DFL);
     ::raise(interrupted.signal);
     return 128 + interrupted.signal;
   } catch (const quillmark::Failure& failure) {
-    std::fprintf(stderr, "quillmark: %s\n", quillmark::FailureText(failure.number()));
+    ReportEarlyFailure(failure);
     return 1;
   }
-  return 0;
 }

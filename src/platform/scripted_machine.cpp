@@ -39,6 +39,21 @@ ScriptedMachine& ScriptedMachine::Wait(double seconds) {
   return *this;
 }
 
+ScriptedMachine& ScriptedMachine::Then(std::function<void()> action) {
+  script_.emplace_back(std::move(action));
+  return *this;
+}
+
+void ScriptedMachine::RunActions() {
+  while (!script_.empty()) {
+    auto* action = std::get_if<std::function<void()>>(&script_.front());
+    if (action == nullptr) return;
+    const std::function<void()> run = std::move(*action);
+    script_.pop_front();
+    run();
+  }
+}
+
 void ScriptedMachine::EmptyPoll() {
   clock_ += kPollSeconds;
   if (++idlePolls_ > kMaxIdlePolls) throw ScriptExhausted();
@@ -51,6 +66,7 @@ void ScriptedMachine::EmptyPoll() {
 }
 
 Key ScriptedMachine::PollKey() {
+  RunActions();
   if (script_.empty()) throw ScriptExhausted();
   if (const Key* key = std::get_if<Key>(&script_.front())) {
     const Key result = *key;
@@ -68,6 +84,7 @@ MouseRegisters ScriptedMachine::MouseDriver(MouseRegisters r) {
     case 0:
       return {-1, 3, r.cx, r.dx};
     case 3:
+      RunActions();
       if (!script_.empty() && std::holds_alternative<MouseStep>(script_.front())) {
         mouse_ = std::get<MouseStep>(script_.front());
         script_.pop_front();

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ class ScriptedMachine : public Machine {
   ScriptedMachine& Mouse(int row, int column, int buttons);
   ScriptedMachine& Click(int row, int column);  // a left press then a release in one cell
   ScriptedMachine& Wait(double seconds);
+  // Something that happens in the world at this point of the script (a disk inserted, a
+  // printer switched on), run when a poll reaches it.
+  ScriptedMachine& Then(std::function<void()> action);
 
   void SetEnvironment(std::vector<std::string> strings) { environment_ = std::move(strings); }
   void SetCommandTail(std::string tail) { commandTail_ = std::move(tail); }
@@ -80,7 +84,10 @@ class ScriptedMachine : public Machine {
     double until = -1;  // set when the pause starts
     double seconds;
   };
-  using Step = std::variant<Key, MouseStep, WaitStep>;
+  using Step = std::variant<Key, MouseStep, WaitStep, std::function<void()>>;
+
+  // Runs the actions at the front of the script.
+  void RunActions();
 
   void EmptyPoll();
 

@@ -1,10 +1,10 @@
 #include "shell/start_up.h"
 
 #include "QBUTIL/mouse.h"
-#include "QBUTIL/window.h"
 #include "config/config_name.h"
 #include "config/edit_configuration.h"
 #include "config/load_configuration.h"
+#include "shell/green_screen.h"
 #include "shell/home_dir.h"
 #include "shell/main_loop.h"
 #include "shell/printer_channel.h"
@@ -26,10 +26,8 @@ bool LoadStartConfiguration(App& app, const std::string& tail) {
 }
 
 void PaintMainScreen(App& app) {
-  DrawWindow(app.console, 1, 1, 25, 80, 0, 2, 2, "");
   app.menuText = {};
-  app.console.SetColour(app.screenFg, app.screenBg);
-  app.console.Cls();
+  PaintGreenScreen(app.console);
   app.mousePresent = MouseDetect(app.console);
 }
 
@@ -37,8 +35,7 @@ void PaintMainScreen(App& app) {
 
 int RunQuillmark(App& app) {
   app.homeDir = HomeDir(app.machine.EnvironmentStrings());
-  app.console.HideCursor();
-  app.console.Cls();
+  ClearStartScreen(app.console);
   const std::string tail = ReadCommandTail(app.machine.CommandTail());
   if (tail == "CONFIG") {
     app.configName = "QUILMARK.CFG";

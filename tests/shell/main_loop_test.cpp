@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include "shell/app_fixture.h"
+#include "shell/start_up.h"
+
+namespace quillmark {
+namespace {
+
+constexpr Key kEsc = Key::Char(27);
+
+// Runs the program until the script is used up; the exit status when it ended first.
+struct MainLoopTest : testing::AppFixture {
+  std::optional<int> Run() {
+    try {
+      return RunQuillmark(app());
+    } catch (const ScriptExhausted&) {
+      return std::nullopt;
+    }
+  }
+};
+
+TEST_F(MainLoopTest, FirstScreenShowsTheReadMenuAndThePanel) {
+  EXPECT_EQ(Run(), std::nullopt);
+  testing::ExpectGolden("shell/first_screen.txt", machine.ScreenText());
+  testing::ExpectGolden("shell/first_screen.attributes", machine.AttributeGrid());
+}
+
+TEST_F(MainLoopTest, DispatchReopensTheMenuTheUserCameFrom) {
+  WriteFile(disk + "/README.TXT", "hello");
+  struct Case {
+    const char* name;
+    std::string keys;
+    int menu, item;
+  };
+  const Case cases[] = {
+      {"Esc", "\x1b", 0, 1},
+      {"Read Drive", "R1", 0, 2},
+      {"Print Label before a read", "R2 ", 0, 1},
+      {"View files before a read", "R3 ", 0, 1},
+      {"Enter File Comments on nothing", "C1", 1, 1},
+      {"Enter Disk Comments", "C2\r\r\r\r\r", 1, 1},
+      {"a format", "F3", 2, 3},
+      {"a size", "S5", 3, 5},
+      {"Select Printer Port", "L32", 4, 3},
+      {"Number of Copies", "L4\r", 4, 4},
+      {"Drive B", "D2", 5, 1},
+      {"Shell to DOS, exit", "Q2exit\r", 6, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    machine.SetEnvironment(environment);
+    App run(machine);
+    machine.Keys(c.keys);
+    try {
+      RunQuillmark(run);
+      ADD_FAILURE() << "the program ended";
+    } catch (const ScriptExhausted&) {
+    }
+    EXPECT_EQ(run.reopenMenu, c.menu);
+    EXPECT_EQ(run.reopenItem, c.item);
+  }
+}
+
+TEST_F(MainLoopTest, CommandsChangeWhatTheyName) {
+  machine.Keys("F3S5L32D2");
+  EXPECT_EQ(Run(), std::nullopt);
+  EXPECT_EQ(app().settings.labelFormat, 3);
+  EXPECT_EQ(app().settings.labelSize, 5);
+  EXPECT_EQ(app().settings.printerPort, 2);
+  EXPECT_EQ(app().settings.driveLetter, "B");
+  EXPECT_EQ(app().settings.searchPattern, "B:\\*.*");
+  EXPECT_EQ(app().configName, "QUILMARK.CFG");
+  EXPECT_EQ(machine.RowText(13).substr(0, 15), "  │    Drive: B ");
+}
+
+TEST_F(MainLoopTest, DriveBLoadsItsOwnConfigurationWhenThereIsOne) {
+  WriteFile(home + "/DRIVEB.CFG", testing::ConfigFile("A"));
+  machine.Keys("D2");
+  EXPECT_EQ(Run(), std::nullopt);
+  EXPECT_EQ(app().settings.driveLetter, "A");  // the file's value wins
+  EXPECT_EQ(app().configName, "DRIVEB.CFG");
+  EXPECT_EQ(app().menuText[0][1], "Read Drive A");
+}
+
+TEST_F(MainLoopTest, NumberOfCopies) {
+  struct Case {
+    std::string typed;
+    int copies;
+  };
+  for (const Case& c : {Case{"12", 12}, Case{"", 1}, Case{"0", 1}, Case{"-3", 1}}) {
+    SCOPED_TRACE(c.typed);
+    machine.SetEnvironment(environment);
+    App run(machine);
+    run.copyCount = 5;
+    machine.Keys("L4").Press(kEsc).Keys(c.typed + "\r");
+    EXPECT_THROW(RunQuillmark(run), ScriptExhausted);
+    EXPECT_EQ(run.copyCount, c.copies);
+    EXPECT_EQ(machine.Text(15, 5, 12), "# Copies: " + std::to_string(c.copies) + " ");
+  }
+}
+
+TEST_F(MainLoopTest, PortChoiceSendsTheClosingCodesToTheOldPort) {
+  const std::string closing = "\x12\x1bT\x1b@";  // condensed off, subscript off, reset
+  struct Case {
+    const char* name;
+    std::function<void(ScriptedMachine&)> answer;
+    int port;
+  };
+  const Case cases[] = {
+      {"key 2", [](ScriptedMachine& m) { m.Keys("2"); }, 2},
+      {"click on 2", [](ScriptedMachine& m) { m.Click(6, 62); }, 2},
+      {"Esc", [](ScriptedMachine& m) { m.Press(kEsc); }, 1},
+      {"key 7", [](ScriptedMachine& m) { m.Keys("7"); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(root + "/LPT1.PRN");
+    machine.SetEnvironment(environment);
+    App run(machine);
+    machine.Keys("L3");
+    c.answer(machine);
+    EXPECT_THROW(RunQuillmark(run), ScriptExhausted);
+    EXPECT_EQ(run.settings.printerPort, c.port);
+    EXPECT_EQ(Printed(1), closing);
+  }
+}
+
+TEST_F(MainLoopTest, QuitSaysGoodbyeAndEndsWithStatusZero) {
+  machine.Keys("Q1");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(machine.RowText(12).substr(26, 27), "Thanks for using Quillmark!");
+  EXPECT_EQ(machine.Video().cursorRow, 22);
+  EXPECT_EQ(machine.Video().cursorColumn, 1);
+  EXPECT_NE(machine.Video().cursorShape, CursorShape::Hidden);
+  EXPECT_EQ(Printed(1), "\x12\x1bT\x1b@");
+}
+
+TEST_F(MainLoopTest, ShellRunsTheCommandAndShowsTheOkBox) {
+  machine.Keys("Q2  echo hello  \r").Keys("x");
+  EXPECT_EQ(Run(), std::nullopt);
+  EXPECT_EQ(machine.commandsRun(), std::vector<std::string>{"echo hello"});
+  EXPECT_EQ(app().reopenMenu, 6);
+  EXPECT_EQ(app().reopenItem, 1);
+}
+
+TEST_F(MainLoopTest, ShellExitInAnyCaseRunsNothing) {
+  machine.Keys("Q2eXiT\r");
+  EXPECT_EQ(Run(), std::nullopt);
+  EXPECT_TRUE(machine.commandsRun().empty());
+}
+
+TEST_F(MainLoopTest, MissingConfigurationEndsWithStatusOne) {
+  std::filesystem::remove(home + "/QUILMARK.CFG");
+  machine.Keys(" ");
+  EXPECT_EQ(Run(), 1);
+  EXPECT_NE(machine.ScreenText().find("does not exist! Refer to documentation."),
+            std::string::npos);
+}
+
+TEST_F(MainLoopTest, ReadOnAnEmptyDriveAbortedKeepsTheReadMenu) {
+  machine.Keys("D2R1a");
+  EXPECT_EQ(Run(), std::nullopt);
+  EXPECT_EQ(app().reopenMenu, 0);
+  EXPECT_EQ(app().reopenItem, 2);
+  EXPECT_EQ(app().catalogue.disk.totalBytes, 0);
+}
+
+TEST_F(MainLoopTest, ReadOnAnEmptyDriveContinuedOnceTheDiskIsIn) {
+  const std::string later = root + "/none";
+  machine.Keys("D2R1").Then([&] {
+    std::filesystem::create_directories(later);
+    WriteFile(later + "/A.TXT", "abc");
+  });
+  machine.Keys("c");
+  EXPECT_EQ(Run(), std::nullopt);
+  EXPECT_EQ(app().catalogue.count, 1);
+  EXPECT_EQ(app().catalogue.row(1).name, "A.TXT       ");
+}
+
+TEST_F(MainLoopTest, DamagedDiskGivesTheFatalReport) {
+  WriteFile(root + "/bad.img", std::string(1474560, '\0'));
+  environment[2] = "QM4_A=" + root + "/bad.img";
+  machine.Keys("R1");
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(machine.RowText(1).substr(0, 28), "Error  72 found in line # 0 ");
+}
+
+}  // namespace
+}  // namespace quillmark
