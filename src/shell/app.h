@@ -44,7 +44,7 @@ struct App {
   int screenBg = 2;
   char shadeChar = '\xB1';
   std::string mousePresent;
-  MenuText menuText{};
+  MenuText menuText;
   std::string menuTitle;
   int reopenMenu = 0;
   int reopenItem = 0;

@@ -38,7 +38,7 @@ constexpr Menu kMenus[] = {
 }  // namespace
 
 MenuText BuildMenuText(const Settings& settings) {
-  MenuText text{};
+  MenuText text;
   for (std::size_t m = 0; m < std::size(kMenus); ++m) {
     text[m][0] = kMenus[m].title;
     for (int i = 0; i < 4; ++i) text[m][i + 1] = kMenus[m].items[i] ? kMenus[m].items[i] : "";

@@ -26,7 +26,7 @@ bool LoadStartConfiguration(App& app, const std::string& tail) {
 }
 
 void PaintMainScreen(App& app) {
-  app.menuText = {};
+  for (auto& menu : app.menuText) menu.fill("");
   PaintGreenScreen(app.console);
   app.mousePresent = MouseDetect(app.console);
 }
