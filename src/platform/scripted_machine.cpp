@@ -102,7 +102,9 @@ MouseRegisters ScriptedMachine::MouseDriver(MouseRegisters r) {
   }
 }
 
-double ScriptedMachine::Timer() { return QuantiseToTicks(clock_); }
+double ScriptedMachine::Timer() {
+  return QuantiseToTicks(clock_);
+}
 
 std::string ScriptedMachine::Text(int row, int column, int length) const {
   std::string out;
@@ -112,7 +114,9 @@ std::string ScriptedMachine::Text(int row, int column, int length) const {
   return out;
 }
 
-std::string ScriptedMachine::RowText(int row) const { return Text(row, 1, VideoPage::kColumns); }
+std::string ScriptedMachine::RowText(int row) const {
+  return Text(row, 1, VideoPage::kColumns);
+}
 
 std::string ScriptedMachine::ScreenText() const {
   std::string out;

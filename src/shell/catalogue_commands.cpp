@@ -18,9 +18,13 @@ void PrintLabelCommand(App& app, int) {
               app.printers);
 }
 
-void ViewFilesCommand(App& app, int) { ViewFiles(app.console, app.catalogue); }
+void ViewFilesCommand(App& app, int) {
+  ViewFiles(app.console, app.catalogue);
+}
 
-void FileCommentsCommand(App& app, int) { EnterFileComments(app.console, app.catalogue); }
+void FileCommentsCommand(App& app, int) {
+  EnterFileComments(app.console, app.catalogue);
+}
 
 void DiskCommentsCommand(App& app, int) {
   EnterDiskComments(app.console, app.catalogue.disk, app.settings);

@@ -14,13 +14,12 @@ int ShowMenu(App& app) {
   app.menuText = BuildMenuText(app.settings);
   app.menuTitle = MenuTitle();
   MouseMoveTo(app.console, 12, 40);
-  app.labelCount = DrawStatusPanel(app.console, app.settings, app.catalogue,
-                                   {app.copyCount, app.configName});
+  app.labelCount =
+      DrawStatusPanel(app.console, app.settings, app.catalogue, {app.copyCount, app.configName});
   // Whatever the printer channel holds goes out before the program waits for the user.
   app.printerChannel.Flush();
-  const int choice = MenuBar(app.console, app.menuText, app.screenFg, app.screenBg,
-                             app.shadeChar, app.menuTitle, app.reopenMenu, app.reopenItem,
-                             app.mousePresent);
+  const int choice = MenuBar(app.console, app.menuText, app.screenFg, app.screenBg, app.shadeChar,
+                             app.menuTitle, app.reopenMenu, app.reopenItem, app.mousePresent);
   MouseHide(app.console);
   return choice;
 }

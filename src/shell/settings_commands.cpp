@@ -4,17 +4,21 @@
 #include "QBUTIL/dialogs.h"
 #include "QBUTIL/edit_field.h"
 #include "QBUTIL/window.h"
+#include "config/configuration_file.h"
 #include "config/edit_configuration.h"
 #include "config/numeric_value.h"
-#include "config/configuration_file.h"
 #include "shell/menu_commands.h"
 #include "shell/printer_channel.h"
 
 namespace quillmark {
 
-void ChooseFormat(App& app, int choice) { app.settings.labelFormat = choice - 20; }
+void ChooseFormat(App& app, int choice) {
+  app.settings.labelFormat = choice - 20;
+}
 
-void ChooseSize(App& app, int choice) { app.settings.labelSize = choice - 30; }
+void ChooseSize(App& app, int choice) {
+  app.settings.labelSize = choice - 30;
+}
 
 void EditConfigurationCommand(App& app, int) {
   EditConfiguration(app.console, app.dos, app.files, app.settings, app.homeDir, app.configName);
@@ -35,8 +39,8 @@ void SelectPrinterPort(App& app, int) {
 
 void NumberOfCopies(App& app, int) {
   DrawWindow(app.console, 11, 20, 13, 50, 6, 14, 12, "");
-  const std::string entry = EditField(app.console, 12, 22, -2, 14, 12, "   Number of Copies:",
-                                      std::to_string(app.copyCount));
+  const std::string entry = EditField(app.console, 12, 22, -2, 14, 12,
+                                      "   Number of Copies:", std::to_string(app.copyCount));
   // The print job counts copies up to this number: an empty, zero or negative entry is 1.
   const int copies = WholeNumber(entry);
   app.copyCount = copies >= 1 ? copies : 1;

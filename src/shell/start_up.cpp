@@ -20,8 +20,8 @@ bool LoadStartConfiguration(App& app, const std::string& tail) {
   app.configName = NormaliseConfigName(tail.empty() ? "QUILMARK.CFG" : tail);
   app.searchAttributes = 63;
   app.copyCount = 1;
-  app.configStatus = LoadConfiguration(app.console, app.dos, app.files, app.settings,
-                                       app.homeDir, app.configName);
+  app.configStatus =
+      LoadConfiguration(app.console, app.dos, app.files, app.settings, app.homeDir, app.configName);
   return app.configStatus == ConfigStatus::Read;
 }
 

@@ -5,12 +5,16 @@ set -u
 BIN="$QM_BIN_DIR/quillmark"
 SOCKET=
 WORK=$(mktemp -d)
+HOMEDIR=$(mktemp -d)
 failures=0
+# A configuration to start on: printer codes for an Epson, drive A.
+printf '%s\r\n' 4.8 N A 1 1 1 027087049 027087048 015 018 027069 027070 027083049 027084 \
+  027051018 027064 "Labels by Quillmark" > "$HOMEDIR/QUILMARK.CFG"
 
 tm() { tmux -L "$SOCKET" "$@"; }
 cleanup() {
   [ -n "$SOCKET" ] && tm kill-server 2>/dev/null
-  rm -rf "$WORK"
+  rm -rf "$WORK" "$HOMEDIR"
 }
 trap cleanup EXIT
 
@@ -28,7 +32,7 @@ start() {
   [ -n "$SOCKET" ] && tm kill-server 2>/dev/null
   SOCKET="qm-green-$$-$name"  # a server of its own for each case
   tm -f /dev/null new-session -d -s "$name" -x "$columns" -y "$rows" \
-    "stty -g > '$WORK/modes'; TERM=xterm-256color $environment '$BIN'; echo \$? > '$WORK/status'; stty -g > '$WORK/after'; exec sleep 300"
+    "stty -g > '$WORK/modes'; TERM=xterm-256color QM4='$HOMEDIR' QM4_LPT1='$WORK/LPT1.PRN' $environment '$BIN'; echo \$? > '$WORK/status'; stty -g > '$WORK/after'; exec sleep 300"
   PANE_TTY=$(tm display -p -t "$name" '#{pane_tty}')
   PID=
   for _ in $(seq 50); do
@@ -68,7 +72,7 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 start green 80 25
 screen=$(tm capture-pane -p -e -t green)
 grep -qF $'\e[42m' <<<"$screen" || fail "no green background in: $(head -c 300 <<<"$screen" | cat -v)"
-[ -z "$(tm capture-pane -p -t green | tr -d ' \n')" ] || fail "the green screen is not blank"
+tm capture-pane -p -t green | grep -q "Quillmark v4.8" || fail "no menu bar on the green screen"
 gone && fail "the program ended by itself"
 [ "$(tm display -p -t green '#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}')" = 111 ] ||
   fail "mouse reports (1000, 1002 in SGR form 1006) not on"
@@ -89,13 +93,13 @@ for signal in INT HUP; do
   expect_restored "SIG$signal"
 done
 
-# 3. A key ends it, with exit status 0.
+# 3. Quit Program ends it, with exit status 0.
 start key 80 25
-tm send-keys -t key -l $'\e[<0;10;5M\e[<0;10;5m'  # a click is not a key
+tm send-keys -t key -l $'\e[<0;10;20M\e[<0;10;20m'  # a click on the panel does nothing
 sleep 0.3
 gone && fail "a mouse click ended the program"
-tm send-keys -t key x
-expect_restored "a key"
+tm send-keys -t key Q 1
+expect_restored "Quit Program"
 [ "$(cat "$WORK/status")" = 0 ] || fail "a key: exit status $(cat "$WORK/status"), not 0"
 
 # 4. Stopped and continued: the shell's modes while stopped, the picture back afterwards.

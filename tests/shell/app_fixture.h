@@ -33,8 +33,12 @@ class AppFixture : public ::testing::Test {
     std::filesystem::create_directories(home);
     std::filesystem::create_directories(disk);
     WriteFile(home + "/QUILMARK.CFG", ConfigFile("A"));
-    environment = {"HOME=/root", "QM4=" + home, "QM4_A=" + disk, "QM4_B=" + root + "/none",
-                   "QM4_LPT1=" + root + "/LPT1.PRN", "QM4_LPT2=" + root + "/LPT2.PRN"};
+    environment = {"HOME=/root",
+                   "QM4=" + home,
+                   "QM4_A=" + disk,
+                   "QM4_B=" + root + "/none",
+                   "QM4_LPT1=" + root + "/LPT1.PRN",
+                   "QM4_LPT2=" + root + "/LPT2.PRN"};
   }
 
   App& app() {

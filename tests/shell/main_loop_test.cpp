@@ -70,7 +70,7 @@ TEST_F(MainLoopTest, CommandsChangeWhatTheyName) {
   EXPECT_EQ(app().settings.driveLetter, "B");
   EXPECT_EQ(app().settings.searchPattern, "B:\\*.*");
   EXPECT_EQ(app().configName, "QUILMARK.CFG");
-  EXPECT_EQ(machine.RowText(13).substr(0, 15), "  │    Drive: B ");
+  EXPECT_EQ(machine.Text(13, 1, 16), "  │    Drive: B ");
 }
 
 TEST_F(MainLoopTest, DriveBLoadsItsOwnConfigurationWhenThereIsOne) {
@@ -95,7 +95,8 @@ TEST_F(MainLoopTest, NumberOfCopies) {
     machine.Keys("L4").Press(kEsc).Keys(c.typed + "\r");
     EXPECT_THROW(RunQuillmark(run), ScriptExhausted);
     EXPECT_EQ(run.copyCount, c.copies);
-    EXPECT_EQ(machine.Text(15, 5, 12), "# Copies: " + std::to_string(c.copies) + " ");
+    const std::string shown = "# Copies: " + std::to_string(c.copies) + " ";
+    EXPECT_EQ(machine.Text(15, 5, static_cast<int>(shown.size())), shown);
   }
 }
 
@@ -153,8 +154,9 @@ TEST_F(MainLoopTest, MissingConfigurationEndsWithStatusOne) {
   std::filesystem::remove(home + "/QUILMARK.CFG");
   machine.Keys(" ");
   EXPECT_EQ(Run(), 1);
-  EXPECT_NE(machine.ScreenText().find("does not exist! Refer to documentation."),
-            std::string::npos);
+  std::string screen = machine.ScreenText();
+  std::erase(screen, '\n');
+  EXPECT_NE(screen.find("QUILMARK.CFG does not exist! Refer to documentation."), std::string::npos);
 }
 
 TEST_F(MainLoopTest, ReadOnAnEmptyDriveAbortedKeepsTheReadMenu) {
