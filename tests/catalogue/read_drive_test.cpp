@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/host_tree.h"
 #include "platform/scripted_machine.h"
@@ -177,35 +179,43 @@ TEST_F(ReadDriveTest, ReadDrive_AsksForTheVolumeName) {
   EXPECT_EQ(catalogue.disk.volume, "MYDISK");
 }
 
+// The rows dropped are those collected last: the rest of BIG and all of LATER, or the
+// root's own entries after its 254th.
 TEST_F(ReadDriveTest, ReadDrive_StopsAt254Entries) {
-  // 200 files, BIG and LATER in the root; BIG's first 52 files fill the catalogue.
-  MakeFloppy("",
-             "mkdir r b && for i in $(seq -w 1 200); do : > r/R$i; done\n"
-             "for i in $(seq -w 1 100); do : > b/B$i; done\n"
-             "mcopy -m -i disk.img r/* ::/ && mmd -i disk.img ::/BIG ::/LATER\n"
-             "mcopy -m -i disk.img b/* ::/BIG/ && mcopy -m -i disk.img b/B001 ::/LATER/X");
-  Read();
-  EXPECT_EQ(catalogue.count, 254);
-  EXPECT_EQ(catalogue.disk.filesRead, 254);
-  EXPECT_EQ(catalogue.row(1).name, "B001        ");
-  EXPECT_EQ(catalogue.row(52).name, "B052        ");
-  EXPECT_EQ(catalogue.row(53).name, "BIG         ");
-  EXPECT_EQ(catalogue.row(54).name, "LATER       ");
-  EXPECT_EQ(catalogue.row(55).name, "R001        ");
-  EXPECT_EQ(catalogue.row(254).name, "R200        ");
-  EXPECT_TRUE(catalogue.entries[254].name.empty());
-}
-
-TEST_F(ReadDriveTest, ReadDrive_ARootOfMoreThan254KeepsItsFirst) {
-  Make(
-      "mkfs.fat -C disk.img -F 16 -r 512 16384 >/dev/null\n"
-      "mkdir r && for i in $(seq -w 1 300); do : > r/F$i; done\n"
-      "mcopy -m -i disk.img r/* ::/");
-  Read();
-  EXPECT_EQ(catalogue.count, 254);
-  EXPECT_EQ(catalogue.row(1).name, "F001        ");
-  EXPECT_EQ(catalogue.row(254).name, "F254        ");
-  EXPECT_TRUE(catalogue.entries[254].name.empty());
+  struct Case {
+    const char* name;
+    const char* script;
+    std::vector<std::pair<int, const char*>> rows;  // row number and name
+  };
+  const Case cases[] = {
+      {"200 files, BIG and LATER in the root: BIG's first 52 files fill it",
+       "mkfs.fat -C disk.img 1440 >/dev/null\n"
+       "mkdir r b && for i in $(seq -w 1 200); do : > r/R$i; done\n"
+       "for i in $(seq -w 1 100); do : > b/B$i; done\n"
+       "mcopy -m -i disk.img r/* ::/ && mmd -i disk.img ::/BIG ::/LATER\n"
+       "mcopy -m -i disk.img b/* ::/BIG/ && mcopy -m -i disk.img b/B001 ::/LATER/X",
+       {{1, "B001        "},
+        {52, "B052        "},
+        {53, "BIG         "},
+        {54, "LATER       "},
+        {55, "R001        "},
+        {254, "R200        "}}},
+      {"a root of 300 files keeps its first 254",
+       "mkfs.fat -C disk.img -F 16 -r 512 16384 >/dev/null\n"
+       "mkdir r && for i in $(seq -w 1 300); do : > r/F$i; done\n"
+       "mcopy -m -i disk.img r/* ::/",
+       {{1, "F001        "}, {254, "F254        "}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunIn(root, "rm -rf disk.img r b");
+    Make(c.script);
+    Read();
+    EXPECT_EQ(catalogue.count, 254);
+    EXPECT_EQ(catalogue.disk.filesRead, 254);
+    for (const auto& [number, name] : c.rows) EXPECT_EQ(catalogue.row(number).name, name);
+    EXPECT_TRUE(catalogue.entries[254].name.empty());
+  }
 }
 
 // A host directory as drive H, with "." and ".." in every sub-directory and a probe file
