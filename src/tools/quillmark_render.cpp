@@ -23,13 +23,6 @@ constexpr const char* kUsage =
     "letter|a4|continuous]\n"
     "                        [--margin INCHES] [--dpi N]\n";
 
-struct PaperName {
-  std::string_view name;
-  Paper paper;
-};
-constexpr PaperName kPapers[] = {
-    {"letter", Paper::Letter}, {"a4", Paper::A4}, {"continuous", Paper::Continuous}};
-
 constexpr std::string_view kOptions[] = {"-o", "--pins", "--paper", "--margin", "--dpi"};
 
 struct Command {
@@ -58,11 +51,10 @@ OutputFormat FormatOf(const std::string& path) {
 }
 
 Paper PaperOf(std::string_view value) {
-  const std::string lower = Lower(value);
-  for (const PaperName& p : kPapers) {
-    if (p.name == lower) return p.paper;
-  }
-  throw UsageError{"unknown paper '" + std::string(value) + "' (letter, a4 or continuous)"};
+  const std::optional<Paper> paper = PaperNamed(value);
+  if (!paper)
+    throw UsageError{"unknown paper '" + std::string(value) + "' (letter, a4 or continuous)"};
+  return *paper;
 }
 
 template <typename T>

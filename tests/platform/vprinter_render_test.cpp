@@ -74,28 +74,8 @@ RenderOptions Pdf(Paper paper = Paper::Continuous) {
   return options;
 }
 
-struct Word {
-  double xMin, yMin, xMax, yMax;
-  std::string text;
-};
-
-// The words of a PDF with their boxes in points, as `pdftotext -bbox` lists them, one a line:
-// <word xMin="18.0" yMin="16.6" xMax="90.0" yMax="27.1">TEXT</word>
-std::vector<Word> WordBoxes(const std::string& pdf) {
-  std::istringstream xml(CommandOutput("pdftotext -bbox '" + pdf + "' - 2>/dev/null"));
-  std::vector<Word> words;
-  for (std::string line; std::getline(xml, line);) {
-    Word w;
-    char text[256] = {};
-    if (std::sscanf(line.c_str(),
-                    " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%255[^<]", &w.xMin,
-                    &w.yMin, &w.xMax, &w.yMax, text) == 5) {
-      w.text = text;
-      words.push_back(w);
-    }
-  }
-  return words;
-}
+using testing::WordBoxes;
+using Word = testing::WordBox;
 
 using testing::LoadPng;
 using testing::PngImage;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/failure.h"
 #include "platform/printer_ports.h"
@@ -61,8 +62,43 @@ TEST(VirtualPrinterTarget, PngPreviewsAndAbsolutePaths) {
   EXPECT_EQ(cairo_image_surface_get_height(image.get()), 1650);
 }
 
+TEST(VirtualPrinterTarget, SettingsBeforeTheColonChoosePaperPinsAndMargin) {
+  struct Case {
+    const char* setting;
+    const char* pageSize;  // as pdfinfo shows it
+    double margin;         // inches left of the first character
+    double lineGap;        // inches between the baselines of ESC 3 20
+  };
+  const Case cases[] = {
+      {"pdf:out.pdf", "612 x 792", 0.25, 20.0 / 216},
+      {"pdf,a4:out.pdf", "595.", 0.25, 20.0 / 216},
+      {"pdf,24:out.pdf", "612 x 792", 0.25, 20.0 / 180},
+      {"pdf,Continuous,24,margin=1:out.pdf", "720 x ", 1, 20.0 / 180},
+      {"pdf,margin=0:out.pdf", "612 x 792", 0, 20.0 / 216},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    const std::string dir = testing::ScratchDirectory("vprinter_target_settings");
+    const std::unique_ptr<PrinterTarget> target = MakeVirtualPrinter(c.setting, dir);
+    ASSERT_NE(target, nullptr);
+    target->Write(
+        "\x1b"
+        "3\x14"
+        "ONE\r\nTWO\r\n");
+    target->EndJob();
+    const std::string pdf = dir + "/out.pdf";
+    EXPECT_NE(CommandOutput("pdfinfo '" + pdf + "'").find(c.pageSize), std::string::npos);
+    const std::vector<testing::WordBox> words = testing::WordBoxes(pdf);
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_NEAR(words[0].xMin / 72, c.margin, 0.005);
+    EXPECT_NEAR((words[1].yMax - words[0].yMax) / 72, c.lineGap, 0.005);
+  }
+}
+
 TEST(VirtualPrinterTarget, OtherSettingsAreNotVirtual) {
-  for (const char* text : {"labels.pdf", "|lp", "PDF:x.pdf", "/dev/usb/lp0", "pdf"}) {
+  for (const char* text :
+       {"labels.pdf", "|lp", "PDF:x.pdf", "/dev/usb/lp0", "pdf", "pdfs:x.pdf", "pdf,a5:x.pdf",
+        "pdf,12:x.pdf", "pdf,margin=9:x.pdf", "pdf,:x.pdf", "png,margin=wide:x.png"}) {
     SCOPED_TRACE(text);
     EXPECT_EQ(MakeVirtualPrinter(text, "/tmp"), nullptr);
   }

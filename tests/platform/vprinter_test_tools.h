@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace quillmark::testing {
 
@@ -17,6 +19,29 @@ inline std::string CommandOutput(const std::string& command) {
     out.append(buffer.data(), n);
   }
   return out;
+}
+
+struct WordBox {
+  double xMin, yMin, xMax, yMax;
+  std::string text;
+};
+
+// The words of a PDF with their boxes in points, as `pdftotext -bbox` lists them, one a line:
+// <word xMin="18.0" yMin="16.6" xMax="90.0" yMax="27.1">TEXT</word>
+inline std::vector<WordBox> WordBoxes(const std::string& pdf) {
+  std::istringstream xml(CommandOutput("pdftotext -bbox '" + pdf + "' - 2>/dev/null"));
+  std::vector<WordBox> words;
+  for (std::string line; std::getline(xml, line);) {
+    WordBox w;
+    char text[256] = {};
+    if (std::sscanf(line.c_str(),
+                    " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%255[^<]", &w.xMin,
+                    &w.yMin, &w.xMax, &w.yMax, text) == 5) {
+      w.text = text;
+      words.push_back(w);
+    }
+  }
+  return words;
 }
 
 using PngImage = std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)>;

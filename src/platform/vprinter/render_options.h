@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+#include <string_view>
 
 namespace quillmark {
 
@@ -13,5 +15,8 @@ struct RenderOptions {
   double leftMargin = 0.25;  // inches of paper left of the print line
   int dpi = 150;             // resolution of a PNG
 };
+
+// The paper called "letter", "a4" or "continuous" (in any case); nothing for another name.
+std::optional<Paper> PaperNamed(std::string_view name);
 
 }  // namespace quillmark
