@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "QBUTIL/screen.h"
+#include "platform/cp437.h"
 
 namespace quillmark {
 namespace {
@@ -36,13 +37,6 @@ bool PauseForKey(Console& console) {
     const double now = machine.Timer();
     if (now - start >= kScrollPause || now < start) return false;
   }
-}
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
 }
 
 // Polls keyboard and mouse until a key arrives (returned) or a button is down (None).

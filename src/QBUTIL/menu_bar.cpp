@@ -4,6 +4,7 @@
 
 #include "QBUTIL/mouse.h"
 #include "QBUTIL/screen.h"
+#include "platform/cp437.h"
 
 namespace quillmark {
 namespace {
@@ -64,12 +65,6 @@ class Menu {
   }
 
  private:
-  static std::string UpperCase(std::string text) {
-    for (char& c : text) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-  }
   static char HotKey(const std::string& title) {
     const auto first = title.find_first_not_of(' ');
     return first == std::string::npos ? ' ' : UpperCase(title.substr(first, 1))[0];

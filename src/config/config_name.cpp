@@ -1,13 +1,8 @@
 #include "config/config_name.h"
 
-namespace quillmark {
+#include "platform/cp437.h"
 
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
+namespace quillmark {
 
 std::string NormaliseConfigName(const std::string& configName) {
   return UpperCase(configName.substr(0, configName.find('.'))) + ".CFG";

@@ -19,4 +19,7 @@ std::string Utf8ToCp437(std::string_view text);
 // The same, with `missing` standing for each character CP437 lacks.
 std::string Utf8ToCp437(std::string_view text, char missing);
 
+// The letters a-z upper-cased and every other byte kept, as BASIC's UCASE$ does it.
+std::string UpperCase(std::string text);
+
 }  // namespace quillmark

@@ -2,17 +2,12 @@
 
 #include <cstddef>
 
+#include "platform/cp437.h"
+
 namespace quillmark {
 namespace {
 
 // Only a-z change, as on DOS: accented CP437 letters keep their case.
-std::string UpperCase(std::string text) {
-  for (char& ch : text) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return text;
-}
-
 std::string TrimBlanks(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return "";

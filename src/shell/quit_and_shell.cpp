@@ -4,21 +4,13 @@
 #include "QBUTIL/mouse.h"
 #include "QBUTIL/screen.h"
 #include "QBUTIL/window.h"
+#include "platform/cp437.h"
 #include "shell/line_input.h"
 #include "shell/menu_commands.h"
 #include "shell/printer_channel.h"
 
 namespace quillmark {
-namespace {
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void QuitCommand(App& app, int) {
   MouseHide(app.console);

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/terminal/command_processor.h"
 #include "platform/ticks.h"
@@ -74,11 +75,6 @@ std::tm LocalNow(double* fraction) {
   ::localtime_r(&now.tv_sec, &local);
   if (fraction != nullptr) *fraction = now.tv_nsec / 1e9;
   return local;
-}
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
 }
 
 }  // namespace
