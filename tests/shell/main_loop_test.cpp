@@ -187,5 +187,34 @@ TEST_F(MainLoopTest, DamagedDiskGivesTheFatalReport) {
   EXPECT_EQ(machine.RowText(1).substr(0, 28), "Error  72 found in line # 0 ");
 }
 
+
+TEST_F(MainLoopTest, ConfigTailRunsTheEditorAloneAndEnds) {
+  machine.SetCommandTail("  config");
+  machine.Keys(std::string(17, '\r'));  // every field as it stands, then the save
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(machine.ScreenText().find("R)ead"), std::string::npos);  // no main screen
+  EXPECT_FALSE(app().printerChannel.IsOpen());
+  EXPECT_EQ(ReadFile(home + "/QUILMARK.CFG"), testing::ConfigFile("A"));
+}
+
+TEST_F(MainLoopTest, TailNamesTheConfiguration) {
+  WriteFile(home + "/MYPRN.CFG", testing::ConfigFile("B", 2));
+  machine.SetCommandTail("myprn.txt");
+  EXPECT_EQ(Run(), std::nullopt);
+  EXPECT_EQ(app().configName, "MYPRN.CFG");
+  EXPECT_EQ(app().settings.printerPort, 2);
+  EXPECT_EQ(app().menuText[0][1], "Read Drive B");
+}
+
+TEST_F(MainLoopTest, FailureBeforeAnyReadPassesOutOfTheProgram) {
+  WriteFile(home + "/QUILMARK.CFG", "4.8\r\nN\r\nA\r\n");
+  try {
+    Run();
+    FAIL() << "a truncated configuration was accepted";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.number(), 62);
+  }
+}
+
 }  // namespace
 }  // namespace quillmark
