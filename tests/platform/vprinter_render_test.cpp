@@ -20,8 +20,10 @@ namespace quillmark {
 namespace {
 
 // The label streams the label renderers print for the catalogue of the label tests, read
-// from their golden files (printer bytes in readable form).
+// from their golden files (printer bytes in readable form), as the demo configuration prints
+// them: its codes are those of the label tests but for the line set, ESC 3 24 (24/216 inch).
 constexpr int kStocks[] = {1, 3, 5, 6};
+constexpr int kDemoLineSet = 24;
 constexpr const char* kLabelOrder[] = {"AUTOEXEC.BAT", "BACKUP_1.992", "CONFIG.SYS",  "DOCS",
                                        "EMPTY.DAT",    "GAMES",        "HUGE.ARC",    "LETTER.DOC",
                                        "MANUAL.TXT",   "NOTES.TXT",    "PROGRAM.EXE", "README.1ST",
@@ -57,7 +59,15 @@ std::string LabelStream(int stock) {
                     ("stock" + std::to_string(stock) + "_format1.txt");
   std::stringstream readable;
   readable << std::ifstream(path, std::ios::binary).rdbuf();
-  return BytesOf(readable.str());
+  std::string stream = BytesOf(readable.str());
+  const std::string testLineSet =
+      "\x1b"
+      "0";  // the first code of every copy
+  EXPECT_EQ(stream.substr(0, 2), testLineSet);
+  return stream.replace(0, 2,
+                        "\x1b"
+                        "3" +
+                            std::string(1, static_cast<char>(kDemoLineSet)));
 }
 
 using testing::CommandOutput;
@@ -145,18 +155,9 @@ TEST(RenderJob, PdfTextHoldsTheFileNamesInLabelOrder) {
 }
 
 TEST(RenderJob, BaselinesStandTheLineSetApart) {
-  // The label set of stock 1 (two labels, a continuation header between them) with the
-  // line set of a 9-pin configuration: ESC 3 18 in place of the stream's first code. The
-  // baseline of every file name stands its line count times 18/216 inch below the first's.
-  constexpr int kLineSet = 18;
-  std::string stream = LabelStream(1);
-  ASSERT_EQ(stream.substr(0, 2),
-            "\x1b"
-            "0");
-  stream.replace(0, 2,
-                 "\x1b"
-                 "3" +
-                     std::string(1, static_cast<char>(kLineSet)));
+  // Over the label set of stock 1 (two labels, a continuation header between them), the
+  // baseline of every file name stands its line count times 24/216 inch below the first's.
+  const std::string stream = LabelStream(1);
   const std::vector<Word> words = WordBoxes(Render(stream, Pdf(), "baselines.pdf"));
   const auto lineOf = [&](const std::string& name) {
     return std::count(stream.begin(), stream.begin() + static_cast<long>(stream.find(name)), '\n');
@@ -169,7 +170,7 @@ TEST(RenderJob, BaselinesStandTheLineSetApart) {
     if (first == nullptr) first = &w;
     const double inches = (w.yMax - first->yMax) / 72;
     const double expected =
-        static_cast<double>(lineOf(w.text) - lineOf(first->text)) * kLineSet / 216;
+        static_cast<double>(lineOf(w.text) - lineOf(first->text)) * kDemoLineSet / 216;
     EXPECT_NEAR(inches, expected, 0.005) << w.text;
     ++checked;
   }
