@@ -175,6 +175,15 @@ TEST(RendererLeave, ShellOutputStartsBelowTheLastRowWithText) {
   }
 }
 
+TEST(RendererLeave, ShellOutputStartsAtTheCursorTheProgramShows) {
+  VideoPage page;
+  page.At(12, 27) = {'T', 0x0F};
+  page.cursorRow = 22;
+  page.cursorColumn = 1;
+  page.cursorShape = CursorShape::Underline;
+  EXPECT_EQ(Renderer::LeavePosition(page), "\x1b[22;1H");
+}
+
 TEST(RendererEnlarge, OneLineCutToTheWidth) {
   EXPECT_EQ(Renderer::EnlargeRequest(20, 60),
             "\x1b[?2026h\x1b[?25l\x1b[0m\x1b[H\x1b[2J"

@@ -131,6 +131,7 @@ void Renderer::SendCursor(std::string& out, const VideoPage& page) {
 }
 
 std::string Renderer::LeavePosition(const VideoPage& page) {
+  if (page.cursorShape != CursorShape::Hidden) return MoveTo(page.cursorRow, page.cursorColumn);
   int lastRow = 0;
   for (int i = 0; i < VideoPage::kCells; ++i) {
     const Cell& cell = page.cells()[i];

@@ -37,8 +37,9 @@ class Renderer {
   // position and shape on the terminal are unknown from here on.
   void HandOver(VideoPage& page);
 
-  // Where the shell's output should start when the program leaves: column 1 of the row
-  // below the last row that holds a character (row 1 when the page is blank).
+  // Where the shell's output should start when the program leaves: where the program put
+  // the cursor when it shows one, otherwise column 1 of the row below the last row that
+  // holds a character (row 1 when the page is blank).
   static std::string LeavePosition(const VideoPage& page);
 
   // What a terminal smaller than the page shows instead: one line asking for more room, cut

@@ -92,6 +92,8 @@ TerminalMachine::TerminalMachine(int argc, char** argv)
 }
 
 TerminalMachine::~TerminalMachine() {
+  // The last picture stays above the shell prompt: the farewell line, the fatal report.
+  Present();
   session_.Leave(Renderer::LeavePosition(page_));
 }
 
