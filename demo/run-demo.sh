@@ -16,9 +16,10 @@ cp -n "$here"/home/*.CFG "$out/home/"
 if [ ! -s "$out/floppy.img" ] || [ "$here/make-floppy.sh" -nt "$out/floppy.img" ]; then
   "$here/make-floppy.sh" "$out/floppy.img"
 fi
-export QM4="$out/home"
-export QM4_A="$out/floppy.img"
-export QM4_LPT1="$out/LPT1.PRN"
+# A drive or printer named beforehand wins: QM4_A=/dev/sdb make run reads a real floppy.
+export QM4="${QM4:-$out/home}"
+export QM4_A="${QM4_A:-$out/floppy.img}"
+export QM4_LPT1="${QM4_LPT1:-$out/LPT1.PRN}"
 "$build/src/quillmark" "$@" || status=$?
-echo "The labels printed so far are in $QM4_LPT1 (see README: Printing the labels)."
+echo "Printed labels went to $QM4_LPT1 (README: Printing the labels on an ordinary printer)."
 exit "${status:-0}"

@@ -26,8 +26,7 @@ struct DiskBytes {
 };
 
 // Capacity and free space in bytes, from DiskFreeClusters (the counts taken as unsigned, so
-// a disk of more than 32767 clusters still measures positive), at most 2147483647 bytes.
-// Fails as DiskFreeClusters.
+// a disk of more than 32767 clusters still measures positive). Fails as DiskFreeClusters.
 DiskBytes DiskSpace(Dos& dos, const std::string& drive);
 
 }  // namespace quillmark

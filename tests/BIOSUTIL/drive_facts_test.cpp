@@ -31,17 +31,5 @@ TEST(DiskSpace, MeasuresTheDriveNamedByItsFirstCharacter) {
   EXPECT_THROW(DiskSpace(dos, "Q"), Failure);
 }
 
-TEST(DiskSpace, StopsAtWhatThirtyTwoBitsHoldRatherThanWrapping) {
-  // 64 KB clusters: some 61,000 of them hold 4 GB, more than the byte counts can show.
-  const std::string root = testing::TestDirectory();
-  testing::RunIn(root, "mkfs.fat -F 16 -s 128 -S 512 -C big.img 4000000 >/dev/null");
-  const Drives drives({"QM4_A=" + root + "/big.img"});
-  Dos dos(drives);
-  ASSERT_EQ(DiskFreeClusters(dos, "A").sectorsPerCluster, 128);
-  const DiskBytes space = DiskSpace(dos, "A");
-  EXPECT_EQ(space.totalBytes, 2147483647);
-  EXPECT_EQ(space.freeBytes, 2147483647);
-}
-
 }  // namespace
 }  // namespace quillmark

@@ -155,7 +155,7 @@ std::size_t SequenceEnd(std::string_view s, std::size_t at, int pins) {
 
 // A switch given as 0/1 or as the digits "0"/"1"; other values leave the mode as it is.
 enum class Switch { On, Off, Neither };
-constexpr Switch SwitchOf(int n) {
+Switch SwitchOf(int n) {
   if (n == 1 || n == '1') return Switch::On;
   if (n == 0 || n == '0') return Switch::Off;
   return Switch::Neither;
@@ -171,58 +171,6 @@ struct Mode {
   Script script = Script::Normal;
   int lineSpacing = kUnitsPerInch / 6;
 };
-
-// What a code does to the print modes; n is the byte after the command, the parameter of
-// those that take one.
-struct ModeCode {
-  char code;
-  void (*apply)(Mode& mode, int n, int pins);
-};
-
-constexpr ModeCode kControlCodes[] = {
-    {0x0E, [](Mode& m, int, int) { m.expandedOneLine = true; }},   // SO
-    {0x0F, [](Mode& m, int, int) { m.condensed = true; }},         // SI
-    {0x12, [](Mode& m, int, int) { m.condensed = false; }},        // DC2
-    {0x14, [](Mode& m, int, int) { m.expandedOneLine = false; }},  // DC4
-};
-
-constexpr ModeCode kEscCommands[] = {
-    {'@', [](Mode& m, int, int) { m = Mode{}; }},
-    {0x0E, [](Mode& m, int, int) { m.expandedOneLine = true; }},  // ESC SO
-    {0x0F, [](Mode& m, int, int) { m.condensed = true; }},        // ESC SI
-    {'W',
-     [](Mode& m, int n, int) {
-       if (SwitchOf(n) == Switch::Neither) return;
-       m.expanded = SwitchOf(n) == Switch::On;
-       m.expandedOneLine = m.expandedOneLine && m.expanded;  // ESC W 0 ends SO's too
-     }},
-    {'E', [](Mode& m, int, int) { m.emphasised = true; }},
-    {'F', [](Mode& m, int, int) { m.emphasised = false; }},
-    {'G', [](Mode& m, int, int) { m.doubleStrike = true; }},
-    {'H', [](Mode& m, int, int) { m.doubleStrike = false; }},
-    {'S',
-     [](Mode& m, int n, int) {
-       if (SwitchOf(n) == Switch::Neither) return;
-       m.script = SwitchOf(n) == Switch::On ? Script::Subscript : Script::Superscript;
-     }},
-    {'T', [](Mode& m, int, int) { m.script = Script::Normal; }},
-    {'3', [](Mode& m, int n,
-             int pins) { m.lineSpacing = n * kUnitsPerInch / (pins == 24 ? 180 : 216); }},
-    {'0', [](Mode& m, int, int) { m.lineSpacing = kUnitsPerInch / 8; }},
-    {'2', [](Mode& m, int, int) { m.lineSpacing = kUnitsPerInch / 6; }},
-    {'P', [](Mode& m, int, int) { m.elite = false; }},
-    {'M', [](Mode& m, int, int) { m.elite = true; }},
-};
-
-// Applies the code's entry of `table`, if it has one; false when it has none.
-template <std::size_t N>
-bool ApplyCode(const ModeCode (&table)[N], char code, Mode& mode, int n, int pins) {
-  const auto* found = std::find_if(std::begin(table), std::end(table),
-                                   [&](const ModeCode& c) { return c.code == code; });
-  if (found == std::end(table)) return false;
-  found->apply(mode, n, pins);
-  return true;
-}
 
 class Interpreter {
  public:
@@ -245,8 +193,7 @@ class Interpreter {
     if (i + 1 >= s.size()) return s.size();
     const std::size_t end = SequenceEnd(s, i + 1, printer_.pins);
     if (end > s.size()) return s.size();  // cut short: the printer still waits for it
-    // Commands without a table entry are skipped: SequenceEnd counted their parameters.
-    ApplyCode(kEscCommands, s[i + 1], mode_, Byte(s, i + 2), printer_.pins);
+    Escape(s[i + 1], Byte(s, i + 2));
     return end;
   }
 
@@ -256,7 +203,7 @@ class Interpreter {
         CarriageReturn();
         break;
       case '\n':
-      case '\v':  // with no vertical tab stops set
+      case '\v':
         LineFeed();
         break;
       case '\f':
@@ -268,10 +215,80 @@ class Interpreter {
       case '\b':
         x_ = std::max(0, x_ - CellWidth());
         break;
+      case 0x0E:
+        mode_.expandedOneLine = true;
+        break;  // SO
+      case 0x0F:
+        mode_.condensed = true;
+        break;  // SI
+      case 0x12:
+        mode_.condensed = false;
+        break;  // DC2
+      case 0x14:
+        mode_.expandedOneLine = false;
+        break;  // DC4
       default:
-        if (ApplyCode(kControlCodes, static_cast<char>(b), mode_, 0, printer_.pins)) break;
         if (b >= 32 && b != 127) Print(b);
     }
+  }
+
+  void Escape(char command, int n) {
+    switch (command) {
+      case '@':
+        mode_ = Mode{};
+        break;
+      case 0x0E:
+        mode_.expandedOneLine = true;
+        break;  // ESC SO
+      case 0x0F:
+        mode_.condensed = true;
+        break;  // ESC SI
+      case 'W':
+        SetSwitch(mode_.expanded, n);
+        if (SwitchOf(n) == Switch::Off) mode_.expandedOneLine = false;  // ends SO's too
+        break;
+      case 'E':
+        mode_.emphasised = true;
+        break;
+      case 'F':
+        mode_.emphasised = false;
+        break;
+      case 'G':
+        mode_.doubleStrike = true;
+        break;
+      case 'H':
+        mode_.doubleStrike = false;
+        break;
+      case 'S':
+        if (SwitchOf(n) != Switch::Neither) {
+          mode_.script = SwitchOf(n) == Switch::On ? Script::Subscript : Script::Superscript;
+        }
+        break;
+      case 'T':
+        mode_.script = Script::Normal;
+        break;
+      case '3':
+        mode_.lineSpacing = n * kUnitsPerInch / (printer_.pins == 24 ? 180 : 216);
+        break;
+      case '0':
+        mode_.lineSpacing = kUnitsPerInch / 8;
+        break;
+      case '2':
+        mode_.lineSpacing = kUnitsPerInch / 6;
+        break;
+      case 'P':
+        mode_.elite = false;
+        break;
+      case 'M':
+        mode_.elite = true;
+        break;
+      default:
+        break;  // skipped: its parameters were counted by SequenceEnd
+    }
+  }
+
+  static void SetSwitch(bool& flag, int n) {
+    if (SwitchOf(n) != Switch::Neither) flag = SwitchOf(n) == Switch::On;
   }
 
   int CellWidth() const {
