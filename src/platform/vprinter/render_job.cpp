@@ -36,8 +36,6 @@ using FontOptions = std::unique_ptr<cairo_font_options_t,
 using ScaledFont =
     std::unique_ptr<cairo_scaled_font_t, Deleter<cairo_scaled_font_t, cairo_scaled_font_destroy>>;
 using Glyphs = std::unique_ptr<cairo_glyph_t, Deleter<cairo_glyph_t, cairo_glyph_free>>;
-using Clusters =
-    std::unique_ptr<cairo_text_cluster_t, Deleter<cairo_text_cluster_t, cairo_text_cluster_free>>;
 
 // The output file; cairo writes through it so that a failed write keeps its errno.
 class OutputFile {
