@@ -2,74 +2,14 @@
 # The real binary in a real terminal: the green screen, an idle CPU while it waits, and the
 # terminal given back as it was on every way out.
 set -u
-BIN="$QM_BIN_DIR/quillmark"
-SOCKET=
-WORK=$(mktemp -d)
-HOMEDIR=$(mktemp -d)
-failures=0
-# A configuration to start on: printer codes for an Epson, drive A.
-printf '%s\r\n' 4.8 N A 1 1 1 027087049 027087048 015 018 027069 027070 027083049 027084 \
-  027051018 027064 "Labels by Quillmark" > "$HOMEDIR/QUILMARK.CFG"
-
-tm() { tmux -L "$SOCKET" "$@"; }
-cleanup() {
-  [ -n "$SOCKET" ] && tm kill-server 2>/dev/null
-  rm -rf "$WORK" "$HOMEDIR"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# Starts the program in a fresh pane of the given size. The pane's shell notes the
-# terminal's modes before and after the program and its exit status, then stays, so that
-# the modes the next program would find can be read.
-start() {
-  local name=$1 columns=$2 rows=$3 environment=${4:-}
-  rm -f "$WORK"/*
-  [ -n "$SOCKET" ] && tm kill-server 2>/dev/null
-  SOCKET="qm-green-$$-$name"  # a server of its own for each case
-  tm -f /dev/null new-session -d -s "$name" -x "$columns" -y "$rows" \
-    "stty -g > '$WORK/modes'; TERM=xterm-256color QM4='$HOMEDIR' QM4_LPT1='$WORK/LPT1.PRN' $environment '$BIN'; echo \$? > '$WORK/status'; stty -g > '$WORK/after'; exec sleep 300"
-  PANE_TTY=$(tm display -p -t "$name" '#{pane_tty}')
-  PID=
-  for _ in $(seq 50); do
-    PID=$(pgrep -P "$(tm display -p -t "$name" '#{pane_pid}')" -x quillmark 2>/dev/null)
-    [ -n "$PID" ] && [ "$(stty -F "$PANE_TTY" -g)" != "$(cat "$WORK/modes")" ] && break
-    sleep 0.1
-  done
-  [ -n "$PID" ] || { echo "FAIL: $name: the program did not start"; exit 1; }
-  sleep 0.3
-}
-
-gone() { [ -s "$WORK/after" ]; }
-
-wait_gone() {
-  for _ in $(seq 50); do
-    gone && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# After the program has gone, the pane's terminal must be in the modes it started with.
-expect_restored() {
-  local how=$1
-  wait_gone || { fail "$how: the program is still running"; return; }
-  [ -d "/proc/$PID" ] && fail "$how: process $PID still there"
-  [ "$(cat "$WORK/after")" = "$(cat "$WORK/modes")" ] || fail "$how: terminal modes not restored"
-  local modes
-  modes=$(stty -a -F "$PANE_TTY")
-  grep -qw icanon <<<"$modes" && grep -qw echo <<<"$modes" || fail "$how: no icanon/echo: $modes"
-  [ "$(tm display -p '#{mouse_any_flag}#{mouse_sgr_flag}')" = 00 ] || fail "$how: mouse modes left on"
-}
+source "$(dirname "$0")/lib.bash"
+e2e_begin green_screen
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
 # 1. The green screen, an idle wait, and SIGTERM.
 start green 80 25
+expect_screen QUILMARK.CFG  # the status panel's last row: the whole picture is there
 screen=$(tm capture-pane -p -e -t green)
 grep -qF $'\e[42m' <<<"$screen" || fail "no green background in: $(head -c 300 <<<"$screen" | cat -v)"
 tm capture-pane -p -t green | grep -q "Quillmark v4.8" || fail "no menu bar on the green screen"
@@ -133,5 +73,4 @@ tm capture-pane -p -t small | grep -q "enlarge" && fail "the request stays after
 kill -TERM "$PID"
 expect_restored "SIGTERM after resizing"
 
-[ "$failures" = 0 ] && echo "green screen: all passed"
-exit "$failures"
+e2e_end
