@@ -50,8 +50,6 @@ int RunQuillmark(App& app) {
   try {
     MainLoop(app);
   } catch (const ProgramEnd& end) {
-    // What the program wrote last (the farewell, the fatal report) stays on the screen.
-    app.machine.Present();
     return end.exitStatus;
   }
 }
