@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Starts Quillmark on the bundled demo: a copy of the demo home for the configuration files,
-# the demo floppy image as drive A and a file as the printer on LPT1, all in BUILD/demo.
+# the demo floppy image as drive A, the home directory itself as drive B and a file as the
+# printer on LPT1, all in BUILD/demo.
 #
 #   demo/run-demo.sh [BUILD [CONFIGURATION]]      (make run does this)
 set -euo pipefail
 build=${1:-build}
 shift || true
 here=$(cd "$(dirname "$0")" && pwd)
-out="$build/demo"
-mkdir -p "$out/home"
+mkdir -p "$build/demo/home"
+out=$(cd "$build/demo" && pwd)
 # The configuration editor saves into the home: work on a copy, so the bundled files stay as
 # they are; files saved there earlier are kept.
 cp -n "$here"/home/*.CFG "$out/home/"
@@ -19,7 +20,8 @@ fi
 # A drive or printer named beforehand wins: QM4_A=/dev/sdb make run reads a real floppy.
 export QM4="${QM4:-$out/home}"
 export QM4_A="${QM4_A:-$out/floppy.img}"
+export QM4_B="${QM4_B:-$out/home}"  # a host directory read as a disk
 export QM4_LPT1="${QM4_LPT1:-$out/LPT1.PRN}"
 "$build/src/quillmark" "$@" || status=$?
-echo "Printed labels went to $QM4_LPT1 (README: Printing the labels on an ordinary printer)."
+echo "Printed labels go to $QM4_LPT1; the README tells how to make a PDF of them."
 exit "${status:-0}"
