@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,53 +130,119 @@ void ExpectGoldenPng(const std::string& name, const std::string& rendered) {
   EXPECT_LE(differing, width * height / 500) << "differs from golden file " << golden;
 }
 
-TEST(RenderJob, LabelSetsMatchTheirGoldenPreviews) {
+// The printer stream of the demo's end-to-end run: two copies of the label set of stock 3 in
+// format 4, with the demo configuration's codes.
+std::string DemoStream() {
+  std::stringstream stream;
+  stream << std::ifstream(std::filesystem::path(QM_SOURCE_DIR) / "tests/golden/e2e/full_flow.prn",
+                          std::ios::binary)
+                .rdbuf();
+  return stream.str();
+}
+
+// A label set to render: its stream, the names of its entries in label order, its volume.
+struct LabelSet {
+  std::string name;
+  std::string stream;
+  std::vector<std::string> order;
+  std::string volume;
+};
+
+std::vector<LabelSet> LabelSets() {
+  std::vector<LabelSet> sets;
   for (const int stock : kStocks) {
-    SCOPED_TRACE("stock " + std::to_string(stock));
+    sets.push_back({"stock" + std::to_string(stock),
+                    LabelStream(stock),
+                    {std::begin(kLabelOrder), std::end(kLabelOrder)},
+                    "BACKUP_1992"});
+  }
+  const std::vector<std::string> demoCopy = {
+      "AUTOEXEC.BAT", "BUDGET.WK1", "CHESS.EXE", "CONFIG.SYS",   "GAMES",
+      "LETTER.DOC",   "MASTER.LST", "OLD",       "QUARTE~1.TXT", "README.TXT",
+      "SAMPLE D.ISK", "SAVES",      "SLOT1.SAV", "TETRIS.EXE",   "WORK"};
+  LabelSet demo{"demo", DemoStream(), demoCopy, "SAMPLE"};
+  demo.order.insert(demo.order.end(), demoCopy.begin(), demoCopy.end());  // the second copy
+  sets.push_back(demo);
+  return sets;
+}
+
+TEST(RenderJob, LabelSetsMatchTheirGoldenPreviews) {
+  for (const LabelSet& set : LabelSets()) {
+    SCOPED_TRACE(set.name);
     RenderOptions options = Pdf();
     options.format = OutputFormat::Png;
     options.dpi = 100;
-    const std::string name = "stock" + std::to_string(stock) + ".png";
-    ExpectGoldenPng(name, Render(LabelStream(stock), options, name));
+    ExpectGoldenPng(set.name + ".png", Render(set.stream, options, set.name + ".png"));
   }
 }
 
 TEST(RenderJob, PdfTextHoldsTheFileNamesInLabelOrder) {
-  for (const int stock : kStocks) {
-    SCOPED_TRACE("stock " + std::to_string(stock));
-    const std::string pdf =
-        Render(LabelStream(stock), Pdf(Paper::Letter), "stock" + std::to_string(stock) + ".pdf");
+  for (const LabelSet& set : LabelSets()) {
+    SCOPED_TRACE(set.name);
+    const std::string pdf = Render(set.stream, Pdf(Paper::Letter), set.name + ".pdf");
     const std::string text = CommandOutput("pdftotext -layout '" + pdf + "' -");
     std::size_t at = 0;
-    for (const std::string name : kLabelOrder) {
+    for (const std::string& name : set.order) {
       at = text.find(name, at);
       ASSERT_NE(at, std::string::npos) << name << " missing or out of order";
+      at += name.size();
     }
-    EXPECT_NE(text.find("BACKUP_1992"), std::string::npos);  // the volume, expanded
+    EXPECT_NE(text.find(set.volume), std::string::npos);  // expanded
   }
 }
 
+// Every word a stream prints, in order, with the number of line feeds before it.
+std::vector<std::pair<std::string, int>> PrintedWords(const std::string& stream) {
+  std::vector<std::pair<std::string, int>> words;
+  std::string word;
+  int line = 0;
+  for (std::size_t i = 0; i < stream.size(); ++i) {
+    const auto b = static_cast<unsigned char>(stream[i]);
+    if (b > ' ') {
+      word += stream[i];
+      continue;
+    }
+    if (!word.empty()) words.emplace_back(std::move(word), line);
+    word.clear();
+    if (b == '\n') ++line;
+    if (b == 0x1B)
+      i += std::string_view("WS3").find(stream[i + 1]) != std::string_view::npos ? 2 : 1;
+  }
+  return words;
+}
+
 TEST(RenderJob, BaselinesStandTheLineSetApart) {
-  // Over the label set of stock 1 (two labels, a continuation header between them), the
-  // baseline of every file name stands its line count times 24/216 inch below the first's.
-  const std::string stream = LabelStream(1);
-  const std::vector<Word> words = WordBoxes(Render(stream, Pdf(), "baselines.pdf"));
-  const auto lineOf = [&](const std::string& name) {
-    return std::count(stream.begin(), stream.begin() + static_cast<long>(stream.find(name)), '\n');
-  };
-  const Word* first = nullptr;
+  // Over the demo's whole stream (two copies of a label set with its continuation label), the
+  // baseline of every subscript word stands its line count times 24/216 inch below the first.
+  const std::string stream = DemoStream();
+  ASSERT_EQ(stream.substr(0, 3),
+            "\x1b"
+            "3" +
+                std::string(1, static_cast<char>(kDemoLineSet)));
+  std::map<std::string, std::vector<int>> linesOf;  // each word's lines, top to bottom
+  for (const auto& [word, line] : PrintedWords(stream)) linesOf[word].push_back(line);
+
+  std::vector<Word> words = WordBoxes(Render(stream, Pdf(), "baselines.pdf"));
+  std::stable_sort(words.begin(), words.end(),
+                   [](const Word& a, const Word& b) { return a.yMax < b.yMax; });
+  const auto reference = std::find_if(words.begin(), words.end(),
+                                      [](const Word& w) { return w.text == "AUTOEXEC.BAT"; });
+  ASSERT_NE(reference, words.end());
+  const double subscriptHeight = reference->yMax - reference->yMin;
+  std::map<std::string, std::size_t> seen;
+  std::optional<std::pair<double, int>> first;  // baseline and line of the first subscript word
   int checked = 0;
   for (const Word& w : words) {
-    if (std::find(std::begin(kLabelOrder), std::end(kLabelOrder), w.text) == std::end(kLabelOrder))
-      continue;
-    if (first == nullptr) first = &w;
-    const double inches = (w.yMax - first->yMax) / 72;
-    const double expected =
-        static_cast<double>(lineOf(w.text) - lineOf(first->text)) * kDemoLineSet / 216;
-    EXPECT_NEAR(inches, expected, 0.005) << w.text;
+    const std::size_t occurrence = seen[w.text]++;
+    ASSERT_LT(occurrence, linesOf[w.text].size()) << w.text << " printed more often than sent";
+    if (std::abs((w.yMax - w.yMin) - subscriptHeight) > 0.01) continue;
+    const int line = linesOf[w.text][occurrence];
+    if (!first) first.emplace(w.yMax, line);
+    EXPECT_NEAR((w.yMax - first->first) / 72, (line - first->second) * kDemoLineSet / 216.0, 0.005)
+        << w.text << " on line " << line;
     ++checked;
   }
-  EXPECT_EQ(checked, std::ssize(kLabelOrder));
+  EXPECT_GT(checked, 100);
 }
 
 TEST(RenderJob, PitchesPrintAtTheirTrueWidth) {

@@ -1,11 +1,14 @@
 #pragma once
 #include <cairo.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quillmark::testing {
@@ -19,6 +22,25 @@ inline std::string CommandOutput(const std::string& command) {
     out.append(buffer.data(), n);
   }
   return out;
+}
+
+// Text with the XML escapes (&lt; &gt; &amp; &quot; &apos;) replaced by their characters.
+inline std::string XmlText(std::string_view xml) {
+  static constexpr std::pair<std::string_view, char> kEscapes[] = {
+      {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+  std::string text;
+  for (std::size_t i = 0; i < xml.size(); ++i) {
+    const auto* escape = std::find_if(std::begin(kEscapes), std::end(kEscapes), [&](const auto& e) {
+      return xml.substr(i).starts_with(e.first);
+    });
+    if (escape == std::end(kEscapes)) {
+      text += xml[i];
+    } else {
+      text += escape->second;
+      i += escape->first.size() - 1;
+    }
+  }
+  return text;
 }
 
 struct WordBox {
@@ -37,7 +59,7 @@ inline std::vector<WordBox> WordBoxes(const std::string& pdf) {
     if (std::sscanf(line.c_str(),
                     " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%255[^<]", &w.xMin,
                     &w.yMin, &w.xMax, &w.yMax, text) == 5) {
-      w.text = text;
+      w.text = XmlText(text);
       words.push_back(w);
     }
   }
