@@ -1,9 +1,9 @@
 #!/bin/bash
 # The whole program as a new user meets it, on a fresh copy of the demo: read drive A, two
 # disk comments (the first centred with ^), file comments until * ends the walk, one file
-# excluded in View files, Name/Comment on stock 3, two copies, print, quit. The status panel
-# (rows 12-23) is compared with a stored screen after every step and the printer file byte
-# for byte with the stored stream. The clock reads 12 April 1993, the date on the labels.
+# excluded in View files, Name/Comment on stock 3, two copies, print, the demo's other two
+# configurations, quit. The status panel (rows 12-23) is compared with a stored screen after
+# every step and the printer file byte for byte with the stored stream. The clock reads 12 April 1993, the date on the labels.
 #
 # QM_UPDATE_GOLDEN=1 rewrites the stored screens and stream (read them before committing).
 # QM_FLOW_FIGURES=FILE notes the program's resident memory at the menu and at its peak, and,
@@ -168,9 +168,22 @@ for _ in $(seq 100); do
   size=$now
 done
 expect_panel 09_two_copies "1. Read Drive A"
+
+# 9. The demo's other configurations: SLEEVE.CFG from the chooser (the third in its list),
+#    then DRIVEB.CFG with the Drive menu. The catalogue stays as it was read.
+keys l
+wait_for "1. Load Configuration File"
+keys 1
+wait_for "SLEEVE.CFG"
+keys Down Down Space Enter
+expect_panel 10_sleeve "SLEEVE.CFG ═"
+keys d
+wait_for "2. Drive B"
+keys 2
+expect_panel 11_drive_b "DRIVEB.CFG ═"
 [ -n "${QM_FLOW_FIGURES:-}" ] && echo "peak_kb=$(resident VmHWM)" >>"$QM_FLOW_FIGURES"
 
-# 9. Quit Program: the printer is reset, the farewell stays, the status is 0.
+# 10. Quit Program: the printer is reset, the farewell stays, the status is 0.
 keys q
 wait_for "1. Quit Program"
 keys 1
