@@ -48,12 +48,37 @@ write_config() {
     027051018 027064 "Labels by Quillmark" >"$1"
 }
 
-# Runs a command with the clock at a fixed moment, so that what it stamps is the same on
-# every run (mkfs.fat's and mmd's directory times, the program's date of reading).
-at_fixed_time() { faketime -f '@1994-02-03 10:00:00' "$@"; }
+# Runs a command with the clock stopped at a fixed moment, so that what it stamps is the same
+# on every run (the times mkfs.fat and mmd give the label and the directories).
+at_fixed_time() { faketime '1994-02-03 10:00:00' "$@"; }
+
+# A 1.44 MB floppy image with the volume label (up to 11 characters), made by mkfs.fat.
+make_image() {
+  rm -f "$1"
+  at_fixed_time mkfs.fat -C -n "$2" --invariant "$1" 1440 >/dev/null
+}
+
+# A directory on the image: IMAGE PATH (below the root, / between the names).
+add_directory() { at_fixed_time mmd -i "$1" "::/$2"; }
+
+# A file on the image: IMAGE PATH SIZE DATE, SIZE bytes of x modified at DATE (UTC).
+add_file() {
+  local image=$1 path=$2 size=$3 date=$4 file=$FIXTURES/file.tmp
+  head -c "$size" /dev/zero | tr '\0' x >"$file"
+  touch -d "$date" "$file"
+  mcopy -m -i "$image" "$file" "::/$path"
+  rm -f "$file"
+}
+
+# Put before the binary by start (for example a faketime command); empty: the real clock.
+BIN_PREFIX=
+
+# The program's own clock starting at that moment and running on, for its date of reading.
+FIXED_CLOCK="faketime -f '@1994-02-03 10:00:00'"
 
 # Starts the program in a fresh pane of the given size, with the home $HOMEDIR, LPT1 the file
-# $WORK/LPT1.PRN and further variable assignments (shell words) before the binary.
+# $WORK/LPT1.PRN and further variable assignments (shell words) before $BIN_PREFIX and the
+# binary.
 start() {
   local name=$1 columns=$2 rows=$3 environment=${4:-}
   rm -f "$WORK"/*
@@ -61,11 +86,11 @@ start() {
   SOCKET="qm-$E2E_NAME-$$-$name"  # a server of its own for each case
   CASE=$name
   tm -f /dev/null new-session -d -s "$name" -x "$columns" -y "$rows" \
-    "stty -g > '$WORK/modes'; TERM=xterm-256color TZ=UTC QM4='$HOMEDIR' QM4_LPT1='$WORK/LPT1.PRN' $environment '$BIN'; echo \$? > '$WORK/status'; stty -g > '$WORK/after'; exec sleep 300"
+    "stty -g > '$WORK/modes'; TERM=xterm-256color TZ=UTC QM4='$HOMEDIR' QM4_LPT1='$WORK/LPT1.PRN' $environment $BIN_PREFIX '$BIN'; echo \$? > '$WORK/status'; stty -g > '$WORK/after'; exec sleep 300"
   PANE_TTY=$(tm display -p -t "$name" '#{pane_tty}')
   PID=
   for _ in $(seq 50); do
-    PID=$(pgrep -P "$(tm display -p -t "$name" '#{pane_pid}')" -x quillmark 2>/dev/null)
+    PID=$(pgrep -s "$(tm display -p -t "$name" '#{pane_pid}')" -x quillmark 2>/dev/null)
     [ -n "$PID" ] && [ "$(stty -F "$PANE_TTY" -g)" != "$(cat "$WORK/modes")" ] && break
     sleep 0.1
   done
