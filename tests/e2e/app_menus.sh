@@ -42,7 +42,8 @@ expect_screen "Input Comments for Files and Disk"
 expect_highlight 2 "C)omments"
 quit_program
 
-# 4. Quit Program: the screen cleared to black, the farewell centred on row 12.
+# 4. Quit Program: the screen cleared to black, the farewell centred on row 12, the cursor
+#    on row 22.
 start quit 80 25
 expect_screen QUILMARK.CFG
 tm send-keys -t quit Q 1
@@ -51,6 +52,9 @@ expect_restored "Quit Program"
 expect_row 12 "                          Thanks for using Quillmark!"
 [ "$(screen | grep -c '[^ ]')" = 1 ] || fail "Quit Program: more than the farewell:"$'\n'"$(screen)"
 grep -q '42m' <<<"$(tm capture-pane -p -e -t quit)" && fail "Quit Program: still green"
+# The shell's prompt comes on row 22, column 1, under the farewell.
+[ "$(tm display -p -t quit '#{cursor_y},#{cursor_x}')" = 21,0 ] ||
+  fail "Quit Program: the cursor is left at $(tm display -p -t quit '#{cursor_y},#{cursor_x}') (0-based), not 21,0"
 
 # 5. Shell to DOS: the command's output stays under the OK box; then the main screen comes
 #    back with the Q)uit menu open.
