@@ -97,7 +97,7 @@ int Run(const std::string& drive) {
 }  // namespace quillmark
 
 int main(int argc, char** argv) {
-  std::string drive = argc > 1 ? std::string(argv[1], 1) : "A";
+  std::string drive = argc > 1 && argv[1][0] != '\0' ? std::string(argv[1], 1) : "A";
   if (drive[0] >= 'a' && drive[0] <= 'z') drive[0] = static_cast<char>(drive[0] - 'a' + 'A');
   try {
     return quillmark::Run(drive);

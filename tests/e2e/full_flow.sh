@@ -70,6 +70,20 @@ cp -r "$QM_SOURCE_DIR/demo/home" "$WORK/home"
 faketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -1)
 [ -n "$faketime" ] || { echo "FAIL: libfaketime is not installed"; exit 1; }
 
+# 0. The same read without a screen: quillmark-catalogue lists what Read Drive will find, and
+#    ends with status 1 on a drive with no disk.
+catalogue() {
+  QM4_A=$1 LD_PRELOAD="$faketime" FAKETIME='@1993-04-12 10:00:00' \
+    ASAN_OPTIONS=verify_asan_link_order=0 "$QM_BIN_DIR/quillmark-catalogue" A
+}
+if [ -n "${QM_UPDATE_GOLDEN:-}" ]; then
+  catalogue "$WORK/floppy.img" >"$GOLDEN/catalogue.txt"
+else
+  diff <(catalogue "$WORK/floppy.img") "$GOLDEN/catalogue.txt" ||
+    fail "quillmark-catalogue differs from $GOLDEN/catalogue.txt"
+fi
+catalogue "$WORK/no-such.img" 2>/dev/null && fail "quillmark-catalogue read a missing image"
+
 # The pane's shell becomes the program (exec keeps its process id), then notes the exit
 # status. Under the sanitizers the preloaded clock library comes before their runtime.
 tm -f /dev/null new-session -d -s "$PANE" -x 80 -y 25 \
