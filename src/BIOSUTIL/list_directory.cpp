@@ -1,5 +1,7 @@
 #include "BIOSUTIL/list_directory.h"
 
+#include <cstdint>
+
 #include "BIOSUTIL/search_record.h"
 
 namespace quillmark {
@@ -24,7 +26,8 @@ int ListDirectory(Dos& dos, const std::string& pattern, std::span<FileEntry> row
       row.name = entry.name;
       row.date = entry.date;
       row.time = entry.time;
-      row.sizeText = " " + std::to_string(entry.size);
+      // DOS counts sizes unsigned: a FAT32 file of 2 GB or more has the top bit set.
+      row.sizeText = " " + std::to_string(static_cast<std::uint32_t>(entry.size));
       row.attributes = AttributeLetters(attribute);
     }
     failed = FindNext(dos, pattern, record, kEveryEntry);

@@ -146,5 +146,23 @@ TEST(ListDirectoryOnFat, TheLabelAloneAndALowerCasedSubDirectory) {
   EXPECT_FALSE(FileAttributes(dos, "A:\\LABELNAM.E12").present) << "the label is no file";
 }
 
+// DOS's size field is an unsigned double word: FAT32 holds files of 2 GB to 4 GB, whose top
+// bit is set.
+TEST(ListDirectoryOnFat, ASizeOfTwoGigabytesOrMoreReadsAsItsByteCount) {
+  const std::string dir = testing::TestDirectory();
+  testing::RunIn(dir,
+                 "export MTOOLS_SKIP_CHECK=1 && mkfs.fat -C big.img 1440 >/dev/null && "
+                 "printf 1 > f && mcopy -i big.img f ::BIG.ISO && "
+                 "at=$(grep -obUa 'BIG     ISO' big.img | head -1 | cut -d: -f1) && "
+                 "printf '\\000\\136\\320\\262' | "  // 3,000,000,000 as little-endian bytes
+                 "dd of=big.img bs=1 seek=$((at + 28)) conv=notrunc 2>/dev/null");
+  const Drives drives({"QM4_A=" + dir + "/big.img"});
+  Dos dos(drives);
+  std::vector<FileEntry> rows(5);
+  ASSERT_EQ(ListDirectory(dos, "A:\\*.*", rows, 63), 1);
+  EXPECT_EQ(rows[0].name, "BIG.ISO     ");
+  EXPECT_EQ(rows[0].sizeText, " 3000000000");
+}
+
 }  // namespace
 }  // namespace quillmark

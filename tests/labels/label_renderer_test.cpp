@@ -156,5 +156,41 @@ TEST(CheckLabelBreak, WaitsForAFullLabel) {
   EXPECT_EQ(run.labelLines, 0);
 }
 
+TEST(CheckLabelBreak, EveryStockHeadsItsNextLabel) {
+  struct Case {
+    int size;
+    std::string header;  // between the set-up codes and the closing codes
+  };
+  const std::string tag = "Quillmark - labels that fit every disk.";
+  const std::string sleeve(40, ' '), insert(11, ' ');
+  const std::string wideLabel = "Label: 2 of 3" + std::string(19, ' ');
+  const std::string shortLabel = "Label: 2 of 3" + std::string(9, ' ');
+  const auto volume = [](int width) {
+    return "<ESC>T<ESC>W1" + std::string(width - 3, ' ') + "VOL<ESC>W0<CR><LF>\n";
+  };
+  const auto dashes = [](int count) { return std::string(count, '-') + "<CR><LF>\n"; };
+  const Case cases[] = {
+      {1, wideLabel + volume(13) + dashes(59)},
+      {2, kCrLf + wideLabel + volume(17) + dashes(66)},
+      {3, Repeat(kCrLf, 3) + "    " + tag + kCrLf + Repeat(kCrLf, 4) +
+              "  <ESC>TFirst line<ESC>S1<CR><LF>\n" + kCrLf + shortLabel + volume(12) + dashes(46)},
+      {4, shortLabel + volume(12) + dashes(46)},
+      {5, dashes(132) + sleeve + wideLabel + volume(13) + sleeve + dashes(59)},
+      {6, dashes(86) + insert + wideLabel + volume(17) + insert + dashes(66)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    const Settings settings = LabelSettings(c.size, 1);
+    DiskInfo disk;
+    disk.volume = "VOL";
+    disk.diskComments[0] = "First line";
+    LabelRun run(settings, disk, 3);
+    run.labelLines = StockOf(c.size).linesPerLabel;
+    CheckLabelBreak(run);
+    EXPECT_EQ(ReadableBytes(run.output),
+              Repeat(kCrLf, 2) + "<ESC>S1<SI><ESC>E" + c.header + "<ESC>W0<ESC>S1<ESC>F");
+  }
+}
+
 }  // namespace
 }  // namespace quillmark
