@@ -46,15 +46,19 @@ bool ReadyToPrint(Console& console, const Catalogue& catalogue, const Settings& 
 }  // namespace
 
 std::string RenderLabelCopy(Catalogue& catalogue, const Settings& settings, int labelCount) {
+  // Cut before the header, which on the square stock carries the first comment too: so the
+  // first copy of a job prints the same lines as every later one.
+  if (IsNarrowStock(settings.labelSize)) {
+    for (std::string& comment : catalogue.disk.diskComments)
+      comment.resize(std::min(comment.size(), kNarrowCommentWidth));
+  }
   LabelRun run{settings, catalogue.disk, labelCount};
   using enum PrinterCodeId;
   run.Codes({LineSet, Subscript, Condensed, BoldOn});
   WriteFirstLabelHeader(run);
   run.Codes({ExpandOff, Subscript, BoldOff});
-  for (std::string& comment : catalogue.disk.diskComments) {
+  for (const std::string& comment : catalogue.disk.diskComments) {
     if (comment.empty()) continue;
-    if (IsNarrowStock(settings.labelSize))
-      comment.resize(std::min(comment.size(), kNarrowCommentWidth));
     WriteDiskCommentLine(run, comment);
     ++run.labelLines;
   }

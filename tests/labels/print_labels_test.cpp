@@ -163,6 +163,18 @@ TEST_F(PrintLabelsTest, TheSquareStockCutsDiskCommentsAndKeepsThemCut) {
       std::string::npos);
 }
 
+TEST_F(PrintLabelsTest, TheSquareStockCutsTheFirstCommentBeforeItHeadsTheLabel) {
+  settings = LabelSettings(3, 1);
+  const std::string longComment = "A first comment that runs on past forty-two columns";
+  catalogue.disk.diskComments[0] = longComment;
+  Print(2);
+  const std::string& bytes = printer->bytes();
+  EXPECT_EQ(bytes.substr(0, bytes.size() / 2), bytes.substr(bytes.size() / 2))
+      << "the two copies differ";
+  EXPECT_EQ(bytes.find(longComment), std::string::npos);
+  EXPECT_NE(bytes.find("  \x1bT" + longComment.substr(0, 42) + "\x1bS1\r\n"), std::string::npos);
+}
+
 TEST_F(PrintLabelsTest, APrinterFailingDuringTheJobEndsItWithItsFailure) {
   printer->failure = 25;
   try {
