@@ -1,7 +1,8 @@
 // Bytes sent to the terminal for a recorded session: the frames the program shows while it
 // goes through the demo's whole flow (read, comments, exclusion, format, stock, copies,
-// print, quit), drawn by our renderer and, as the reference, by ncurses updating the same
-// frames on an xterm-256color. The figure is ours over ncurses' (below 1: we send less).
+// print, the other two configurations, quit), drawn by our renderer and, as the reference, by
+// ncurses updating the same frames on an xterm-256color. The figure is ours over ncurses' (below 1:
+// we send less).
 #include <curses.h>
 #include <unistd.h>
 
@@ -59,7 +60,10 @@ void ScriptFlow(ScriptedMachine& machine) {
   machine.Keys("r3");  // View files: SECRET.DAT, the thirteenth, left off
   for (int down = 0; down < 12; ++down) machine.Press(Key::Extended(scan::kDown));
   machine.Keys(" \r");
-  machine.Keys("f4s3l4\b2\rr2q1");  // Name/Comment, stock 3, two copies, print, quit
+  machine.Keys("f4s3l4\b2\rr2");  // Name/Comment, stock 3, two copies, print
+  machine.Keys("l1");             // SLEEVE.CFG, the third in the chooser
+  machine.Press(Key::Extended(scan::kDown)).Press(Key::Extended(scan::kDown));
+  machine.Keys(" \rd2q1");  // DRIVEB.CFG with drive B, quit
 }
 
 std::vector<VideoPage> RecordSession() {
