@@ -3,99 +3,58 @@
 # disk comments (the first centred with ^), file comments until * ends the walk, one file
 # excluded in View files, Name/Comment on stock 3, two copies, print, the demo's other two
 # configurations, quit. The status panel (rows 12-23) is compared with a stored screen after
-# every step and the printer file byte for byte with the stored stream. The clock reads 12 April 1993, the date on the labels.
+# every step and the printer file byte for byte with the stored stream. The clock reads
+# 12 April 1993, the date on the labels.
 #
 # QM_UPDATE_GOLDEN=1 rewrites the stored screens and stream (read them before committing).
 # QM_FLOW_FIGURES=FILE notes the program's resident memory at the menu and at its peak, and,
 # with QM_IDLE_SECONDS=N, its CPU time while it waits N seconds at the menu (the benchmarks).
 set -u
-BIN="$QM_BIN_DIR/quillmark"
-GOLDEN="$QM_SOURCE_DIR/tests/golden/e2e"
-WORK=$(mktemp -d)
-SOCKET="qm-flow-$$"
-PANE=flow
-failures=0
+source "$(dirname "$0")/lib.bash"
+e2e_begin full_flow
 
-tm() { tmux -L "$SOCKET" "$@"; }
-cleanup() {
-  tm kill-server 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+# The program's clock, for the date the labels carry; under the sanitizers the preloaded
+# clock library comes before their runtime.
+BIN_PREFIX="faketime -f '@1993-04-12 10:00:00'"
+ASAN="ASAN_OPTIONS=verify_asan_link_order=0"
 
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# Waits for the text; the flow cannot go on without it.
+need() { wait_for "$1" || { fail "waited in vain for \"$1\":"$'\n'"$(screen)"; e2e_end; }; }
 
-screen() { tm capture-pane -p -t "$PANE"; }
-panel() { screen | sed -n 12,23p; }
-
-# Waits (up to 10 s) until the screen shows the text.
-wait_for() {
-  local text=$1
-  for _ in $(seq 200); do
-    screen | grep -qF -- "$text" && return 0
-    sleep 0.05
-  done
-  fail "waited in vain for \"$text\"; the screen shows:"
-  screen
-  exit 1
-}
-
-# Once the screen shows `text`, the status panel must be the stored screen `name` (given a
-# moment to finish drawing).
+# Once the screen shows `text`, the status panel (rows 12-23) must be the stored screen
+# NAME.txt, given a moment to finish drawing.
 expect_panel() {
-  local name=$1 text=$2 golden="$GOLDEN/$1.txt"
-  wait_for "$text"
-  if [ -n "${QM_UPDATE_GOLDEN:-}" ]; then
-    sleep 0.3
-    panel >"$golden"
-    return
-  fi
+  local name=$1 text=$2 golden="$QM_SOURCE_DIR/tests/golden/e2e/$1.txt"
+  need "$text"
+  [ "${QM_UPDATE_GOLDEN:-}" = 1 ] && sleep 0.3
   for _ in $(seq 40); do
-    [ "$(panel)" = "$(cat "$golden")" ] && return 0
+    [ "$(panel)" = "$(cat "$golden" 2>/dev/null)" ] && return 0
+    [ "${QM_UPDATE_GOLDEN:-}" = 1 ] && break
     sleep 0.05
   done
-  fail "$name: the status panel differs from $golden:"
-  diff <(panel) "$golden"
+  expect_golden "$name.txt" "$(panel)"
 }
 
-keys() { tm send-keys -t "$PANE" "$@"; }
-type_text() { tm send-keys -t "$PANE" -l -- "$1"; }
+panel() { screen | sed -n 12,23p; }
+keys() { tm send-keys -t "$CASE" "$@"; }
+type_text() { tm send-keys -t "$CASE" -l -- "$1"; }
 
-# The fresh demo: its home, its floppy and an empty printer file.
-cp -r "$QM_SOURCE_DIR/demo/home" "$WORK/home"
-"$QM_SOURCE_DIR/demo/make-floppy.sh" "$WORK/floppy.img" || { echo "FAIL: no demo floppy"; exit 1; }
-faketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -1)
-[ -n "$faketime" ] || { echo "FAIL: libfaketime is not installed"; exit 1; }
+# The fresh demo: its home and its floppy.
+rm -rf "$HOMEDIR"
+cp -r "$QM_SOURCE_DIR/demo/home" "$HOMEDIR"
+IMAGE=$FIXTURES/floppy.img
+"$QM_SOURCE_DIR/demo/make-floppy.sh" "$IMAGE" || { echo "FAIL: no demo floppy"; exit 1; }
 
 # 0. The same read without a screen: quillmark-catalogue lists what Read Drive will find, and
 #    ends with status 1 on a drive with no disk.
 catalogue() {
-  QM4_A=$1 LD_PRELOAD="$faketime" FAKETIME='@1993-04-12 10:00:00' \
-    ASAN_OPTIONS=verify_asan_link_order=0 "$QM_BIN_DIR/quillmark-catalogue" A
+  env QM4_A="$1" "$ASAN" faketime -f '@1993-04-12 10:00:00' "$QM_BIN_DIR/quillmark-catalogue" A
 }
-if [ -n "${QM_UPDATE_GOLDEN:-}" ]; then
-  catalogue "$WORK/floppy.img" >"$GOLDEN/catalogue.txt"
-else
-  diff <(catalogue "$WORK/floppy.img") "$GOLDEN/catalogue.txt" ||
-    fail "quillmark-catalogue differs from $GOLDEN/catalogue.txt"
-fi
-catalogue "$WORK/no-such.img" 2>/dev/null && fail "quillmark-catalogue read a missing image"
+CASE=catalogue
+expect_golden catalogue.txt "$(catalogue "$IMAGE")"
+catalogue "$FIXTURES/no-such.img" 2>/dev/null && fail "quillmark-catalogue read a missing image"
 
-# The pane's shell becomes the program (exec keeps its process id), then notes the exit
-# status. Under the sanitizers the preloaded clock library comes before their runtime.
-tm -f /dev/null new-session -d -s "$PANE" -x 80 -y 25 \
-  "cd '$WORK'; echo \$\$ > pid; (TERM=xterm-256color QM4='$WORK/home' QM4_A='$WORK/floppy.img' \
-   QM4_LPT1='$WORK/LPT1.PRN' LD_PRELOAD='$faketime' FAKETIME='@1993-04-12 10:00:00' \
-   ASAN_OPTIONS=verify_asan_link_order=0 exec '$BIN'); echo \$? > status; exec sleep 300"
-for _ in $(seq 100); do
-  [ -s "$WORK/pid" ] && PID=$(pgrep -P "$(cat "$WORK/pid")" -x quillmark) && break
-  sleep 0.05
-done
-[ -n "${PID:-}" ] || { echo "FAIL: the program did not start"; exit 1; }
-
+start flow 80 25 "QM4_A='$IMAGE' $ASAN"
 resident() { awk -v field="$1:" '$1 == field { print $2 }' "/proc/$PID/status"; }
 cpu_nanoseconds() { awk '{ print $1 }' "/proc/$PID/schedstat"; }
 
@@ -117,12 +76,12 @@ expect_panel 02_read "Selected: 16"
 
 # 3. Disk comments: the first centred with ^, the second as typed, three left empty.
 keys c
-wait_for "2. Enter Disk Comments"
+need "2. Enter Disk Comments"
 keys 2
-wait_for "Comment # 1:►"
+need "Comment # 1:►"
 type_text "^Quillmark demo disk"
 keys Enter
-wait_for "Comment # 2:►"
+need "Comment # 2:►"
 type_text "Games, letters and the 1993 budget"
 keys Enter Enter Enter Enter
 expect_panel 03_disk_comments "Comment # 2: Games, letters"
@@ -132,7 +91,7 @@ keys Enter
 for pair in "AUTOEXEC.BAT:Starts the demo machine" "BUDGET.WK1:Budget for 1993" \
   "CHESS.EXE:Chess for two players" "CONFIG.SYS:" "GAMES:Games and saved games" \
   "LETTER.DOC:Letter to the bank"; do
-  wait_for "${pair%%:*}  "
+  need "${pair%%:*}  "
   [ -n "${pair#*:}" ] && type_text "${pair#*:}"
   keys Enter
 done
@@ -143,9 +102,9 @@ expect_panel 03_disk_comments "2. Enter Disk Comments"
 
 # 5. View files: the hidden SECRET.DAT (thirteenth) marked and left off the labels.
 keys r
-wait_for "3. View files"
+need "3. View files"
 keys 3
-wait_for "Selects Files to be Excluded"
+need "Selects Files to be Excluded"
 for _ in $(seq 12); do keys Down; done
 keys Space
 expect_panel 05_view_files_marked ">SECRET.DAT"
@@ -154,25 +113,25 @@ expect_panel 06_excluded "Selected: 15"
 
 # 6. Format Name/Comment, then stock 3 (2 3/4 x 2 3/4).
 keys f
-wait_for "4. Name/Comment"
+need "4. Name/Comment"
 keys 4
 expect_panel 07_name_comment "Label Format: Name/Comment"
 keys s
-wait_for "6. 5.25"
+need "6. 5.25"
 keys 3
 expect_panel 08_stock_3 "Label Size: 2 3/4 x 2 3/4"
 
 # 7. Two copies: the field opens on 1.
 keys l
-wait_for "4. Number of Copies"
+need "4. Number of Copies"
 keys 4
-wait_for "Number of Copies: ►"
+need "Number of Copies: ►"
 keys BSpace 2 Enter
 expect_panel 09_two_copies "# Copies: 2"
 
 # 8. Print Label: both copies go to the printer file at once; the menu comes back on R)ead.
 keys r
-wait_for "2. Print Label"
+need "2. Print Label"
 keys 2
 size=-1
 for _ in $(seq 100); do
@@ -186,33 +145,24 @@ expect_panel 09_two_copies "1. Read Drive A"
 # 9. The demo's other configurations: SLEEVE.CFG from the chooser (the third in its list),
 #    then DRIVEB.CFG with the Drive menu. The catalogue stays as it was read.
 keys l
-wait_for "1. Load Configuration File"
+need "1. Load Configuration File"
 keys 1
-wait_for "SLEEVE.CFG"
+need "SLEEVE.CFG"
 keys Down Down Space Enter
 expect_panel 10_sleeve "SLEEVE.CFG ═"
 keys d
-wait_for "2. Drive B"
+need "2. Drive B"
 keys 2
 expect_panel 11_drive_b "DRIVEB.CFG ═"
 [ -n "${QM_FLOW_FIGURES:-}" ] && echo "peak_kb=$(resident VmHWM)" >>"$QM_FLOW_FIGURES"
 
 # 10. Quit Program: the printer is reset, the farewell stays, the status is 0.
-keys q
-wait_for "1. Quit Program"
-keys 1
-wait_for "Thanks for using Quillmark!"
-for _ in $(seq 100); do
-  [ -s "$WORK/status" ] && break
-  sleep 0.05
-done
-[ "$(cat "$WORK/status" 2>/dev/null)" = 0 ] || fail "exit status $(cat "$WORK/status" 2>/dev/null), not 0"
+quit_program
+expect_screen "Thanks for using Quillmark!"
 
-if [ -n "${QM_UPDATE_GOLDEN:-}" ]; then
-  cp "$WORK/LPT1.PRN" "$GOLDEN/full_flow.prn"
-elif ! cmp "$WORK/LPT1.PRN" "$GOLDEN/full_flow.prn"; then
-  fail "the printer stream differs from $GOLDEN/full_flow.prn"
-fi
+GOLDEN=$QM_SOURCE_DIR/tests/golden/e2e/full_flow.prn
+[ "${QM_UPDATE_GOLDEN:-}" = 1 ] && cp "$WORK/LPT1.PRN" "$GOLDEN"
+cmp "$WORK/LPT1.PRN" "$GOLDEN" ||
+  fail "the printed stream differs from full_flow.prn:"$'\n'"$(diff <(cat -v "$GOLDEN") <(cat -v "$WORK/LPT1.PRN"))"
 
-[ "$failures" = 0 ] && echo "full flow: all passed"
-exit "$failures"
+e2e_end
