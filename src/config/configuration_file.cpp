@@ -3,6 +3,7 @@
 #include "config/config_item_reader.h"
 #include "config/numeric_value.h"
 #include "config/printer_code.h"
+#include "platform/failure.h"
 
 namespace quillmark {
 namespace {
@@ -64,7 +65,13 @@ std::string ConfigurationText(const Settings& settings) {
 }
 
 void ReadConfiguration(const DosFiles& files, const std::string& path, Settings& settings) {
-  settings = ParseConfiguration(files.ReadWholeFile(path), settings);
+  const std::string bytes = files.ReadWholeFile(path);
+  try {
+    settings = ParseConfiguration(bytes, settings);
+  } catch (const Failure& failure) {
+    // The file ended early: the report names the file, as the file layer's own failures do.
+    throw Failure(failure.number(), path);
+  }
 }
 
 void WriteConfiguration(const DosFiles& files, const std::string& path, const Settings& settings) {

@@ -19,7 +19,7 @@ std::string ConfigurationText(const Settings& settings);
 
 // Reads the configuration file at `path` (a DOS path) over settings, as ParseConfiguration
 // does; the file is closed before a truncated one fails. Throws the file layer's Failure
-// (53 when the file does not exist) and 62 for a file that ends before the RESET code.
+// (53 when the file does not exist) and 62, naming the file, for one that ends before RESET.
 void ReadConfiguration(const DosFiles& files, const std::string& path, Settings& settings);
 
 // Writes the text fields of settings as the configuration file at `path`, replacing an

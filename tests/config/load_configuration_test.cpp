@@ -48,13 +48,15 @@ TEST_F(LoadConfigurationTest, MissingFileIsReportedUntilAKeyIsPressed) {
   EXPECT_TRUE(machine.scriptDone());
 }
 
-TEST_F(LoadConfigurationTest, TruncatedFileFailsWith62) {
+TEST_F(LoadConfigurationTest, TruncatedFileFailsWith62NamingTheFile) {
   home.Write("SHORT.CFG", "4.8\r\nY\r\nA\r\n1\r\n1\r\n1\r\n");
   try {
     Load("SHORT.CFG");
     FAIL() << "no failure";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.number(), 62);
+    // The report before any disk read names the file that could not be read.
+    EXPECT_EQ(failure.path(), "C:\\SHORT.CFG");
   }
 }
 
