@@ -127,13 +127,37 @@ TEST_F(MainLoopTest, PortChoiceSendsTheClosingCodesToTheOldPort) {
 }
 
 TEST_F(MainLoopTest, QuitSaysGoodbyeAndEndsWithStatusZero) {
-  machine.Keys("Q1");
-  EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(machine.RowText(12).substr(26, 27), "Thanks for using Quillmark!");
-  EXPECT_EQ(machine.Video().cursorRow, 22);
-  EXPECT_EQ(machine.Video().cursorColumn, 1);
-  EXPECT_NE(machine.Video().cursorShape, CursorShape::Hidden);
-  EXPECT_EQ(Printed(1), "\x12\x1bT\x1b@");
+  WriteFile(home + "/DRIVEB.CFG", testing::ConfigFile("B", 2));
+  const std::string offLine = root + "/switched-off/LPT.PRN";  // a printer that is not ready
+  struct Case {
+    const char* name;
+    int offLinePort;  // 0: both ready
+    std::string keys;
+    std::string lpt1;
+  };
+  const Case cases[] = {
+      {"printer ready: the closing codes", 0, "Q1", "\x12\x1bT\x1b@"},
+      {"printer switched off: nothing sent", 1, "Q1", ""},
+      // The channel stays on LPT1 when DRIVEB.CFG names port 2; the readiness asked is port 2's.
+      {"the configuration's port is off-line", 2, "D2Q1", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(root + "/LPT1.PRN");
+    std::vector<std::string> env = environment;
+    if (c.offLinePort != 0) {
+      env[3 + c.offLinePort] = "QM4_LPT" + std::to_string(c.offLinePort) + "=" + offLine;
+    }
+    machine.SetEnvironment(env);
+    App run(machine);
+    machine.Keys(c.keys);
+    EXPECT_EQ(RunQuillmark(run), 0);
+    EXPECT_EQ(machine.RowText(12).substr(26, 27), "Thanks for using Quillmark!");
+    EXPECT_EQ(machine.Video().cursorRow, 22);
+    EXPECT_EQ(machine.Video().cursorColumn, 1);
+    EXPECT_NE(machine.Video().cursorShape, CursorShape::Hidden);
+    EXPECT_EQ(Printed(1), c.lpt1);
+  }
 }
 
 TEST_F(MainLoopTest, ShellRunsTheCommandAndShowsTheOkBox) {
@@ -187,7 +211,6 @@ TEST_F(MainLoopTest, DamagedDiskGivesTheFatalReport) {
   EXPECT_EQ(machine.RowText(1).substr(0, 28), "Error  72 found in line # 0 ");
 }
 
-
 TEST_F(MainLoopTest, ConfigTailRunsTheEditorAloneAndEnds) {
   machine.SetCommandTail("  config");
   machine.Keys(std::string(17, '\r'));  // every field as it stands, then the save
@@ -198,12 +221,27 @@ TEST_F(MainLoopTest, ConfigTailRunsTheEditorAloneAndEnds) {
 }
 
 TEST_F(MainLoopTest, TailNamesTheConfiguration) {
-  WriteFile(home + "/MYPRN.CFG", testing::ConfigFile("B", 2));
-  machine.SetCommandTail("myprn.txt");
-  EXPECT_EQ(Run(), std::nullopt);
-  EXPECT_EQ(app().configName, "MYPRN.CFG");
-  EXPECT_EQ(app().settings.printerPort, 2);
-  EXPECT_EQ(app().menuText[0][1], "Read Drive B");
+  struct Case {
+    const char* tail;
+    const char* file;  // the configuration loaded
+  };
+  const Case cases[] = {
+      {"myprn.txt", "MYPRN.CFG"},
+      {"config.cfg", "CONFIG.CFG"},  // only the bare word runs the editor
+      {"myprn ", "MYPRN .CFG"},      // a trailing blank stays part of the name
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    WriteFile(home + "/" + c.file, testing::ConfigFile("B", 2));
+    machine.SetEnvironment(environment);
+    machine.SetCommandTail(c.tail);
+    App run(machine);
+    EXPECT_THROW(RunQuillmark(run), ScriptExhausted);
+    EXPECT_EQ(run.configName, c.file);
+    EXPECT_EQ(run.settings.printerPort, 2);
+    EXPECT_EQ(run.menuText[0][1], "Read Drive B");
+    std::filesystem::remove(home + "/" + c.file);
+  }
 }
 
 TEST_F(MainLoopTest, FailureBeforeAnyReadPassesOutOfTheProgram) {
