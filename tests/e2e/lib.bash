@@ -74,7 +74,18 @@ add_file() {
 BIN_PREFIX=
 
 # The program's own clock starting at that moment and running on, for its date of reading.
-FIXED_CLOCK="faketime -f '@1994-02-03 10:00:00'"
+# (A sanitizer build accepts the preloaded clock library when not asked to come first.)
+FIXED_CLOCK="ASAN_OPTIONS=verify_asan_link_order=0 faketime -f '@1994-02-03 10:00:00'"
+
+# The program runs in the pane (found also behind a wrapper such as faketime) and has taken
+# the terminal.
+started() {
+  PID=$(pgrep -s "$PANE_PID" -x quillmark 2>/dev/null)
+  [ -n "$PID" ] && [ "$(stty -F "$PANE_TTY" -g)" != "$(cat "$WORK/modes")" ]
+}
+
+# The first picture: anything on the pane.
+painted() { [ -n "$(screen | tr -d ' \n')" ]; }
 
 # Starts the program in a fresh pane of the given size, with the home $HOMEDIR, LPT1 the file
 # $WORK/LPT1.PRN and further variable assignments (shell words) before $BIN_PREFIX and the
@@ -88,18 +99,11 @@ start() {
   tm -f /dev/null new-session -d -s "$name" -x "$columns" -y "$rows" \
     "stty -g > '$WORK/modes'; TERM=xterm-256color TZ=UTC QM4='$HOMEDIR' QM4_LPT1='$WORK/LPT1.PRN' $environment $BIN_PREFIX '$BIN'; echo \$? > '$WORK/status'; stty -g > '$WORK/after'; exec sleep 300"
   PANE_TTY=$(tm display -p -t "$name" '#{pane_tty}')
+  PANE_PID=$(tm display -p -t "$name" '#{pane_pid}')
   PID=
-  for _ in $(seq 50); do
-    PID=$(pgrep -s "$(tm display -p -t "$name" '#{pane_pid}')" -x quillmark 2>/dev/null)
-    [ -n "$PID" ] && [ "$(stty -F "$PANE_TTY" -g)" != "$(cat "$WORK/modes")" ] && break
-    sleep 0.1
-  done
+  eventually started
   [ -n "$PID" ] || { echo "FAIL: $name: the program did not start"; exit 1; }
-  # The first picture: anything on the pane.
-  for _ in $(seq 50); do
-    [ -n "$(tm capture-pane -p -t "$name" | tr -d ' \n')" ] && break
-    sleep 0.1
-  done
+  eventually painted
 }
 
 # The pane's text; row N (1-based) of it.
@@ -118,14 +122,24 @@ highlighted() {
   echo "${line%"${line##*[! ]}"}"
 }
 
+# Runs the command until it succeeds, for up to 5 s; false when it never does.
+eventually() {
+  for _ in $(seq 50); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+shows() { screen | grep -qF -- "$1"; }
+row_is() { [ "$(row "$1")" = "$2" ]; }
+highlight_is() { [ "$(highlighted "$1")" = "$2" ]; }
+
 # Waits (up to 5 s) until the highlight on row N reads the text.
 expect_highlight() {
   local n=$1 text=$2
-  for _ in $(seq 50); do
-    [ "$(highlighted "$n")" = "$text" ] && return 0
-    sleep 0.1
-  done
-  fail "$CASE: the highlight on row $n is \"$(highlighted "$n")\", not \"$text\""
+  eventually highlight_is "$n" "$text" ||
+    fail "$CASE: the highlight on row $n is \"$(highlighted "$n")\", not \"$text\""
 }
 
 # Compares text with tests/golden/e2e/NAME; QM_UPDATE_GOLDEN=1 rewrites the file instead.
@@ -141,14 +155,7 @@ expect_golden() {
 }
 
 # Waits (up to 5 s) until the pane shows the text; false when it never does.
-wait_for() {
-  local text=$1
-  for _ in $(seq 50); do
-    screen | grep -qF -- "$text" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_for() { eventually shows "$1"; }
 
 # Waits for the text, failing the case with the screen when it does not come.
 expect_screen() {
@@ -158,11 +165,8 @@ expect_screen() {
 # Waits (up to 5 s) until row N reads exactly the text.
 expect_row() {
   local n=$1 text=$2
-  for _ in $(seq 50); do
-    [ "$(row "$n")" = "$text" ] && return 0
-    sleep 0.1
-  done
-  fail "$CASE: row $n is \"$(row "$n")\", not \"$text\""
+  eventually row_is "$n" "$text" ||
+    fail "$CASE: row $n is \"$(row "$n")\", not \"$text\""
 }
 
 # Sends keys (tmux key names) and then waits until the pane shows the text.
@@ -178,13 +182,7 @@ click() { tm send-keys -t "$CASE" -l $'\e[<0;'"$2;$1"'M'$'\e[<0;'"$2;$1"'m'; }
 
 gone() { [ -s "$WORK/after" ]; }
 
-wait_gone() {
-  for _ in $(seq 50); do
-    gone && return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_gone() { eventually gone; }
 
 # The program's exit status, once it has gone.
 exit_status() { cat "$WORK/status" 2>/dev/null; }
