@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <sstream>
 #include <string>
 
 #include "platform/fat/fat_volume.h"
@@ -43,17 +43,20 @@ void WriteFile(const std::string& path, std::size_t size) {
   std::ofstream(path, std::ios::binary) << std::string(size, 'q');
 }
 
-// Clusters the named directories occupy, as mshowfat lists them: "<4-6 9>".
+// Clusters the named directories occupy, as mshowfat lists them: "<4-6 9>". Read without
+// std::regex, on which GCC 12 warns under the sanitizers.
 std::uint64_t DirectoryClusters(const std::string& image, const std::string& names) {
-  static const std::regex kRange(R"((\d+)(?:-(\d+))?)");
   std::uint64_t clusters = 0;
   std::string shown = Output("mshowfat -i " + image + names);
   for (std::size_t open = shown.find('<'); open != std::string::npos;
        open = shown.find('<', open + 1)) {
-    std::string ranges = shown.substr(open + 1, shown.find('>', open) - open - 1);
-    for (std::sregex_iterator r(ranges.begin(), ranges.end(), kRange), end; r != end; ++r) {
-      std::uint64_t first = std::stoull((*r)[1]);
-      clusters += ((*r)[2].matched ? std::stoull((*r)[2]) : first) - first + 1;
+    std::istringstream ranges(shown.substr(open + 1, shown.find('>', open) - open - 1));
+    for (std::string range; ranges >> range;) {
+      const std::size_t dash = range.find('-');
+      const std::uint64_t first = std::stoull(range.substr(0, dash));
+      const std::uint64_t last =
+          dash == std::string::npos ? first : std::stoull(range.substr(dash + 1));
+      clusters += last - first + 1;
     }
   }
   return clusters;

@@ -15,8 +15,8 @@ e2e_begin full_flow
 
 # The program's clock, for the date the labels carry; under the sanitizers the preloaded
 # clock library comes before their runtime.
-BIN_PREFIX="faketime -f '@1993-04-12 10:00:00'"
 ASAN="ASAN_OPTIONS=verify_asan_link_order=0"
+BIN_PREFIX="$ASAN faketime -f '@1993-04-12 10:00:00'"
 
 # Waits for the text; the flow cannot go on without it.
 need() { wait_for "$1" || { fail "waited in vain for \"$1\":"$'\n'"$(screen)"; e2e_end; }; }
@@ -54,7 +54,7 @@ CASE=catalogue
 expect_golden catalogue.txt "$(catalogue "$IMAGE")"
 catalogue "$FIXTURES/no-such.img" 2>/dev/null && fail "quillmark-catalogue read a missing image"
 
-start flow 80 25 "QM4_A='$IMAGE' $ASAN"
+start flow 80 25 "QM4_A='$IMAGE'"
 resident() { awk -v field="$1:" '$1 == field { print $2 }' "/proc/$PID/status"; }
 cpu_nanoseconds() { awk '{ print $1 }' "/proc/$PID/schedstat"; }
 
