@@ -24,7 +24,9 @@ void Console::Print(std::string_view text) {
   const std::uint8_t attr = Attribute();
   for (char c : text) {
     if (row_ > VideoPage::kRows) break;
-    video.At(row_, column_) = {static_cast<std::uint8_t>(c), attr};
+    // A position left of or above the page (a centred text wider than the screen) shows
+    // nothing there; the text goes on where it reaches the page.
+    if (row_ >= 1 && column_ >= 1) video.At(row_, column_) = {static_cast<std::uint8_t>(c), attr};
     if (++column_ > VideoPage::kColumns) {
       column_ = 1;
       ++row_;
@@ -45,6 +47,8 @@ void Console::ShowCursor(int startLine) {
   video.cursorShape = startLine <= 4 ? CursorShape::Block : CursorShape::Underline;
 }
 
-void Console::HideCursor() { page().cursorShape = CursorShape::Hidden; }
+void Console::HideCursor() {
+  page().cursorShape = CursorShape::Hidden;
+}
 
 }  // namespace quillmark

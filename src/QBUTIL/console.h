@@ -26,7 +26,8 @@ class Console {
   int column() const { return column_; }
 
   // Prints at the print position in the current colour and moves the position past the text;
-  // text that reaches column 80 continues on the next row.
+  // text that reaches column 80 continues on the next row. Characters that fall outside the
+  // page are not shown.
   void Print(std::string_view text);
 
   // Fills the whole page with blanks in the current colour; the position goes to (1, 1).

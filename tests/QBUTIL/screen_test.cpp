@@ -43,6 +43,22 @@ TEST_F(ScreenTest, PrintAt_EmptyTextPrintsNothing) {
   EXPECT_EQ(machine.ScreenText(), before);
 }
 
+TEST_F(ScreenTest, PrintAt_CentredTextWiderThanTheScreenStaysOnThePage) {
+  // A file name typed on the command line can make a centred message of any length; its
+  // start falls left of column 1 and is not shown.
+  std::string text;
+  for (int i = 0; i < 90; ++i) text += static_cast<char>('a' + i % 26);
+  EXPECT_EQ(PrintAt(console, 1, 0, 7, 0, text), -5);
+  EXPECT_EQ(machine.RowText(1), text.substr(6, 80));
+  EXPECT_EQ(machine.Text(2, 1, 5), text.substr(86) + " ");
+  EXPECT_EQ(console.row(), 2);
+  EXPECT_EQ(console.column(), 5);
+  // The page's own cursor is untouched.
+  EXPECT_EQ(machine.Video().cursorRow, 1);
+  EXPECT_EQ(machine.Video().cursorColumn, 1);
+  EXPECT_EQ(machine.Video().cursorShape, CursorShape::Hidden);
+}
+
 TEST_F(ScreenTest, PrintAt_ColourOutOfRangeIsFailureFive) {
   for (auto [fg, bg] : {std::pair{32, 0}, std::pair{-1, 0}, std::pair{7, 16}}) {
     try {
@@ -74,8 +90,7 @@ TEST_F(ScreenTest, VideoWrite_EmptyTextChangesNothing) {
 
 TEST_F(ScreenTest, ErrorTone_PlaysThreeTicks) {
   ErrorTone(console);
-  EXPECT_EQ(machine.tones(),
-            (std::vector<RecordedTone>{{1000, 1}, {1500, 1}, {600, 1}}));
+  EXPECT_EQ(machine.tones(), (std::vector<RecordedTone>{{1000, 1}, {1500, 1}, {600, 1}}));
 }
 
 TEST_F(ScreenTest, MouseStatus_ButtonsAndCells) {
@@ -83,7 +98,8 @@ TEST_F(ScreenTest, MouseStatus_ButtonsAndCells) {
     int buttons;
     bool down;
   };
-  for (const Case& c : {Case{1, true}, Case{2, true}, Case{3, true}, Case{4, false}, Case{0, false}}) {
+  for (const Case& c :
+       {Case{1, true}, Case{2, true}, Case{3, true}, Case{4, false}, Case{0, false}}) {
     SCOPED_TRACE(c.buttons);
     machine.Mouse(24, 79, c.buttons);
     const MouseReading r = MouseStatus(console, "YES");
@@ -94,12 +110,14 @@ TEST_F(ScreenTest, MouseStatus_ButtonsAndCells) {
 }
 
 TEST_F(ScreenTest, MouseMoveTo_PutsPointerOnCell) {
-  MouseMoveTo(console, 1, 1);
-  EXPECT_EQ(MouseCall(console, {3, 0, 0, 0}).cx, 0);
   MouseMoveTo(console, 12, 40);
   const MouseReading r = MouseStatus(console, "NO");
   EXPECT_EQ(r.row, 11);
   EXPECT_EQ(r.column, 39);
+  MouseMoveTo(console, 1, 1);
+  const MouseRegisters origin = MouseCall(console, {3, 0, 0, 0});
+  EXPECT_EQ(origin.cx, 0);
+  EXPECT_EQ(origin.dx, 0);
 }
 
 TEST_F(ScreenTest, Mouse_WithoutDriverReportsUpAndNo) {
