@@ -35,6 +35,17 @@ TEST(RenderLabelCopy, EveryStockAndFormatMatchesItsGolden) {
   }
 }
 
+TEST(RenderLabelCopy, WithoutDiskCommentsTheFilesFollowTheHeader) {
+  Catalogue catalogue = LabelCatalogue();
+  catalogue.disk.diskComments = {};
+  catalogue.disk.volume = std::string(12, '\xFF');  // the volume prompt left empty
+  const Settings settings = LabelSettings(1, 1);
+  const std::string bytes = RenderLabelCopy(catalogue, settings, 2);
+  EXPECT_NE(bytes.find("Total \x1bT\x1bW1 " + catalogue.disk.volume + "\x1bW0\r\n" +
+                       std::string(59, '-') + "\r\n\x1bW0\x1bS1\x1b" + "FAUTOEXEC.BAT"),
+            std::string::npos);
+}
+
 // A row of the screen without the blanks around its text.
 std::string Trimmed(std::string text) {
   text.erase(0, text.find_first_not_of(' '));
