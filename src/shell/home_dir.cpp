@@ -7,7 +7,6 @@
 namespace quillmark {
 namespace {
 
-// Only a-z change, as on DOS: accented CP437 letters keep their case.
 std::string TrimBlanks(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return "";
@@ -27,6 +26,7 @@ std::string HomeDir(const std::vector<std::string>& environmentStrings) {
     if (home.empty() || home.back() != '\\') home += '\\';
     break;
   }
+  // Only a-z change, as on DOS: accented CP437 letters keep their case.
   return UpperCase(home);
 }
 

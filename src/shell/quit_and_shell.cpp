@@ -10,7 +10,6 @@
 #include "shell/printer_channel.h"
 
 namespace quillmark {
-namespace {}  // namespace
 
 void QuitCommand(App& app, int) {
   MouseHide(app.console);
