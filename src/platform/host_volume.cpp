@@ -123,7 +123,8 @@ VolumeEntry EntryOf(const std::string& path, const HostName& name, const struct 
         HostAttributes(directory, (st.st_mode & S_IWUSR) != 0, name.host, DosAttribOf(path));
   }
   const DosStamp stamp = DosStampOf(st.st_mtime);
-  constexpr auto kLargest = static_cast<off_t>(std::numeric_limits<std::int32_t>::max());
+  // A directory entry's size is 32 bits wide: a larger host file shows the most it holds.
+  constexpr auto kLargest = static_cast<off_t>(std::numeric_limits<std::uint32_t>::max());
   const off_t size = directory ? 0 : std::clamp<off_t>(st.st_size, 0, kLargest);
   return {name.shortName, *attributes, stamp.time, stamp.date, static_cast<std::uint32_t>(size)};
 }

@@ -92,10 +92,11 @@ class HostVolumeTest : public ::testing::Test {
   void SetUp() override {
     ::setenv("TZ", "UTC", 1);
     ::tzset();
-    RunIn(root_,
-          "mkdir Sub && touch -d '1992-01-05 13:05:08' Sub/Inner.txt 'Long File Name.txt' && "
-          "printf 12345 > Sub/Inner.txt && touch -d '1992-01-05 13:05:08' Sub/Inner.txt && "
-          "touch -d '2001-02-03 04:05:06' Sub && truncate -s 3G big.bin");
+    RunIn(
+        root_,
+        "mkdir Sub && touch -d '1992-01-05 13:05:08' Sub/Inner.txt 'Long File Name.txt' && "
+        "printf 12345 > Sub/Inner.txt && touch -d '1992-01-05 13:05:08' Sub/Inner.txt && "
+        "touch -d '2001-02-03 04:05:06' Sub && truncate -s 3G big.bin && truncate -s 5G huge.bin");
   }
   std::string root_ = testing::TestDirectory();
 };
@@ -103,12 +104,14 @@ class HostVolumeTest : public ::testing::Test {
 TEST_F(HostVolumeTest, ListsSortedWithDotEntriesInSubDirectories) {
   HostVolume volume(root_);
   const std::vector<VolumeEntry> root = volume.List({});
-  ASSERT_EQ(root.size(), 3u);
+  ASSERT_EQ(root.size(), 4u);
   EXPECT_EQ(root[0].name, "LONGFI~1.TXT");
   EXPECT_EQ(root[1].name, "SUB");
   EXPECT_EQ(root[1].attributes, 0x10);
   EXPECT_EQ(root[2].name, "BIG.BIN");
-  EXPECT_EQ(root[2].size, 0x7FFFFFFFu) << "3 GB is clamped, never negative";
+  EXPECT_EQ(root[2].size, 3221225472u) << "3 GB fits the unsigned size, as on a FAT disk";
+  EXPECT_EQ(root[3].name, "HUGE.BIN");
+  EXPECT_EQ(root[3].size, 0xFFFFFFFFu) << "5 GB is clamped, never wrapped";
 
   const std::vector<VolumeEntry> sub = volume.List({"sub"});
   ASSERT_EQ(sub.size(), 3u);
