@@ -11,6 +11,16 @@
 #include "shell/printer_channel.h"
 
 namespace quillmark {
+namespace {
+
+// Reads the current configuration file again, under the failure handler: a home directory on
+// a floppy that is not ready asks to Continue or Abort once a disk has been read.
+void RereadConfiguration(App& app) {
+  app.failures.Run(
+      [&app] { ReadConfiguration(app.files, app.homeDir + app.configName, app.settings); });
+}
+
+}  // namespace
 
 void ChooseFormat(App& app, int choice) {
   app.settings.labelFormat = choice - 20;
@@ -22,7 +32,7 @@ void ChooseSize(App& app, int choice) {
 
 void EditConfigurationCommand(App& app, int) {
   EditConfiguration(app.console, app.dos, app.files, app.settings, app.homeDir, app.configName);
-  ReadConfiguration(app.files, app.homeDir + app.configName, app.settings);
+  RereadConfiguration(app);
   DrawWindow(app.console, 1, 1, 25, 80, 0, 6, 2, "");
 }
 
@@ -53,7 +63,7 @@ void ChooseDrive(App& app, int choice) {
   const std::string driveConfig = "DRIVE" + letter + ".CFG";
   if (!FileAttributes(app.dos, app.homeDir + driveConfig).present) return;
   app.configName = driveConfig;
-  ReadConfiguration(app.files, app.homeDir + app.configName, app.settings);
+  RereadConfiguration(app);
 }
 
 }  // namespace quillmark
