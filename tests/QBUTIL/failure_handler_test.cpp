@@ -50,6 +50,19 @@ TEST_F(FailureHandlerTest, DiskNotReady_AnyOtherKeyAbandons) {
   EXPECT_EQ(runs, 1);
 }
 
+TEST_F(FailureHandlerTest, DiskNotReady_AFailureWhileThePromptIsUpIsFatal) {
+  handler.Arm();
+  machine.Then([] { throw Failure(57); });  // the keyboard's device fails under the prompt
+  try {
+    handler.Run(FailingStep(71, 1));
+    FAIL() << "the program went on";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.exitStatus, 1);
+  }
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(machine.RowText(1).substr(0, 28), "Error  57 found in line # 0 ");
+}
+
 TEST_F(FailureHandlerTest, OtherFailure_FatalReportEndsWithStatusOne) {
   handler.Arm();
   console.SetColour(15, 2);

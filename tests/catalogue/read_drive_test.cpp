@@ -241,6 +241,38 @@ TEST_F(ReadDriveTest, ReadDrive_AHostDirectory) {
   EXPECT_EQ(catalogue.disk.volume, "");
 }
 
+// Only the catalogue's 254 rows bound a read: not the number of directories listed nor the
+// entries of one directory.
+TEST_F(ReadDriveTest, ReadDrive_NoLimitOnDirectoriesOrEntriesPerDirectory) {
+  struct Case {
+    const char* name;
+    const char* script;
+    int count;
+    std::vector<std::pair<int, const char*>> rows;  // row number and name
+  };
+  const Case cases[] = {
+      {"40 directories, each with a file",
+       "for i in $(seq -w 1 40); do mkdir -p tree/D$i && : > tree/D$i/F$i; done",
+       80,
+       {{1, "D01         "}, {40, "D40         "}, {41, "F01         "}, {80, "F40         "}}},
+      {"a directory of 230 files",
+       "mkdir -p tree/BIG && for i in $(seq -w 1 230); do : > tree/BIG/F$i; done",
+       231,
+       {{1, "BIG         "}, {2, "F001        "}, {231, "F230        "}}},
+  };
+  settings.driveLetter = "H";
+  settings.searchPattern = "H:\\*.*";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunIn(root, "rm -rf tree");
+    Make(std::string(c.script) + "\nfind tree -exec touch -d '1993-12-31 00:00:00' {} +");
+    Read();
+    EXPECT_EQ(catalogue.count, c.count);
+    EXPECT_EQ(catalogue.disk.filesRead, c.count);
+    for (const auto& [number, name] : c.rows) EXPECT_EQ(catalogue.row(number).name, name);
+  }
+}
+
 void FillAsARead(Catalogue& catalogue) {
   catalogue.row(1) = {"OLD.TXT     ", " 1-05-1992", " 1:05:08pm", "   1234", "_____A", "kept?"};
   catalogue.count = 1;

@@ -84,4 +84,24 @@ tm send-keys -t missing x
 expect_restored "missing configuration"
 [ "$(exit_status)" = 1 ] || fail "missing configuration: exit status $(exit_status), not 1"
 
+# 7. A configuration that ends before its last code, read before any disk: the terminal given
+#    back, one line naming the failure and the file, exit status 1.
+mkdir -p "$FIXTURES/short"
+printf '%s\r\n' 4.8 N A >"$FIXTURES/short/QUILMARK.CFG"
+tm kill-server 2>/dev/null
+rm -f "$WORK"/*
+SOCKET="qm-$E2E_NAME-$$-short"
+CASE=short
+tm -f /dev/null new-session -d -s short -x 80 -y 25 \
+  "stty -g > '$WORK/modes'; TERM=xterm-256color QM4='$FIXTURES/short' '$BIN' 2>'$WORK/stderr'; echo \$? > '$WORK/status'; stty -g > '$WORK/after'; exec sleep 300"
+if wait_gone; then
+  [ "$(exit_status)" = 1 ] || fail "truncated configuration: exit status $(exit_status), not 1"
+  [ "$(cat "$WORK/after")" = "$(cat "$WORK/modes")" ] || fail "truncated configuration: modes not restored"
+  expected="Quillmark: error 62 (input past end of file) ${FIXTURES^^}/SHORT\\QUILMARK.CFG"
+  [ "$(cat "$WORK/stderr")" = "$expected" ] ||
+    fail "truncated configuration: reported \"$(cat "$WORK/stderr")\", not \"$expected\""
+else
+  fail "truncated configuration: the program did not end"
+fi
+
 e2e_end

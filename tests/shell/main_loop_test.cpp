@@ -43,6 +43,9 @@ TEST_F(MainLoopTest, DispatchReopensTheMenuTheUserCameFrom) {
       {"a size", "S5", 3, 5},
       {"Select Printer Port", "L32", 4, 3},
       {"Number of Copies", "L4\r", 4, 4},
+      {"Load Configuration File, nothing marked", "L1\r", 4, 1},
+      {"Edit Configuration File, saved as it stands", "L2" + std::string(17, '\r'), 4, 2},
+      {"Drive A", "D1", 5, 1},
       {"Drive B", "D2", 5, 1},
       {"Shell to DOS, exit", "Q2exit\r", 6, 1},
   };
@@ -123,6 +126,20 @@ TEST_F(MainLoopTest, PortChoiceSendsTheClosingCodesToTheOldPort) {
     EXPECT_THROW(RunQuillmark(run), ScriptExhausted);
     EXPECT_EQ(run.settings.printerPort, c.port);
     EXPECT_EQ(Printed(1), closing);
+  }
+}
+
+TEST_F(MainLoopTest, StartUpOnAPortOtherThanOneOrTwoPrintsOnLptOne) {
+  for (int port : {0, 3, 9}) {
+    SCOPED_TRACE(port);
+    std::filesystem::remove(root + "/LPT1.PRN");
+    WriteFile(home + "/QUILMARK.CFG", testing::ConfigFile("A", port));
+    machine.SetEnvironment(environment);
+    App run(machine);
+    machine.Keys("Q1");
+    EXPECT_EQ(RunQuillmark(run), 0);
+    EXPECT_EQ(run.settings.printerPort, 1);
+    EXPECT_EQ(Printed(1), "\x12\x1bT\x1b@");  // the closing codes went to LPT1
   }
 }
 
