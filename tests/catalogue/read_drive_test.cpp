@@ -300,6 +300,25 @@ TEST_F(ReadDriveTest, ReadDrive_AbortAtTheDiskPrompt) {
   EXPECT_TRUE(failures.armed());
 }
 
+// Row 12 as it was when the first tone began: the moment the disk prompt comes.
+struct RowAtFirstTone : ScriptedMachine {
+  void Tone(int frequency, int ticks) override {
+    if (tones().empty()) row12 = RowText(12);
+    ScriptedMachine::Tone(frequency, ticks);
+  }
+  std::string row12;
+};
+
+TEST_F(ReadDriveTest, ReadDrive_SaysItIsReadingBeforeTheProbe) {
+  RowAtFirstTone watched;
+  Console watchedConsole{watched};
+  FailureHandler watchedFailures{watchedConsole, settings.driveLetter};
+  watched.Keys("a");
+  EXPECT_THROW(ReadDrive(watchedConsole, catalogue, settings, dos, files, watchedFailures),
+               CommandAbandoned);
+  EXPECT_EQ(watched.row12, std::string(32, ' ') + "  - Reading -  " + std::string(33, ' '));
+}
+
 TEST_F(ReadDriveTest, ReadDrive_ADamagedDiskEndsTheProgram) {
   RunIn(root, "head -c 1474560 /dev/zero > disk.img");
   EXPECT_THROW(Read(), ProgramEnd);

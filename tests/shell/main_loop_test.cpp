@@ -1,3 +1,5 @@
+#include "shell/main_loop.h"
+
 #include <gtest/gtest.h>
 
 #include "shell/app_fixture.h"
@@ -27,33 +29,80 @@ TEST_F(MainLoopTest, FirstScreenShowsTheReadMenuAndThePanel) {
 
 TEST_F(MainLoopTest, DispatchReopensTheMenuTheUserCameFrom) {
   WriteFile(disk + "/README.TXT", "hello");
+  const std::string tagKeys = "\r\r\r\r\r" + std::string("\x1bNew tag\r") + std::string(11, '\r');
+  // What shows that the choice reached its own command and no other.
+  using Reached = std::function<bool(const App&, const ScriptedMachine&)>;
+  const Reached nothingRead = [](const App& a, const ScriptedMachine&) {
+    return a.catalogue.disk.totalBytes == 0;
+  };
+  const Reached refusedBeforeARead = [](const App& a, const ScriptedMachine& m) {
+    return a.catalogue.disk.totalBytes == 0 && m.tones().size() == 3;
+  };
   struct Case {
     const char* name;
     std::string keys;
     int menu, item;
+    Reached reached;
   };
   const Case cases[] = {
-      {"Esc", "\x1b", 0, 1},
-      {"Read Drive", "R1", 0, 2},
-      {"Print Label before a read", "R2 ", 0, 1},
-      {"View files before a read", "R3 ", 0, 1},
-      {"Enter File Comments on nothing", "C1", 1, 1},
-      {"Enter Disk Comments", "C2\r\r\r\r\r", 1, 1},
-      {"a format", "F3", 2, 3},
-      {"a size", "S5", 3, 5},
-      {"Select Printer Port", "L32", 4, 3},
-      {"Number of Copies", "L4\r", 4, 4},
-      {"Load Configuration File, nothing marked", "L1\r", 4, 1},
-      {"Edit Configuration File, saved as it stands", "L2" + std::string(17, '\r'), 4, 2},
-      {"Drive A", "D1", 5, 1},
-      {"Drive B", "D2", 5, 1},
-      {"Shell to DOS, exit", "Q2exit\r", 6, 1},
+      {"Esc", "\x1b", 0, 1, nothingRead},
+      {"Read Drive", "R1", 0, 2,
+       [](const App& a, const ScriptedMachine&) { return a.catalogue.disk.filesRead == 1; }},
+      {"Abort at the disk prompt", "D2R1a", 0, 2, refusedBeforeARead},
+      {"Print Label before a read", "R2 ", 0, 1, refusedBeforeARead},
+      {"Print Label", "R1R2", 0, 1,
+       [this](const App&, const ScriptedMachine&) { return !Printed(1).empty(); }},
+      {"View files before a read", "R3 ", 0, 1, refusedBeforeARead},
+      {"Enter File Comments on nothing", "C1", 1, 1, nothingRead},
+      {"Enter File Comments", "R1C1\x1bnote\r", 1, 1,
+       [](const App& a, const ScriptedMachine&) { return a.catalogue.row(1).comment == "note"; }},
+      {"Enter Disk Comments", "C2\r\r\r\r\r", 1, 1, nothingRead},
+      {"Enter Disk Comments, one typed",
+       "C2\x1b"
+       "disk\r\r\r\r\r",
+       1, 1,
+       [](const App& a, const ScriptedMachine&) {
+         return a.catalogue.disk.diskComments[0] == "disk";
+       }},
+      {"a format", "F3", 2, 3,
+       [](const App& a, const ScriptedMachine&) { return a.settings.labelFormat == 3; }},
+      {"a size", "S5", 3, 5,
+       [](const App& a, const ScriptedMachine&) { return a.settings.labelSize == 5; }},
+      {"Select Printer Port", "L32", 4, 3,
+       [](const App& a, const ScriptedMachine&) { return a.settings.printerPort == 2; }},
+      {"Number of Copies", "L4\r", 4, 4, nothingRead},
+      {"Number of Copies, 7 typed",
+       "L4\x1b"
+       "7\r",
+       4, 4, [](const App& a, const ScriptedMachine&) { return a.copyCount == 7; }},
+      {"Load Configuration File, nothing marked", "L1\r", 4, 1, nothingRead},
+      {"Load Configuration File after a format", "F3L1\r", 4, 1,
+       [](const App& a, const ScriptedMachine&) { return a.settings.labelFormat == 1; }},
+      {"Edit Configuration File, saved as it stands", "L2" + std::string(17, '\r'), 4, 2,
+       nothingRead},
+      {"Edit Configuration File, a new tagline", "L2" + tagKeys, 4, 2,
+       [](const App& a, const ScriptedMachine&) { return a.settings.tagline == "New tag"; }},
+      {"Drive A", "D1", 5, 1,
+       [](const App& a, const ScriptedMachine&) { return a.settings.driveLetter == "A"; }},
+      {"Drive A after Drive B", "D2D1", 5, 1,
+       [](const App& a, const ScriptedMachine&) { return a.settings.driveLetter == "A"; }},
+      {"Drive B", "D2", 5, 1,
+       [](const App& a, const ScriptedMachine&) { return a.settings.driveLetter == "B"; }},
+      {"Shell to DOS, exit", "Q2exit\r", 6, 1,
+       [](const App&, const ScriptedMachine& m) { return m.commandsRun().empty(); }},
+      {"Shell to DOS, a command", "Q2ver\rx", 6, 1,
+       [](const App&, const ScriptedMachine& m) {
+         return m.commandsRun() == std::vector<std::string>{"ver"};
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    machine.SetEnvironment(environment);
-    App run(machine);
-    machine.Keys(c.keys);
+    std::filesystem::remove(root + "/LPT1.PRN");
+    WriteFile(home + "/QUILMARK.CFG", testing::ConfigFile("A"));
+    ScriptedMachine own;
+    own.SetEnvironment(environment);
+    App run(own);
+    own.Keys(c.keys);
     try {
       RunQuillmark(run);
       ADD_FAILURE() << "the program ended";
@@ -61,6 +110,7 @@ TEST_F(MainLoopTest, DispatchReopensTheMenuTheUserCameFrom) {
     }
     EXPECT_EQ(run.reopenMenu, c.menu);
     EXPECT_EQ(run.reopenItem, c.item);
+    EXPECT_TRUE(c.reached(run, own));
   }
 }
 
@@ -141,6 +191,22 @@ TEST_F(MainLoopTest, StartUpOnAPortOtherThanOneOrTwoPrintsOnLptOne) {
     EXPECT_EQ(run.settings.printerPort, 1);
     EXPECT_EQ(Printed(1), "\x12\x1bT\x1b@");  // the closing codes went to LPT1
   }
+}
+
+TEST_F(MainLoopTest, NothingPrintedIsHeldBackWhileTheMenuWaits) {
+  WriteFile(disk + "/README.TXT", "hello");
+  machine.Keys("R1R2");
+  EXPECT_EQ(Run(), std::nullopt);
+  const std::string waiting = Printed(1);
+  ASSERT_FALSE(waiting.empty());
+  machine.Keys("Q1");
+  try {
+    MainLoop(app());
+    ADD_FAILURE() << "the program went on";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.exitStatus, 0);
+  }
+  EXPECT_EQ(Printed(1), waiting + "\x12\x1bT\x1b@");  // only the closing codes came after
 }
 
 TEST_F(MainLoopTest, QuitSaysGoodbyeAndEndsWithStatusZero) {
