@@ -96,6 +96,23 @@ void AskVolumeName(Console& console, DiskInfo& disk) {
   disk.volume = name.empty() ? std::string(12, '\xFF') : UpperCase(name);
 }
 
+// Probes the disk, measures it and collects its entries, the disk opened once for all of it
+// so that no sector of a floppy is read twice. Returns the disk's space.
+DiskBytes ReadDisk(Catalogue& catalogue, const Settings& settings, Dos& dos, const DosFiles& files,
+                   FailureHandler& failures) {
+  const DriveHold hold(dos.drives());
+  const std::string drive = settings.driveLetter;
+  // The probe file is not expected to exist: "file not found" proves a readable disk.
+  failures.Run([&] { files.OpenInput(drive + ":\\zz.zz"); });
+  DiskBytes space;
+  failures.Run([&] { space = DiskSpace(dos, drive); });
+
+  ScratchListing scratch;
+  const std::vector<std::string> directories = CollectDirectories(dos, settings, scratch);
+  CollectEntries(dos, settings, catalogue, directories, scratch);
+  return space;
+}
+
 }  // namespace
 
 void ReadDrive(Console& console, Catalogue& catalogue, const Settings& settings, Dos& dos,
@@ -108,15 +125,7 @@ void ReadDrive(Console& console, Catalogue& catalogue, const Settings& settings,
   PrintAt(console, 12, 0, 4, 7, "  - Reading -  ");
 
   failures.Arm();
-  const std::string drive = settings.driveLetter;
-  // The probe file is not expected to exist: "file not found" proves a readable disk.
-  failures.Run([&] { files.OpenInput(drive + ":\\zz.zz"); });
-  DiskBytes space;
-  failures.Run([&] { space = DiskSpace(dos, drive); });
-
-  ScratchListing scratch;
-  const std::vector<std::string> directories = CollectDirectories(dos, settings, scratch);
-  CollectEntries(dos, settings, catalogue, directories, scratch);
+  const DiskBytes space = ReadDisk(catalogue, settings, dos, files, failures);
 
   DiskInfo& disk = catalogue.disk;
   disk.totalBytes = space.totalBytes;

@@ -23,6 +23,7 @@ class Dos {
 
   // The current drive's letter (function 19h gives it as 0 for A).
   char CurrentDrive() const { return drives_.CurrentDrive(); }
+  const Drives& drives() const { return drives_; }
 
   // The disk transfer area (functions 2Fh and 1Ah): the buffer that find first and find next
   // fill. Until it is set it is DOS's own default buffer.

@@ -108,6 +108,8 @@ DosLocation Drives::Locate(std::string_view dosPath) const {
 }
 
 OpenedDrive Drives::Open(char letter) const {
+  const int index = Index(letter);
+  if (index >= 0 && held_[index]) return {held_[index], nullptr};
   const std::string& target = Target(letter);
   struct stat st {};
   if (target.empty() || ::stat(target.c_str(), &st) != 0) throw Failure(71);
@@ -118,8 +120,17 @@ OpenedDrive Drives::Open(char letter) const {
     opened.volume = std::move(host);
   } else {
     opened.volume = OpenFatVolume(target);
+    if (holds_ > 0 && index >= 0) held_[index] = opened.volume;
   }
   return opened;
+}
+
+DriveHold::DriveHold(const Drives& drives) : drives_(drives) {
+  ++drives_.holds_;
+}
+
+DriveHold::~DriveHold() {
+  if (--drives_.holds_ == 0) drives_.held_.fill(nullptr);
 }
 
 }  // namespace quillmark

@@ -20,7 +20,7 @@ struct DosLocation {
 // A drive opened for one operation. `host` is the volume itself when the drive is a host
 // directory (files can be written there), null for a FAT image or device.
 struct OpenedDrive {
-  std::unique_ptr<Volume> volume;
+  std::shared_ptr<Volume> volume;
   HostVolume* host = nullptr;
 
   // The components as this volume wants them: host directories match them themselves, FAT
@@ -46,16 +46,34 @@ class Drives {
   // Throws Failure 64 for a drive that is not a letter.
   DosLocation Locate(std::string_view dosPath) const;
 
-  // Opens what the drive holds, afresh for every operation, so that a changed disk is seen.
+  // Opens what the drive holds, afresh for every operation, so that a changed disk is seen;
+  // while a DriveHold lives, a FAT disk once opened is shared by every operation.
   // Throws Failure 71 when the drive is unmapped, its target is missing or holds no medium,
   // 72 when an image or device is not a FAT disk.
   OpenedDrive Open(char letter) const;
 
  private:
+  friend class DriveHold;
   VolumePath WorkingDirectory(char drive) const;
 
   std::array<std::string, 26> targets_;
   std::string workingDirectory_;
+  // The FAT disks opened while a DriveHold lives, by drive; a cache, hence mutable.
+  mutable std::array<std::shared_ptr<Volume>, 26> held_;
+  mutable int holds_ = 0;
+};
+
+// Keeps each FAT disk opened once for as long as it lives, so that one read command reads
+// each sector of the disk at most once. A floppy changed meanwhile is seen by the next hold.
+class DriveHold {
+ public:
+  explicit DriveHold(const Drives& drives);
+  ~DriveHold();
+  DriveHold(const DriveHold&) = delete;
+  DriveHold& operator=(const DriveHold&) = delete;
+
+ private:
+  const Drives& drives_;
 };
 
 }  // namespace quillmark

@@ -1,6 +1,8 @@
 #include "catalogue/read_drive.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -137,6 +139,63 @@ TEST_F(ReadDriveTest, ReadDrive_AnElevenCharacterLabelLosesItsDot) {
   Read();
   EXPECT_EQ(Rows(catalogue), "LABELNAM.E12|  <VOL>|          |12:00:00am|___V__\n");
   EXPECT_EQ(catalogue.disk.volume, "LABELNAME12");
+}
+
+// What the kernel saw done to one file: how often it was opened, and whether it was written
+// or opened for writing. The closes are watched too: the kernel merges an event into the one
+// before it when both are the same, and a close stands between two opens.
+class FileWatch {
+ public:
+  explicit FileWatch(const std::string& path) : fd_(::inotify_init1(IN_NONBLOCK)) {
+    EXPECT_GE(::inotify_add_watch(fd_, path.c_str(), IN_OPEN | IN_CLOSE | IN_MODIFY), 0);
+  }
+  ~FileWatch() { ::close(fd_); }
+  FileWatch(const FileWatch&) = delete;
+  FileWatch& operator=(const FileWatch&) = delete;
+
+  struct Seen {
+    int opens = 0;
+    bool written = false;
+  };
+  Seen Events() const {
+    Seen seen;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->mask & IN_OPEN) ++seen.opens;
+        if (event->mask & (IN_MODIFY | IN_CLOSE_WRITE)) seen.written = true;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return seen;
+  }
+
+ private:
+  int fd_;
+};
+
+// A floppy drive is slow: one read opens the disk once, read-only, and so reads each sector
+// at most once; the next read opens it again and sees the disk put in meanwhile.
+TEST_F(ReadDriveTest, ReadDrive_OpensTheDiskOnceReadOnly) {
+  MakeFloppy("-n FIRST",
+             "printf abc > f && mmd -i disk.img ::/ONE ::/ONE/TWO ::/DOCS\n"
+             "mcopy -m -i disk.img f ::/A.TXT && mcopy -m -i disk.img f ::/ONE/TWO/B.TXT");
+  {
+    const FileWatch watch(image);
+    Read();
+    const FileWatch::Seen seen = watch.Events();
+    EXPECT_EQ(seen.opens, 1);
+    EXPECT_FALSE(seen.written);
+  }
+  EXPECT_EQ(catalogue.disk.volume, "FIRST");
+  EXPECT_EQ(catalogue.count, 6);  // the label, A.TXT, ONE, DOCS, TWO and B.TXT
+
+  RunIn(root, "rm disk.img");
+  MakeFloppy("-n SECOND");
+  Read();
+  EXPECT_EQ(catalogue.disk.volume, "SECOND");
+  EXPECT_EQ(catalogue.count, 1);  // the label alone
 }
 
 TEST_F(ReadDriveTest, ReadDrive_AsksForTheVolumeName) {

@@ -44,6 +44,8 @@ rm -rf "$HOMEDIR"
 cp -r "$QM_SOURCE_DIR/demo/home" "$HOMEDIR"
 IMAGE=$FIXTURES/floppy.img
 "$QM_SOURCE_DIR/demo/make-floppy.sh" "$IMAGE" || { echo "FAIL: no demo floppy"; exit 1; }
+# The program writes nothing to the disks it reads: the floppy stays as it was made.
+IMAGE_SUM=$(sha256sum <"$IMAGE")
 
 # 0. The same read without a screen: quillmark-catalogue lists what Read Drive will find, and
 #    ends with status 1 on a drive with no disk.
@@ -159,6 +161,7 @@ expect_panel 11_drive_b "DRIVEB.CFG ═"
 # 10. Quit Program: the printer is reset, the farewell stays, the status is 0.
 quit_program
 expect_screen "Thanks for using Quillmark!"
+[ "$(sha256sum <"$IMAGE")" = "$IMAGE_SUM" ] || fail "the floppy image changed"
 
 GOLDEN=$QM_SOURCE_DIR/tests/golden/e2e/full_flow.prn
 [ "${QM_UPDATE_GOLDEN:-}" = 1 ] && cp "$WORK/LPT1.PRN" "$GOLDEN"
