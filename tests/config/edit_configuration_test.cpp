@@ -80,6 +80,26 @@ TEST_F(EditConfigurationTest, RefusedDriveReopensTheFieldAndLowerCaseIsStoredUpp
   EXPECT_TRUE(machine.tones().empty());
 }
 
+TEST_F(EditConfigurationTest, PromptAndPortTakeOnlyTheirOwnValues) {
+  // Drive, format and size as the file has them; then the volume prompt.
+  machine.Keys("\r\r\r").Keys(kEsc).Keys("x\r");
+  EditUntilStopped();
+  EXPECT_EQ(machine.Video().cursorRow, 3);  // the prompt field again
+  EXPECT_EQ(machine.Text(3, 66, 3), "►X◄");
+
+  machine.Keys("\r\r\r").Keys(kEsc).Keys("x\r").Keys(kEsc).Keys("y\r").Keys(kEsc).Keys("3\r");
+  EditUntilStopped();
+  EXPECT_EQ(settings.volumePrompt, "Y");
+  EXPECT_EQ(machine.Video().cursorRow, 4);  // the port field again
+  EXPECT_EQ(machine.Text(4, 66, 3), "►3◄");
+
+  machine.Keys("\r\r\r").Keys(kEsc).Keys("y\r").Keys(kEsc).Keys("3\r").Keys(kEsc).Keys("2\r");
+  EditUntilStopped();
+  EXPECT_EQ(settings.printerPortText, "2");
+  EXPECT_EQ(machine.Video().cursorRow, 7);  // on to the tagline
+  EXPECT_TRUE(machine.tones().empty());
+}
+
 TEST_F(EditConfigurationTest, FormatAndSizeRedrawTheirHintsOnEveryAttempt) {
   struct Case {
     const char* name;

@@ -179,6 +179,14 @@ TEST_F(MainLoopTest, PortChoiceSendsTheClosingCodesToTheOldPort) {
   }
 }
 
+TEST_F(MainLoopTest, PortChoiceOpensTheChannelOnTheNewPort) {
+  machine.Keys("L32Q1");
+  EXPECT_EQ(RunQuillmark(app()), 0);
+  const std::string closing = "\x12\x1bT\x1b@";
+  EXPECT_EQ(Printed(1), closing);  // sent when the port was left
+  EXPECT_EQ(Printed(2), closing);  // sent at the end, on the port now in use
+}
+
 TEST_F(MainLoopTest, StartUpOnAPortOtherThanOneOrTwoPrintsOnLptOne) {
   for (int port : {0, 3, 9}) {
     SCOPED_TRACE(port);
