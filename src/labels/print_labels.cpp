@@ -76,7 +76,7 @@ void PrintLabels(Console& console, Catalogue& catalogue, const Settings& setting
             " - Printing " + std::to_string(copy) + " of " + std::to_string(copyCount) + " - ");
     printerChannel.Write(RenderLabelCopy(catalogue, settings, labelCount));
   }
-  printerChannel.Flush();
+  printerChannel.EndJob();
 }
 
 }  // namespace quillmark

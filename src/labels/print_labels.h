@@ -11,8 +11,8 @@ namespace quillmark {
 // The Print Label command: refuses to run before a disk has been read, asks to Continue or
 // Abort while the printer of settings.printerPort is not ready (as `ports` report it), and
 // then prints copyCount copies of the label set to the printer channel, showing the copy it
-// is on. The channel is flushed when the job ends, so that the labels print now; it stays
-// open. Throws the Failure of a printer write that fails (25, 57 ...).
+// is on. The channel's print job ends with the command, so that the labels print now; the
+// channel stays open. Throws the Failure of a printer write that fails (25, 57 ...).
 void PrintLabels(Console& console, Catalogue& catalogue, const Settings& settings, int copyCount,
                  PrinterChannel& printerChannel, PrinterPorts& ports);
 

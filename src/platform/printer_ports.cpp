@@ -86,6 +86,11 @@ void PrinterChannel::Flush() {
   target_->Write(bytes);
 }
 
+void PrinterChannel::EndJob() {
+  Flush();
+  target_->EndJob();
+}
+
 void PrinterChannel::Close() {
   if (!target_) return;
   PrinterTarget* const target = target_;

@@ -48,6 +48,7 @@ class PrinterPorts {
 //   channel.Open(ports, "LPT1", 240);
 //   channel.Write("label line\r\n");      // may throw Failure 25, 57 ... when the buffer goes
 //   channel.Flush();                      // everything written so far goes to the printer
+//   channel.EndJob();                     // ... and the job is complete
 //   channel.Close();
 class PrinterChannel {
  public:
@@ -71,6 +72,9 @@ class PrinterChannel {
   void Write(std::string_view bytes);
   // Sends on what the buffer holds. Throws as Write does.
   void Flush();
+  // Flushes and ends the print job, so that a spooler or the virtual printer takes it now;
+  // the channel stays open and the next write starts a new job. Throws as Write does.
+  void EndJob();
   // Flushes and ends the print job; the channel is closed even when that fails. Nothing
   // happens on a closed channel.
   void Close();

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The real binary in a real terminal prints labels: a real FAT image read, printed and the
 # program quit, the printer file compared byte for byte with the stored stream; and a printer
-# command that dies in the middle of the job, which ends the program with the fatal report.
+# command that dies in the middle of the job, which ends the program with the fatal report;
+# and the virtual printer, which draws the labels when the job ends.
 #
 # QM_UPDATE_GOLDEN=1 rewrites tests/golden/e2e/print_label.prn (read it with cat -v first).
 set -u
@@ -37,7 +38,19 @@ fi
 cmp "$WORK/LPT1.PRN" "$GOLDEN" ||
   fail "the printed stream differs from print_label.prn:"$'\n'"$(diff <(cat -v "$GOLDEN") <(cat -v "$WORK/LPT1.PRN"))"
 
-# 2. A printer command that takes 10 bytes and ends: once the pipe is full (99 copies of
+# 2. The virtual printer draws the labels as the job ends, not when the program does; the
+#    codes sent on quitting add no sheet.
+PDF=$FIXTURES/labels.pdf
+start virtual 80 25 "QM4_A='$IMAGE' QM4_LPT1='pdf:$PDF'"
+expect_screen QUILMARK.CFG
+keys_then "WORK DISK" R 1
+tm send-keys -t virtual R 2
+drawn() { pdftotext "$PDF" - 2>/dev/null | grep -q README.TXT; }
+eventually drawn || fail "virtual: no labels in the PDF after Print Label"
+quit_program
+pdfinfo "$PDF" | grep -q '^Pages: *1$' || fail "virtual: the job takes one sheet, not $(pdfinfo "$PDF" | grep Pages)"
+
+# 3. A printer command that takes 10 bytes and ends: once the pipe is full (99 copies of
 #    ten labels are far more than it holds) the next write fails, a device fault.
 IMAGE=$FIXTURES/many.img
 make_image "$IMAGE" MANY

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "labels/label_fixture.h"
 #include "labels/label_geometry.h"
@@ -106,9 +107,11 @@ TEST_F(PrintLabelsTest, ThreeCopiesEachWithItsProgressLineAndWholeLabelSet) {
   Print(3);
   const std::string copy = RenderLabelCopy(catalogue, settings, 2);
   testing::ExpectGolden("labels/stock1_format1.txt", testing::ReadableBytes(copy));
-  // Everything has reached the printer, and the job goes on until the channel closes.
+  // Everything has reached the printer as one job, ended with the command so that a spooler
+  // prints it now.
   EXPECT_EQ(printer->bytes(), copy + copy + copy);
-  EXPECT_TRUE(printer->jobs().empty());
+  EXPECT_EQ(printer->jobs(), std::vector<std::string>{copy + copy + copy});
+  EXPECT_TRUE(channel.IsOpen());
   EXPECT_EQ(printer->progress, (std::set<std::string>{"- Printing 1 of 3 -", "- Printing 2 of 3 -",
                                                       "- Printing 3 of 3 -"}));
   EXPECT_EQ(printer->statusQueries, 1);

@@ -48,6 +48,21 @@ TEST(VirtualPrinterTarget, EachJobEndsWithTheFileWrittenAnew) {
   EXPECT_EQ(CommandOutput("pdftotext -f 2 '" + pdf + "' -").find("FIRST.JOB"), std::string::npos);
 }
 
+TEST(VirtualPrinterTarget, AJobEndedOnAnOpenChannelIsDrawnAndCodesAloneAddNoSheet) {
+  const std::string dir = testing::ScratchDirectory("vprinter_target_open");
+  PrinterPorts ports({"QM4_LPT1=pdf:labels.pdf"}, dir);
+  const std::string pdf = dir + "/labels.pdf";
+  PrinterChannel channel;
+  channel.Open(ports, "LPT1");
+  channel.Write("LABELS\r\n");
+  channel.EndJob();  // as the Print Label command ends
+  EXPECT_NE(CommandOutput("pdftotext '" + pdf + "' -").find("LABELS"), std::string::npos);
+  // What the program sends as it lets go of the port: condensed off, subscript off, reset.
+  channel.Write("\x12\x1bT\x1b@");
+  channel.Close();
+  EXPECT_NE(CommandOutput("pdfinfo '" + pdf + "'").find("Pages:           1\n"), std::string::npos);
+}
+
 TEST(VirtualPrinterTarget, PngPreviewsAndAbsolutePaths) {
   const std::string dir = testing::ScratchDirectory("vprinter_target_png");
   PrinterPorts ports({"QM4_LPT2=png:" + dir + "/preview.png"}, "/nonexistent");
