@@ -262,6 +262,11 @@ TEST_F(MenuBarTest, MenuBar_MousePresses) {
   machine = ScriptedMachine();
   machine.Mouse(12, 30, 1);
   EXPECT_EQ(Run(4, 1), 49);
+  // A held press translates again on every poll: dragged from R)ead's title to D)rive's, it
+  // leaves D)rive open.
+  machine = ScriptedMachine();
+  machine.Mouse(1, 4, 1).Mouse(1, 53, 1).Mouse(1, 53, 0).Keys("\r");
+  EXPECT_EQ(Run(1, 2), 51);
   // Below the cleared rows the pattern shows, and presses there are ignored.
   machine = ScriptedMachine();
   machine.Video().cells().fill({static_cast<std::uint8_t>(kShade), 0x2F});

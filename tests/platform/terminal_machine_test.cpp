@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <functional>
 
 #include "platform/terminal_pty.h"
@@ -98,6 +99,40 @@ TEST(TerminalMachine, KeysAndMouseFromTheTerminal) {
       });
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.report, "x up 9,3 mouse");
+}
+
+// ESCDELAY (milliseconds, as curses reads it) lengthens the wait for a sequence after Esc: an
+// Up whose bytes come 0.3 s apart is still Up, where the usual 25 ms would give Esc, [ and A.
+TEST(TerminalMachine, EscDelayFromTheEnvironment) {
+  Pty pty;
+  ::setenv("ESCDELAY", "3000", 1);
+  std::chrono::steady_clock::time_point escTyped;
+  int typed = 0;
+  const ChildRun run = RunOnPty(
+      pty,
+      [](TerminalMachine& machine) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+        while (std::chrono::steady_clock::now() < end) {
+          const Key key = machine.PollKey();
+          if (key == Key::Extended(scan::kUp)) return std::string("up");
+          if (!key.IsNone()) return "key " + key.Text();
+        }
+        return std::string("nothing");
+      },
+      [&](Pty& pty, const std::string& terminal) {
+        if (typed == 0 && terminal.find("\x1b[?2026l") != std::string::npos) {
+          pty.Type("\x1b");
+          escTyped = std::chrono::steady_clock::now();
+          typed = 1;
+        } else if (typed == 1 &&
+                   std::chrono::steady_clock::now() - escTyped > std::chrono::milliseconds(300)) {
+          pty.Type("[A");
+          typed = 2;
+        }
+      });
+  ::unsetenv("ESCDELAY");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.report, "up");
 }
 
 TEST(TerminalMachine, CommandProcessorRunsInCookedModeAndItsOutputStays) {
