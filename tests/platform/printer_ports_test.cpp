@@ -73,6 +73,24 @@ TEST(PrinterChannel, BuffersAndEndsTheJobOnClose) {
   EXPECT_EQ(testing::FailureNumber([&] { channel.Open(ports, "LPT3"); }), 68);
 }
 
+TEST(PrinterChannel, PassesLongLinesWhole) {
+  PrinterPorts ports({}, testing::TestDirectory());
+  auto memory = std::make_unique<MemoryPrinterTarget>();
+  MemoryPrinterTarget& lpt1 = *memory;
+  ports.SetPort(1, std::move(memory));
+  PrinterChannel channel;
+  channel.Open(ports, "LPT1", 240);
+  // A cut line of stock 6 and the margin of a sleeve: no line end added at 80 columns.
+  const std::string cutLine = std::string(132, '-') + "\r\n";
+  const std::string margin = std::string(40, ' ') + std::string(60, 'x') + "\r\n";
+  const std::string longest = std::string(300, 'y');
+  channel.Write(cutLine);
+  channel.Write(margin);
+  channel.Write(longest);
+  channel.Close();
+  EXPECT_EQ(lpt1.jobs(), std::vector<std::string>{cutLine + margin + longest});
+}
+
 TEST(PrinterPorts, DefaultFilesAppendAcrossOpens) {
   const std::string dir = testing::TestDirectory();
   testing::RunIn(dir, "printf old > LPT1.PRN");

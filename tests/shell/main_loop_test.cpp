@@ -282,6 +282,23 @@ TEST_F(MainLoopTest, ReadOnAnEmptyDriveAbortedKeepsTheReadMenu) {
   EXPECT_EQ(app().catalogue.disk.totalBytes, 0);
 }
 
+TEST_F(MainLoopTest, AnAbortedReadLeavesNoFiguresOfTheDiskReadBefore) {
+  WriteFile(disk + "/README.TXT", "hello");
+  machine.Keys("R1D2R1a");
+  EXPECT_EQ(Run(), std::nullopt);
+  EXPECT_EQ(app().catalogue.count, 0);
+  EXPECT_EQ(app().catalogue.disk.filesRead, 0);
+  // The panel drawn after the abort.
+  EXPECT_EQ(machine.Text(13, 43, 26), " # Files: 0        Free: 0");
+  EXPECT_EQ(machine.Text(14, 5, 20), "  Volume:           ");
+  EXPECT_EQ(machine.Text(14, 43, 26), "Selected: 0       Total: 0");
+  // And the print job sees no disk.
+  machine.Keys("R2");
+  EXPECT_THROW(MainLoop(app()), ScriptExhausted);
+  EXPECT_NE(machine.RowText(13).find("You must READ a disk before printing!"), std::string::npos);
+  EXPECT_TRUE(Printed(1).empty());
+}
+
 TEST_F(MainLoopTest, ReadOnAnEmptyDriveContinuedOnceTheDiskIsIn) {
   const std::string later = root + "/none";
   machine.Keys("D2R1").Then([&] {
