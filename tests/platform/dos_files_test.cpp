@@ -97,5 +97,21 @@ TEST_F(DosFilesTest, CreateRefusesMissingDirectoriesAndFatDisks) {
   EXPECT_EQ(testing::FailureNumber([&] { files.OpenInput("A:\\ZZ.ZZ"); }), 53);
 }
 
+// A configuration kept on a floppy (HomeDir on drive A) is read through the disk reader.
+TEST_F(DosFilesTest, ReadsFromAFatDisk) {
+  RunIn(root_,
+        "export MTOOLS_SKIP_CHECK=1 && mkfs.fat -C disk.img 1440 >/dev/null && "
+        "mmd -i disk.img ::/HOME && mcopy -i disk.img Home/Quilmark.cfg ::/HOME/QUILMARK.CFG");
+  const Drives drives({"QM4_A=" + root_ + "/disk.img"});
+  DosFiles files(drives);
+  EXPECT_EQ(files.ReadWholeFile("A:\\HOME\\QUILMARK.CFG"), "old\r\nlines");
+  InputFile input = files.OpenInput("a:/home/quilmark.cfg");
+  EXPECT_EQ(input.ReadLine(), "old");
+  EXPECT_EQ(input.ReadLine(), "lines");
+  EXPECT_EQ(testing::FailureNumber([&] { input.ReadLine(); }), 62);
+  EXPECT_EQ(testing::FailureNumber([&] { files.OpenInput("A:\\HOME\\NONE.CFG"); }), 53);
+  EXPECT_EQ(testing::FailureNumber([&] { files.OpenInput("A:\\HOME"); }), 75);
+}
+
 }  // namespace
 }  // namespace quillmark
