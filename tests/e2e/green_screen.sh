@@ -22,6 +22,15 @@ after=$(cpu_ticks "$PID")
 used=$((after - before))
 echo "CPU while waiting: $used ticks of $((3 * $(getconf CLK_TCK)))"
 [ "$used" -lt $((3 * $(getconf CLK_TCK) / 10)) ] || fail "busy while waiting: $used ticks in 3 s"
+# A button held down on a title reopens that menu on every poll of the mouse: those polls wait
+# too.
+tm send-keys -t green -l $'\e[<0;56;2M'  # pressed on D)rive, never released
+expect_screen "Select default disk drive"
+before=$(cpu_ticks "$PID")
+sleep 2
+used=$(($(cpu_ticks "$PID") - before))
+echo "CPU with a button held: $used ticks of $((2 * $(getconf CLK_TCK)))"
+[ "$used" -lt $((2 * $(getconf CLK_TCK) / 10)) ] || fail "busy with a button held: $used ticks in 2 s"
 kill -TERM "$PID"
 expect_restored SIGTERM
 
