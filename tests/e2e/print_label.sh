@@ -41,6 +41,9 @@ cmp "$WORK/LPT1.PRN" "$GOLDEN" ||
 # 2. The virtual printer draws the labels as the job ends, not when the program does; the
 #    codes sent on quitting add no sheet.
 PDF=$FIXTURES/labels.pdf
+# The real clock: the printer's idle watch waits on it, which the fixed clock of a
+# sanitizer build turns into a failed wait, and no date of this case is looked at.
+BIN_PREFIX=
 start virtual 80 25 "QM4_A='$IMAGE' QM4_LPT1='pdf:$PDF'"
 expect_screen QUILMARK.CFG
 keys_then "WORK DISK" R 1
@@ -60,7 +63,6 @@ for i in $(seq 1 150); do
   touch -d '1994-01-01 00:00:00' "$FIXTURES/many/F$i.TXT"
 done
 mcopy -m -i "$IMAGE" "$FIXTURES"/many/* ::/
-BIN_PREFIX=
 start pipe 80 25 "QM4_A='$IMAGE' QM4_LPT1='|head -c 10 >/dev/null'"
 expect_screen QUILMARK.CFG
 keys_then "Number of Copies:" L 4
