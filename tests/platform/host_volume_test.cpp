@@ -136,6 +136,21 @@ TEST_F(HostVolumeTest, ResolvesByCaseAndByShortName) {
   EXPECT_EQ(volume.Entry({"Sub", "inner.txt"}).name, "INNER.TXT");
 }
 
+TEST_F(HostVolumeTest, AnExactSpellingWinsThenTheFirstInSortedOrder) {
+  RunIn(root_, "printf 1 > readme.TXT && printf 2 > ReadMe.txt && printf 3 > rEADME.txt");
+  HostVolume volume(root_);
+  struct Case {
+    const char* component;
+    const char* host;
+  };
+  for (const Case& c : {Case{"readme.TXT", "readme.TXT"}, Case{"rEADME.txt", "rEADME.txt"},
+                        Case{"README.TXT", "ReadMe.txt"}, Case{"Readme.Txt", "ReadMe.txt"}}) {
+    SCOPED_TRACE(c.component);
+    EXPECT_EQ(volume.HostPath({c.component}), root_ + "/" + c.host);
+    EXPECT_EQ(volume.HostPathForCreate({c.component}), root_ + "/" + c.host);
+  }
+}
+
 TEST_F(HostVolumeTest, MissingPartsFailAsDosDoes) {
   HostVolume volume(root_);
   struct Case {
