@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ namespace quillmark {
 namespace {
 
 constexpr char kBlankDate[] = "          ";
+constexpr int kDiskNotReady = 71;
 
 std::string UpperCase(std::string text) {
   for (char& c : text) {
@@ -101,11 +103,23 @@ void AskVolumeName(Console& console, DiskInfo& disk) {
 DiskBytes ReadDisk(Catalogue& catalogue, const Settings& settings, Dos& dos, const DosFiles& files,
                    FailureHandler& failures) {
   const DriveHold hold(dos.drives());
+  // A disk that stops being ready asks to Continue: the step then runs on the disk opened
+  // afresh, as the user may have put it in again or changed it.
+  const auto run = [&](const std::function<void()>& step) {
+    failures.Run([&] {
+      try {
+        step();
+      } catch (const Failure& failure) {
+        if (failure.number() == kDiskNotReady) hold.Forget();
+        throw;
+      }
+    });
+  };
   const std::string drive = settings.driveLetter;
   // The probe file is not expected to exist: "file not found" proves a readable disk.
-  failures.Run([&] { files.OpenInput(drive + ":\\zz.zz"); });
+  run([&] { files.OpenInput(drive + ":\\zz.zz"); });
   DiskBytes space;
-  failures.Run([&] { space = DiskSpace(dos, drive); });
+  run([&] { space = DiskSpace(dos, drive); });
 
   ScratchListing scratch;
   const std::vector<std::string> directories = CollectDirectories(dos, settings, scratch);

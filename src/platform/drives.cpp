@@ -130,7 +130,11 @@ DriveHold::DriveHold(const Drives& drives) : drives_(drives) {
 }
 
 DriveHold::~DriveHold() {
-  if (--drives_.holds_ == 0) drives_.held_.fill(nullptr);
+  if (--drives_.holds_ == 0) Forget();
+}
+
+void DriveHold::Forget() const {
+  drives_.held_.fill(nullptr);
 }
 
 }  // namespace quillmark

@@ -72,6 +72,10 @@ class DriveHold {
   DriveHold(const DriveHold&) = delete;
   DriveHold& operator=(const DriveHold&) = delete;
 
+  // Lets go of the disks opened so far: the next operation opens its drive afresh, as after
+  // a disk was changed.
+  void Forget() const;
+
  private:
   const Drives& drives_;
 };

@@ -78,5 +78,29 @@ TEST(Drives, OpenRefusesWhatIsNotThere) {
   }
 }
 
+TEST(Drives, AHoldSharesEachFatDiskUntilItEnds) {
+  const std::string root = testing::TestDirectory();
+  RunIn(root, "mkdir disk && mkfs.fat -C floppy.img 1440 >/dev/null");
+  const Drives drives({"QM4_A=" + root + "/floppy.img", "QM4_D=" + root + "/disk"});
+  EXPECT_NE(drives.Open('A').volume, drives.Open('A').volume) << "afresh without a hold";
+  std::shared_ptr<Volume> held;
+  {
+    const DriveHold hold(drives);
+    held = drives.Open('a').volume;
+    EXPECT_EQ(drives.Open('A').volume, held);
+    {
+      const DriveHold inner(drives);
+      EXPECT_EQ(drives.Open('A').volume, held);
+    }
+    EXPECT_EQ(drives.Open('A').volume, held) << "an inner hold leaves the outer one";
+    EXPECT_NE(drives.Open('D').volume, drives.Open('D').volume) << "host directories afresh";
+    hold.Forget();
+    EXPECT_NE(drives.Open('A').volume, held);
+    held = drives.Open('A').volume;
+    EXPECT_EQ(drives.Open('A').volume, held);
+  }
+  EXPECT_NE(drives.Open('A').volume, held);
+}
+
 }  // namespace
 }  // namespace quillmark
