@@ -73,6 +73,7 @@ TEST(EscpInterpreter, EachCodeSetsPitchWidthHeightAndWeight) {
       {"ESC S 1 subscript", "\x1bS\x01", kPica, 90, 45 + 70, false, false, Script::Subscript},
       {"ESC S \"1\"", "\x1bS1", kPica, 90, 115, false, false, Script::Subscript},
       {"ESC S 0 superscript", "\x1bS\x00"s, kPica, 90, 70, false, false, Script::Superscript},
+      {"ESC S \"0\"", "\x1bS0", kPica, 90, 70, false, false, Script::Superscript},
       {"ESC T", "\x1bS1\x1bT", kPica, 135, 105, false, false, Script::Normal},
       {"ESC S 5 changes nothing", "\x1bS\x05", kPica, 135, 105, false, false, Script::Normal},
       {"ESC @ resets every mode",
