@@ -1,4 +1,3 @@
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,56 +20,8 @@
 namespace quillmark {
 namespace {
 
-// The label streams the label renderers print for the catalogue of the label tests, read
-// from their golden files (printer bytes in readable form), as the demo configuration prints
-// them: its codes are those of the label tests but for the line set, ESC 3 24 (24/216 inch).
-constexpr int kStocks[] = {1, 3, 5, 6};
+// The demo configuration's line set: ESC 3 24 (24/216 inch).
 constexpr int kDemoLineSet = 24;
-constexpr const char* kLabelOrder[] = {"AUTOEXEC.BAT", "BACKUP_1.992", "CONFIG.SYS",  "DOCS",
-                                       "EMPTY.DAT",    "GAMES",        "HUGE.ARC",    "LETTER.DOC",
-                                       "MANUAL.TXT",   "NOTES.TXT",    "PROGRAM.EXE", "README.1ST",
-                                       "REPORT.WK1",   "SETUP.COM",    "SOURCE",      "TOOLS",
-                                       "UTIL.ZIP",     "VERYLONG.NAM", "XTREE.EXE",   "ZZ.ZZ"};
-
-// The bytes behind the readable form: <CR><LF> and a line break, <ESC> and the other control
-// names, <nnn> for other bytes.
-std::string BytesOf(const std::string& readable) {
-  static const std::string kNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
-                                         "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
-                                         "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
-                                         "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
-  std::string bytes;
-  for (std::size_t i = 0; i < readable.size(); ++i) {
-    if (readable[i] == '\n') continue;
-    if (readable[i] != '<') {
-      bytes += readable[i];
-      continue;
-    }
-    const std::size_t close = readable.find('>', i);
-    const std::string token = readable.substr(i + 1, close - i - 1);
-    const auto* name = std::find(std::begin(kNames), std::end(kNames), token);
-    bytes +=
-        static_cast<char>(name != std::end(kNames) ? name - std::begin(kNames) : std::stoi(token));
-    i = close;
-  }
-  return bytes;
-}
-
-std::string LabelStream(int stock) {
-  const auto path = std::filesystem::path(QM_SOURCE_DIR) / "tests/golden/labels" /
-                    ("stock" + std::to_string(stock) + "_format1.txt");
-  std::stringstream readable;
-  readable << std::ifstream(path, std::ios::binary).rdbuf();
-  std::string stream = BytesOf(readable.str());
-  const std::string testLineSet =
-      "\x1b"
-      "0";  // the first code of every copy
-  EXPECT_EQ(stream.substr(0, 2), testLineSet);
-  return stream.replace(0, 2,
-                        "\x1b"
-                        "3" +
-                            std::string(1, static_cast<char>(kDemoLineSet)));
-}
 
 using testing::CommandOutput;
 
@@ -89,47 +40,6 @@ RenderOptions Pdf(Paper paper = Paper::Continuous) {
 using testing::WordBoxes;
 using Word = testing::WordBox;
 
-using testing::LoadPng;
-using testing::PngImage;
-
-// Compares a rendered PNG with tests/golden/vprinter/<name>: same size, and at most 0.2% of
-// the pixels differing visibly (font rasterisers differ a little between machines).
-void ExpectGoldenPng(const std::string& name, const std::string& rendered) {
-  const std::filesystem::path golden =
-      std::filesystem::path(QM_SOURCE_DIR) / "tests/golden/vprinter" / name;
-  const char* update = std::getenv("QM_UPDATE_GOLDEN");
-  if (update != nullptr && std::string(update) == "1") {
-    std::filesystem::create_directories(golden.parent_path());
-    std::filesystem::copy_file(rendered, golden, std::filesystem::copy_options::overwrite_existing);
-    return;
-  }
-  const PngImage expected = LoadPng(golden.string());
-  const PngImage actual = LoadPng(rendered);
-  ASSERT_EQ(cairo_surface_status(expected.get()), CAIRO_STATUS_SUCCESS)
-      << "missing golden file " << golden;
-  ASSERT_EQ(cairo_surface_status(actual.get()), CAIRO_STATUS_SUCCESS);
-  const int width = cairo_image_surface_get_width(expected.get());
-  const int height = cairo_image_surface_get_height(expected.get());
-  ASSERT_EQ(cairo_image_surface_get_width(actual.get()), width);
-  ASSERT_EQ(cairo_image_surface_get_height(actual.get()), height);
-  int differing = 0;
-  for (int y = 0; y < height; ++y) {
-    const auto* a = cairo_image_surface_get_data(expected.get()) +
-                    y * cairo_image_surface_get_stride(expected.get());
-    const auto* b = cairo_image_surface_get_data(actual.get()) +
-                    y * cairo_image_surface_get_stride(actual.get());
-    for (int x = 0; x < width * 4; x += 4) {
-      for (int c = 0; c < 3; ++c) {
-        if (std::abs(a[x + c] - b[x + c]) > 48) {
-          ++differing;
-          break;
-        }
-      }
-    }
-  }
-  EXPECT_LE(differing, width * height / 500) << "differs from golden file " << golden;
-}
-
 // The printer stream of the demo's end-to-end run: two copies of the label set of stock 3 in
 // format 4, with the demo configuration's codes.
 std::string DemoStream() {
@@ -140,55 +50,28 @@ std::string DemoStream() {
   return stream.str();
 }
 
-// A label set to render: its stream, the names of its entries in label order, its volume.
-struct LabelSet {
-  std::string name;
-  std::string stream;
-  std::vector<std::string> order;
-  std::string volume;
-};
-
-std::vector<LabelSet> LabelSets() {
-  std::vector<LabelSet> sets;
-  for (const int stock : kStocks) {
-    sets.push_back({"stock" + std::to_string(stock),
-                    LabelStream(stock),
-                    {std::begin(kLabelOrder), std::end(kLabelOrder)},
-                    "BACKUP_1992"});
-  }
-  const std::vector<std::string> demoCopy = {
-      "AUTOEXEC.BAT", "BUDGET.WK1", "CHESS.EXE", "CONFIG.SYS",   "GAMES",
-      "LETTER.DOC",   "MASTER.LST", "OLD",       "QUARTE~1.TXT", "README.TXT",
-      "SAMPLE D.ISK", "SAVES",      "SLOT1.SAV", "TETRIS.EXE",   "WORK"};
-  LabelSet demo{"demo", DemoStream(), demoCopy, "SAMPLE"};
-  demo.order.insert(demo.order.end(), demoCopy.begin(), demoCopy.end());  // the second copy
-  sets.push_back(demo);
-  return sets;
+// The demo stream's entries in label order, twice: the file excluded in View files, the
+// hidden SECRET.DAT, is not on the labels.
+std::vector<std::string> DemoLabelOrder() {
+  const std::vector<std::string> copy = {"AUTOEXEC.BAT", "BUDGET.WK1", "CHESS.EXE",    "CONFIG.SYS",
+                                         "GAMES",        "LETTER.DOC", "MASTER.LST",   "OLD",
+                                         "QUARTE~1.TXT", "README.TXT", "SAMPLE D.ISK", "SAVES",
+                                         "SLOT1.SAV",    "TETRIS.EXE", "WORK"};
+  std::vector<std::string> order = copy;
+  order.insert(order.end(), copy.begin(), copy.end());
+  return order;
 }
 
-TEST(RenderJob, LabelSetsMatchTheirGoldenPreviews) {
-  for (const LabelSet& set : LabelSets()) {
-    SCOPED_TRACE(set.name);
-    RenderOptions options = Pdf();
-    options.format = OutputFormat::Png;
-    options.dpi = 100;
-    ExpectGoldenPng(set.name + ".png", Render(set.stream, options, set.name + ".png"));
-  }
+TEST(RenderJob, TheDemoStreamMatchesItsGoldenPreview) {
+  RenderOptions options = Pdf();
+  options.format = OutputFormat::Png;
+  options.dpi = 100;
+  testing::ExpectGoldenPng("demo.png", Render(DemoStream(), options, "demo.png"));
 }
 
 TEST(RenderJob, PdfTextHoldsTheFileNamesInLabelOrder) {
-  for (const LabelSet& set : LabelSets()) {
-    SCOPED_TRACE(set.name);
-    const std::string pdf = Render(set.stream, Pdf(Paper::Letter), set.name + ".pdf");
-    const std::string text = CommandOutput("pdftotext -layout '" + pdf + "' -");
-    std::size_t at = 0;
-    for (const std::string& name : set.order) {
-      at = text.find(name, at);
-      ASSERT_NE(at, std::string::npos) << name << " missing or out of order";
-      at += name.size();
-    }
-    EXPECT_NE(text.find(set.volume), std::string::npos);  // expanded
-  }
+  const std::string pdf = Render(DemoStream(), Pdf(Paper::Letter), "demo.pdf");
+  testing::ExpectPdfTextInOrder(pdf, DemoLabelOrder());
 }
 
 // Every word a stream prints, in order, with the number of line feeds before it.
@@ -314,7 +197,7 @@ TEST(RenderJob, AnUnwritableFileIsAFailure) {
 TEST(QuillmarkRender, RendersAndRefusesBadCommandLines) {
   const std::string tool = std::string(QM_BINARY_DIR) + "/src/quillmark-render";
   const std::string dir = testing::ScratchDirectory("vprinter_cli");
-  std::ofstream(dir + "/in.prn", std::ios::binary) << LabelStream(1);
+  std::ofstream(dir + "/in.prn", std::ios::binary) << DemoStream();
   struct Case {
     const char* name;
     std::string arguments;

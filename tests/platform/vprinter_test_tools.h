@@ -1,9 +1,12 @@
 #pragma once
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -43,6 +46,17 @@ inline std::string XmlText(std::string_view xml) {
   return text;
 }
 
+// Expects the text of the PDF (as pdftotext lays it out) to hold each of `words`, in order.
+inline void ExpectPdfTextInOrder(const std::string& pdf, const std::vector<std::string>& words) {
+  const std::string text = CommandOutput("pdftotext -layout '" + pdf + "' -");
+  std::size_t at = 0;
+  for (const std::string& word : words) {
+    at = text.find(word, at);
+    ASSERT_NE(at, std::string::npos) << word << " missing or out of order";
+    at += word.size();
+  }
+}
+
 struct WordBox {
   double xMin, yMin, xMax, yMax;
   std::string text;
@@ -71,6 +85,45 @@ using PngImage = std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)>;
 // A PNG file decoded; its status says whether it could be read.
 inline PngImage LoadPng(const std::string& path) {
   return PngImage(cairo_image_surface_create_from_png(path.c_str()), cairo_surface_destroy);
+}
+
+// Compares a rendered PNG with tests/golden/vprinter/<name>: same size, and at most 0.2% of
+// the pixels differing visibly (font rasterisers differ a little between machines). With
+// QM_UPDATE_GOLDEN=1 the golden file is rewritten instead (look at it before committing it).
+inline void ExpectGoldenPng(const std::string& name, const std::string& rendered) {
+  const std::filesystem::path golden =
+      std::filesystem::path(QM_SOURCE_DIR) / "tests/golden/vprinter" / name;
+  const char* update = std::getenv("QM_UPDATE_GOLDEN");
+  if (update != nullptr && std::string(update) == "1") {
+    std::filesystem::create_directories(golden.parent_path());
+    std::filesystem::copy_file(rendered, golden, std::filesystem::copy_options::overwrite_existing);
+    return;
+  }
+  const PngImage expected = LoadPng(golden.string());
+  const PngImage actual = LoadPng(rendered);
+  ASSERT_EQ(cairo_surface_status(expected.get()), CAIRO_STATUS_SUCCESS)
+      << "missing golden file " << golden;
+  ASSERT_EQ(cairo_surface_status(actual.get()), CAIRO_STATUS_SUCCESS);
+  const int width = cairo_image_surface_get_width(expected.get());
+  const int height = cairo_image_surface_get_height(expected.get());
+  ASSERT_EQ(cairo_image_surface_get_width(actual.get()), width);
+  ASSERT_EQ(cairo_image_surface_get_height(actual.get()), height);
+  int differing = 0;
+  for (int y = 0; y < height; ++y) {
+    const auto* a = cairo_image_surface_get_data(expected.get()) +
+                    y * cairo_image_surface_get_stride(expected.get());
+    const auto* b = cairo_image_surface_get_data(actual.get()) +
+                    y * cairo_image_surface_get_stride(actual.get());
+    for (int x = 0; x < width * 4; x += 4) {
+      for (int c = 0; c < 3; ++c) {
+        if (std::abs(a[x + c] - b[x + c]) > 48) {
+          ++differing;
+          break;
+        }
+      }
+    }
+  }
+  EXPECT_LE(differing, width * height / 500) << "differs from golden file " << golden;
 }
 
 }  // namespace quillmark::testing
