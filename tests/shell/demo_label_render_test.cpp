@@ -53,7 +53,10 @@ class DemoLabelRender : public ::testing::Test {
     return path;
   }
 
-  std::string directory = testing::ScratchDirectory("demo_label_render");
+  // Each test its own directory: ctest runs them side by side.
+  std::string directory =
+      testing::ScratchDirectory(std::string("demo_label_render/") +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::string image = directory + "/demo.img";
   Drives drives{{"QM4_A=" + image, std::string("QM4_H=") + QM_SOURCE_DIR + "/demo/home"}};
   Dos dos{drives};
