@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "QBUTIL/pick_list.h"
+#include "platform/blanks.h"
 
 namespace quillmark {
 namespace {
@@ -13,12 +14,6 @@ namespace {
 constexpr std::size_t kSizeWidth = 7;
 constexpr int kLineWidth = 45;
 constexpr char kTitle[] = "[FileName  -   Size   -   Date   -   Time]";
-
-std::string_view Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 std::string RightAligned(std::string_view text) {
   return std::string(kSizeWidth - std::min(text.size(), kSizeWidth), ' ') + std::string(text);
@@ -42,7 +37,7 @@ std::string InUnits(std::uint64_t bytes) {
 }  // namespace
 
 std::string SizeColumn(std::string_view sizeText) {
-  const std::string_view text = Trimmed(sizeText);
+  const std::string text = Trimmed(sizeText);
   if (text.size() <= kSizeWidth) return RightAligned(text);
   std::uint64_t bytes = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), bytes);

@@ -4,7 +4,7 @@
 
 #include "QBUTIL/edit_field.h"
 #include "QBUTIL/window.h"
-#include "catalogue/blanks.h"
+#include "platform/blanks.h"
 
 namespace quillmark {
 namespace {

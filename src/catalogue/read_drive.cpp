@@ -13,7 +13,7 @@
 #include "QBUTIL/edit_field.h"
 #include "QBUTIL/screen.h"
 #include "QBUTIL/window.h"
-#include "catalogue/blanks.h"
+#include "platform/blanks.h"
 
 namespace quillmark {
 namespace {

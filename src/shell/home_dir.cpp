@@ -2,16 +2,11 @@
 
 #include <cstddef>
 
+#include "platform/blanks.h"
 #include "platform/cp437.h"
 
 namespace quillmark {
 namespace {
-
-std::string TrimBlanks(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 constexpr std::size_t kHomeDirLength = 120;
 
@@ -21,7 +16,7 @@ std::string HomeDir(const std::vector<std::string>& environmentStrings) {
   std::string home;
   for (const std::string& entry : environmentStrings) {
     if (UpperCase(entry.substr(0, 4)) != "QM4=") continue;
-    home = TrimBlanks(entry.substr(4, kHomeDirLength));
+    home = Trimmed(entry.substr(4, kHomeDirLength));
     // An empty value still names a directory: the root of the current drive.
     if (home.empty() || home.back() != '\\') home += '\\';
     break;

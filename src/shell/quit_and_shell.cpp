@@ -4,6 +4,7 @@
 #include "QBUTIL/mouse.h"
 #include "QBUTIL/screen.h"
 #include "QBUTIL/window.h"
+#include "platform/blanks.h"
 #include "platform/cp437.h"
 #include "shell/line_input.h"
 #include "shell/menu_commands.h"
@@ -29,10 +30,8 @@ void ShellCommand(App& app, int) {
   PrintAt(console, 15, 12, 15, 4, "Enter DOS command or press Enter for DOS prompt.");
   PrintAt(console, 16, 12, 15, 4, "Enter EXIT to return to Quillmark.");
   PrintAt(console, 14, 12, 15, 4, "Command to Execute: ");
-  std::string command = LineInput(console);
   // Blanks around the command mean nothing to the shell, and would hide an EXIT.
-  command.erase(0, command.find_first_not_of(' '));
-  command.erase(command.find_last_not_of(' ') + 1);
+  const std::string command = Trimmed(LineInput(console));
   if (UpperCase(command) == "EXIT") return;
   console.SetColour(15, 0);
   console.Cls();

@@ -4,7 +4,7 @@
 
 namespace quillmark {
 
-// The catalogue's texts are padded with blanks; these take the padding off again.
+// Screen and catalogue texts are padded with blanks; these take the padding off again.
 inline std::string WithoutTrailingBlanks(std::string_view text) {
   return std::string(text.substr(0, text.find_last_not_of(' ') + 1));
 }
