@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/fat/fat_volume.h"
+#include "platform/disk/fat/fat_volume.h"
 
 namespace {
 

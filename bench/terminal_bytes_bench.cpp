@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/scripted_machine.h"
+#include "platform/machine/video_page.h"
 #include "platform/terminal/renderer.h"
-#include "platform/video_page.h"
+#include "platform/text/cp437.h"
 #include "shell/app.h"
 #include "shell/start_up.h"
+#include "support/scripted_machine.h"
 
 namespace quillmark {
 namespace {

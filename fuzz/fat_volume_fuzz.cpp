@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/failure.h"
-#include "platform/fat/fat_volume.h"
+#include "platform/disk/fat/fat_volume.h"
+#include "platform/machine/failure.h"
 
 namespace {
 

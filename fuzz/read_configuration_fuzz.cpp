@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "config/configuration_file.h"
-#include "platform/failure.h"
+#include "platform/machine/failure.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/failure.h"
+#include "platform/machine/failure.h"
 #include "platform/terminal/terminal_machine.h"
 #include "shell/app.h"
 #include "shell/start_up.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "QBUTIL/edit_field.h"
-#include "QBUTIL/window.h"
-#include "platform/blanks.h"
+#include "platform/text/blanks.h"
+#include "ui/edit_field.h"
+#include "ui/window.h"
 
 namespace quillmark {
 namespace {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "BIOSUTIL/drive_facts.h"
-#include "BIOSUTIL/file_list_view.h"
-#include "BIOSUTIL/list_directory.h"
-#include "QBUTIL/edit_field.h"
-#include "QBUTIL/screen.h"
-#include "QBUTIL/window.h"
-#include "platform/blanks.h"
+#include "catalogue/file_list_view.h"
+#include "dos/drive_facts.h"
+#include "dos/list_directory.h"
+#include "platform/text/blanks.h"
+#include "ui/edit_field.h"
+#include "ui/screen.h"
+#include "ui/window.h"
 
 namespace quillmark {
 namespace {

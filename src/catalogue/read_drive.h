@@ -1,10 +1,10 @@
 #pragma once
-#include "QBUTIL/console.h"
-#include "QBUTIL/failure_handler.h"
-#include "catalogue/catalogue.h"
-#include "config/settings.h"
-#include "platform/dos.h"
-#include "platform/dos_files.h"
+#include "platform/disk/dos.h"
+#include "platform/disk/dos_files.h"
+#include "records/catalogue.h"
+#include "records/settings.h"
+#include "ui/console.h"
+#include "ui/failure_handler.h"
 
 namespace quillmark {
 

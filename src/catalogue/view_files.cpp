@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "BIOSUTIL/file_list_view.h"
-#include "QBUTIL/dialogs.h"
-#include "QBUTIL/screen.h"
-#include "QBUTIL/window.h"
+#include "catalogue/file_list_view.h"
+#include "ui/dialogs.h"
+#include "ui/screen.h"
+#include "ui/window.h"
 
 namespace quillmark {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-#include "QBUTIL/console.h"
-#include "catalogue/catalogue.h"
+#include "records/catalogue.h"
+#include "ui/console.h"
 
 namespace quillmark {
 

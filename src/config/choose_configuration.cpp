@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "BIOSUTIL/file_list_view.h"
-#include "BIOSUTIL/list_directory.h"
-#include "QBUTIL/screen.h"
-#include "QBUTIL/window.h"
+#include "catalogue/file_list_view.h"
 #include "config/colours.h"
 #include "config/config_name.h"
 #include "config/load_configuration.h"
+#include "dos/list_directory.h"
+#include "ui/screen.h"
+#include "ui/window.h"
 
 namespace quillmark {
 namespace {

@@ -1,6 +1,6 @@
 #include "config/config_item_reader.h"
 
-#include "platform/failure.h"
+#include "platform/machine/failure.h"
 
 namespace quillmark {
 namespace {

@@ -1,6 +1,6 @@
 #include "config/config_name.h"
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace quillmark {
 

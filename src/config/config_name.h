@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace quillmark {
 

@@ -3,7 +3,7 @@
 #include "config/config_item_reader.h"
 #include "config/numeric_value.h"
 #include "config/printer_code.h"
-#include "platform/failure.h"
+#include "platform/machine/failure.h"
 
 namespace quillmark {
 namespace {

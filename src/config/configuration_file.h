@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "config/settings.h"
-#include "platform/dos_files.h"
+#include "platform/disk/dos_files.h"
+#include "records/settings.h"
 
 namespace quillmark {
 

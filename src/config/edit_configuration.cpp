@@ -2,14 +2,14 @@
 
 #include <string_view>
 
-#include "BIOSUTIL/file_attributes.h"
-#include "QBUTIL/edit_field.h"
-#include "QBUTIL/screen.h"
-#include "QBUTIL/window.h"
 #include "config/colours.h"
 #include "config/config_name.h"
 #include "config/editor_screen.h"
 #include "config/printer_code.h"
+#include "dos/file_attributes.h"
+#include "ui/edit_field.h"
+#include "ui/screen.h"
+#include "ui/window.h"
 
 namespace quillmark {
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 #include <string>
 
-#include "QBUTIL/console.h"
 #include "config/configuration_file.h"
-#include "config/settings.h"
-#include "platform/dos.h"
+#include "platform/disk/dos.h"
+#include "records/settings.h"
+#include "ui/console.h"
 
 namespace quillmark {
 

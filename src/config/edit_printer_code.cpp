@@ -1,11 +1,11 @@
 #include <algorithm>
 
-#include "QBUTIL/dialogs.h"
-#include "QBUTIL/edit_field.h"
-#include "QBUTIL/screen.h"
 #include "config/colours.h"
 #include "config/editor_screen.h"
 #include "config/printer_code.h"
+#include "ui/dialogs.h"
+#include "ui/edit_field.h"
+#include "ui/screen.h"
 
 namespace quillmark {
 namespace {

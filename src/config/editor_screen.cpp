@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "QBUTIL/screen.h"
 #include "config/colours.h"
-#include "platform/video_page.h"
+#include "platform/machine/video_page.h"
+#include "ui/screen.h"
 
 namespace quillmark {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "QBUTIL/console.h"
+#include "ui/console.h"
 
 namespace quillmark {
 

@@ -1,10 +1,10 @@
 #include "config/load_configuration.h"
 
-#include "BIOSUTIL/file_attributes.h"
-#include "QBUTIL/dialogs.h"
-#include "QBUTIL/screen.h"
-#include "QBUTIL/window.h"
 #include "config/colours.h"
+#include "dos/file_attributes.h"
+#include "ui/dialogs.h"
+#include "ui/screen.h"
+#include "ui/window.h"
 
 namespace quillmark {
 namespace {

@@ -2,8 +2,8 @@
 #include <array>
 #include <string>
 
-#include "catalogue/catalogue.h"
-#include "config/settings.h"
+#include "records/catalogue.h"
+#include "records/settings.h"
 
 namespace quillmark {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <span>
 
-#include "catalogue/catalogue.h"
 #include "labels/label_run.h"
+#include "records/catalogue.h"
 
 namespace quillmark {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/catalogue.h"
-#include "config/settings.h"
+#include "records/catalogue.h"
+#include "records/settings.h"
 
 namespace quillmark {
 

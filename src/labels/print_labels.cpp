@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
-#include "BIOSUTIL/printer_status.h"
-#include "QBUTIL/dialogs.h"
-#include "QBUTIL/screen.h"
-#include "QBUTIL/window.h"
+#include "dos/printer_status.h"
 #include "labels/label_geometry.h"
 #include "labels/label_headers.h"
 #include "labels/label_renderer.h"
 #include "labels/label_run.h"
+#include "ui/dialogs.h"
+#include "ui/screen.h"
+#include "ui/window.h"
 
 namespace quillmark {
 namespace {

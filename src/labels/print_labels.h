@@ -1,10 +1,10 @@
 #pragma once
 #include <string>
 
-#include "QBUTIL/console.h"
-#include "catalogue/catalogue.h"
-#include "config/settings.h"
-#include "platform/printer_ports.h"
+#include "platform/printer/printer_ports.h"
+#include "records/catalogue.h"
+#include "records/settings.h"
+#include "ui/console.h"
 
 namespace quillmark {
 

@@ -2,17 +2,17 @@
 #include <memory>
 #include <string>
 
-#include "QBUTIL/console.h"
-#include "QBUTIL/dialogs.h"
-#include "QBUTIL/failure_handler.h"
-#include "QBUTIL/menu_bar.h"
-#include "catalogue/catalogue.h"
 #include "config/configuration_file.h"
-#include "config/settings.h"
-#include "platform/dos.h"
-#include "platform/dos_files.h"
-#include "platform/drives.h"
-#include "platform/printer_ports.h"
+#include "platform/disk/dos.h"
+#include "platform/disk/dos_files.h"
+#include "platform/disk/drives.h"
+#include "platform/printer/printer_ports.h"
+#include "records/catalogue.h"
+#include "records/settings.h"
+#include "ui/console.h"
+#include "ui/dialogs.h"
+#include "ui/failure_handler.h"
+#include "ui/menu_bar.h"
 
 namespace quillmark {
 

@@ -1,6 +1,6 @@
 #include "shell/green_screen.h"
 
-#include "QBUTIL/window.h"
+#include "ui/window.h"
 
 namespace quillmark {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QBUTIL/console.h"
+#include "ui/console.h"
 
 namespace quillmark {
 

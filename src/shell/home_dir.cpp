@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "platform/blanks.h"
-#include "platform/cp437.h"
+#include "platform/text/blanks.h"
+#include "platform/text/cp437.h"
 
 namespace quillmark {
 namespace {

@@ -1,6 +1,6 @@
 #include "shell/line_input.h"
 
-#include "QBUTIL/screen.h"
+#include "ui/screen.h"
 
 namespace quillmark {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "QBUTIL/console.h"
+#include "ui/console.h"
 
 namespace quillmark {
 

@@ -1,9 +1,9 @@
 #include "shell/main_loop.h"
 
-#include "QBUTIL/mouse.h"
 #include "shell/dispatch.h"
 #include "shell/menu_texts.h"
 #include "shell/status_panel.h"
+#include "ui/mouse.h"
 
 namespace quillmark {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "QBUTIL/menu_bar.h"
-#include "config/settings.h"
+#include "records/settings.h"
+#include "ui/menu_bar.h"
 
 namespace quillmark {
 

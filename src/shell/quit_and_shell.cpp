@@ -1,14 +1,14 @@
 // Leaving the program, and the command shell that it comes back from.
-#include "BIOSUTIL/printer_status.h"
-#include "QBUTIL/dialogs.h"
-#include "QBUTIL/mouse.h"
-#include "QBUTIL/screen.h"
-#include "QBUTIL/window.h"
-#include "platform/blanks.h"
-#include "platform/cp437.h"
+#include "dos/printer_status.h"
+#include "platform/text/blanks.h"
+#include "platform/text/cp437.h"
 #include "shell/line_input.h"
 #include "shell/menu_commands.h"
 #include "shell/printer_channel.h"
+#include "ui/dialogs.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+#include "ui/window.h"
 
 namespace quillmark {
 

@@ -1,14 +1,14 @@
 // The choices the main menu carries out itself: format, size, drive, copies, printer port and
 // the configuration editor.
-#include "BIOSUTIL/file_attributes.h"
-#include "QBUTIL/dialogs.h"
-#include "QBUTIL/edit_field.h"
-#include "QBUTIL/window.h"
 #include "config/configuration_file.h"
 #include "config/edit_configuration.h"
 #include "config/numeric_value.h"
+#include "dos/file_attributes.h"
 #include "shell/menu_commands.h"
 #include "shell/printer_channel.h"
+#include "ui/dialogs.h"
+#include "ui/edit_field.h"
+#include "ui/window.h"
 
 namespace quillmark {
 namespace {

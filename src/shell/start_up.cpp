@@ -1,6 +1,5 @@
 #include "shell/start_up.h"
 
-#include "QBUTIL/mouse.h"
 #include "config/config_name.h"
 #include "config/edit_configuration.h"
 #include "config/load_configuration.h"
@@ -8,6 +7,7 @@
 #include "shell/home_dir.h"
 #include "shell/main_loop.h"
 #include "shell/printer_channel.h"
+#include "ui/mouse.h"
 
 namespace quillmark {
 namespace {

@@ -1,9 +1,9 @@
 #include "shell/status_panel.h"
 
-#include "QBUTIL/number_text.h"
-#include "QBUTIL/screen.h"
-#include "QBUTIL/window.h"
 #include "labels/label_geometry.h"
+#include "ui/number_text.h"
+#include "ui/screen.h"
+#include "ui/window.h"
 
 namespace quillmark {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "QBUTIL/console.h"
-#include "catalogue/catalogue.h"
-#include "config/settings.h"
+#include "records/catalogue.h"
+#include "records/settings.h"
+#include "ui/console.h"
 
 namespace quillmark {
 

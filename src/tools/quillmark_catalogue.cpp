@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "BIOSUTIL/file_list_view.h"
-#include "QBUTIL/console.h"
-#include "QBUTIL/failure_handler.h"
+#include "catalogue/file_list_view.h"
 #include "catalogue/read_drive.h"
-#include "platform/dos.h"
-#include "platform/dos_files.h"
-#include "platform/drives.h"
-#include "platform/failure.h"
+#include "platform/disk/dos.h"
+#include "platform/disk/dos_files.h"
+#include "platform/disk/drives.h"
+#include "platform/machine/failure.h"
+#include "ui/console.h"
+#include "ui/failure_handler.h"
 
 extern char** environ;
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/failure.h"
-#include "platform/vprinter/render_job.h"
+#include "platform/machine/failure.h"
+#include "vprinter/render_job.h"
 
 namespace quillmark {
 namespace {

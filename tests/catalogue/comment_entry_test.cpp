@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/scripted_machine.h"
 #include "support/golden.h"
+#include "support/scripted_machine.h"
 
 namespace quillmark {
 namespace {

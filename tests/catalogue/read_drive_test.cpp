@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host_tree.h"
-#include "platform/scripted_machine.h"
+#include "platform/disk/host_tree.h"
 #include "support/golden.h"
+#include "support/scripted_machine.h"
 
 namespace quillmark {
 namespace {

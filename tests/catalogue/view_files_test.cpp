@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_machine.h"
 #include "support/golden.h"
+#include "support/scripted_machine.h"
 
 namespace quillmark {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "config/config_test_support.h"
 #include "config/configuration_file.h"
-#include "platform/scripted_machine.h"
 #include "support/golden.h"
+#include "support/scripted_machine.h"
 
 namespace quillmark {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/failure.h"
+#include "platform/machine/failure.h"
 
 namespace quillmark {
 namespace {

@@ -6,10 +6,10 @@
 #include <sstream>
 #include <string>
 
-#include "config/settings.h"
-#include "platform/dos.h"
-#include "platform/dos_files.h"
-#include "platform/drives.h"
+#include "platform/disk/dos.h"
+#include "platform/disk/dos_files.h"
+#include "platform/disk/drives.h"
+#include "records/settings.h"
 #include "support/golden.h"
 
 namespace quillmark {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "config/config_test_support.h"
-#include "platform/failure.h"
+#include "platform/machine/failure.h"
 #include "support/golden.h"
 
 namespace quillmark {

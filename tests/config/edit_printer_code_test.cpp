@@ -2,7 +2,7 @@
 
 #include "config/editor_screen.h"
 #include "config/printer_code.h"
-#include "platform/scripted_machine.h"
+#include "support/scripted_machine.h"
 
 namespace quillmark {
 namespace {

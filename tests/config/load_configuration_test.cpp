@@ -4,9 +4,9 @@
 
 #include "config/config_test_support.h"
 #include "config/configuration_file.h"
-#include "platform/failure.h"
-#include "platform/scripted_machine.h"
+#include "platform/machine/failure.h"
 #include "support/golden.h"
+#include "support/scripted_machine.h"
 
 namespace quillmark {
 namespace {

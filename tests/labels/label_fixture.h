@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "catalogue/catalogue.h"
-#include "config/settings.h"
+#include "records/catalogue.h"
+#include "records/settings.h"
 
 namespace quillmark::testing {
 

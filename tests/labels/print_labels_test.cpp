@@ -10,10 +10,10 @@
 
 #include "labels/label_fixture.h"
 #include "labels/label_geometry.h"
-#include "platform/failure.h"
-#include "platform/printer_target.h"
-#include "platform/scripted_machine.h"
+#include "platform/machine/failure.h"
+#include "platform/printer/printer_target.h"
 #include "support/golden.h"
+#include "support/scripted_machine.h"
 
 namespace quillmark {
 namespace {

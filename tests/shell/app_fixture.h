@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/scripted_machine.h"
 #include "shell/app.h"
 #include "support/golden.h"
+#include "support/scripted_machine.h"
 
 namespace quillmark::testing {
 

@@ -4,21 +4,21 @@
 #include <string>
 #include <vector>
 
-#include "QBUTIL/console.h"
-#include "QBUTIL/failure_handler.h"
-#include "catalogue/catalogue.h"
 #include "catalogue/read_drive.h"
 #include "config/configuration_file.h"
-#include "config/settings.h"
 #include "labels/label_geometry.h"
 #include "labels/print_labels.h"
-#include "platform/dos.h"
-#include "platform/dos_files.h"
-#include "platform/drives.h"
-#include "platform/scripted_machine.h"
-#include "platform/vprinter/render_job.h"
-#include "platform/vprinter_test_tools.h"
+#include "platform/disk/dos.h"
+#include "platform/disk/dos_files.h"
+#include "platform/disk/drives.h"
+#include "records/catalogue.h"
+#include "records/settings.h"
 #include "support/golden.h"
+#include "support/scripted_machine.h"
+#include "ui/console.h"
+#include "ui/failure_handler.h"
+#include "vprinter/render_job.h"
+#include "vprinter/vprinter_test_tools.h"
 
 namespace quillmark {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scripted_machine.h"
+#include "support/scripted_machine.h"
 
 namespace quillmark {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/host_tree.h"
+#include "platform/disk/host_tree.h"
 #include "shell/app_fixture.h"
 #include "shell/start_up.h"
 

@@ -7,9 +7,9 @@
 
 #include <cerrno>
 
-#include "platform/cp437.h"
-#include "platform/failure.h"
-#include "platform/host_fd.h"
+#include "platform/machine/failure.h"
+#include "platform/machine/host_fd.h"
+#include "platform/text/cp437.h"
 
 namespace quillmark {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
-#include "platform/video_page.h"
+#include "platform/machine/video_page.h"
+#include "platform/text/cp437.h"
 
 namespace quillmark {
 namespace {

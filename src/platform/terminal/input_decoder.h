@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/key.h"
+#include "platform/machine/key.h"
 
 namespace quillmark {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/video_page.h"
+#include "platform/machine/video_page.h"
 
 namespace quillmark {
 

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cerrno>
 
-#include "platform/failure.h"
+#include "platform/machine/failure.h"
 #include "platform/terminal/terminal_modes.h"
 
 namespace quillmark {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/host_fd.h"
+#include "platform/machine/host_fd.h"
 
 namespace quillmark {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/ticks.h"
+#include "platform/machine/ticks.h"
 
 namespace quillmark {
 namespace {

@@ -14,10 +14,10 @@
 #include <ctime>
 #include <thread>
 
-#include "platform/cp437.h"
-#include "platform/failure.h"
+#include "platform/machine/failure.h"
+#include "platform/machine/ticks.h"
 #include "platform/terminal/command_processor.h"
-#include "platform/ticks.h"
+#include "platform/text/cp437.h"
 
 extern char** environ;
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host_fd.h"
-#include "platform/machine.h"
+#include "platform/machine/host_fd.h"
+#include "platform/machine/machine.h"
 #include "platform/terminal/input_decoder.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/signal_watch.h"

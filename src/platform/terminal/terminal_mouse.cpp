@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/video_page.h"
+#include "platform/machine/video_page.h"
 
 namespace quillmark {
 namespace {

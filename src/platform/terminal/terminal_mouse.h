@@ -2,7 +2,7 @@
 #include <deque>
 #include <string_view>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "platform/terminal/input_decoder.h"
 
 namespace quillmark {

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "platform/failure.h"
+#include "platform/machine/failure.h"
 #include "platform/terminal/signal_watch.h"
 #include "platform/terminal/terminal_modes.h"
 

@@ -1,0 +1,171 @@
+#include "platform/disk/dos.h"
+
+#include <algorithm>
+
+#include "platform/disk/short_name.h"
+#include "platform/machine/failure.h"
+
+namespace quillmark {
+namespace {
+
+constexpr int kHidden = 0x02, kSystem = 0x04, kLabel = 0x08, kDirectory = 0x10;
+
+// Where find first keeps the search's state in the reserved part of the record, as DOS does:
+// the drive, the name pattern in its 11-character form, the attributes, the place of the next
+// entry, and which directory is searched.
+constexpr std::size_t kDriveAt = 0, kPatternAt = 1, kAttributesAt = 12, kNextAt = 13,
+                      kSearchAt = 15;
+// And where the entry found goes.
+constexpr std::size_t kAttributeAt = 21, kTimeAt = 22, kDateAt = 24, kSizeAt = 26, kNameAt = 30;
+
+// A name or pattern as the 8 + 3 characters of a directory slot, blank-padded; a "*" fills
+// the rest of its part with "?".
+std::string SlotForm(std::string_view name) {
+  if (name == "." || name == "..") return std::string(name) + std::string(11 - name.size(), ' ');
+  std::string slot(11, ' ');
+  const std::size_t dot = name.find('.');
+  const auto fill = [&](std::string_view part, std::size_t at, std::size_t width) {
+    for (std::size_t i = 0; i < part.size() && i < width; ++i) {
+      if (part[i] == '*') {
+        std::fill(slot.begin() + at + i, slot.begin() + at + width, '?');
+        return;
+      }
+      slot[at + i] = part[i];
+    }
+  };
+  fill(name.substr(0, dot), 0, 8);
+  if (dot != std::string_view::npos) fill(name.substr(dot + 1), 8, 3);
+  return slot;
+}
+
+bool Matches(std::string_view pattern, const std::string& name) {
+  const std::string slot = SlotForm(name);
+  for (std::size_t i = 0; i < 11; ++i) {
+    if (pattern[i] != '?' && pattern[i] != slot[i]) return false;
+  }
+  return true;
+}
+
+// Hidden, system, label and directory entries need their bit in the search attributes; a
+// search for the label alone finds nothing else.
+bool Admits(int searchAttributes, std::uint8_t attributes) {
+  if (searchAttributes == kLabel) return (attributes & kLabel) != 0;
+  return (attributes & (kHidden | kSystem | kLabel | kDirectory) & ~searchAttributes) == 0;
+}
+
+void PutWord(std::string& area, std::size_t at, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) area[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::uint32_t GetWord(const std::string& area, std::size_t at, int bytes) {
+  std::uint32_t value = 0;
+  for (int i = bytes - 1; i >= 0; --i) {
+    value = (value << 8) | static_cast<std::uint8_t>(area[at + i]);
+  }
+  return value;
+}
+
+std::string_view AsciiZ(std::string_view text) {
+  return text.substr(0, text.find('\0'));
+}
+
+}  // namespace
+
+Dos::Dos(const Drives& drives) : drives_(drives), defaultArea_(128, '\0') {}
+
+const std::vector<VolumeEntry>* Dos::Listing(std::uint32_t search) {
+  if (search >= searches_.size()) return nullptr;
+  if (search != listed_ || listing_.empty()) {
+    try {
+      const OpenedDrive opened = drives_.Open(searches_[search].drive);
+      listing_ = opened.volume->List(opened.Names(searches_[search].directory));
+      listed_ = search;
+    } catch (const Failure&) {
+      listing_.clear();
+      return nullptr;
+    }
+  }
+  return &listing_;
+}
+
+bool Dos::Deliver(std::string& area, std::size_t from) {
+  const std::vector<VolumeEntry>* entries = Listing(GetWord(area, kSearchAt, 4));
+  if (!entries) return false;
+  const std::string_view pattern(area.data() + kPatternAt, 11);
+  const int searchAttributes = static_cast<std::uint8_t>(area[kAttributesAt]);
+  for (std::size_t i = from; i < entries->size(); ++i) {
+    const VolumeEntry& e = (*entries)[i];
+    if (!Matches(pattern, e.name) || !Admits(searchAttributes, e.attributes)) continue;
+    PutWord(area, kNextAt, static_cast<std::uint32_t>(i + 1), 2);
+    area[kAttributeAt] = static_cast<char>(e.attributes);
+    PutWord(area, kTimeAt, e.time, 2);
+    PutWord(area, kDateAt, e.date, 2);
+    PutWord(area, kSizeAt, e.size, 4);
+    const std::string name = e.name.substr(0, 12);
+    std::copy(name.begin(), name.end(), area.begin() + kNameAt);
+    area[kNameAt + name.size()] = '\0';
+    return true;
+  }
+  return false;
+}
+
+bool Dos::FindFirstFile(std::string_view pattern, int searchAttributes) {
+  DosLocation location;
+  try {
+    location = drives_.Locate(AsciiZ(pattern));
+  } catch (const Failure&) {
+    return false;
+  }
+  if (location.path.empty()) return false;
+  const std::string mask = DosUpper(location.path.back());
+  location.path.pop_back();
+  auto known = std::find_if(searches_.begin(), searches_.end(), [&](const Search& s) {
+    return s.drive == location.drive && s.directory == location.path;
+  });
+  if (known == searches_.end()) {
+    searches_.push_back({location.drive, location.path});
+    known = searches_.end() - 1;
+  }
+  const auto search = static_cast<std::uint32_t>(known - searches_.begin());
+  listing_.clear();  // a new search reads the directory afresh
+
+  std::string& area = *transferArea_;
+  if (area.size() < kSearchRecordSize) area.resize(kSearchRecordSize, ' ');
+  area[kDriveAt] = location.drive;
+  const std::string slot = SlotForm(mask);
+  std::copy(slot.begin(), slot.end(), area.begin() + kPatternAt);
+  area[kAttributesAt] = static_cast<char>(searchAttributes & 0xFF);
+  PutWord(area, kSearchAt, search, 4);
+  return Deliver(area, 0);
+}
+
+bool Dos::FindNextFile() {
+  std::string& area = *transferArea_;
+  if (area.size() < kSearchRecordSize) return false;
+  return Deliver(area, GetWord(area, kNextAt, 2));
+}
+
+std::optional<std::uint8_t> Dos::GetFileAttributes(std::string_view fileName) {
+  try {
+    const DosLocation location = drives_.Locate(AsciiZ(fileName));
+    if (location.path.empty()) return std::nullopt;
+    const OpenedDrive opened = drives_.Open(location.drive);
+    if (opened.host) return opened.host->Entry(location.path).attributes;
+    VolumePath directory = opened.Names(location.path);
+    const std::string name = directory.back();
+    directory.pop_back();
+    for (const VolumeEntry& e : opened.volume->List(directory)) {
+      if (e.name == name && e.name != "." && e.name != ".." && !(e.attributes & kLabel)) {
+        return e.attributes;
+      }
+    }
+  } catch (const Failure&) {
+  }
+  return std::nullopt;
+}
+
+VolumeSpace Dos::GetDiskFreeSpace(char letter) {
+  return drives_.Open(letter).volume->Space();
+}
+
+}  // namespace quillmark

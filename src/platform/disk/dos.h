@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/disk/drives.h"
+#include "platform/disk/volume.h"
+
+namespace quillmark {
+
+// DOS's own services over the drives, as the program calls them: the disk transfer area,
+// find first and find next, get file attributes, get disk free space and the current drive.
+// Text handed over is DOS text: CP437 bytes, ended by the string's end or by a NUL byte.
+class Dos {
+ public:
+  static constexpr std::size_t kSearchRecordSize = 43;
+
+  explicit Dos(const Drives& drives);
+  Dos(const Dos&) = delete;
+  Dos& operator=(const Dos&) = delete;
+
+  // The current drive's letter (function 19h gives it as 0 for A).
+  char CurrentDrive() const { return drives_.CurrentDrive(); }
+  const Drives& drives() const { return drives_; }
+
+  // The disk transfer area (functions 2Fh and 1Ah): the buffer that find first and find next
+  // fill. Until it is set it is DOS's own default buffer.
+  std::string* TransferArea() const { return transferArea_; }
+  void SetTransferArea(std::string* area) { transferArea_ = area; }
+
+  // Find first (4Eh): fills the transfer area with the first entry that matches the pattern
+  // (a path whose last component may hold * and ?) and that `searchAttributes` admits:
+  // hidden, system, volume-label and directory entries only when their bits are asked for,
+  // plain, read-only and archived files always. The first 21 bytes keep the search's state
+  // for FindNextFile. Returns false (DOS's carry flag) when nothing matches or the path, the
+  // drive or the disk cannot be read.
+  bool FindFirstFile(std::string_view pattern, int searchAttributes);
+  // Find next (4Fh): the next entry of the search whose state the transfer area holds;
+  // false when there are no more.
+  bool FindNextFile();
+
+  // Get file attributes (4300h): the attribute byte of a file or directory, nothing when DOS
+  // cannot read it (no such file, no such path, drive not ready, the root itself).
+  std::optional<std::uint8_t> GetFileAttributes(std::string_view fileName);
+
+  // Get disk free space (36h) of drive `letter`. Throws Failure 71 when the drive is not
+  // ready.
+  VolumeSpace GetDiskFreeSpace(char letter);
+
+ private:
+  struct Search {
+    char drive;
+    VolumePath directory;
+  };
+  bool Deliver(std::string& area, std::size_t from);
+  const std::vector<VolumeEntry>* Listing(std::uint32_t search);
+
+  const Drives& drives_;
+  std::string defaultArea_;
+  std::string* transferArea_ = &defaultArea_;
+  std::vector<Search> searches_;  // the directories searched, numbered by their place here
+  std::uint32_t listed_ = 0;      // the search whose entries are at hand
+  std::vector<VolumeEntry> listing_;
+};
+
+}  // namespace quillmark

@@ -1,0 +1,83 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/disk/host_volume.h"
+#include "platform/disk/volume.h"
+
+namespace quillmark {
+
+// Where a DOS path points: its drive letter and the components below that drive's root,
+// as the program spells them ("." and ".." already applied).
+struct DosLocation {
+  char drive = 'C';
+  VolumePath path;
+};
+
+// A drive opened for one operation. `host` is the volume itself when the drive is a host
+// directory (files can be written there), null for a FAT image or device.
+struct OpenedDrive {
+  std::shared_ptr<Volume> volume;
+  HostVolume* host = nullptr;
+
+  // The components as this volume wants them: host directories match them themselves, FAT
+  // volumes take them in DOS upper case.
+  VolumePath Names(const VolumePath& path) const;
+};
+
+// The drive letters and what each one is on the host, read from the environment: QM4_A ..
+// QM4_Z name a directory, a FAT image file or a block device. Unset, A is /dev/fd0, B is
+// /dev/fd1 and C is the host root "/"; C is the current drive. "\" and "/" both separate
+// components; a path without a drive is on the current drive, and one without a leading
+// separator is relative to the working directory: the process's own working directory where
+// it lies inside the drive's host directory, the drive's root otherwise.
+class Drives {
+ public:
+  explicit Drives(const std::vector<std::string>& environment);
+  Drives(const std::vector<std::string>& environment, std::string workingDirectory);
+
+  char CurrentDrive() const { return 'C'; }
+  // The host path drive `letter` (A-Z, either case) is mapped to; empty when it is unmapped.
+  const std::string& Target(char letter) const;
+
+  // Throws Failure 64 for a drive that is not a letter.
+  DosLocation Locate(std::string_view dosPath) const;
+
+  // Opens what the drive holds, afresh for every operation, so that a changed disk is seen;
+  // while a DriveHold lives, a FAT disk once opened is shared by every operation.
+  // Throws Failure 71 when the drive is unmapped, its target is missing or holds no medium,
+  // 72 when an image or device is not a FAT disk.
+  OpenedDrive Open(char letter) const;
+
+ private:
+  friend class DriveHold;
+  VolumePath WorkingDirectory(char drive) const;
+
+  std::array<std::string, 26> targets_;
+  std::string workingDirectory_;
+  // The FAT disks opened while a DriveHold lives, by drive; a cache, hence mutable.
+  mutable std::array<std::shared_ptr<Volume>, 26> held_;
+  mutable int holds_ = 0;
+};
+
+// Keeps each FAT disk opened once for as long as it lives, so that one read command reads
+// each sector of the disk at most once. A floppy changed meanwhile is seen by the next hold.
+class DriveHold {
+ public:
+  explicit DriveHold(const Drives& drives);
+  ~DriveHold();
+  DriveHold(const DriveHold&) = delete;
+  DriveHold& operator=(const DriveHold&) = delete;
+
+  // Lets go of the disks opened so far: the next operation opens its drive afresh, as after
+  // a disk was changed.
+  void Forget() const;
+
+ private:
+  const Drives& drives_;
+};
+
+}  // namespace quillmark

@@ -1,0 +1,74 @@
+#include "platform/disk/fat/fat_table.h"
+
+#include <vector>
+
+#include "platform/machine/failure.h"
+
+namespace quillmark {
+
+FatTable::FatTable(SectorCache& sectors, const FatGeometry& geometry)
+    : sectors_(sectors), geometry_(geometry) {}
+
+void FatTable::FollowChain(std::uint32_t first, const std::function<bool(std::uint32_t)>& visit) {
+  // Grown only to the highest cluster visited so far: a cluster is visited (its data read)
+  // before it is marked, so a damaged chain cannot make the map larger than the medium.
+  std::vector<bool> visited;
+  std::uint32_t cluster = first;
+  while (true) {
+    if (cluster < 2 || cluster > geometry_.clusterCount + 1) throw Failure(72);
+    if (cluster < visited.size() && visited[cluster]) throw Failure(72);
+    if (!visit(cluster)) return;
+    if (cluster >= visited.size()) visited.resize(std::size_t{cluster} + 1);
+    visited[cluster] = true;
+    std::uint32_t next = Entry(cluster);
+    if (EndOfChain(next)) return;
+    cluster = next;
+  }
+}
+
+std::uint32_t FatTable::FreeClusters() {
+  std::uint32_t free = 0;
+  for (std::uint32_t cluster = 2; cluster <= geometry_.clusterCount + 1; ++cluster) {
+    if (Entry(cluster) == 0) ++free;
+  }
+  return free;
+}
+
+std::uint32_t FatTable::Entry(std::uint32_t cluster) {
+  std::uint64_t n = cluster;
+  switch (geometry_.type) {
+    case FatType::Fat12: {  // two clusters share three bytes
+      std::uint32_t pair = FatBytes(n + n / 2, 2);
+      return n % 2 == 0 ? pair & 0x0FFF : pair >> 4;
+    }
+    case FatType::Fat16:
+      return FatBytes(n * 2, 2);
+    case FatType::Fat32:
+      break;
+  }
+  return FatBytes(n * 4, 4) & 0x0FFFFFFF;  // the top four bits are reserved
+}
+
+// A little-endian value of `count` bytes, which may straddle two FAT sectors.
+std::uint32_t FatTable::FatBytes(std::uint64_t offset, int count) {
+  std::uint32_t size = sectors_.sectorSize();
+  std::uint32_t value = 0;
+  for (std::uint64_t at = offset + count; at-- > offset;) {
+    value = value << 8 | sectors_.Sector(geometry_.fatStart + at / size)[at % size];
+  }
+  return value;
+}
+
+bool FatTable::EndOfChain(std::uint32_t entry) const {
+  switch (geometry_.type) {
+    case FatType::Fat12:
+      return entry >= 0xFF8;
+    case FatType::Fat16:
+      return entry >= 0xFFF8;
+    case FatType::Fat32:
+      break;
+  }
+  return entry >= 0x0FFFFFF8;
+}
+
+}  // namespace quillmark

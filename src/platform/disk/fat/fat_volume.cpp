@@ -1,0 +1,168 @@
+#include "platform/disk/fat/fat_volume.h"
+
+#include <algorithm>
+
+#include "platform/machine/failure.h"
+
+namespace quillmark {
+namespace {
+
+constexpr std::size_t kBootReadBytes = 512;
+constexpr std::size_t kMaxDirectorySlots = 65536;
+constexpr std::uint8_t kVolumeLabel = 0x08;
+constexpr std::uint8_t kDirectory = 0x10;
+// Space in the 16-bit cluster counts DOS returns: clusters grow to 32 KB while there are more
+// than 65535 of them, as a 2 GB drive reported itself; beyond that both counts are capped.
+constexpr std::uint32_t kMaxDosClusters = 65535;
+constexpr std::uint32_t kMaxScaledClusterBytes = 32768;
+
+// The boot sector of the volume: sector 0 itself, or that of the first FAT partition when
+// sector 0 is a master boot record. Leaves `sectors` reading that volume's sectors.
+FatGeometry ReadBootSector(SectorCache& sectors) {
+  std::uint64_t base = 0;
+  std::vector<std::uint8_t> boot = sectors.ReadBytes(0, kBootReadBytes);
+  std::optional<FatGeometry> geometry = ParseBootSector(boot);
+  if (!geometry) {
+    std::optional<std::uint64_t> partition = FirstFatPartition(boot);
+    if (!partition) throw Failure(72);
+    base = *partition;
+    boot = sectors.ReadBytes(base, kBootReadBytes);
+    geometry = ParseBootSector(boot);
+    if (!geometry) throw Failure(72);
+  }
+  if (geometry->bytesPerSector > kBootReadBytes) {
+    std::vector<std::uint8_t> rest =
+        sectors.ReadBytes(base + kBootReadBytes, geometry->bytesPerSector - kBootReadBytes);
+    boot.insert(boot.end(), rest.begin(), rest.end());
+  }
+  sectors.SetVolume(base, geometry->bytesPerSector, boot);
+  return *geometry;
+}
+
+// DOS matches names without regard to the case of the letters A-Z; other bytes are CP437 and
+// match only themselves, whatever the host's locale.
+bool SameName(const std::string& a, const std::string& b) {
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [&](char x, char y) { return upper(x) == upper(y); });
+}
+
+}  // namespace
+
+std::unique_ptr<Volume> OpenFatVolume(const std::string& hostPath) {
+  return std::make_unique<FatVolume>(OpenSectorFile(hostPath));
+}
+
+FatVolume::FatVolume(std::unique_ptr<SectorSource> source)
+    : source_(std::move(source)),
+      sectors_(*source_),
+      geometry_(ReadBootSector(sectors_)),
+      fat_(sectors_, geometry_) {}
+
+std::vector<VolumeEntry> FatVolume::List(const VolumePath& directory) {
+  std::vector<VolumeEntry> entries;
+  ForEachSlot(LocateDirectory(directory, directory.size()), [&](const DirectorySlot& slot) {
+    entries.push_back(slot.entry);
+    return true;
+  });
+  return entries;
+}
+
+std::string FatVolume::ReadFile(const VolumePath& file) {
+  if (file.empty()) throw Failure(75);  // the root is no file
+  std::optional<DirectorySlot> found = Find(LocateDirectory(file, file.size() - 1), file.back());
+  if (!found) throw Failure(53);
+  if (found->entry.attributes & kDirectory) throw Failure(75);
+  std::string content;
+  std::uint32_t remaining = found->entry.size;
+  if (remaining == 0) return content;
+  fat_.FollowChain(found->firstCluster, [&](std::uint32_t cluster) {
+    for (std::uint32_t s = 0; s < geometry_.sectorsPerCluster && remaining > 0; ++s) {
+      std::span<const std::uint8_t> sector = sectors_.Sector(ClusterSector(cluster) + s);
+      std::size_t take = std::min<std::size_t>(remaining, sector.size());
+      content.append(sector.begin(), sector.begin() + static_cast<std::ptrdiff_t>(take));
+      remaining -= static_cast<std::uint32_t>(take);
+    }
+    return remaining > 0;
+  });
+  if (remaining > 0) throw Failure(72);  // the chain ends before the file does
+  return content;
+}
+
+VolumeSpace FatVolume::Space() {
+  std::uint32_t total = geometry_.clusterCount;
+  std::uint32_t free = fat_.FreeClusters();
+  std::uint32_t sectorsPerCluster = geometry_.sectorsPerCluster;
+  while (total > kMaxDosClusters &&
+         sectorsPerCluster * geometry_.bytesPerSector < kMaxScaledClusterBytes) {
+    sectorsPerCluster *= 2;
+    total /= 2;
+    free /= 2;
+  }
+  return VolumeSpace{
+      .sectorsPerCluster = static_cast<std::uint16_t>(sectorsPerCluster),
+      .bytesPerSector = static_cast<std::uint16_t>(geometry_.bytesPerSector),
+      .freeClusters = static_cast<std::uint16_t>(std::min(free, kMaxDosClusters)),
+      .totalClusters = static_cast<std::uint16_t>(std::min(total, kMaxDosClusters)),
+  };
+}
+
+// Walks the slots of a directory in disk order, reading no further than its end mark.
+// Cluster 0 stands for the root, as ".." of a first-level directory says.
+void FatVolume::ForEachSlot(std::uint32_t directoryCluster, const SlotVisit& visit) {
+  std::size_t slots = 0;
+  // Whether the walk goes on after the slots of one sector.
+  auto walkSector = [&](std::uint64_t number) {
+    std::span<const std::uint8_t> sector = sectors_.Sector(number);
+    for (std::size_t at = 0; at + kSlotBytes <= sector.size(); at += kSlotBytes) {
+      if (++slots > kMaxDirectorySlots) throw Failure(72);
+      DirectorySlot slot = DecodeDirectorySlot(sector.subspan(at, kSlotBytes), geometry_.type);
+      if (slot.kind == SlotKind::End) return false;
+      if (slot.kind == SlotKind::Entry && !visit(slot)) return false;
+    }
+    return true;
+  };
+  if (directoryCluster == 0 && geometry_.type != FatType::Fat32) {
+    for (std::uint32_t s = 0; s < geometry_.rootSectors; ++s) {
+      if (!walkSector(geometry_.rootStart + s)) return;
+    }
+    return;
+  }
+  std::uint32_t first = directoryCluster == 0 ? geometry_.rootCluster : directoryCluster;
+  fat_.FollowChain(first, [&](std::uint32_t cluster) {
+    for (std::uint32_t s = 0; s < geometry_.sectorsPerCluster; ++s) {
+      if (!walkSector(ClusterSector(cluster) + s)) return false;
+    }
+    return true;
+  });
+}
+
+// The entry of `name` in a directory; volume labels are no files or directories to find.
+std::optional<DirectorySlot> FatVolume::Find(std::uint32_t directoryCluster,
+                                             const std::string& name) {
+  std::optional<DirectorySlot> found;
+  ForEachSlot(directoryCluster, [&](const DirectorySlot& slot) {
+    if ((slot.entry.attributes & kVolumeLabel) || !SameName(slot.entry.name, name)) return true;
+    found = slot;
+    return false;
+  });
+  return found;
+}
+
+// The first cluster of the directory named by the first `depth` components of `path` (0 for
+// the root). Throws Failure 76 when one of them is missing or no directory.
+std::uint32_t FatVolume::LocateDirectory(const VolumePath& path, std::size_t depth) {
+  std::uint32_t cluster = 0;
+  for (std::size_t i = 0; i < depth; ++i) {
+    std::optional<DirectorySlot> found = Find(cluster, path[i]);
+    if (!found || !(found->entry.attributes & kDirectory)) throw Failure(76);
+    cluster = found->firstCluster;
+  }
+  return cluster;
+}
+
+std::uint64_t FatVolume::ClusterSector(std::uint32_t cluster) const {
+  return geometry_.dataStart + std::uint64_t{cluster - 2} * geometry_.sectorsPerCluster;
+}
+
+}  // namespace quillmark

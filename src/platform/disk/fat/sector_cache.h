@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/disk/fat/sector_source.h"
+
+namespace quillmark {
+
+// The sectors of one volume as they have been read: each is read from the medium at most once
+// (on a real floppy drive every sector costs time), and every byte read is counted.
+class SectorCache {
+ public:
+  explicit SectorCache(SectorSource& source);
+
+  // Reads bytes at an offset on the medium that do not yet belong to a sector, such as a boot
+  // sector before its sector size is known. Throws Failure 72 when the medium ends first (and
+  // as SectorSource::ReadAt does).
+  std::vector<std::uint8_t> ReadBytes(std::uint64_t offset, std::size_t length);
+
+  // From here on sectors of `bytesPerSector` are read, numbered from the volume's boot sector
+  // at byte `base`; `known` holds the bytes from there on that have been read already.
+  void SetVolume(std::uint64_t base, std::uint32_t bytesPerSector,
+                 std::span<const std::uint8_t> known);
+
+  // One sector of the volume, read on first use. Throws Failure 72 when the medium ends before
+  // it, 57 on a read error.
+  std::span<const std::uint8_t> Sector(std::uint64_t number);
+
+  std::uint32_t sectorSize() const { return sectorSize_; }
+  std::uint64_t bytesRead() const { return bytesRead_; }
+
+ private:
+  SectorSource& source_;
+  std::uint64_t base_ = 0;
+  std::uint32_t sectorSize_ = 0;
+  std::uint64_t bytesRead_ = 0;
+  std::unordered_map<std::uint64_t, std::vector<std::uint8_t>> sectors_;
+};
+
+}  // namespace quillmark

@@ -1,0 +1,259 @@
+#include "platform/disk/host_volume.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/msdos_fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
+#include <sys/xattr.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+
+#include "platform/disk/dos_date.h"
+#include "platform/disk/short_name.h"
+#include "platform/machine/dos_error.h"
+#include "platform/machine/failure.h"
+#include "platform/machine/host_fd.h"
+#include "platform/text/cp437.h"
+
+namespace quillmark {
+namespace {
+
+constexpr std::uint8_t kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kDirectory = 0x10,
+                       kArchive = 0x20;
+constexpr long kVfatMagic = 0x4d44;  // statfs f_type of a FAT file system
+
+struct HostName {
+  std::string host;       // UTF-8, as the host names it
+  std::string shortName;  // CP437, as DOS shows it
+};
+
+std::string Join(const std::string& directory, const std::string& name) {
+  return directory.ends_with('/') ? directory + name : directory + "/" + name;
+}
+
+bool OnVfat(const std::string& directory) {
+  struct statfs fs {};
+  return ::statfs(directory.c_str(), &fs) == 0 && fs.f_type == kVfatMagic;
+}
+
+// The kernel's own pairs of long and short names, in directory order.
+std::vector<HostName> VfatNames(const std::string& directory) {
+  std::vector<HostName> names;
+  HostFd fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) return names;
+  struct __fat_dirent both[2];
+  while (::ioctl(fd.get(), VFAT_IOCTL_READDIR_BOTH, both) > 0) {
+    const std::string shortName(both[0].d_name, both[0].d_reclen);
+    std::string host =
+        both[1].d_reclen > 0 ? std::string(both[1].d_name, both[1].d_reclen) : shortName;
+    if (host == "." || host == "..") continue;
+    names.push_back({std::move(host), DosUpper(Utf8ToCp437(shortName, '_'))});
+  }
+  return names;
+}
+
+// The names of a host directory with their short names. Throws Failure 76 when it cannot be
+// read as a directory.
+std::vector<HostName> NamesOf(const std::string& directory) {
+  if (OnVfat(directory)) return VfatNames(directory);
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(directory.c_str()), ::closedir);
+  if (!dir) throw Failure(errno == ENOENT || errno == ENOTDIR ? 76 : FailureNumberOfErrno(errno));
+  std::vector<std::string> hosts;
+  while (const dirent* e = ::readdir(dir.get())) {
+    const std::string name = e->d_name;
+    if (name != "." && name != "..") hosts.push_back(name);
+  }
+  std::sort(hosts.begin(), hosts.end());
+  const std::vector<std::string> shortNames = ShortNames(hosts);
+  std::vector<HostName> names;
+  names.reserve(hosts.size());
+  for (std::size_t i = 0; i < hosts.size(); ++i) names.push_back({hosts[i], shortNames[i]});
+  return names;
+}
+
+// The host name in `directory` that a DOS component names, if any.
+std::optional<std::string> MatchName(const std::string& directory, const std::string& component) {
+  const std::string spelled = Cp437ToUtf8(component);
+  struct stat st {};
+  if (::lstat(Join(directory, spelled).c_str(), &st) == 0) return spelled;
+  const std::string wanted = DosUpper(component);
+  std::vector<HostName> names;
+  try {
+    names = NamesOf(directory);
+  } catch (const Failure&) {
+    return std::nullopt;
+  }
+  for (const HostName& n : names) {
+    if (DosUpper(Utf8ToCp437(n.host, '_')) == wanted) return n.host;
+  }
+  for (const HostName& n : names) {
+    if (n.shortName == wanted) return n.host;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::uint8_t> DosAttribOf(const std::string& path) {
+  char value[256];
+  const ssize_t size = ::getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value);
+  if (size <= 0) return std::nullopt;
+  return ParseDosAttrib(std::string_view(value, static_cast<std::size_t>(size)));
+}
+
+std::optional<std::uint8_t> VfatAttributes(const std::string& path) {
+  HostFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  std::uint32_t attributes = 0;
+  if (!fd || ::ioctl(fd.get(), FAT_IOCTL_GET_ATTRIBUTES, &attributes) != 0) return std::nullopt;
+  return static_cast<std::uint8_t>(attributes & 0x3F);
+}
+
+// The entry of one host name that has stat `st`; `vfat` when the kernel knows its attributes.
+VolumeEntry EntryOf(const std::string& path, const HostName& name, const struct stat& st,
+                    bool vfat) {
+  const bool directory = S_ISDIR(st.st_mode);
+  std::optional<std::uint8_t> attributes = vfat ? VfatAttributes(path) : std::nullopt;
+  if (!attributes) {
+    attributes =
+        HostAttributes(directory, (st.st_mode & S_IWUSR) != 0, name.host, DosAttribOf(path));
+  }
+  const DosStamp stamp = DosStampOf(st.st_mtime);
+  // A directory entry's size is 32 bits wide: a larger host file shows the most it holds.
+  constexpr auto kLargest = static_cast<off_t>(std::numeric_limits<std::uint32_t>::max());
+  const off_t size = directory ? 0 : std::clamp<off_t>(st.st_size, 0, kLargest);
+  return {name.shortName, *attributes, stamp.time, stamp.date, static_cast<std::uint32_t>(size)};
+}
+
+VolumeEntry DotEntry(const std::string& name, const std::string& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  const DosStamp stamp = DosStampOf(st.st_mtime);
+  return {name, kDirectory, stamp.time, stamp.date, 0};
+}
+
+bool Listable(const struct stat& st) {
+  return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+std::uint8_t HostAttributes(bool directory, bool ownerWritable, std::string_view hostName,
+                            std::optional<std::uint8_t> dosAttrib) {
+  std::uint8_t attributes = directory ? kDirectory : 0;
+  if (!ownerWritable) attributes |= kReadOnly;
+  if (dosAttrib) return attributes | (*dosAttrib & (kHidden | kSystem | kArchive));
+  if (!directory) attributes |= kArchive;
+  if (hostName.starts_with('.')) attributes |= kHidden;
+  return attributes;
+}
+
+std::optional<std::uint8_t> ParseDosAttrib(std::string_view value) {
+  if (value.starts_with("0x") || value.starts_with("0X")) {
+    const std::string text(value.substr(2));
+    char* end = nullptr;
+    const unsigned long bits = std::strtoul(text.c_str(), &end, 16);
+    if (end == text.c_str()) return std::nullopt;
+    return static_cast<std::uint8_t>(bits & 0xFF);
+  }
+  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(value[i]); };
+  if (value.size() >= 8 && byte(0) == byte(2) && byte(1) == byte(3)) return byte(4);
+  return std::nullopt;
+}
+
+VolumeSpace DosClusterCounts(std::uint64_t totalBytes, std::uint64_t freeBytes) {
+  constexpr std::uint64_t kSector = 512, kMaxCount = 65535;
+  const std::uint64_t totalSectors = totalBytes / kSector;
+  std::uint64_t perCluster = 1;
+  while (totalSectors / perCluster > kMaxCount && perCluster < 64) perCluster *= 2;
+  const auto count = [&](std::uint64_t bytes) {
+    return static_cast<std::uint16_t>(std::min(bytes / kSector / perCluster, kMaxCount));
+  };
+  return {static_cast<std::uint16_t>(perCluster), static_cast<std::uint16_t>(kSector),
+          count(freeBytes), count(totalBytes)};
+}
+
+HostVolume::HostVolume(std::string rootDirectory) : root_(std::move(rootDirectory)) {}
+
+std::string HostVolume::ResolveDirectory(const VolumePath& path, std::size_t components) const {
+  std::string directory = root_;
+  for (std::size_t i = 0; i < components; ++i) {
+    const std::optional<std::string> name = MatchName(directory, path[i]);
+    struct stat st {};
+    if (!name || ::stat(Join(directory, *name).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+      throw Failure(76);
+    }
+    directory = Join(directory, *name);
+  }
+  return directory;
+}
+
+std::vector<VolumeEntry> HostVolume::List(const VolumePath& directory) {
+  const std::string host = ResolveDirectory(directory, directory.size());
+  std::vector<VolumeEntry> entries;
+  if (!directory.empty()) {
+    entries.push_back(DotEntry(".", host));
+    entries.push_back(DotEntry("..", Join(host, "..")));
+  }
+  const bool vfat = OnVfat(host);
+  for (const HostName& name : NamesOf(host)) {
+    const std::string path = Join(host, name.host);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && Listable(st)) {
+      entries.push_back(EntryOf(path, name, st, vfat));
+    }
+  }
+  return entries;
+}
+
+std::string HostVolume::HostPath(const VolumePath& path) const {
+  if (path.empty()) return root_;
+  const std::string directory = ResolveDirectory(path, path.size() - 1);
+  const std::optional<std::string> name = MatchName(directory, path.back());
+  if (!name) throw Failure(53);
+  return Join(directory, *name);
+}
+
+std::string HostVolume::HostPathForCreate(const VolumePath& path) const {
+  if (path.empty() || path.back().empty()) throw Failure(64);
+  const std::string directory = ResolveDirectory(path, path.size() - 1);
+  const std::optional<std::string> name = MatchName(directory, path.back());
+  return Join(directory, name ? *name : Cp437ToUtf8(path.back()));
+}
+
+VolumeEntry HostVolume::Entry(const VolumePath& path) const {
+  if (path.empty()) throw Failure(53);
+  const std::string directory = ResolveDirectory(path, path.size() - 1);
+  const std::optional<std::string> name = MatchName(directory, path.back());
+  if (!name) throw Failure(53);
+  const std::string host = Join(directory, *name);
+  struct stat st {};
+  if (::stat(host.c_str(), &st) != 0 || !Listable(st)) throw Failure(53);
+  HostName named{*name, ""};
+  for (HostName& n : NamesOf(directory)) {
+    if (n.host == *name) named = std::move(n);
+  }
+  return EntryOf(host, named, st, OnVfat(directory));
+}
+
+std::string HostVolume::ReadFile(const VolumePath& file) {
+  const std::string host = HostPath(file);
+  HostFd fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) ThrowHostError(errno);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) throw Failure(75);
+  return ReadAll(fd.get(), {});
+}
+
+VolumeSpace HostVolume::Space() {
+  struct statvfs fs {};
+  if (::statvfs(root_.c_str(), &fs) != 0) ThrowHostError(errno);
+  return DosClusterCounts(static_cast<std::uint64_t>(fs.f_blocks) * fs.f_frsize,
+                          static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize);
+}
+
+}  // namespace quillmark

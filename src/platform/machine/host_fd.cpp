@@ -1,0 +1,42 @@
+#include "platform/machine/host_fd.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/machine/dos_error.h"
+
+namespace quillmark {
+
+HostFd& HostFd::operator=(HostFd&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+HostFd::~HostFd() {
+  Close();
+}
+
+int HostFd::Close() {
+  if (fd_ < 0) return 0;
+  return ::close(std::exchange(fd_, -1));
+}
+
+std::string ReadAll(int fd, const std::string& path) {
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) return bytes;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ThrowHostError(errno, path);
+    }
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+}  // namespace quillmark

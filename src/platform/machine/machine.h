@@ -1,0 +1,59 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/machine/key.h"
+#include "platform/machine/video_page.h"
+
+namespace quillmark {
+
+// The four registers of a mouse driver call (function number in ax).
+struct MouseRegisters {
+  int ax = 0;
+  int bx = 0;
+  int cx = 0;
+  int dx = 0;
+};
+
+struct CalendarDate {
+  int year = 1980;
+  int month = 1;
+  int day = 1;
+};
+
+// The machine the program runs on: the text page, keyboard, mouse driver, speaker, clock,
+// environment and command processor. Drives, files and printer ports are separate services.
+class Machine {
+ public:
+  virtual ~Machine() = default;
+
+  virtual VideoPage& Video() = 0;
+
+  // Shows what the page holds now. Polls present by themselves before they wait.
+  virtual void Present() = 0;
+
+  // One keyboard poll; consumes the key. With nothing pending it may wait a few milliseconds,
+  // so that polling loops do not spin a CPU.
+  virtual Key PollKey() = 0;
+
+  // Mouse driver functions 0-4 (reset, show, hide, status, move to), registers in and out.
+  virtual MouseRegisters MouseDriver(MouseRegisters registers) = 0;
+
+  // One speaker tone of `ticks` clock ticks (1/18.2 s each).
+  virtual void Tone(int frequency, int ticks) = 0;
+
+  // Seconds since midnight, advancing in clock ticks of 1/18.2 s.
+  virtual double Timer() = 0;
+  virtual CalendarDate Today() = 0;
+
+  // The process environment as "NAME=value" strings, in their stored order.
+  virtual const std::vector<std::string>& EnvironmentStrings() const = 0;
+  // The arguments of the command line joined by single blanks.
+  virtual std::string CommandTail() const = 0;
+
+  // Runs a command line through the command processor, or an interactive one for an empty
+  // line, with the terminal handed over; returns when it ends.
+  virtual void RunCommandProcessor(const std::string& commandLine) = 0;
+};
+
+}  // namespace quillmark

@@ -1,0 +1,108 @@
+#include "platform/printer/printer_ports.h"
+
+#include <unistd.h>
+
+#include <climits>
+
+#include "platform/disk/short_name.h"
+#include "platform/machine/failure.h"
+
+namespace quillmark {
+namespace {
+
+std::string ProcessWorkingDirectory() {
+  char buffer[PATH_MAX];
+  return ::getcwd(buffer, sizeof buffer) ? buffer : ".";
+}
+
+std::string Setting(const std::vector<std::string>& environment, int port) {
+  const std::string name = "QM4_LPT" + std::to_string(port) + "=";
+  for (const std::string& entry : environment) {
+    if (entry.starts_with(name)) return entry.substr(name.size());
+  }
+  return "LPT" + std::to_string(port) + ".PRN";
+}
+
+}  // namespace
+
+PrinterPorts::PrinterPorts(const std::vector<std::string>& environment,
+                           std::vector<PrinterTargetMaker> makers)
+    : PrinterPorts(environment, ProcessWorkingDirectory(), std::move(makers)) {}
+
+PrinterPorts::PrinterPorts(const std::vector<std::string>& environment,
+                           const std::string& workingDirectory,
+                           std::vector<PrinterTargetMaker> makers) {
+  for (int port = 1; port <= 2; ++port) {
+    targets_[port - 1] = MakePrinterTarget(Setting(environment, port), workingDirectory, makers);
+  }
+}
+
+PrinterTarget* PrinterPorts::Port(int port) {
+  return port == 1 || port == 2 ? targets_[port - 1].get() : nullptr;
+}
+
+void PrinterPorts::SetPort(int port, std::unique_ptr<PrinterTarget> target) {
+  if (port == 1 || port == 2) targets_[port - 1] = std::move(target);
+}
+
+std::uint8_t PrinterPorts::BiosStatus(int biosPort) {
+  PrinterTarget* target = Port(biosPort + 1);
+  return target ? target->Status() : kPrinterNotSelected;
+}
+
+PrinterChannel::~PrinterChannel() {
+  try {
+    Close();
+  } catch (const Failure&) {
+  }
+}
+
+void PrinterChannel::Open(PrinterPorts& ports, std::string_view device, std::size_t bufferSize) {
+  Close();
+  std::string name = DosUpper(device);
+  if (name.ends_with(':')) name.pop_back();
+  PrinterTarget* target = name == "LPT1" ? ports.Port(1) : name == "LPT2" ? ports.Port(2) : nullptr;
+  if (!target) throw Failure(68, std::string(device));
+  target_ = target;
+  bufferSize_ = bufferSize == 0 ? 1 : bufferSize;
+  buffer_.clear();
+}
+
+void PrinterChannel::Write(std::string_view bytes) {
+  if (!target_) throw Failure(52);
+  while (!bytes.empty()) {
+    const std::size_t room = bufferSize_ - buffer_.size();
+    buffer_ += bytes.substr(0, room);
+    bytes.remove_prefix(std::min(room, bytes.size()));
+    if (buffer_.size() == bufferSize_) Flush();
+  }
+}
+
+void PrinterChannel::Flush() {
+  if (!target_) throw Failure(52);
+  if (buffer_.empty()) return;
+  const std::string bytes = std::move(buffer_);
+  buffer_.clear();
+  target_->Write(bytes);
+}
+
+void PrinterChannel::EndJob() {
+  Flush();
+  target_->EndJob();
+}
+
+void PrinterChannel::Close() {
+  if (!target_) return;
+  PrinterTarget* const target = target_;
+  try {
+    Flush();
+  } catch (const Failure&) {
+    target_ = nullptr;
+    target->EndJob();
+    throw;
+  }
+  target_ = nullptr;
+  target->EndJob();
+}
+
+}  // namespace quillmark

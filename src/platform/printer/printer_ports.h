@@ -1,0 +1,88 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/printer/printer_target.h"
+
+namespace quillmark {
+
+// The two printer ports, LPT1 and LPT2, and what each one is on the host, read from the
+// environment: QM4_LPT1 and QM4_LPT2 hold a target text (see MakePrinterTarget); unset, the
+// port prints to the file LPT1.PRN or LPT2.PRN in the working directory.
+//
+//   PrinterPorts ports(machine.EnvironmentStrings());            // the real ports
+//   PrinterPorts ports({}, ".", {MakeVirtualPrinter});            // with an added target form
+//   auto memory = std::make_unique<MemoryPrinterTarget>();        // in a test: capture bytes
+//   MemoryPrinterTarget& lpt1 = *memory;
+//   ports.SetPort(1, std::move(memory));
+class PrinterPorts {
+ public:
+  explicit PrinterPorts(const std::vector<std::string>& environment,
+                        std::vector<PrinterTargetMaker> makers = {});
+  PrinterPorts(const std::vector<std::string>& environment, const std::string& workingDirectory,
+               std::vector<PrinterTargetMaker> makers = {});
+
+  // The target of port 1 or 2; nullptr for any other port, which has no device.
+  PrinterTarget* Port(int port);
+  void SetPort(int port, std::unique_ptr<PrinterTarget> target);
+
+  // The BIOS status byte of printer `biosPort` (0 for LPT1, as INT 17h numbers them);
+  // kPrinterNotSelected for a port with no device.
+  std::uint8_t BiosStatus(int biosPort);
+
+ private:
+  std::array<std::unique_ptr<PrinterTarget>, 2> targets_;
+};
+
+// An output channel to a printer port, opened on the device name "LPT1" or "LPT2" the way
+// the program opens a printer: bytes are gathered in a buffer of the size given and sent on
+// when it is full, on Flush and on Close. Closing ends the print job (a command target then
+// runs its job, a file target is closed).
+//
+//   PrinterChannel channel;
+//   channel.Open(ports, "LPT1", 240);
+//   channel.Write("label line\r\n");      // may throw Failure 25, 57 ... when the buffer goes
+//   channel.Flush();                      // everything written so far goes to the printer
+//   channel.EndJob();                     // ... and the job is complete
+//   channel.Close();
+class PrinterChannel {
+ public:
+  static constexpr std::size_t kDefaultBufferSize = 128;
+
+  PrinterChannel() = default;
+  PrinterChannel(const PrinterChannel&) = delete;
+  PrinterChannel& operator=(const PrinterChannel&) = delete;
+  // Closes the channel; a failure then is not reported.
+  ~PrinterChannel();
+
+  // Opens on "LPT1" or "LPT2" (either case, a trailing ":" allowed), closing the channel first
+  // if it is open. Sends nothing and does not test the printer. Throws Failure 68 (device
+  // unavailable) for any other name; `ports` must outlive the channel.
+  void Open(PrinterPorts& ports, std::string_view device,
+            std::size_t bufferSize = kDefaultBufferSize);
+  bool IsOpen() const { return target_ != nullptr; }
+
+  // Throws Failure 52 when the channel is not open, and what the target throws when a full
+  // buffer is sent; the bytes of a buffer that failed are dropped with it.
+  void Write(std::string_view bytes);
+  // Sends on what the buffer holds. Throws as Write does.
+  void Flush();
+  // Flushes and ends the print job, so that a spooler or the virtual printer takes it now;
+  // the channel stays open and the next write starts a new job. Throws as Write does.
+  void EndJob();
+  // Flushes and ends the print job; the channel is closed even when that fails. Nothing
+  // happens on a closed channel.
+  void Close();
+
+ private:
+  PrinterTarget* target_ = nullptr;
+  std::size_t bufferSize_ = kDefaultBufferSize;
+  std::string buffer_;
+};
+
+}  // namespace quillmark

@@ -1,0 +1,53 @@
+#include "ui/failure_handler.h"
+
+#include "ui/dialogs.h"
+#include "ui/screen.h"
+#include "ui/window.h"
+
+namespace quillmark {
+namespace {
+
+constexpr int kFileNotFound = 53;
+constexpr int kDiskNotReady = 71;
+
+}  // namespace
+
+void FailureHandler::Run(const std::function<void()>& step) {
+  for (;;) {
+    try {
+      step();
+      return;
+    } catch (const Failure& failure) {
+      if (!armed_) throw;
+      if (failure.number() == kFileNotFound) return;
+      if (failure.number() != kDiskNotReady) FatalReport(failure.number());
+      if (!AskContinue()) throw CommandAbandoned{};
+    }
+  }
+}
+
+bool FailureHandler::AskContinue() {
+  // A failure while the prompt itself is up is not asked about again: it is fatal.
+  try {
+    ErrorTone(console_);
+    DrawWindow(console_, 12, 5, 14, 75, 6, 14, 4, "");
+    const std::string key =
+        KeyPrompt(console_, 13, 0, 15, 4,
+                  "Disk not found in drive " + driveLetter_ + "! -- [C]ontinue [A]bort");
+    return key == "C" || key == "c";
+  } catch (const Failure& failure) {
+    FatalReport(failure.number());
+  }
+}
+
+void FailureHandler::FatalReport(int number) {
+  console_.Cls();
+  console_.Print("Error  " + std::to_string(number) + " found in line # 0 ");
+  console_.Locate(2, 1);
+  console_.Print("Please make a note of this error and inform author of problem.");
+  console_.Locate(3, 1);
+  console_.ShowCursor(6);
+  throw ProgramEnd{1};
+}
+
+}  // namespace quillmark

@@ -1,0 +1,25 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include "ui/console.h"
+
+namespace quillmark {
+
+// The main menu's texts: MenuText[m][k] for menu slot m (0-7) and row k (0-10). Row 0 is the
+// title as shown in the bar, with its own spacing (" R)ead  "); its first character after the
+// leading spaces is the menu's hot key. Rows 1-9 are the items, ending at the first empty one;
+// row 10 is the help line. The menus end at the first empty title, so slot 7 stays empty.
+using MenuText = std::array<std::array<std::string, 11>, 8>;
+
+constexpr int kHelpRow = 10;
+
+// Draws the menu bar with menuTitle in its top border and menu reopenMenu open on item
+// reopenItem (0 counts as 1), and runs it until a choice: returns 10 * menu + item, or -1 for
+// Esc. fg and bg are the screen colours; a mouse press on a cell showing shadeChar is ignored.
+// The bar and the open pull-down stay on the screen.
+int MenuBar(Console& console, const MenuText& menuText, int fg, int bg, char shadeChar,
+            const std::string& menuTitle, int reopenMenu, int reopenItem,
+            const std::string& mousePresent);
+
+}  // namespace quillmark

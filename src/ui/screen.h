@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "ui/console.h"
+
+namespace quillmark {
+
+// Sets the console colour to fg on bg and prints text at (row, column); column 0 centres the
+// text on column 40. Returns the column the text starts in. Throws Failure 5 for a colour
+// out of range.
+int PrintAt(Console& console, int row, int column, int fg, int bg, std::string_view text);
+
+// Writes text with one attribute straight into the page from (row, column) on, continuing on
+// the next row past column 80. Leaves the console colour, position and cursor alone.
+void VideoWrite(Console& console, std::string_view text, int row, int column,
+                std::uint8_t attribute);
+
+// The attribute VideoWrite callers build from a colour pair (fg 0-15).
+constexpr std::uint8_t WindowAttribute(int fg, int bg) {
+  return static_cast<std::uint8_t>((bg & 7) * 16 + fg);
+}
+
+// The three-tone signal that answers a refused key.
+void ErrorTone(Console& console);
+
+}  // namespace quillmark

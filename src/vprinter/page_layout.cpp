@@ -1,0 +1,68 @@
+#include "vprinter/page_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillmark {
+namespace {
+
+// Blank paper above the first print line (and below the last on a sheet): most printers
+// cannot print nearer the edge.
+constexpr int kTopMargin = kUnitsPerInch / 4;
+constexpr int kLetterWidth = kUnitsPerInch * 17 / 2;
+constexpr int kLetterHeight = kUnitsPerInch * 11;
+constexpr int kA4Width = 8929;    // 210 mm
+constexpr int kA4Height = 12628;  // 297 mm
+constexpr int kFanfoldForm = kUnitsPerInch * 11;
+
+int SheetWidth(Paper paper) {
+  return paper == Paper::A4 ? kA4Width : kLetterWidth;
+}
+
+int SheetHeight(Paper paper) {
+  return paper == Paper::A4 ? kA4Height : kLetterHeight;
+}
+
+int Margin(const RenderOptions& options) {
+  return static_cast<int>(std::lround(std::clamp(options.leftMargin, 0.0, 4.0) * kUnitsPerInch));
+}
+
+}  // namespace
+
+EscpPrinter PrinterFor(const RenderOptions& options) {
+  EscpPrinter printer;
+  printer.pins = options.pins;
+  printer.formLength = options.paper == Paper::Continuous
+                           ? kFanfoldForm
+                           : SheetHeight(options.paper) - 2 * kTopMargin;
+  return printer;
+}
+
+std::vector<Page> LayOutPages(const PrintedJob& job, const RenderOptions& options) {
+  const int margin = Margin(options);
+  if (options.paper == Paper::Continuous) {
+    const int width = 2 * margin + PrinterFor(options).lineWidth;
+    Page page{width, job.length + 2 * kTopMargin, job.runs};
+    for (TextRun& run : page.runs) {
+      run.x += margin;
+      run.top += kTopMargin;
+      run.baseline += kTopMargin;
+    }
+    return {page};
+  }
+  const int form = PrinterFor(options).formLength;
+  const int count = std::max(1, (job.length + form - 1) / form);
+  std::vector<Page> pages(static_cast<std::size_t>(count),
+                          Page{SheetWidth(options.paper), SheetHeight(options.paper), {}});
+  for (TextRun run : job.runs) {
+    const int sheet = std::min(run.top / form, count - 1);
+    const int shift = kTopMargin - sheet * form;
+    run.x += margin;
+    run.top += shift;
+    run.baseline += shift;
+    pages[static_cast<std::size_t>(sheet)].runs.push_back(std::move(run));
+  }
+  return pages;
+}
+
+}  // namespace quillmark

@@ -1,0 +1,24 @@
+#pragma once
+#include <vector>
+
+#include "vprinter/escp_interpreter.h"
+#include "vprinter/render_options.h"
+
+namespace quillmark {
+
+// One sheet with the runs printed on it, in 1/1080 inch from the sheet's top left corner.
+struct Page {
+  int width = 0;
+  int height = 0;
+  std::vector<TextRun> runs;
+};
+
+// The printer as the paper makes it: on sheets a form is the printable height of one sheet,
+// so that FF starts the next sheet; on continuous paper the 11-inch form of a fanfold stack.
+EscpPrinter PrinterFor(const RenderOptions& options);
+
+// Cuts a printed job into sheets of the chosen paper (one tall sheet for continuous paper),
+// placing the print line behind the left margin and the first form below the top margin.
+std::vector<Page> LayOutPages(const PrintedJob& job, const RenderOptions& options);
+
+}  // namespace quillmark

@@ -1,0 +1,223 @@
+#include "vprinter/render_job.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "platform/machine/dos_error.h"
+#include "platform/machine/failure.h"
+#include "platform/text/cp437.h"
+#include "vprinter/page_layout.h"
+
+namespace quillmark {
+namespace {
+
+constexpr double kPointsPerUnit = 72.0 / kUnitsPerInch;
+constexpr int kMaxImageSide = 32000;          // cairo's image surfaces stop at 32767 pixels
+constexpr int kPageGap = kUnitsPerInch / 10;  // grey paper between sheets in a preview
+constexpr const char* kFontFamily = "DejaVu Sans Mono";
+
+template <typename T, void (*Destroy)(T*)>
+struct Deleter {
+  void operator()(T* p) const { Destroy(p); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, Deleter<cairo_surface_t, cairo_surface_destroy>>;
+using Context = std::unique_ptr<cairo_t, Deleter<cairo_t, cairo_destroy>>;
+using FontFace =
+    std::unique_ptr<cairo_font_face_t, Deleter<cairo_font_face_t, cairo_font_face_destroy>>;
+using FontOptions = std::unique_ptr<cairo_font_options_t,
+                                    Deleter<cairo_font_options_t, cairo_font_options_destroy>>;
+using ScaledFont =
+    std::unique_ptr<cairo_scaled_font_t, Deleter<cairo_scaled_font_t, cairo_scaled_font_destroy>>;
+using Glyphs = std::unique_ptr<cairo_glyph_t, Deleter<cairo_glyph_t, cairo_glyph_free>>;
+
+// The output file; cairo writes through it so that a failed write keeps its errno.
+class OutputFile {
+ public:
+  explicit OutputFile(const std::string& path)
+      : path_(path), file_(std::fopen(path.c_str(), "wb")) {
+    if (file_ == nullptr) ThrowHostError(errno, path_);
+  }
+  ~OutputFile() {
+    if (file_ != nullptr) std::fclose(file_);
+  }
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
+    auto* self = static_cast<OutputFile*>(closure);
+    if (self->error_ == 0 && std::fwrite(data, 1, length, self->file_) != length)
+      self->error_ = errno;
+    return self->error_ == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+  }
+
+  // Throws Failure when anything written was lost.
+  void Close() {
+    const int closed = std::fclose(file_);
+    file_ = nullptr;
+    if (error_ == 0 && closed != 0) error_ = errno;
+    if (error_ != 0) ThrowHostError(error_, path_);
+  }
+
+ private:
+  std::string path_;
+  std::FILE* file_;
+  int error_ = 0;
+};
+
+void Check(cairo_status_t status, const std::string& path) {
+  if (status != CAIRO_STATUS_SUCCESS) throw Failure(57, path);
+}
+
+// Draws the printed characters in a monospaced font, each in its own cell, the font stretched
+// to the cell width so that the pitch on paper is the printer's.
+class TextPainter {
+ public:
+  TextPainter()
+      : regular_(cairo_toy_font_face_create(kFontFamily, CAIRO_FONT_SLANT_NORMAL,
+                                            CAIRO_FONT_WEIGHT_NORMAL)),
+        bold_(cairo_toy_font_face_create(kFontFamily, CAIRO_FONT_SLANT_NORMAL,
+                                         CAIRO_FONT_WEIGHT_BOLD)),
+        options_(cairo_font_options_create()) {
+    // Unhinted metrics: the advance must scale exactly with the font matrix.
+    cairo_font_options_set_hint_metrics(options_.get(), CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options_.get(), CAIRO_HINT_STYLE_NONE);
+    advancePerEm_ = AdvancePerEm(regular_.get());
+  }
+
+  void Paint(cairo_t* cr, const TextRun& run) const {
+    cairo_set_font_face(cr, run.emphasised || run.doubleStrike ? bold_.get() : regular_.get());
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, run.cellWidth / advancePerEm_, run.height);
+    cairo_set_font_matrix(cr, &matrix);
+    cairo_set_font_options(cr, options_.get());
+    cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+
+    std::string utf8;
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<cairo_text_cluster_t> clusters;
+    for (std::size_t i = 0; i < run.text.size(); ++i) {
+      const std::string_view ch = Cp437ToUtf8(static_cast<std::uint8_t>(run.text[i]));
+      const double cellX = run.x + static_cast<double>(i) * run.cellWidth;
+      cairo_glyph_t* found = nullptr;
+      int count = 0;
+      if (cairo_scaled_font_text_to_glyphs(font, cellX, run.baseline, ch.data(),
+                                           static_cast<int>(ch.size()), &found, &count, nullptr,
+                                           nullptr, nullptr) != CAIRO_STATUS_SUCCESS) {
+        continue;
+      }
+      const Glyphs owned(found);
+      glyphs.insert(glyphs.end(), found, found + count);
+      clusters.push_back({static_cast<int>(ch.size()), count});
+      utf8 += ch;
+    }
+    cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
+                           static_cast<int>(glyphs.size()), clusters.data(),
+                           static_cast<int>(clusters.size()),
+                           static_cast<cairo_text_cluster_flags_t>(0));
+  }
+
+ private:
+  double AdvancePerEm(cairo_font_face_t* face) const {
+    constexpr double kEm = 1000;
+    cairo_matrix_t size;
+    cairo_matrix_t identity;
+    cairo_matrix_init_scale(&size, kEm, kEm);
+    cairo_matrix_init_identity(&identity);
+    const ScaledFont font(cairo_scaled_font_create(face, &size, &identity, options_.get()));
+    cairo_text_extents_t extents;
+    cairo_scaled_font_text_extents(font.get(), "0", &extents);
+    return extents.x_advance > 0 ? extents.x_advance / kEm : 0.6;
+  }
+
+  FontFace regular_;
+  FontFace bold_;
+  FontOptions options_;
+  double advancePerEm_ = 0.6;
+};
+
+// Draws one sheet with its top left corner at the origin, in 1/1080 inch.
+void PaintPage(cairo_t* cr, const Page& page, const TextPainter& painter) {
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_rectangle(cr, 0, 0, page.width, page.height);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  for (const TextRun& run : page.runs) painter.Paint(cr, run);
+}
+
+void WritePdf(const std::vector<Page>& pages, const std::string& path) {
+  OutputFile file(path);
+  const Page& first = pages.front();
+  Surface surface(cairo_pdf_surface_create_for_stream(
+      &OutputFile::Write, &file, first.width * kPointsPerUnit, first.height * kPointsPerUnit));
+  const Context cr(cairo_create(surface.get()));
+  const TextPainter painter;
+  cairo_scale(cr.get(), kPointsPerUnit, kPointsPerUnit);
+  for (const Page& page : pages) {
+    cairo_pdf_surface_set_size(surface.get(), page.width * kPointsPerUnit,
+                               page.height * kPointsPerUnit);
+    PaintPage(cr.get(), page, painter);
+    cairo_show_page(cr.get());
+  }
+  cairo_surface_finish(surface.get());
+  const cairo_status_t status = cairo_surface_status(surface.get());
+  file.Close();
+  Check(status, path);
+}
+
+void WritePng(const std::vector<Page>& pages, int dpi, const std::string& path) {
+  int width = 0;
+  int height = -kPageGap;
+  for (const Page& page : pages) {
+    width = std::max(width, page.width);
+    height += page.height + kPageGap;
+  }
+  // A preview too large for one image is drawn at a lower resolution.
+  const double scale = std::min({std::clamp(dpi, 10, 1200) / double(kUnitsPerInch),
+                                 kMaxImageSide / double(width), kMaxImageSide / double(height)});
+  const Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24,
+                                                   static_cast<int>(std::ceil(width * scale)),
+                                                   static_cast<int>(std::ceil(height * scale))));
+  Check(cairo_surface_status(surface.get()), path);
+  const Context cr(cairo_create(surface.get()));
+  const TextPainter painter;
+  cairo_set_source_rgb(cr.get(), 0.75, 0.75, 0.75);
+  cairo_paint(cr.get());
+  cairo_scale(cr.get(), scale, scale);
+  for (const Page& page : pages) {
+    PaintPage(cr.get(), page, painter);
+    cairo_translate(cr.get(), 0, page.height + kPageGap);
+  }
+  cairo_surface_flush(surface.get());
+  OutputFile file(path);
+  const cairo_status_t status =
+      cairo_surface_write_to_png_stream(surface.get(), &OutputFile::Write, &file);
+  file.Close();
+  Check(status, path);
+}
+
+}  // namespace
+
+void RenderJob(const std::string& stream, const RenderOptions& options,
+               const std::string& outputPath) {
+  const std::vector<Page> pages = LayOutPages(InterpretEscp(stream, PrinterFor(options)), options);
+  if (options.format == OutputFormat::Pdf) {
+    WritePdf(pages, outputPath);
+  } else {
+    WritePng(pages, options.dpi, outputPath);
+  }
+}
+
+}  // namespace quillmark
+
+// Fontconfig keeps the fonts it has matched in caches that live until the program ends; the
+// leak checker of sanitized builds would report them as lost at exit.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+#include "vprinter/render_options.h"
+
+namespace quillmark {
+
+// Prints one ESC/P job on the virtual printer and writes it to `outputPath` as a PDF (real,
+// searchable text at true physical size, one page per sheet) or as a PNG preview (the sheets
+// one below the other). Throws Failure with the DOS number of what went wrong when the file
+// cannot be written (70 permission denied, 53 a missing directory, 61 disk full, ...).
+void RenderJob(const std::string& stream, const RenderOptions& options,
+               const std::string& outputPath);
+
+}  // namespace quillmark

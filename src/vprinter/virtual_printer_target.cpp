@@ -1,0 +1,89 @@
+#include "vprinter/virtual_printer_target.h"
+
+#include <charconv>
+#include <optional>
+
+#include "platform/machine/failure.h"
+#include "vprinter/render_job.h"
+
+namespace quillmark {
+namespace {
+
+struct TargetForm {
+  std::string_view kind;
+  OutputFormat format;
+};
+constexpr TargetForm kForms[] = {{"pdf", OutputFormat::Pdf}, {"png", OutputFormat::Png}};
+
+constexpr std::string_view kMarginWord = "margin=";
+
+// Applies one setting word: a paper name, 9 or 24 pins, or margin=INCHES. False for a word
+// that is none of these.
+bool ApplySetting(std::string_view word, RenderOptions& options) {
+  if (const std::optional<Paper> paper = PaperNamed(word)) {
+    options.paper = *paper;
+    return true;
+  }
+  if (word == "9" || word == "24") {
+    options.pins = word == "9" ? 9 : 24;
+    return true;
+  }
+  if (!word.starts_with(kMarginWord)) return false;
+  word.remove_prefix(kMarginWord.size());
+  double inches = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), inches);
+  if (error != std::errc() || end != word.data() + word.size() || inches < 0 || inches > 4)
+    return false;
+  options.leftMargin = inches;
+  return true;
+}
+
+// The options of "KIND,SETTING,...": nothing when a setting is not one.
+std::optional<RenderOptions> OptionsOf(std::string_view settings, OutputFormat format) {
+  RenderOptions options;
+  options.format = format;
+  while (!settings.empty()) {
+    settings.remove_prefix(1);  // the comma
+    const std::string_view word = settings.substr(0, settings.find(','));
+    if (!ApplySetting(word, options)) return std::nullopt;
+    settings.remove_prefix(word.size());
+  }
+  return options;
+}
+
+constexpr char kFormFeed = '\f';
+
+}  // namespace
+
+void VirtualPrinterTarget::EndJob() {
+  if (job_.empty()) return;
+  // A spooler starts every job on a fresh sheet; the printer keeps its modes from the last.
+  if (!printed_.empty()) printed_ += kFormFeed;
+  printed_ += job_;
+  job_.clear();
+  try {
+    RenderJob(printed_, options_, path());
+  } catch (const Failure& failure) {
+    throw Failure(failure.number() == 57 ? 57 : 25, failure.path());
+  }
+}
+
+std::unique_ptr<PrinterTarget> MakeVirtualPrinter(const std::string& text,
+                                                  const std::string& workingDirectory) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos) return nullptr;
+  const std::string_view head = std::string_view(text).substr(0, colon);
+  for (const TargetForm& form : kForms) {
+    if (!head.starts_with(form.kind)) continue;
+    const std::string_view settings = head.substr(form.kind.size());
+    if (!settings.empty() && settings[0] != ',') continue;
+    const std::optional<RenderOptions> options = OptionsOf(settings, form.format);
+    if (!options) return nullptr;
+    const std::string file = text.substr(colon + 1);
+    return std::make_unique<VirtualPrinterTarget>(
+        file.starts_with('/') ? file : workingDirectory + "/" + file, *options);
+  }
+  return nullptr;
+}
+
+}  // namespace quillmark

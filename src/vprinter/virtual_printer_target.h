@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/printer/printer_file_target.h"
+#include "vprinter/render_options.h"
+
+namespace quillmark {
+
+// A printer port on the virtual dot-matrix printer: the jobs are drawn into a PDF or PNG
+// file instead of being sent to a device. When a job ends the file is written anew with every
+// job the port has printed, each job beginning on a new sheet. Ready while the file can be
+// written, as a file target is.
+class VirtualPrinterTarget : public FilePrinterTarget {
+ public:
+  VirtualPrinterTarget(std::string path, const RenderOptions& options)
+      : FilePrinterTarget(std::move(path)), options_(options) {}
+
+  void Write(std::string_view bytes) override { job_ += bytes; }
+  // Throws Failure 25 (device fault) when the file cannot be written, 57 on an I/O error.
+  void EndJob() override;
+
+ private:
+  RenderOptions options_;
+  std::string printed_;  // the jobs ended so far, one after the other
+  std::string job_;
+};
+
+// The virtual printer that a port's setting names: "pdf:FILE" or "png:FILE", a relative FILE
+// taken from `workingDirectory`; Letter paper, a 9-pin printer and a quarter-inch margin
+// unless settings stand before the colon, separated by commas: a paper ("a4", "continuous"),
+// the pins ("24") and "margin=INCHES", as in "pdf,a4,24,margin=0.5:labels.pdf". nullptr for
+// any other setting, one with a setting of another kind included.
+std::unique_ptr<PrinterTarget> MakeVirtualPrinter(const std::string& text,
+                                                  const std::string& workingDirectory);
+
+}  // namespace quillmark

@@ -1,0 +1,168 @@
+#include "dos/list_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "dos/drive_facts.h"
+#include "dos/file_attributes.h"
+#include "platform/disk/host_tree.h"
+#include "support/golden.h"
+
+namespace quillmark {
+namespace {
+
+// A host directory made with the real tools, seen as drive D.
+class HostDiskTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    testing::RunIn(
+        root_,
+        "mkdir Sub .cache && printf 1234 > Sub/Inner.txt && printf abc > plain.txt && "
+        "printf 12 > ReadOnly.doc && chmod a-w ReadOnly.doc && touch .profile hid.sys && "
+        "setfattr -n user.DOSATTRIB -v '\"0x26\"' hid.sys && "
+        "touch -d '1992-01-05 13:05:08' plain.txt ReadOnly.doc .profile hid.sys "
+        "Sub/Inner.txt && touch -d '1993-12-31 00:00:00' Sub .cache Sub/.. .");
+  }
+
+  std::vector<FileEntry> List(const std::string& pattern, int mask) {
+    std::vector<FileEntry> rows(20);
+    rows.resize(ListDirectory(dos_, pattern, rows, mask));
+    return rows;
+  }
+
+  std::string root_ = testing::TestDirectory();
+  Drives drives_{{"QM4_D=" + root_}};
+  Dos dos_{drives_};
+};
+
+std::string Rows(const std::vector<FileEntry>& rows) {
+  std::string text;
+  for (const FileEntry& r : rows) {
+    text += r.name + "|" + r.date + "|" + r.time + "|" + r.sizeText + "|" + r.attributes + "\n";
+  }
+  return text;
+}
+
+TEST_F(HostDiskTest, EveryEntryWithMask63) {
+  EXPECT_EQ(Rows(List("D:\\*.*", 63)),
+            "CACHE~1     |12-31-1993|12:00:00am| 0|_H__D_\n"
+            "PROFIL~1    | 1-05-1992| 1:05:08pm| 0|_H___A\n"
+            "READONLY.DOC| 1-05-1992| 1:05:08pm| 2|R____A\n"
+            "SUB         |12-31-1993|12:00:00am| 0|____D_\n"
+            "HID.SYS     | 1-05-1992| 1:05:08pm| 0|_HS__A\n"
+            "PLAIN.TXT   | 1-05-1992| 1:05:08pm| 3|_____A\n");
+}
+
+TEST_F(HostDiskTest, DirectoriesOnlyWithMask16AndDotEntriesFirst) {
+  EXPECT_EQ(Rows(List("D:\\*.*", 16)),
+            "CACHE~1     |12-31-1993|12:00:00am| 0|_H__D_\n"
+            "SUB         |12-31-1993|12:00:00am| 0|____D_\n");
+  EXPECT_EQ(Rows(List("D:\\SUB\\*.*", 63)),
+            ".           |12-31-1993|12:00:00am| 0|____D_\n"
+            "..          |12-31-1993|12:00:00am| 0|____D_\n"
+            "INNER.TXT   | 1-05-1992| 1:05:08pm| 4|_____A\n");
+  EXPECT_EQ(List("D:\\SUB\\*.*", 16).size(), 2u);
+}
+
+TEST_F(HostDiskTest, AFileWithAttributeZeroPassesOnlyMask63) {
+  testing::RunIn(root_, "setfattr -n user.DOSATTRIB -v '\"0x0\"' plain.txt");
+  EXPECT_EQ(List("D:\\PLAIN.TXT", 63).at(0).attributes, "______");
+  EXPECT_TRUE(List("D:\\PLAIN.TXT", 16).empty());
+  EXPECT_TRUE(List("D:\\PLAIN.TXT", 32).empty());
+}
+
+TEST_F(HostDiskTest, UpperCasedPathsFindMixedCaseHostNames) {
+  const std::vector<FileEntry> rows = List("D:\\SUB\\INNER.TXT", 63);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].sizeText, " 4");
+  EXPECT_EQ(FileAttributes(dos_, "D:\\SUB\\INNER.TXT").letters, "_____A");
+}
+
+TEST_F(HostDiskTest, ListingStopsAtTheLastRow) {
+  std::vector<FileEntry> rows(2);
+  EXPECT_EQ(ListDirectory(dos_, "D:\\*.*", rows, 63), 2);
+  EXPECT_EQ(rows[1].name, "PROFIL~1    ");
+}
+
+TEST_F(HostDiskTest, NoRowsForAMissingPathOrDrive) {
+  EXPECT_TRUE(List("D:\\NONE\\*.*", 63).empty());
+  EXPECT_TRUE(List("Q:\\*.*", 63).empty());
+}
+
+TEST_F(HostDiskTest, FileAttributesTellsPresence) {
+  struct Case {
+    const char* path;
+    bool present;
+    const char* letters;
+  };
+  for (const Case& c : {Case{"D:\\readonly.doc", true, "R____A"}, Case{"D:\\SUB", true, "____D_"},
+                        Case{"D:\\CACHE~1", true, "_H__D_"}, Case{"D:\\HID.SYS", true, "_HS__A"},
+                        Case{"D:\\NONE.DOC", false, ""}, Case{"D:\\NONE\\X", false, ""},
+                        Case{"D:\\", false, ""}, Case{"Q:\\X", false, ""}}) {
+    SCOPED_TRACE(c.path);
+    const FileAttributesResult result = FileAttributes(dos_, c.path);
+    EXPECT_EQ(result.present, c.present);
+    EXPECT_EQ(result.letters, c.letters);
+  }
+}
+
+TEST_F(HostDiskTest, DiskSpaceIsPositiveAndBelowTwoGigabytes) {
+  const DiskBytes space = DiskSpace(dos_, "d");
+  EXPECT_GT(space.totalBytes, 0);
+  EXPECT_GE(space.freeBytes, 0);
+  EXPECT_LE(space.freeBytes, space.totalBytes);
+  EXPECT_LT(std::int64_t{space.totalBytes}, std::int64_t{1} << 31);
+  const DiskClusters clusters = DiskFreeClusters(dos_, "D:");
+  EXPECT_EQ(clusters.bytesPerSector, 512);
+  EXPECT_EQ(space.totalBytes, clusters.totalClusters * clusters.sectorsPerCluster * 512);
+}
+
+TEST(ListDirectoryOnFat, TheLabelAloneAndALowerCasedSubDirectory) {
+  const std::string dir = testing::TestDirectory();
+  testing::RunIn(
+      dir,
+      "export MTOOLS_SKIP_CHECK=1 && mkfs.fat -C label.img 1440 -n LABELNAME12 >/dev/null "
+      "&& mkfs.fat -C tree.img 1440 >/dev/null && mmd -i tree.img ::SUB && "
+      "printf 12345 > f.txt && mcopy -i tree.img f.txt ::SUB/FILE.TXT");
+  const Drives drives({"QM4_A=" + dir + "/label.img", "QM4_B=" + dir + "/tree.img"});
+  Dos dos(drives);
+  std::vector<FileEntry> rows(5);
+  ASSERT_EQ(ListDirectory(dos, "A:\\*.*", rows, 63), 1);
+  EXPECT_EQ(rows[0].name, "LABELNAM.E12");
+  EXPECT_EQ(rows[0].attributes, "___V__");
+  EXPECT_EQ(ListDirectory(dos, "A:\\*.*", rows, 16), 0);
+
+  ASSERT_EQ(ListDirectory(dos, "b:\\sub\\*.*", rows, 63), 3);
+  EXPECT_EQ(rows[0].name, ".           ");
+  EXPECT_EQ(rows[1].name, "..          ");
+  EXPECT_EQ(rows[2].name, "FILE.TXT    ");
+  EXPECT_EQ(rows[2].sizeText, " 5");
+  EXPECT_TRUE(FileAttributes(dos, "b:\\sub\\file.txt").present);
+  EXPECT_FALSE(FileAttributes(dos, "B:\\SUB\\NONE.TXT").present);
+  EXPECT_FALSE(FileAttributes(dos, "A:\\LABELNAM.E12").present) << "the label is no file";
+}
+
+// DOS's size field is an unsigned double word: FAT32 holds files of 2 GB to 4 GB, whose top
+// bit is set.
+TEST(ListDirectoryOnFat, ASizeOfTwoGigabytesOrMoreReadsAsItsByteCount) {
+  const std::string dir = testing::TestDirectory();
+  testing::RunIn(dir,
+                 "export MTOOLS_SKIP_CHECK=1 && mkfs.fat -C big.img 1440 >/dev/null && "
+                 "printf 1 > f && mcopy -i big.img f ::BIG.ISO && "
+                 "at=$(grep -obUa 'BIG     ISO' big.img | head -1 | cut -d: -f1) && "
+                 "printf '\\000\\136\\320\\262' | "  // 3,000,000,000 as little-endian bytes
+                 "dd of=big.img bs=1 seek=$((at + 28)) conv=notrunc 2>/dev/null");
+  const Drives drives({"QM4_A=" + dir + "/big.img"});
+  Dos dos(drives);
+  std::vector<FileEntry> rows(5);
+  ASSERT_EQ(ListDirectory(dos, "A:\\*.*", rows, 63), 1);
+  EXPECT_EQ(rows[0].name, "BIG.ISO     ");
+  EXPECT_EQ(rows[0].sizeText, " 3000000000");
+}
+
+}  // namespace
+}  // namespace quillmark

@@ -1,0 +1,106 @@
+#include "platform/disk/drives.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/disk/host_tree.h"
+#include "platform/machine/failure.h"
+#include "support/golden.h"
+
+namespace quillmark {
+namespace {
+
+using testing::RunIn;
+
+TEST(Drives, DefaultsAndEnvironment) {
+  const Drives drives({"PATH=/bin", "QM4_A=/tmp/a", "QM4_D=/srv/d", "QM4_=x", "QM4_e=/no"});
+  EXPECT_EQ(drives.Target('A'), "/tmp/a");
+  EXPECT_EQ(drives.Target('b'), "/dev/fd1");
+  EXPECT_EQ(drives.Target('C'), "/");
+  EXPECT_EQ(drives.Target('D'), "/srv/d");
+  EXPECT_EQ(drives.Target('E'), "") << "only upper-case drive variables count";
+  EXPECT_EQ(drives.CurrentDrive(), 'C');
+}
+
+TEST(Drives, LocateSplitsDrivesAndComponents) {
+  const std::string root = testing::TestDirectory();
+  RunIn(root, "mkdir -p work/here");
+  const Drives drives({"QM4_D=" + root}, root + "/work/here");
+  struct Case {
+    const char* path;
+    char drive;
+    VolumePath components;
+  };
+  const Case cases[] = {
+      {"D:\\SUB\\FILE.TXT", 'D', {"SUB", "FILE.TXT"}},
+      {"d:/sub/file.txt", 'D', {"sub", "file.txt"}},
+      {"D:FILE", 'D', {"work", "here", "FILE"}},
+      {"D:..\\X", 'D', {"work", "X"}},
+      {"D:\\..\\..\\X", 'D', {"X"}},
+      {"D:\\A\\.\\B\\", 'D', {"A", "B"}},
+      {"A:X", 'A', {"X"}},  // A is not a directory holding the working directory
+      {"\\ETC\\PASSWD", 'C', {"ETC", "PASSWD"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const DosLocation location = drives.Locate(c.path);
+    EXPECT_EQ(location.drive, c.drive);
+    EXPECT_EQ(location.path, c.components);
+  }
+  EXPECT_THROW(drives.Locate("1:\\X"), Failure);
+}
+
+TEST(Drives, RelativePathsOnTheCurrentDriveStartAtTheWorkingDirectory) {
+  const std::string root = testing::TestDirectory();
+  const Drives drives({}, root);
+  VolumePath expected;
+  for (std::size_t from = 1, to; from < root.size(); from = to + 1) {
+    to = root.find('/', from);
+    if (to == std::string::npos) to = root.size();
+    expected.push_back(root.substr(from, to - from));
+  }
+  expected.push_back("X.CFG");
+  EXPECT_EQ(drives.Locate("X.CFG").path, expected);
+}
+
+TEST(Drives, OpenRefusesWhatIsNotThere) {
+  const std::string root = testing::TestDirectory();
+  RunIn(root, "mkdir disk && echo text > notfat.img");
+  const Drives drives(
+      {"QM4_D=" + root + "/disk", "QM4_E=" + root + "/missing", "QM4_F=" + root + "/notfat.img"});
+  EXPECT_NE(drives.Open('D').host, nullptr);
+  struct Case {
+    char drive;
+    int number;
+  };
+  for (const Case& c : {Case{'E', 71}, Case{'G', 71}, Case{'F', 72}}) {
+    SCOPED_TRACE(c.drive);
+    EXPECT_EQ(testing::FailureNumber([&] { drives.Open(c.drive); }), c.number);
+  }
+}
+
+TEST(Drives, AHoldSharesEachFatDiskUntilItEnds) {
+  const std::string root = testing::TestDirectory();
+  RunIn(root, "mkdir disk && mkfs.fat -C floppy.img 1440 >/dev/null");
+  const Drives drives({"QM4_A=" + root + "/floppy.img", "QM4_D=" + root + "/disk"});
+  EXPECT_NE(drives.Open('A').volume, drives.Open('A').volume) << "afresh without a hold";
+  std::shared_ptr<Volume> held;
+  {
+    const DriveHold hold(drives);
+    held = drives.Open('a').volume;
+    EXPECT_EQ(drives.Open('A').volume, held);
+    {
+      const DriveHold inner(drives);
+      EXPECT_EQ(drives.Open('A').volume, held);
+    }
+    EXPECT_EQ(drives.Open('A').volume, held) << "an inner hold leaves the outer one";
+    EXPECT_NE(drives.Open('D').volume, drives.Open('D').volume) << "host directories afresh";
+    hold.Forget();
+    EXPECT_NE(drives.Open('A').volume, held);
+    held = drives.Open('A').volume;
+    EXPECT_EQ(drives.Open('A').volume, held);
+  }
+  EXPECT_NE(drives.Open('A').volume, held);
+}
+
+}  // namespace
+}  // namespace quillmark

@@ -1,0 +1,46 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "platform/machine/failure.h"
+#include "support/golden.h"
+
+namespace quillmark::testing {
+
+// A fresh scratch directory of the running test's own, so that tests may run side by side.
+inline std::string TestDirectory() {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  return ScratchDirectory(std::string(test->test_suite_name()) + "." + test->name());
+}
+
+// Runs a shell script inside `directory`, for disks made with the real tools (mkdir, touch -d,
+// chmod, setfattr); a failing command fails the test.
+inline void RunIn(const std::string& directory, const std::string& script) {
+  const std::string command = "cd '" + directory + "' && set -e && " + script;
+  ASSERT_EQ(std::system(command.c_str()), 0) << script;
+}
+
+// The bytes of a host file, empty when there is none.
+inline std::string HostFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The Failure number a step throws, 0 when it does not fail.
+inline int FailureNumber(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const Failure& f) {
+    return f.number();
+  }
+  return 0;
+}
+
+}  // namespace quillmark::testing

@@ -1,0 +1,178 @@
+#include "platform/printer/printer_ports.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/disk/host_tree.h"
+#include "platform/machine/failure.h"
+#include "platform/printer/printer_command_target.h"
+
+namespace quillmark {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Waits (at most ten seconds) until `done` holds; the printer's command runs by itself.
+bool Eventually(const std::function<bool()>& done) {
+  for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;
+       std::this_thread::sleep_for(10ms)) {
+    if (done()) return true;
+  }
+  return done();
+}
+
+void PrintJob(PrinterPorts& ports, const std::string& device, const std::string& bytes) {
+  PrinterChannel channel;
+  channel.Open(ports, device, 240);
+  channel.Write(bytes);
+  channel.Close();
+}
+
+TEST(BiosStatus, LpStatusFormulas) {
+  struct Case {
+    const char* name;
+    int lpStatus;
+    std::uint8_t parallel, usb;
+  };
+  const Case cases[] = {
+      {"online, paper, no error, not busy", 0xD8, 0x90, 0x90},
+      {"busy, acknowledge line low", 0x18, 0x50, 0x90},
+      {"out of paper", 0xF8, 0xB0, 0xB0},
+      {"error line low", 0xD0, 0x98, 0x98},
+      {"nothing", 0x00, 0x48, 0x88},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ParallelBiosStatus(c.lpStatus), c.parallel);
+    EXPECT_EQ(UsbBiosStatus(c.lpStatus), c.usb);
+  }
+}
+
+TEST(PrinterChannel, BuffersAndEndsTheJobOnClose) {
+  PrinterPorts ports({}, testing::TestDirectory());
+  auto memory = std::make_unique<MemoryPrinterTarget>();
+  MemoryPrinterTarget& lpt2 = *memory;
+  ports.SetPort(2, std::move(memory));
+  PrinterChannel channel;
+  channel.Open(ports, "lpt2:", 4);
+  channel.Write("abc");
+  EXPECT_EQ(lpt2.bytes(), "");
+  channel.Write("defghi");
+  EXPECT_EQ(lpt2.bytes(), "abcdefgh");
+  channel.Flush();
+  EXPECT_EQ(lpt2.bytes(), "abcdefghi");
+  EXPECT_TRUE(lpt2.jobs().empty());
+  channel.Close();
+  EXPECT_EQ(lpt2.jobs(), std::vector<std::string>{"abcdefghi"});
+  EXPECT_FALSE(channel.IsOpen());
+  EXPECT_EQ(testing::FailureNumber([&] { channel.Write("x"); }), 52);
+  EXPECT_EQ(testing::FailureNumber([&] { channel.Open(ports, "LPT3"); }), 68);
+}
+
+TEST(PrinterChannel, PassesLongLinesWhole) {
+  PrinterPorts ports({}, testing::TestDirectory());
+  auto memory = std::make_unique<MemoryPrinterTarget>();
+  MemoryPrinterTarget& lpt1 = *memory;
+  ports.SetPort(1, std::move(memory));
+  PrinterChannel channel;
+  channel.Open(ports, "LPT1", 240);
+  // A cut line of stock 6 and the margin of a sleeve: no line end added at 80 columns.
+  const std::string cutLine = std::string(132, '-') + "\r\n";
+  const std::string margin = std::string(40, ' ') + std::string(60, 'x') + "\r\n";
+  const std::string longest = std::string(300, 'y');
+  channel.Write(cutLine);
+  channel.Write(margin);
+  channel.Write(longest);
+  channel.Close();
+  EXPECT_EQ(lpt1.jobs(), std::vector<std::string>{cutLine + margin + longest});
+}
+
+TEST(PrinterPorts, DefaultFilesAppendAcrossOpens) {
+  const std::string dir = testing::TestDirectory();
+  testing::RunIn(dir, "printf old > LPT1.PRN");
+  PrinterPorts ports({}, dir);
+  EXPECT_EQ(ports.BiosStatus(0), kPrinterReady);
+  PrintJob(ports, "LPT1", "one\r\n");
+  PrintJob(ports, "LPT1", "two\r\n");
+  EXPECT_EQ(testing::HostFileBytes(dir + "/LPT1.PRN"), "oldone\r\ntwo\r\n");
+  PrintJob(ports, "LPT2", "x");
+  EXPECT_EQ(testing::HostFileBytes(dir + "/LPT2.PRN"), "x");
+}
+
+TEST(PrinterPorts, AFileInAMissingDirectoryIsNotReady) {
+  const std::string dir = testing::TestDirectory();
+  PrinterPorts ports({"QM4_LPT1=" + dir + "/none/out.prn", "QM4_LPT2=sub/out.prn"}, dir);
+  EXPECT_EQ(ports.BiosStatus(0), kPrinterUnusable);
+  EXPECT_EQ(ports.BiosStatus(1), kPrinterUnusable);
+  testing::RunIn(dir, "mkdir sub");
+  EXPECT_EQ(ports.BiosStatus(1), kPrinterReady);
+  PrintJob(ports, "LPT2", "relative to the working directory");
+  EXPECT_EQ(testing::HostFileBytes(dir + "/sub/out.prn"), "relative to the working directory");
+}
+
+TEST(PrinterPorts, DevicesAndOtherPorts) {
+  PrinterPorts ports({"QM4_LPT1=/dev/null", "QM4_LPT2=/dev/usb/lp-none"}, "/");
+  EXPECT_EQ(ports.BiosStatus(0), kPrinterReady) << "a character device without LPGETSTATUS";
+  PrintJob(ports, "LPT1", "gone");
+  EXPECT_EQ(ports.BiosStatus(1), kPrinterUnusable) << "an unplugged printer";
+  EXPECT_EQ(ports.BiosStatus(2), kPrinterNotSelected);
+  EXPECT_EQ(ports.Port(3), nullptr);
+}
+
+TEST(PrinterPorts, MakersComeFirst) {
+  MemoryPrinterTarget* made = nullptr;
+  const PrinterTargetMaker memory = [&](const std::string& text) -> std::unique_ptr<PrinterTarget> {
+    if (!text.starts_with("mem:")) return nullptr;
+    auto target = std::make_unique<MemoryPrinterTarget>();
+    made = target.get();
+    return target;
+  };
+  PrinterPorts ports({"QM4_LPT2=mem:x"}, testing::TestDirectory(), {memory});
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(ports.Port(2), made);
+  PrintJob(ports, "LPT2", "captured");
+  EXPECT_EQ(made->bytes(), "captured");
+}
+
+TEST(CommandPrinter, EachJobIsOneRun) {
+  const std::string dir = testing::TestDirectory();
+  PrinterPorts ports({"QM4_LPT1=|cat >> '" + dir + "/out'; echo END >> '" + dir + "/out'"}, dir);
+  EXPECT_EQ(ports.BiosStatus(0), kPrinterReady);
+  PrintJob(ports, "LPT1", "one");
+  PrintJob(ports, "LPT1", "two");
+  EXPECT_EQ(testing::HostFileBytes(dir + "/out"), "oneEND\ntwoEND\n");
+}
+
+TEST(CommandPrinter, AJobEndsWhenOutputPauses) {
+  const std::string dir = testing::TestDirectory();
+  const std::string out = dir + "/out";
+  CommandPrinterTarget printer("cat >> '" + out + "'; echo END >> '" + out + "'", 50ms);
+  printer.Write("one");
+  EXPECT_TRUE(Eventually([&] { return testing::HostFileBytes(out) == "oneEND\n"; }))
+      << testing::HostFileBytes(out);
+  printer.Write("two");
+  printer.EndJob();
+  EXPECT_EQ(testing::HostFileBytes(out), "oneEND\ntwoEND\n");
+}
+
+TEST(CommandPrinter, ACommandThatDiesFailsTheNextWrite) {
+  CommandPrinterTarget printer("exit 3");
+  int number = 0;
+  EXPECT_TRUE(Eventually([&] {
+    try {
+      printer.Write("line\r\n");
+    } catch (const Failure& f) {
+      number = f.number();
+    }
+    return number != 0;
+  }));
+  EXPECT_EQ(number, 25);
+  printer.EndJob();
+}
+
+}  // namespace
+}  // namespace quillmark

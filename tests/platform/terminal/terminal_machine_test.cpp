@@ -1,0 +1,181 @@
+#include "platform/terminal/terminal_machine.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <functional>
+
+#include "platform/terminal/terminal_pty.h"
+
+namespace quillmark {
+namespace {
+
+// Runs `body` in a child process whose controlling terminal is the pty, as a program started
+// in that terminal would be; returns what the child wrote to the terminal and its report.
+struct ChildRun {
+  std::string terminal;
+  std::string report;
+  int status = 0;
+};
+
+ChildRun RunOnPty(Pty& pty, const std::function<std::string(TerminalMachine&)>& body,
+                  const std::function<void(Pty&, const std::string&)>& typist = {},
+                  std::vector<std::string> arguments = {"quillmark"}) {
+  const winsize size{25, 80, 0, 0};
+  ::ioctl(pty.master.get(), TIOCSWINSZ, &size);
+  int report[2];
+  EXPECT_EQ(::pipe(report), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(report[0]);
+    ::setsid();
+    const int tty = ::open(pty.slaveName.c_str(), O_RDWR);  // becomes the controlling terminal
+    for (int fd : {0, 1, 2}) ::dup2(tty, fd);
+    ::setenv("SHELL", "/bin/sh", 1);
+    ::setenv("TERM", "xterm-256color", 1);
+    std::string text;
+    try {
+      std::vector<char*> argv;
+      for (std::string& argument : arguments) argv.push_back(argument.data());
+      TerminalMachine machine(static_cast<int>(argv.size()), argv.data());
+      text = body(machine);
+    } catch (...) {
+      _exit(2);
+    }
+    if (::write(report[1], text.data(), text.size()) < 0) _exit(3);
+    _exit(0);
+  }
+  ::close(report[1]);
+  ChildRun run;
+  for (int i = 0; i < 500; ++i) {  // at most five seconds
+    run.terminal += pty.Output(0.01);
+    if (typist) typist(pty, run.terminal);
+    if (::waitpid(child, &run.status, WNOHANG) == child) break;
+  }
+  run.terminal += pty.Output();
+  char buffer[512];
+  ssize_t n;
+  while ((n = ::read(report[0], buffer, sizeof buffer)) > 0) run.report.append(buffer, n);
+  ::close(report[0]);
+  return run;
+}
+
+Key WaitForKey(TerminalMachine& machine) {
+  for (int i = 0; i < 300; ++i) {
+    if (const Key key = machine.PollKey(); !key.IsNone()) return key;
+  }
+  return Key::None();
+}
+
+TEST(TerminalMachine, KeysAndMouseFromTheTerminal) {
+  Pty pty;
+  int typed = 0;
+  const ChildRun run = RunOnPty(
+      pty,
+      [](TerminalMachine& machine) {
+        std::string report;
+        report += WaitForKey(machine) == Key::Char('x') ? "x " : "no x ";
+        report += WaitForKey(machine) == Key::Extended(scan::kUp) ? "up " : "no up ";
+        for (int i = 0; i < 300; ++i) {
+          const MouseRegisters status = machine.MouseDriver({3, 0, 0, 0});
+          if (status.bx != 0) {
+            report += std::to_string(status.cx / 8) + "," + std::to_string(status.dx / 8);
+            break;
+          }
+        }
+        return report + (machine.MouseDriver({0, 0, 0, 0}).ax == -1 ? " mouse" : " none");
+      },
+      [&typed](Pty& pty, const std::string& terminal) {
+        // Each input goes once the program waits for it, after its first frame.
+        if (typed == 0 && terminal.find("\x1b[?2026l") != std::string::npos) {
+          pty.Type("x");
+          pty.Type("\x1b[A");
+          pty.Type("\x1b[<0;10;4M");  // left button down at column 10, row 4
+          typed = 1;
+        }
+      });
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.report, "x up 9,3 mouse");
+}
+
+// ESCDELAY (milliseconds, as curses reads it) lengthens the wait for a sequence after Esc: an
+// Up whose bytes come 0.3 s apart is still Up, where the usual 25 ms would give Esc, [ and A.
+TEST(TerminalMachine, EscDelayFromTheEnvironment) {
+  Pty pty;
+  ::setenv("ESCDELAY", "3000", 1);
+  std::chrono::steady_clock::time_point escTyped;
+  int typed = 0;
+  const ChildRun run = RunOnPty(
+      pty,
+      [](TerminalMachine& machine) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+        while (std::chrono::steady_clock::now() < end) {
+          const Key key = machine.PollKey();
+          if (key == Key::Extended(scan::kUp)) return std::string("up");
+          if (!key.IsNone()) return "key " + key.Text();
+        }
+        return std::string("nothing");
+      },
+      [&](Pty& pty, const std::string& terminal) {
+        if (typed == 0 && terminal.find("\x1b[?2026l") != std::string::npos) {
+          pty.Type("\x1b");
+          escTyped = std::chrono::steady_clock::now();
+          typed = 1;
+        } else if (typed == 1 &&
+                   std::chrono::steady_clock::now() - escTyped > std::chrono::milliseconds(300)) {
+          pty.Type("[A");
+          typed = 2;
+        }
+      });
+  ::unsetenv("ESCDELAY");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.report, "up");
+}
+
+TEST(TerminalMachine, CommandProcessorRunsInCookedModeAndItsOutputStays) {
+  Pty pty;
+  const ChildRun run = RunOnPty(pty, [](TerminalMachine& machine) {
+    machine.Video().cells().fill({' ', 0x2F});
+    machine.Present();
+    machine.RunCommandProcessor(
+        "stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e -icanon; "
+        "echo done");
+    for (int column = 75; column <= 78; ++column) machine.Video().At(22, column) = {'#', 0x2F};
+    machine.Present();
+    return std::string("ok");
+  });
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.report, "ok");
+  const std::size_t done = run.terminal.find("icanon\ndone\n");
+  ASSERT_NE(done, std::string::npos) << testing::PrintToString(run.terminal);
+  const std::string after = run.terminal.substr(done);
+  // Only the four cells written afterwards are drawn; nothing clears what the command wrote.
+  EXPECT_NE(after.find("\x1b[22;75H\x1b[0;97;42m####"), std::string::npos)
+      << testing::PrintToString(after);
+  EXPECT_EQ(after.find("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(after.find("    "), std::string::npos);
+}
+
+TEST(TerminalMachine, EnvironmentAndCommandTail) {
+  Pty pty;
+  const ChildRun run = RunOnPty(
+      pty,
+      [](TerminalMachine& machine) {
+        const auto& strings = machine.EnvironmentStrings();
+        const bool hasShell =
+            std::find(strings.begin(), strings.end(), "SHELL=/bin/sh") != strings.end();
+        const double timer = machine.Timer();
+        const CalendarDate today = machine.Today();
+        return std::string(hasShell ? "env " : "no env ") + "[" + machine.CommandTail() + "] " +
+               (timer >= 0 && timer < 86400 ? "timer " : "no timer ") +
+               (today.year >= 2020 && today.month >= 1 && today.day >= 1 ? "today" : "no today");
+      },
+      {}, {"quillmark", "myprn", "", "x"});
+  EXPECT_EQ(run.report, "env [myprn  x] timer today");
+}
+
+}  // namespace
+}  // namespace quillmark

@@ -1,0 +1,107 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/machine/machine.h"
+
+namespace quillmark {
+
+// Thrown when the program polls for input after the script has run out, so that no test
+// can hang waiting for a key that will never come.
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("the key script is used up") {}
+};
+
+struct RecordedTone {
+  int frequency;
+  int ticks;
+  friend bool operator==(const RecordedTone&, const RecordedTone&) = default;
+};
+
+// The machine for tests: input comes from a script of keys, mouse states and pauses; the
+// clock is virtual and advances on every poll that finds nothing; tones and commands are
+// recorded instead of run.
+class ScriptedMachine : public Machine {
+ public:
+  static constexpr double kPollSeconds = 0.01;  // virtual time an empty poll takes
+
+  ScriptedMachine();
+
+  // The script, consumed in order. Mouse positions are 0-based cells, as the driver reports
+  // them; buttons is the driver's mask (1 left, 2 right, 4 middle).
+  ScriptedMachine& Keys(std::string_view characters);  // each byte one character key
+  ScriptedMachine& Press(Key key);
+  ScriptedMachine& Mouse(int row, int column, int buttons);
+  ScriptedMachine& Click(int row, int column);  // a left press then a release in one cell
+  ScriptedMachine& Wait(double seconds);
+  // Something that happens in the world at this point of the script (a disk inserted, a
+  // printer switched on), run when a poll reaches it.
+  ScriptedMachine& Then(std::function<void()> action);
+
+  void SetEnvironment(std::vector<std::string> strings) { environment_ = std::move(strings); }
+  void SetCommandTail(std::string tail) { commandTail_ = std::move(tail); }
+  void SetToday(CalendarDate date) { today_ = date; }
+  void SetClock(double seconds) { clock_ = seconds; }
+  void SetMouseInstalled(bool installed) { mouseInstalled_ = installed; }
+
+  // What the program did.
+  const std::vector<RecordedTone>& tones() const { return tones_; }
+  void ClearTones() { tones_.clear(); }
+  const std::vector<std::string>& commandsRun() const { return commandsRun_; }
+  bool scriptDone() const { return script_.empty(); }
+
+  // The page as 25 lines of UTF-8 text, each ending in a line feed.
+  std::string ScreenText() const;
+  // One row (1-based) as UTF-8, and a range of its cells.
+  std::string RowText(int row) const;
+  std::string Text(int row, int column, int length) const;
+  // The page's attributes as 25 lines of 80 two-digit hex values.
+  std::string AttributeGrid() const;
+
+  VideoPage& Video() override { return page_; }
+  void Present() override {}
+  Key PollKey() override;
+  MouseRegisters MouseDriver(MouseRegisters registers) override;
+  void Tone(int frequency, int ticks) override { tones_.push_back({frequency, ticks}); }
+  double Timer() override;
+  CalendarDate Today() override { return today_; }
+  const std::vector<std::string>& EnvironmentStrings() const override { return environment_; }
+  std::string CommandTail() const override { return commandTail_; }
+  void RunCommandProcessor(const std::string& commandLine) override {
+    commandsRun_.push_back(commandLine);
+  }
+
+ private:
+  struct MouseStep {
+    int row, column, buttons;
+  };
+  struct WaitStep {
+    double until = -1;  // set when the pause starts
+    double seconds;
+  };
+  using Step = std::variant<Key, MouseStep, WaitStep, std::function<void()>>;
+
+  // Runs the actions at the front of the script.
+  void RunActions();
+
+  void EmptyPoll();
+
+  VideoPage page_;
+  std::deque<Step> script_;
+  double clock_ = 12 * 3600.0;
+  CalendarDate today_{2026, 12, 20};
+  std::vector<std::string> environment_;
+  std::string commandTail_;
+  std::vector<RecordedTone> tones_;
+  std::vector<std::string> commandsRun_;
+  bool mouseInstalled_ = true;
+  MouseStep mouse_{0, 0, 0};
+  long idlePolls_ = 0;
+};
+
+}  // namespace quillmark

@@ -1,0 +1,240 @@
+#include "vprinter/render_job.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/machine/failure.h"
+#include "support/golden.h"
+#include "vprinter/vprinter_test_tools.h"
+
+namespace quillmark {
+namespace {
+
+// The demo configuration's line set: ESC 3 24 (24/216 inch).
+constexpr int kDemoLineSet = 24;
+
+using testing::CommandOutput;
+
+std::string Render(const std::string& stream, RenderOptions options, const std::string& name) {
+  const std::string path = testing::ScratchDirectory("vprinter_" + name) + "/" + name;
+  RenderJob(stream, options, path);
+  return path;
+}
+
+RenderOptions Pdf(Paper paper = Paper::Continuous) {
+  RenderOptions options;
+  options.paper = paper;
+  return options;
+}
+
+using testing::WordBoxes;
+using Word = testing::WordBox;
+
+// The printer stream of the demo's end-to-end run: two copies of the label set of stock 3 in
+// format 4, with the demo configuration's codes.
+std::string DemoStream() {
+  std::stringstream stream;
+  stream << std::ifstream(std::filesystem::path(QM_SOURCE_DIR) / "tests/golden/e2e/full_flow.prn",
+                          std::ios::binary)
+                .rdbuf();
+  return stream.str();
+}
+
+// The demo stream's entries in label order, twice: the file excluded in View files, the
+// hidden SECRET.DAT, is not on the labels.
+std::vector<std::string> DemoLabelOrder() {
+  const std::vector<std::string> copy = {"AUTOEXEC.BAT", "BUDGET.WK1", "CHESS.EXE",    "CONFIG.SYS",
+                                         "GAMES",        "LETTER.DOC", "MASTER.LST",   "OLD",
+                                         "QUARTE~1.TXT", "README.TXT", "SAMPLE D.ISK", "SAVES",
+                                         "SLOT1.SAV",    "TETRIS.EXE", "WORK"};
+  std::vector<std::string> order = copy;
+  order.insert(order.end(), copy.begin(), copy.end());
+  return order;
+}
+
+TEST(RenderJob, TheDemoStreamMatchesItsGoldenPreview) {
+  RenderOptions options = Pdf();
+  options.format = OutputFormat::Png;
+  options.dpi = 100;
+  testing::ExpectGoldenPng("demo.png", Render(DemoStream(), options, "demo.png"));
+}
+
+TEST(RenderJob, PdfTextHoldsTheFileNamesInLabelOrder) {
+  const std::string pdf = Render(DemoStream(), Pdf(Paper::Letter), "demo.pdf");
+  testing::ExpectPdfTextInOrder(pdf, DemoLabelOrder());
+}
+
+// Every word a stream prints, in order, with the number of line feeds before it.
+std::vector<std::pair<std::string, int>> PrintedWords(const std::string& stream) {
+  std::vector<std::pair<std::string, int>> words;
+  std::string word;
+  int line = 0;
+  for (std::size_t i = 0; i < stream.size(); ++i) {
+    const auto b = static_cast<unsigned char>(stream[i]);
+    if (b > ' ') {
+      word += stream[i];
+      continue;
+    }
+    if (!word.empty()) words.emplace_back(std::move(word), line);
+    word.clear();
+    if (b == '\n') ++line;
+    if (b == 0x1B)
+      i += std::string_view("WS3").find(stream[i + 1]) != std::string_view::npos ? 2 : 1;
+  }
+  return words;
+}
+
+TEST(RenderJob, BaselinesStandTheLineSetApart) {
+  // Over the demo's whole stream (two copies of a label set with its continuation label), the
+  // baseline of every subscript word stands its line count times 24/216 inch below the first.
+  const std::string stream = DemoStream();
+  ASSERT_EQ(stream.substr(0, 3),
+            "\x1b"
+            "3" +
+                std::string(1, static_cast<char>(kDemoLineSet)));
+  std::map<std::string, std::vector<int>> linesOf;  // each word's lines, top to bottom
+  for (const auto& [word, line] : PrintedWords(stream)) linesOf[word].push_back(line);
+
+  std::vector<Word> words = WordBoxes(Render(stream, Pdf(), "baselines.pdf"));
+  std::stable_sort(words.begin(), words.end(),
+                   [](const Word& a, const Word& b) { return a.yMax < b.yMax; });
+  const auto reference = std::find_if(words.begin(), words.end(),
+                                      [](const Word& w) { return w.text == "AUTOEXEC.BAT"; });
+  ASSERT_NE(reference, words.end());
+  const double subscriptHeight = reference->yMax - reference->yMin;
+  std::map<std::string, std::size_t> seen;
+  std::optional<std::pair<double, int>> first;  // baseline and line of the first subscript word
+  int checked = 0;
+  for (const Word& w : words) {
+    const std::size_t occurrence = seen[w.text]++;
+    ASSERT_LT(occurrence, linesOf[w.text].size()) << w.text << " printed more often than sent";
+    if (std::abs((w.yMax - w.yMin) - subscriptHeight) > 0.01) continue;
+    const int line = linesOf[w.text][occurrence];
+    if (!first) first.emplace(w.yMax, line);
+    EXPECT_NEAR((w.yMax - first->first) / 72, (line - first->second) * kDemoLineSet / 216.0, 0.005)
+        << w.text << " on line " << line;
+    ++checked;
+  }
+  EXPECT_GT(checked, 100);
+}
+
+TEST(RenderJob, PitchesPrintAtTheirTrueWidth) {
+  const std::string ten = "0123456789";
+  const std::string condensed = "\x0f", expand = "\x1bW1", expandOff = "\x1bW0";
+  const std::string stream = ten + "\r\n" + condensed + ten + "\x12\r\n" + expand + ten +
+                             expandOff + "\r\n" + condensed + expand + ten + "\r\n";
+  const std::vector<Word> words = WordBoxes(Render(stream, Pdf(), "pitch.pdf"));
+  ASSERT_EQ(words.size(), 4u);
+  const double normal = (words[0].xMax - words[0].xMin) / 72;
+  EXPECT_NEAR(normal, 1.0, 0.005);  // 10 cpi
+  EXPECT_NEAR((words[1].xMax - words[1].xMin) / 72, normal * 10 / 17.14, 0.005);
+  EXPECT_NEAR((words[2].xMax - words[2].xMin) / 72, 2 * normal, 0.005);
+  EXPECT_NEAR((words[3].xMax - words[3].xMin) / 72, 2 * normal * 10 / 17.14, 0.005);
+  EXPECT_NEAR(words[0].xMin / 72, 0.25, 0.005);  // the left margin
+}
+
+TEST(RenderJob, PaperSizesAndSheets) {
+  struct Case {
+    const char* name;
+    Paper paper;
+    double margin;
+    std::string stream;
+    const char* pageSize;  // as pdfinfo prints it
+    int pages;
+    double firstX;  // inches
+  };
+  const Case cases[] = {
+      {"letter", Paper::Letter, 0.25, "A", "612 x 792 pts", 1, 0.25},
+      {"A4", Paper::A4, 0.5, "A", "595.", 1, 0.5},
+      {"FF starts a sheet", Paper::Letter, 0.25, "A\fB\f", "612 x 792 pts", 2, 0.25},
+      {"a full sheet continues on the next", Paper::Letter, 0.25, std::string(70, '\n') + "A",
+       "612 x 792", 2, 0.25},
+      // 24 lines of 1/6 inch and the two quarter-inch margins: 4.5 inches.
+      {"continuous: one sheet as long as the job", Paper::Continuous, 1,
+       std::string(24, '\n') + "A\f", "720 x ", 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RenderOptions options = Pdf(c.paper);
+    options.leftMargin = c.margin;
+    const std::string pdf = Render(c.stream, options, "paper.pdf");
+    const std::string info = CommandOutput("pdfinfo '" + pdf + "'");
+    EXPECT_NE(info.find(c.pageSize), std::string::npos) << info;
+    const std::size_t pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info;
+    EXPECT_EQ(std::stoi(info.substr(pages + 6)), c.pages);
+    const std::vector<Word> words = WordBoxes(pdf);
+    ASSERT_FALSE(words.empty());
+    EXPECT_NEAR(words[0].xMin / 72, c.firstX, 0.005);
+  }
+  // The continuous sheet: 4.5 inches for the 24 lines and the margins, then the rest of the
+  // 11-inch form that the FF fed out.
+  const std::string info =
+      CommandOutput("pdfinfo '" + Render(std::string(24, '\n') + "A\f", Pdf(), "long.pdf") + "'");
+  EXPECT_NE(info.find("x 828 pts"), std::string::npos) << info;
+}
+
+TEST(RenderJob, AnUnwritableFileIsAFailure) {
+  const std::string dir = testing::ScratchDirectory("vprinter_unwritable");
+  try {
+    RenderJob("A", Pdf(), dir + "/missing/out.pdf");
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.number(), 53);
+  }
+}
+
+TEST(QuillmarkRender, RendersAndRefusesBadCommandLines) {
+  const std::string tool = std::string(QM_BINARY_DIR) + "/src/quillmark-render";
+  const std::string dir = testing::ScratchDirectory("vprinter_cli");
+  std::ofstream(dir + "/in.prn", std::ios::binary) << DemoStream();
+  struct Case {
+    const char* name;
+    std::string arguments;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"PDF", "in.prn -o out.pdf --pins 24 --paper a4 --margin 0.5", 0, ""},
+      {"PNG", "in.prn -o out.png --paper continuous --dpi 50", 0, ""},
+      {"no arguments", "", 2, "no input file"},
+      {"no output", "in.prn", 2, "no output file"},
+      {"other extension", "in.prn -o out.txt", 2, "must end in .pdf or .png"},
+      {"bad paper", "in.prn -o out.pdf --paper legal", 2, "unknown paper 'legal'"},
+      {"bad pins", "in.prn -o out.pdf --pins 12", 2, "--pins is 9 or 24"},
+      {"bad margin", "in.prn -o out.pdf --margin wide", 2, "--margin wants a number"},
+      {"option without value", "in.prn -o", 2, "-o wants a value"},
+      {"unknown option", "in.prn -o out.pdf --colour", 2, "unknown option --colour"},
+      {"missing input", "none.prn -o out.pdf", 1, "cannot read none.prn"},
+      {"unwritable output", "in.prn -o nodir/out.pdf", 1, "File not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string errors = dir + "/errors.txt";
+    const int status = std::system(
+        ("cd '" + dir + "' && '" + tool + "' " + c.arguments + " 2>errors.txt").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+    std::stringstream text;
+    text << std::ifstream(errors).rdbuf();
+    EXPECT_NE(text.str().find(c.message), std::string::npos) << text.str();
+    if (c.status == 2) {
+      EXPECT_NE(text.str().find("usage: quillmark-render"), std::string::npos);
+    }
+  }
+  EXPECT_GT(std::filesystem::file_size(dir + "/out.pdf"), 1000u);
+  EXPECT_GT(std::filesystem::file_size(dir + "/out.png"), 1000u);
+}
+
+}  // namespace
+}  // namespace quillmark

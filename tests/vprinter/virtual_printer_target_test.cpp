@@ -1,0 +1,139 @@
+#include "vprinter/virtual_printer_target.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/machine/failure.h"
+#include "platform/printer/printer_ports.h"
+#include "support/golden.h"
+#include "vprinter/vprinter_test_tools.h"
+
+namespace quillmark {
+namespace {
+
+using testing::CommandOutput;
+
+void PrintJob(PrinterPorts& ports, const std::string& bytes) {
+  PrinterChannel channel;
+  channel.Open(ports, "LPT1");
+  channel.Write(bytes);
+  channel.Close();
+}
+
+TEST(VirtualPrinterTarget, EachJobEndsWithTheFileWrittenAnew) {
+  const std::string dir = testing::ScratchDirectory("vprinter_target_jobs");
+  PrinterPorts ports({"QM4_LPT1=pdf:labels.pdf"}, dir);
+  const std::string pdf = dir + "/labels.pdf";
+  EXPECT_EQ(ports.BiosStatus(0), kPrinterReady);
+
+  PrinterChannel channel;
+  channel.Open(ports, "LPT1");
+  channel.Write(
+      "\x1b"
+      "EFIRST.JOB\x1b"
+      "F\r\n");
+  channel.Flush();
+  EXPECT_FALSE(std::filesystem::exists(pdf));  // drawn only when the job ends
+  channel.Close();
+  EXPECT_NE(CommandOutput("pdftotext '" + pdf + "' -").find("FIRST.JOB"), std::string::npos);
+
+  PrintJob(ports, "SECOND.JOB\r\n");
+  const std::string text = CommandOutput("pdftotext '" + pdf + "' -");
+  EXPECT_LT(text.find("FIRST.JOB"), text.find("SECOND.JOB"));
+  // The second job starts on a sheet of its own.
+  EXPECT_NE(CommandOutput("pdfinfo '" + pdf + "'").find("Pages:           2"), std::string::npos);
+  EXPECT_EQ(CommandOutput("pdftotext -f 2 '" + pdf + "' -").find("FIRST.JOB"), std::string::npos);
+}
+
+TEST(VirtualPrinterTarget, AJobEndedOnAnOpenChannelIsDrawnAndCodesAloneAddNoSheet) {
+  const std::string dir = testing::ScratchDirectory("vprinter_target_open");
+  PrinterPorts ports({"QM4_LPT1=pdf:labels.pdf"}, dir);
+  const std::string pdf = dir + "/labels.pdf";
+  PrinterChannel channel;
+  channel.Open(ports, "LPT1");
+  channel.Write("LABELS\r\n");
+  channel.EndJob();  // as the Print Label command ends
+  EXPECT_NE(CommandOutput("pdftotext '" + pdf + "' -").find("LABELS"), std::string::npos);
+  // What the program sends as it lets go of the port: condensed off, subscript off, reset.
+  channel.Write("\x12\x1bT\x1b@");
+  channel.Close();
+  EXPECT_NE(CommandOutput("pdfinfo '" + pdf + "'").find("Pages:           1\n"), std::string::npos);
+}
+
+TEST(VirtualPrinterTarget, PngPreviewsAndAbsolutePaths) {
+  const std::string dir = testing::ScratchDirectory("vprinter_target_png");
+  PrinterPorts ports({"QM4_LPT2=png:" + dir + "/preview.png"}, "/nonexistent");
+  PrinterChannel channel;
+  channel.Open(ports, "LPT2");
+  channel.Write("PREVIEW\r\n");
+  channel.Close();
+  const testing::PngImage image = testing::LoadPng(dir + "/preview.png");
+  ASSERT_EQ(cairo_surface_status(image.get()), CAIRO_STATUS_SUCCESS);
+  // A Letter sheet at 150 dpi.
+  EXPECT_EQ(cairo_image_surface_get_width(image.get()), 1275);
+  EXPECT_EQ(cairo_image_surface_get_height(image.get()), 1650);
+}
+
+TEST(VirtualPrinterTarget, SettingsBeforeTheColonChoosePaperPinsAndMargin) {
+  struct Case {
+    const char* setting;
+    const char* pageSize;  // as pdfinfo shows it
+    double margin;         // inches left of the first character
+    double lineGap;        // inches between the baselines of ESC 3 20
+  };
+  const Case cases[] = {
+      {"pdf:out.pdf", "612 x 792", 0.25, 20.0 / 216},
+      {"pdf,a4:out.pdf", "595.", 0.25, 20.0 / 216},
+      {"pdf,24:out.pdf", "612 x 792", 0.25, 20.0 / 180},
+      {"pdf,Continuous,24,margin=1:out.pdf", "720 x ", 1, 20.0 / 180},
+      {"pdf,margin=0:out.pdf", "612 x 792", 0, 20.0 / 216},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    const std::string dir = testing::ScratchDirectory("vprinter_target_settings");
+    const std::unique_ptr<PrinterTarget> target = MakeVirtualPrinter(c.setting, dir);
+    ASSERT_NE(target, nullptr);
+    target->Write(
+        "\x1b"
+        "3\x14"
+        "ONE\r\nTWO\r\n");
+    target->EndJob();
+    const std::string pdf = dir + "/out.pdf";
+    EXPECT_NE(CommandOutput("pdfinfo '" + pdf + "'").find(c.pageSize), std::string::npos);
+    const std::vector<testing::WordBox> words = testing::WordBoxes(pdf);
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_NEAR(words[0].xMin / 72, c.margin, 0.005);
+    EXPECT_NEAR((words[1].yMax - words[0].yMax) / 72, c.lineGap, 0.005);
+  }
+}
+
+TEST(VirtualPrinterTarget, OtherSettingsAreNotVirtual) {
+  for (const char* text :
+       {"labels.pdf", "|lp", "PDF:x.pdf", "/dev/usb/lp0", "pdf", "pdfs:x.pdf", "pdf,a5:x.pdf",
+        "pdf,12:x.pdf", "pdf,margin=9:x.pdf", "pdf,:x.pdf", "png,margin=wide:x.png"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(MakeVirtualPrinter(text, "/tmp"), nullptr);
+  }
+}
+
+TEST(VirtualPrinterTarget, AFileThatCannotBeWrittenIsADeviceFault) {
+  const std::string dir = testing::ScratchDirectory("vprinter_target_fault");
+  PrinterPorts ports({"QM4_LPT1=pdf:missing/labels.pdf"}, dir);
+  EXPECT_EQ(ports.BiosStatus(0), kPrinterUnusable);
+  PrinterChannel channel;
+  channel.Open(ports, "LPT1");
+  channel.Write("LOST\r\n");
+  try {
+    channel.Close();
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.number(), 25);
+  }
+}
+
+}  // namespace
+}  // namespace quillmark
