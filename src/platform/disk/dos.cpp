@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/disk/short_name.h"
 #include "platform/machine/failure.h"
+#include "platform/text/dos_upper.h"
 
 namespace quillmark {
 namespace {

@@ -8,10 +8,10 @@
 #include <cstdlib>
 
 #include "platform/disk/fat/fat_volume.h"
-#include "platform/disk/short_name.h"
 #include "platform/machine/dos_error.h"
 #include "platform/machine/failure.h"
 #include "platform/text/cp437.h"
+#include "platform/text/dos_upper.h"
 
 namespace quillmark {
 namespace {

@@ -21,6 +21,7 @@
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
 #include "platform/text/cp437.h"
+#include "platform/text/dos_upper.h"
 
 namespace quillmark {
 namespace {

@@ -5,18 +5,10 @@
 #include <unordered_set>
 
 #include "platform/text/cp437.h"
+#include "platform/text/dos_upper.h"
 
 namespace quillmark {
 namespace {
-
-struct CasePair {
-  char lower;
-  char upper;
-};
-constexpr CasePair kCp437Cases[] = {
-    {'\x81', '\x9A'}, {'\x82', '\x90'}, {'\x84', '\x8E'}, {'\x86', '\x8F'},
-    {'\x87', '\x80'}, {'\x91', '\x92'}, {'\x94', '\x99'}, {'\xA4', '\xA5'},
-};
 
 constexpr std::string_view kForbidden = "\"*+,/:;<=>?[\\]|";
 
@@ -25,18 +17,10 @@ bool Forbidden(char c) {
   return byte < 0x20 || byte == 0x7F || kForbidden.find(c) != std::string_view::npos;
 }
 
-char UpperOf(char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-  for (const CasePair& p : kCp437Cases) {
-    if (p.lower == c) return p.upper;
-  }
-  return c;
-}
-
 bool ValidPart(std::string_view part, std::size_t longest) {
   if (part.empty() || part.size() > longest) return false;
   for (char c : part) {
-    if (c == ' ' || c == '.' || Forbidden(c) || UpperOf(c) != c) return false;
+    if (c == ' ' || c == '.' || Forbidden(c) || DosUpperOf(c) != c) return false;
   }
   return true;
 }
@@ -58,12 +42,6 @@ std::string Numbered(std::string_view text, int n) {
 }
 
 }  // namespace
-
-std::string DosUpper(std::string_view cp437) {
-  std::string out(cp437);
-  for (char& c : out) c = UpperOf(c);
-  return out;
-}
 
 bool IsShortName(std::string_view name) {
   const std::size_t dot = name.find('.');

@@ -5,10 +5,6 @@
 
 namespace quillmark {
 
-// CP437 text in DOS's upper case: a-z, and the accented letters whose capitals CP437 holds
-// (ü Ü, é É, ä Ä, å Å, ç Ç, æ Æ, ö Ö, ñ Ñ).
-std::string DosUpper(std::string_view cp437);
-
 // Whether a CP437 name is a DOS 8.3 name as it stands: 1-8 characters, optionally a dot and
 // 1-3 more, in upper case, with no blank and no character DOS forbids.
 bool IsShortName(std::string_view name);

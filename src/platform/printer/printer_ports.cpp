@@ -4,8 +4,8 @@
 
 #include <climits>
 
-#include "platform/disk/short_name.h"
 #include "platform/machine/failure.h"
+#include "platform/text/dos_upper.h"
 
 namespace quillmark {
 namespace {
