@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quillmark {
+namespace {
+
+namespace fs = std::filesystem;
+using Layers = std::map<std::string, std::set<std::string>>;
+
+const fs::path kSourceRoot = fs::path(QM_SOURCE_DIR) / "src";
+
+// The table beside this test: each folder with the folders it may include directly.
+Layers ReadTable(const fs::path& file) {
+  Layers layers;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line.starts_with('#')) continue;
+    const std::size_t colon = line.find(':');
+    std::istringstream below(line.substr(colon + 1));
+    std::set<std::string>& allowed = layers[line.substr(0, colon)];
+    for (std::string folder; below >> folder;) allowed.insert(folder);
+  }
+  return layers;
+}
+
+// Every folder a folder may reach: the ones it names and, through them, all below.
+std::set<std::string> Reachable(const Layers& layers, const std::string& folder) {
+  std::set<std::string> reached;
+  std::vector<std::string> open{folder};
+  while (!open.empty()) {
+    const std::string next = open.back();
+    open.pop_back();
+    const auto row = layers.find(next);
+    if (row == layers.end()) continue;
+    for (const std::string& below : row->second) {
+      if (reached.insert(below).second) open.push_back(below);
+    }
+  }
+  return reached;
+}
+
+// The layer folder a path below src/ belongs to: its first component, or the first two under
+// platform/; "main" for a file right in src/.
+std::string FolderOf(const fs::path& relative) {
+  auto part = relative.begin();
+  const std::string first = part->string();
+  if (std::next(part) == relative.end()) return "main";
+  if (first != "platform") return first;
+  return first + "/" + std::next(part)->string();
+}
+
+struct Edge {
+  std::string file;
+  std::string included;
+};
+
+// Each quoted include of every source file under `root`, with the file that holds it.
+std::vector<Edge> IncludesUnder(const fs::path& root) {
+  static const std::regex kInclude(R"re(^\s*#\s*include\s*"([^"]+)")re");
+  std::vector<Edge> edges;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    const std::string extension = entry.path().extension().string();
+    if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
+    std::ifstream in(entry.path());
+    for (std::string line; std::getline(in, line);) {
+      std::smatch match;
+      if (std::regex_search(line, match, kInclude)) {
+        edges.push_back({fs::relative(entry.path(), root).string(), match[1]});
+      }
+    }
+  }
+  return edges;
+}
+
+// The edges of `edges` that the table does not allow, one line each.
+std::vector<std::string> Violations(const Layers& layers, const std::vector<Edge>& edges) {
+  std::vector<std::string> violations;
+  for (const Edge& edge : edges) {
+    const std::string from = FolderOf(edge.file);
+    const std::string to = FolderOf(edge.included);
+    if (edge.included.find("..") != std::string::npos || !layers.contains(from) ||
+        !layers.contains(to)) {
+      violations.push_back(edge.file + " includes " + edge.included + " outside the layers");
+    } else if (from != to && !Reachable(layers, from).contains(to)) {
+      violations.push_back(edge.file + " includes " + edge.included + ": " + from + " -> " + to +
+                           " runs sideways or upward");
+    }
+  }
+  return violations;
+}
+
+Layers Table() { return ReadTable(fs::path(QM_SOURCE_DIR) / "tests/layering/allowed_edges.txt"); }
+
+TEST(IncludeEdges, EveryIncludeInTheSourcesRunsDownTheTable) {
+  const std::vector<Edge> edges = IncludesUnder(kSourceRoot);
+  ASSERT_FALSE(edges.empty());
+  for (const std::string& violation : Violations(Table(), edges)) ADD_FAILURE() << violation;
+}
+
+TEST(IncludeEdges, TheTableIsATreeOverEveryFolder) {
+  const Layers layers = Table();
+  for (const auto& [folder, below] : layers) {
+    SCOPED_TRACE(folder);
+    EXPECT_FALSE(Reachable(layers, folder).contains(folder)) << "a folder reaches itself";
+    for (const std::string& name : below) EXPECT_TRUE(layers.contains(name)) << name;
+  }
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kSourceRoot)) {
+    if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
+    const std::string folder = FolderOf(fs::relative(entry.path(), kSourceRoot));
+    EXPECT_TRUE(layers.contains(folder)) << folder << " is not in the table";
+  }
+}
+
+TEST(IncludeEdges, CatchesWhatRunsUpSidewaysOrOutOfTheTree) {
+  const Layers layers = Table();
+  struct Case {
+    const char* name;
+    Edge edge;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"down one layer", {"catalogue/view_files.cpp", "ui/pick_list.h"}, true},
+      {"down through a layer", {"catalogue/read_drive.h", "platform/disk/dos.h"}, true},
+      {"within the folder", {"ui/window.cpp", "ui/console.h"}, true},
+      {"from main", {"main.cpp", "shell/app.h"}, true},
+      {"up", {"ui/console.h", "shell/app.h"}, false},
+      {"sideways in the domain", {"labels/print_labels.cpp", "config/printer_code.h"}, false},
+      {"sideways in the platform", {"platform/printer/printer_ports.cpp", "platform/disk/dos.h"},
+       false},
+      {"the toolkit to the DOS services", {"ui/pick_list.cpp", "dos/list_directory.h"}, false},
+      {"out of the tree", {"ui/window.cpp", "../shell/app.h"}, false},
+      {"an unknown folder", {"ui/window.cpp", "nowhere/thing.h"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Violations(layers, {c.edge}).empty(), c.allowed);
+  }
+}
+
+}  // namespace
+}  // namespace quillmark
