@@ -14,7 +14,7 @@ namespace {
 // The one line a failure before the first disk read leaves behind, once the terminal is back:
 // "Quillmark: error 62 (input past end of file) C:\LABELS\QUILMARK.CFG".
 void ReportEarlyFailure(const quillmark::Failure& failure) {
-  std::string text = quillmark::FailureText(failure.number());
+  std::string text = quillmark::FailureText(failure.error());
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   std::fprintf(stderr, "Quillmark: error %d (%s)%s%s\n", failure.number(), text.c_str(),
                failure.path().empty() ? "" : " ", failure.path().c_str());

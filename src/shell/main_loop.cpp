@@ -35,7 +35,7 @@ void RunPass(App& app) {
     // A failure no step guarded: once a disk has been read it is fatal, before that it
     // ends the program with the short report.
     if (!app.failures.armed()) throw;
-    app.failures.FatalReport(failure.number());
+    app.failures.FatalReport(failure.error());
   }
 }
 

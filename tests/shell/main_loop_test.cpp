@@ -358,7 +358,7 @@ TEST_F(MainLoopTest, FailureBeforeAnyReadPassesOutOfTheProgram) {
     Run();
     FAIL() << "a truncated configuration was accepted";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.number(), 62);
+    EXPECT_EQ(failure.error(), DosError::InputPastEnd);
   }
 }
 

@@ -5,23 +5,55 @@
 
 namespace quillmark {
 
-// A failed file, disk or device operation, carrying the DOS error number (53 file not found,
-// 71 disk not ready, ...) and, where there is one, the DOS path it concerned.
+// The DOS error numbers the program meets, named. The number itself is what the screen shows
+// (the fatal report's "Error  71 found ..."), so each enumerator keeps DOS's own value.
+enum class DosError {
+  SyntaxError = 2,
+  IllegalFunctionCall = 5,
+  DeviceTimeout = 24,
+  DeviceFault = 25,
+  OutOfPaper = 27,
+  BadFileNameOrNumber = 52,
+  FileNotFound = 53,
+  BadFileMode = 54,
+  FileAlreadyOpen = 55,
+  DeviceIoError = 57,
+  FileAlreadyExists = 58,
+  DiskFull = 61,
+  InputPastEnd = 62,
+  BadFileName = 64,
+  TooManyFiles = 67,
+  DeviceUnavailable = 68,
+  PermissionDenied = 70,
+  DiskNotReady = 71,
+  DiskMediaError = 72,
+  PathFileAccessError = 75,
+  PathNotFound = 76,
+};
+
+// The number of `error`, as the screen and the reports print it.
+constexpr int ErrorNumber(DosError error) {
+  return static_cast<int>(error);
+}
+
+// A failed file, disk or device operation, carrying its DOS error and, where there is one,
+// the DOS path it concerned.
 class Failure : public std::exception {
  public:
-  explicit Failure(int number, std::string path = {});
-  int number() const { return number_; }
+  explicit Failure(DosError error, std::string path = {});
+  DosError error() const { return error_; }
+  int number() const { return ErrorNumber(error_); }
   const std::string& path() const { return path_; }
   const char* what() const noexcept override { return message_.c_str(); }
 
  private:
-  int number_;
+  DosError error_;
   std::string path_;
   std::string message_;
 };
 
-// The DOS text of an error number ("File not found"), or "Unprintable error".
-const char* FailureText(int number);
+// The DOS text of an error ("File not found"), or "Unprintable error".
+const char* FailureText(DosError error);
 
 // Runs one step that may fail, deciding what a failure means for the command around it:
 // skip the step, retry it, abandon the command, or end the program.

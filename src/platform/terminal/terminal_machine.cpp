@@ -38,7 +38,7 @@ HostFd OpenTerminal() {
   if (!tty && ::isatty(STDIN_FILENO)) {
     tty = HostFd(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0));
   }
-  if (!tty) throw Failure(68);
+  if (!tty) throw Failure(DosError::DeviceUnavailable);
   return tty;
 }
 
