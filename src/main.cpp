@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/machine/control_flow.h"
 #include "platform/machine/failure.h"
 #include "platform/terminal/terminal_machine.h"
 #include "shell/app.h"

@@ -1,5 +1,6 @@
 #include "shell/main_loop.h"
 
+#include "platform/machine/control_flow.h"
 #include "shell/dispatch.h"
 #include "shell/menu_texts.h"
 #include "shell/status_panel.h"

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/machine/control_flow.h"
 #include "platform/machine/failure.h"
 #include "ui/console.h"
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/machine/control_flow.h"
 #include "shell/app_fixture.h"
 #include "shell/start_up.h"
 

@@ -63,13 +63,4 @@ class FailureGuard {
   virtual void Run(const std::function<void()>& step) = 0;
 };
 
-// Thrown to abandon the running command; the main loop catches it at the top of its pass.
-struct CommandAbandoned {};
-
-// Thrown to end the program from wherever it stands, so that every resource is released on
-// the way out; main returns the exit status.
-struct ProgramEnd {
-  int exitStatus;
-};
-
 }  // namespace quillmark

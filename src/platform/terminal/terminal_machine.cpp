@@ -14,6 +14,7 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/machine/control_flow.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/ticks.h"
 #include "platform/terminal/command_processor.h"
