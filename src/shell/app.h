@@ -9,9 +9,9 @@
 #include "platform/printer/printer_ports.h"
 #include "records/catalogue.h"
 #include "records/settings.h"
+#include "shell/failure_handler.h"
 #include "ui/console.h"
 #include "ui/dialogs.h"
-#include "ui/failure_handler.h"
 #include "ui/menu_bar.h"
 
 namespace quillmark {

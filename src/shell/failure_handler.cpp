@@ -1,4 +1,4 @@
-#include "ui/failure_handler.h"
+#include "shell/failure_handler.h"
 
 #include "ui/dialogs.h"
 #include "ui/screen.h"

@@ -1,4 +1,4 @@
-#include "ui/failure_handler.h"
+#include "shell/failure_handler.h"
 
 #include <gtest/gtest.h>
 
