@@ -1,4 +1,24 @@
 #pragma once
+
+// How the program reports what went wrong, and what is not there, layer by layer.
+//
+// - The platform (machine, disk, printer, terminal): an operation that fails throws
+//   Failure{DosError}, with the DOS path it concerned where there is one. Where DOS itself
+//   answers "not there" without an error (find first's carry flag, get file attributes), the
+//   platform's DOS service answers the same in its result.
+// - A DOS error is named by its DosError enumerator, never by its number; the number
+//   (ErrorNumber, Failure::number) is only what a screen or a report prints.
+// - Above the platform (dos, records, ui, catalogue, labels, config, shell): something that
+//   may not be there is a std::optional, never a -1, an empty text or a bool beside an
+//   out-parameter. Below the failure policy a Failure passes through unchanged: a layer
+//   catches one only to name the file it concerned, or to tidy up and throw it on.
+// - What a failure means for the running command is decided in one place: a step that may
+//   fail runs through a FailureGuard, which skips it, runs it again, abandons the command or
+//   ends the program. The shell's FailureHandler is that policy (the Continue/Abort prompt
+//   and the fatal report); commands receive the FailureGuard interface.
+// - The only other exceptions are the control-flow ones, declared together in
+//   platform/machine/control_flow.h: CommandAbandoned, ProgramEnd and ProgramInterrupted.
+
 #include <exception>
 #include <functional>
 #include <string>
