@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (settings.codeBytes[id].size() != (settings.codeText[id].size() + 2) / 3) std::abort();
     }
   } catch (const quillmark::Failure& failure) {
-    if (failure.number() != 62) std::abort();
+    if (failure.error() != quillmark::DosError::InputPastEnd) std::abort();
   }
   return 0;
 }

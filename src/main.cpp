@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/machine/control_flow.h"
 #include "platform/machine/failure.h"
 #include "platform/terminal/terminal_machine.h"
 #include "shell/app.h"
@@ -14,7 +15,7 @@ namespace {
 // The one line a failure before the first disk read leaves behind, once the terminal is back:
 // "Quillmark: error 62 (input past end of file) C:\LABELS\QUILMARK.CFG".
 void ReportEarlyFailure(const quillmark::Failure& failure) {
-  std::string text = quillmark::FailureText(failure.number());
+  std::string text = quillmark::FailureText(failure.error());
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   std::fprintf(stderr, "Quillmark: error %d (%s)%s%s\n", failure.number(), text.c_str(),
                failure.path().empty() ? "" : " ", failure.path().c_str());

@@ -3,8 +3,8 @@
 #include "platform/disk/dos_files.h"
 #include "records/catalogue.h"
 #include "records/settings.h"
+#include "shell/failure_handler.h"
 #include "ui/console.h"
-#include "ui/failure_handler.h"
 
 namespace quillmark {
 

@@ -1,5 +1,6 @@
 #include "config/choose_configuration.h"
 
+#include <optional>
 #include <vector>
 
 #include "catalogue/file_list_view.h"
@@ -20,10 +21,10 @@ constexpr int kVisibleRows = 5;
 // Room for every configuration file a home directory is likely to hold; more are not listed.
 constexpr std::size_t kTableRows = 255;
 
-// The name the user marked in the list, the last one when several are, or `current`.
-std::string MarkedName(const std::vector<FileEntry>& table, const std::string& marks,
-                       const std::string& current) {
-  std::string name = current;
+// The name the user marked in the list, the last one when several are; nothing when none is.
+std::optional<std::string> MarkedName(const std::vector<FileEntry>& table,
+                                      const std::string& marks) {
+  std::optional<std::string> name;
   for (std::size_t g = 0; g < table.size() && g < marks.size(); ++g) {
     if (marks[g] == '1') name = table[g].name;
   }
@@ -39,7 +40,7 @@ std::string PickConfigurationFile(Console& console, Dos& dos, const std::string&
   PrintAt(console, 15, 0, kWhite, kBrown, std::string(41, '\xC4'));
   const std::string marks = FileListView(console, 16, 16, kYellow, kWhite, kBrown,
                                          kShadowedDoubleFrame, kVisibleRows, table, "Y");
-  return MarkedName(table, marks, configName);
+  return MarkedName(table, marks).value_or(configName);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@ namespace quillmark {
 namespace {
 
 constexpr char kEndOfFile = 26;  // Ctrl-Z, which old editors appended to text files
-constexpr int kInputPastEnd = 62;
 
 }  // namespace
 
@@ -14,7 +13,7 @@ ConfigItemReader::ConfigItemReader(std::string_view fileBytes)
     : bytes_(fileBytes.substr(0, fileBytes.find(kEndOfFile))) {}
 
 std::string ConfigItemReader::ReadItem() {
-  if (AtEnd()) throw Failure(kInputPastEnd);
+  if (AtEnd()) throw Failure(DosError::InputPastEnd);
   SkipBlanks();
   std::string item = At('"') ? ReadQuoted() : ReadPlain();
   ConsumeItemEnd();

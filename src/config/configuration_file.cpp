@@ -70,7 +70,7 @@ void ReadConfiguration(const DosFiles& files, const std::string& path, Settings&
     settings = ParseConfiguration(bytes, settings);
   } catch (const Failure& failure) {
     // The file ended early: the report names the file, as the file layer's own failures do.
-    throw Failure(failure.number(), path);
+    throw Failure(failure.error(), path);
   }
 }
 

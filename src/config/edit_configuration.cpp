@@ -135,7 +135,7 @@ std::string EditSaveName(Console& console, const std::string& configName) {
 void EditConfiguration(Console& console, Dos& dos, const DosFiles& files, Settings& settings,
                        const std::string& homeDir, std::string& configName) {
   DrawBackground(console);
-  if (FileAttributes(dos, homeDir + configName).present) {
+  if (FileAttributes(dos, homeDir + configName)) {
     ReadConfiguration(files, homeDir + configName, settings);
   }
   DrawWindow(console, 2, 10, 18, 70, 6, kYellow, kBlue, " Configuration ");

@@ -27,7 +27,7 @@ ConfigStatus LoadConfiguration(Console& console, Dos& dos, const DosFiles& files
                                Settings& settings, const std::string& homeDir,
                                const std::string& configName) {
   const std::string path = homeDir + configName;
-  if (FileAttributes(dos, path).present) {
+  if (FileAttributes(dos, path)) {
     ReadConfiguration(files, path, settings);
     return ConfigStatus::Read;
   }

@@ -4,10 +4,10 @@
 
 namespace quillmark {
 
-FileAttributesResult FileAttributes(Dos& dos, const std::string& fileName) {
+std::optional<std::string> FileAttributes(Dos& dos, const std::string& fileName) {
   const std::optional<std::uint8_t> attributes = dos.GetFileAttributes(fileName + '\0');
-  if (!attributes) return {};
-  return {AttributeLetters(*attributes & 63), true};
+  if (!attributes) return std::nullopt;
+  return AttributeLetters(*attributes & 63);
 }
 
 }  // namespace quillmark

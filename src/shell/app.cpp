@@ -4,7 +4,12 @@ namespace quillmark {
 
 App::App(Machine& machine)
     : machine(machine),
+      console(machine),
       drives(machine.EnvironmentStrings()),
-      printers(machine.EnvironmentStrings()) {}
+      dos(drives),
+      files(drives),
+      printers(machine.EnvironmentStrings()),
+      settings(),
+      failures(console, settings.driveLetter) {}
 
 }  // namespace quillmark

@@ -9,25 +9,31 @@
 #include "platform/printer/printer_ports.h"
 #include "records/catalogue.h"
 #include "records/settings.h"
+#include "shell/failure_handler.h"
 #include "ui/console.h"
 #include "ui/dialogs.h"
-#include "ui/failure_handler.h"
 #include "ui/menu_bar.h"
 
 namespace quillmark {
 
 // All program-wide state, built once over the machine the program runs on. Commands receive
 // the parts of it they touch.
+//
+// Some members keep a reference to another (the DOS services to the drives, the failure
+// handler to the console and the drive letter of the settings). All of those are built in the
+// constructor's list, written in the order of the members below, so that what a member refers
+// to is always built before it: were the two orders ever to part, the build stops
+// (-Wreorder and -Wuninitialized, errors here).
 struct App {
   explicit App(Machine& machine);
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
   Machine& machine;
-  Console console{machine};
+  Console console;
   Drives drives;
-  Dos dos{drives};
-  DosFiles files{drives};
+  Dos dos;
+  DosFiles files;
   PrinterPorts printers;
 
   Settings settings;
@@ -50,7 +56,7 @@ struct App {
   int reopenItem = 0;
   int labelCount = 0;
   DialogState dialogs;
-  FailureHandler failures{console, settings.driveLetter};
+  FailureHandler failures;
 };
 
 }  // namespace quillmark

@@ -1,5 +1,6 @@
 #include "shell/main_loop.h"
 
+#include "platform/machine/control_flow.h"
 #include "shell/dispatch.h"
 #include "shell/menu_texts.h"
 #include "shell/status_panel.h"
@@ -35,7 +36,7 @@ void RunPass(App& app) {
     // A failure no step guarded: once a disk has been read it is fatal, before that it
     // ends the program with the short report.
     if (!app.failures.armed()) throw;
-    app.failures.FatalReport(failure.number());
+    app.failures.FatalReport(failure.error());
   }
 }
 

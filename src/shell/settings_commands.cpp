@@ -61,7 +61,7 @@ void ChooseDrive(App& app, int choice) {
   app.settings.driveLetter = letter;
   app.settings.searchPattern = letter + ":\\*.*";
   const std::string driveConfig = "DRIVE" + letter + ".CFG";
-  if (!FileAttributes(app.dos, app.homeDir + driveConfig).present) return;
+  if (!FileAttributes(app.dos, app.homeDir + driveConfig)) return;
   app.configName = driveConfig;
   RereadConfiguration(app);
 }

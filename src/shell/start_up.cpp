@@ -3,6 +3,7 @@
 #include "config/config_name.h"
 #include "config/edit_configuration.h"
 #include "config/load_configuration.h"
+#include "platform/machine/control_flow.h"
 #include "shell/green_screen.h"
 #include "shell/home_dir.h"
 #include "shell/main_loop.h"

@@ -16,8 +16,8 @@
 #include "platform/disk/dos_files.h"
 #include "platform/disk/drives.h"
 #include "platform/machine/failure.h"
+#include "shell/failure_handler.h"
 #include "ui/console.h"
-#include "ui/failure_handler.h"
 
 extern char** environ;
 

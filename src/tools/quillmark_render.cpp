@@ -122,7 +122,7 @@ int Run(const std::vector<std::string_view>& args) {
     RenderJob(stream.str(), command.options, command.output);
   } catch (const Failure& failure) {
     std::cerr << "quillmark-render: cannot write " << command.output << ": "
-              << FailureText(failure.number()) << "\n";
+              << FailureText(failure.error()) << "\n";
     return 1;
   }
   return 0;

@@ -5,7 +5,7 @@
 namespace quillmark {
 
 void Console::SetColour(int fg, int bg) {
-  if (fg < 0 || fg > 31 || bg < 0 || bg > 15) throw Failure(5);
+  if (fg < 0 || fg > 31 || bg < 0 || bg > 15) throw Failure(DosError::IllegalFunctionCall);
   fg_ = fg;
   bg_ = bg;
 }

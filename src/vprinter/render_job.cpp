@@ -72,7 +72,7 @@ class OutputFile {
 };
 
 void Check(cairo_status_t status, const std::string& path) {
-  if (status != CAIRO_STATUS_SUCCESS) throw Failure(57, path);
+  if (status != CAIRO_STATUS_SUCCESS) throw Failure(DosError::DeviceIoError, path);
 }
 
 // Draws the printed characters in a monospaced font, each in its own cell, the font stretched

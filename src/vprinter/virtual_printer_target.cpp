@@ -64,7 +64,8 @@ void VirtualPrinterTarget::EndJob() {
   try {
     RenderJob(printed_, options_, path());
   } catch (const Failure& failure) {
-    throw Failure(failure.number() == 57 ? 57 : 25, failure.path());
+    const bool ioError = failure.error() == DosError::DeviceIoError;
+    throw Failure(ioError ? DosError::DeviceIoError : DosError::DeviceFault, failure.path());
   }
 }
 

@@ -64,7 +64,7 @@ TEST(ConfigItemReader, ReadingPastTheEndFailsWith62) {
     reader.ReadItem();
     FAIL() << "no failure";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.number(), 62);
+    EXPECT_EQ(failure.error(), DosError::InputPastEnd);
   }
 }
 

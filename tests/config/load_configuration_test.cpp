@@ -54,7 +54,7 @@ TEST_F(LoadConfigurationTest, TruncatedFileFailsWith62NamingTheFile) {
     Load("SHORT.CFG");
     FAIL() << "no failure";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.number(), 62);
+    EXPECT_EQ(failure.error(), DosError::InputPastEnd);
     // The report before any disk read names the file that could not be read.
     EXPECT_EQ(failure.path(), "C:\\SHORT.CFG");
   }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "dos/drive_facts.h"
@@ -79,7 +81,7 @@ TEST_F(HostDiskTest, UpperCasedPathsFindMixedCaseHostNames) {
   const std::vector<FileEntry> rows = List("D:\\SUB\\INNER.TXT", 63);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].sizeText, " 4");
-  EXPECT_EQ(FileAttributes(dos_, "D:\\SUB\\INNER.TXT").letters, "_____A");
+  EXPECT_EQ(FileAttributes(dos_, "D:\\SUB\\INNER.TXT"), "_____A");
 }
 
 TEST_F(HostDiskTest, ListingStopsAtTheLastRow) {
@@ -96,17 +98,14 @@ TEST_F(HostDiskTest, NoRowsForAMissingPathOrDrive) {
 TEST_F(HostDiskTest, FileAttributesTellsPresence) {
   struct Case {
     const char* path;
-    bool present;
-    const char* letters;
+    std::optional<std::string> letters;
   };
-  for (const Case& c : {Case{"D:\\readonly.doc", true, "R____A"}, Case{"D:\\SUB", true, "____D_"},
-                        Case{"D:\\CACHE~1", true, "_H__D_"}, Case{"D:\\HID.SYS", true, "_HS__A"},
-                        Case{"D:\\NONE.DOC", false, ""}, Case{"D:\\NONE\\X", false, ""},
-                        Case{"D:\\", false, ""}, Case{"Q:\\X", false, ""}}) {
+  for (const Case& c : {Case{"D:\\readonly.doc", "R____A"}, Case{"D:\\SUB", "____D_"},
+                        Case{"D:\\CACHE~1", "_H__D_"}, Case{"D:\\HID.SYS", "_HS__A"},
+                        Case{"D:\\NONE.DOC", std::nullopt}, Case{"D:\\NONE\\X", std::nullopt},
+                        Case{"D:\\", std::nullopt}, Case{"Q:\\X", std::nullopt}}) {
     SCOPED_TRACE(c.path);
-    const FileAttributesResult result = FileAttributes(dos_, c.path);
-    EXPECT_EQ(result.present, c.present);
-    EXPECT_EQ(result.letters, c.letters);
+    EXPECT_EQ(FileAttributes(dos_, c.path), c.letters);
   }
 }
 
@@ -141,9 +140,9 @@ TEST(ListDirectoryOnFat, TheLabelAloneAndALowerCasedSubDirectory) {
   EXPECT_EQ(rows[1].name, "..          ");
   EXPECT_EQ(rows[2].name, "FILE.TXT    ");
   EXPECT_EQ(rows[2].sizeText, " 5");
-  EXPECT_TRUE(FileAttributes(dos, "b:\\sub\\file.txt").present);
-  EXPECT_FALSE(FileAttributes(dos, "B:\\SUB\\NONE.TXT").present);
-  EXPECT_FALSE(FileAttributes(dos, "A:\\LABELNAM.E12").present) << "the label is no file";
+  EXPECT_TRUE(FileAttributes(dos, "b:\\sub\\file.txt"));
+  EXPECT_FALSE(FileAttributes(dos, "B:\\SUB\\NONE.TXT"));
+  EXPECT_FALSE(FileAttributes(dos, "A:\\LABELNAM.E12")) << "the label is no file";
 }
 
 // DOS's size field is an unsigned double word: FAT32 holds files of 2 GB to 4 GB, whose top

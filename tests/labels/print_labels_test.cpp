@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -65,7 +66,7 @@ struct WatchedPrinter : MemoryPrinterTarget {
     return statusScript[std::min<std::size_t>(statusQueries, statusScript.size()) - 1];
   }
   void Write(std::string_view bytes) override {
-    if (failure != 0) throw Failure(failure);
+    if (failure) throw Failure(*failure);
     progress.insert(Trimmed(machine.RowText(12)));
     MemoryPrinterTarget::Write(bytes);
   }
@@ -73,7 +74,7 @@ struct WatchedPrinter : MemoryPrinterTarget {
   std::vector<std::uint8_t> statusScript;
   std::function<void()> onStatus;
   int statusQueries = 0;
-  int failure = 0;  // the failure every write throws, when not 0
+  std::optional<DosError> failure;  // the failure every write throws, if any
   std::set<std::string> progress;
 };
 
@@ -190,7 +191,7 @@ TEST_F(PrintLabelsTest, TheSquareStockCutsTheFirstCommentBeforeItHeadsTheLabel) 
 }
 
 TEST_F(PrintLabelsTest, APrinterFailingDuringTheJobEndsItWithItsFailure) {
-  printer->failure = 25;
+  printer->failure = DosError::DeviceFault;
   try {
     Print(2);
     FAIL() << "the failed write went unnoticed";

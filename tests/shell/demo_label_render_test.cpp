@@ -13,10 +13,10 @@
 #include "platform/disk/drives.h"
 #include "records/catalogue.h"
 #include "records/settings.h"
+#include "shell/failure_handler.h"
 #include "support/golden.h"
 #include "support/scripted_machine.h"
 #include "ui/console.h"
-#include "ui/failure_handler.h"
 #include "vprinter/render_job.h"
 #include "vprinter/vprinter_test_tools.h"
 

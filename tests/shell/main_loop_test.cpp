@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/machine/control_flow.h"
 #include "shell/app_fixture.h"
 #include "shell/start_up.h"
 
@@ -358,7 +359,7 @@ TEST_F(MainLoopTest, FailureBeforeAnyReadPassesOutOfTheProgram) {
     Run();
     FAIL() << "a truncated configuration was accepted";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.number(), 62);
+    EXPECT_EQ(failure.error(), DosError::InputPastEnd);
   }
 }
 

@@ -43,12 +43,12 @@ std::pair<HostFd, std::string> NewSibling(const std::string& target, const std::
 }  // namespace
 
 char InputFile::ReadByte() {
-  if (AtEnd()) throw Failure(62);
+  if (AtEnd()) throw Failure(DosError::InputPastEnd);
   return bytes_[position_++];
 }
 
 std::string InputFile::ReadLine() {
-  if (AtEnd()) throw Failure(62);
+  if (AtEnd()) throw Failure(DosError::InputPastEnd);
   const std::size_t end = bytes_.find_first_of("\r\n", position_);
   std::string line = bytes_.substr(position_, end - position_);
   position_ = end == std::string::npos ? bytes_.size() : end + 1;
@@ -93,7 +93,7 @@ void OutputFile::Discard() {
 }
 
 void OutputFile::Write(std::string_view bytes) {
-  if (!fd_) throw Failure(52);
+  if (!fd_) throw Failure(DosError::BadFileNameOrNumber);
   while (!bytes.empty()) {
     const long written = write_(fd_.get(), bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
@@ -107,7 +107,7 @@ void OutputFile::Write(std::string_view bytes) {
 }
 
 void OutputFile::Close() {
-  if (!fd_) throw Failure(52);
+  if (!fd_) throw Failure(DosError::BadFileNameOrNumber);
   if (temporary_.empty()) {
     if (fd_.Close() != 0) ThrowHostError(errno);
     return;
@@ -137,7 +137,7 @@ std::string DosFiles::ReadWholeFile(std::string_view dosPath) const {
     const OpenedDrive opened = drives_.Open(location.drive);
     return opened.volume->ReadFile(opened.Names(location.path));
   } catch (const Failure& failure) {
-    throw Failure(failure.number(), path);
+    throw Failure(failure.error(), path);
   }
 }
 
@@ -146,10 +146,11 @@ OutputFile DosFiles::Create(std::string_view dosPath) const {
   try {
     const DosLocation location = drives_.Locate(dosPath);
     const OpenedDrive opened = drives_.Open(location.drive);
-    if (!opened.host) throw Failure(70);
+    if (!opened.host) throw Failure(DosError::PermissionDenied);
     const std::string target = FinalTarget(opened.host->HostPathForCreate(location.path));
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw Failure(75);
+    if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+      throw Failure(DosError::PathFileAccessError);
     if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
       HostFd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
       if (!fd) ThrowHostError(errno);
@@ -158,7 +159,7 @@ OutputFile DosFiles::Create(std::string_view dosPath) const {
     auto [fd, temporary] = NewSibling(target, path);
     return OutputFile(std::move(fd), target, std::move(temporary), write_);
   } catch (const Failure& failure) {
-    throw Failure(failure.number(), path);
+    throw Failure(failure.error(), path);
   }
 }
 
@@ -168,7 +169,7 @@ void DosFiles::WriteWholeFile(std::string_view dosPath, std::string_view bytes) 
     file.Write(bytes);
     file.Close();
   } catch (const Failure& failure) {
-    throw Failure(failure.number(), std::string(dosPath));
+    throw Failure(failure.error(), std::string(dosPath));
   }
 }
 

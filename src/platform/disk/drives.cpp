@@ -96,7 +96,7 @@ DosLocation Drives::Locate(std::string_view dosPath) const {
   DosLocation location;
   location.drive = CurrentDrive();
   if (dosPath.size() >= 2 && dosPath[1] == ':') {
-    if (Index(dosPath[0]) < 0) throw Failure(64, std::string(dosPath));
+    if (Index(dosPath[0]) < 0) throw Failure(DosError::BadFileName, std::string(dosPath));
     location.drive = static_cast<char>('A' + Index(dosPath[0]));
     dosPath.remove_prefix(2);
   }
@@ -112,7 +112,7 @@ OpenedDrive Drives::Open(char letter) const {
   if (index >= 0 && held_[index]) return {held_[index], nullptr};
   const std::string& target = Target(letter);
   struct stat st {};
-  if (target.empty() || ::stat(target.c_str(), &st) != 0) throw Failure(71);
+  if (target.empty() || ::stat(target.c_str(), &st) != 0) throw Failure(DosError::DiskNotReady);
   OpenedDrive opened;
   if (S_ISDIR(st.st_mode)) {
     auto host = std::make_unique<HostVolume>(target);

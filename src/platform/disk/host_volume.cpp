@@ -65,7 +65,9 @@ std::vector<HostName> VfatNames(const std::string& directory) {
 std::vector<HostName> NamesOf(const std::string& directory) {
   if (OnVfat(directory)) return VfatNames(directory);
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(directory.c_str()), ::closedir);
-  if (!dir) throw Failure(errno == ENOENT || errno == ENOTDIR ? 76 : FailureNumberOfErrno(errno));
+  if (!dir)
+    throw Failure(errno == ENOENT || errno == ENOTDIR ? DosError::PathNotFound
+                                                      : DosErrorOfErrno(errno));
   std::vector<std::string> hosts;
   while (const dirent* e = ::readdir(dir.get())) {
     const std::string name = e->d_name;
@@ -186,7 +188,7 @@ std::string HostVolume::ResolveDirectory(const VolumePath& path, std::size_t com
     const std::optional<std::string> name = MatchName(directory, path[i]);
     struct stat st {};
     if (!name || ::stat(Join(directory, *name).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-      throw Failure(76);
+      throw Failure(DosError::PathNotFound);
     }
     directory = Join(directory, *name);
   }
@@ -215,25 +217,25 @@ std::string HostVolume::HostPath(const VolumePath& path) const {
   if (path.empty()) return root_;
   const std::string directory = ResolveDirectory(path, path.size() - 1);
   const std::optional<std::string> name = MatchName(directory, path.back());
-  if (!name) throw Failure(53);
+  if (!name) throw Failure(DosError::FileNotFound);
   return Join(directory, *name);
 }
 
 std::string HostVolume::HostPathForCreate(const VolumePath& path) const {
-  if (path.empty() || path.back().empty()) throw Failure(64);
+  if (path.empty() || path.back().empty()) throw Failure(DosError::BadFileName);
   const std::string directory = ResolveDirectory(path, path.size() - 1);
   const std::optional<std::string> name = MatchName(directory, path.back());
   return Join(directory, name ? *name : Cp437ToUtf8(path.back()));
 }
 
 VolumeEntry HostVolume::Entry(const VolumePath& path) const {
-  if (path.empty()) throw Failure(53);
+  if (path.empty()) throw Failure(DosError::FileNotFound);
   const std::string directory = ResolveDirectory(path, path.size() - 1);
   const std::optional<std::string> name = MatchName(directory, path.back());
-  if (!name) throw Failure(53);
+  if (!name) throw Failure(DosError::FileNotFound);
   const std::string host = Join(directory, *name);
   struct stat st {};
-  if (::stat(host.c_str(), &st) != 0 || !Listable(st)) throw Failure(53);
+  if (::stat(host.c_str(), &st) != 0 || !Listable(st)) throw Failure(DosError::FileNotFound);
   HostName named{*name, ""};
   for (HostName& n : NamesOf(directory)) {
     if (n.host == *name) named = std::move(n);
@@ -246,7 +248,8 @@ std::string HostVolume::ReadFile(const VolumePath& file) {
   HostFd fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd) ThrowHostError(errno);
   struct stat st {};
-  if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) throw Failure(75);
+  if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode))
+    throw Failure(DosError::PathFileAccessError);
   return ReadAll(fd.get(), {});
 }
 

@@ -9,26 +9,46 @@ namespace {
 
 struct ErrnoFailure {
   int error;
-  int number;
+  DosError dosError;
 };
+using enum DosError;
 constexpr ErrnoFailure kErrnoFailures[] = {
-    {ENOENT, 53}, {ENOTDIR, 76}, {EACCES, 70}, {EPERM, 70},        {EROFS, 70},       {ETXTBSY, 70},
-    {ENOSPC, 61}, {EDQUOT, 61},  {EFBIG, 61},  {EIO, 57},          {ENOMEDIUM, 71},   {ENXIO, 71},
-    {ENODEV, 71}, {EISDIR, 75},  {EBUSY, 75},  {ENAMETOOLONG, 64}, {EINVAL, 64},      {ELOOP, 64},
-    {EEXIST, 58}, {EMFILE, 67},  {ENFILE, 67}, {EPIPE, 25},        {EMEDIUMTYPE, 72},
+    {ENOENT, FileNotFound},
+    {ENOTDIR, PathNotFound},
+    {EACCES, PermissionDenied},
+    {EPERM, PermissionDenied},
+    {EROFS, PermissionDenied},
+    {ETXTBSY, PermissionDenied},
+    {ENOSPC, DiskFull},
+    {EDQUOT, DiskFull},
+    {EFBIG, DiskFull},
+    {EIO, DeviceIoError},
+    {ENOMEDIUM, DiskNotReady},
+    {ENXIO, DiskNotReady},
+    {ENODEV, DiskNotReady},
+    {EISDIR, PathFileAccessError},
+    {EBUSY, PathFileAccessError},
+    {ENAMETOOLONG, BadFileName},
+    {EINVAL, BadFileName},
+    {ELOOP, BadFileName},
+    {EEXIST, FileAlreadyExists},
+    {EMFILE, TooManyFiles},
+    {ENFILE, TooManyFiles},
+    {EPIPE, DeviceFault},
+    {EMEDIUMTYPE, DiskMediaError},
 };
 
 }  // namespace
 
-int FailureNumberOfErrno(int error) {
+DosError DosErrorOfErrno(int error) {
   for (const ErrnoFailure& e : kErrnoFailures) {
-    if (e.error == error) return e.number;
+    if (e.error == error) return e.dosError;
   }
-  return 57;
+  return DosError::DeviceIoError;
 }
 
 void ThrowHostError(int error, const std::string& path) {
-  throw Failure(FailureNumberOfErrno(error), path);
+  throw Failure(DosErrorOfErrno(error), path);
 }
 
 }  // namespace quillmark

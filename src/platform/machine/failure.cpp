@@ -4,46 +4,46 @@ namespace quillmark {
 namespace {
 
 struct ErrorText {
-  int number;
+  DosError error;
   const char* text;
 };
 constexpr ErrorText kErrorTexts[] = {
-    {2, "Syntax error"},
-    {5, "Illegal function call"},
-    {24, "Device timeout"},
-    {25, "Device fault"},
-    {27, "Out of paper"},
-    {52, "Bad file name or number"},
-    {53, "File not found"},
-    {54, "Bad file mode"},
-    {55, "File already open"},
-    {57, "Device I/O error"},
-    {58, "File already exists"},
-    {61, "Disk full"},
-    {62, "Input past end of file"},
-    {64, "Bad file name"},
-    {67, "Too many files"},
-    {68, "Device unavailable"},
-    {70, "Permission denied"},
-    {71, "Disk not ready"},
-    {72, "Disk-media error"},
-    {75, "Path/File access error"},
-    {76, "Path not found"},
+    {DosError::SyntaxError, "Syntax error"},
+    {DosError::IllegalFunctionCall, "Illegal function call"},
+    {DosError::DeviceTimeout, "Device timeout"},
+    {DosError::DeviceFault, "Device fault"},
+    {DosError::OutOfPaper, "Out of paper"},
+    {DosError::BadFileNameOrNumber, "Bad file name or number"},
+    {DosError::FileNotFound, "File not found"},
+    {DosError::BadFileMode, "Bad file mode"},
+    {DosError::FileAlreadyOpen, "File already open"},
+    {DosError::DeviceIoError, "Device I/O error"},
+    {DosError::FileAlreadyExists, "File already exists"},
+    {DosError::DiskFull, "Disk full"},
+    {DosError::InputPastEnd, "Input past end of file"},
+    {DosError::BadFileName, "Bad file name"},
+    {DosError::TooManyFiles, "Too many files"},
+    {DosError::DeviceUnavailable, "Device unavailable"},
+    {DosError::PermissionDenied, "Permission denied"},
+    {DosError::DiskNotReady, "Disk not ready"},
+    {DosError::DiskMediaError, "Disk-media error"},
+    {DosError::PathFileAccessError, "Path/File access error"},
+    {DosError::PathNotFound, "Path not found"},
 };
 
 }  // namespace
 
-const char* FailureText(int number) {
+const char* FailureText(DosError error) {
   for (const ErrorText& e : kErrorTexts) {
-    if (e.number == number) return e.text;
+    if (e.error == error) return e.text;
   }
   return "Unprintable error";
 }
 
-Failure::Failure(int number, std::string path)
-    : number_(number),
+Failure::Failure(DosError error, std::string path)
+    : error_(error),
       path_(std::move(path)),
-      message_("error " + std::to_string(number) + " (" + FailureText(number) + ")" +
+      message_("error " + std::to_string(number()) + " (" + FailureText(error) + ")" +
                (path_.empty() ? "" : " " + path_)) {}
 
 }  // namespace quillmark

@@ -60,7 +60,7 @@ std::uint8_t CommandPrinterTarget::Status() {
 
 void CommandPrinterTarget::StartJob() {
   int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) throw Failure(25);
+  if (::pipe2(ends, O_CLOEXEC) != 0) throw Failure(DosError::DeviceFault);
   HostFd readEnd(ends[0]);
   HostFd writeEnd(ends[1]);
 
@@ -84,7 +84,7 @@ void CommandPrinterTarget::StartJob() {
                                   const_cast<char* const*>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  if (error != 0) throw Failure(25);
+  if (error != 0) throw Failure(DosError::DeviceFault);
   job_ = Job{std::move(writeEnd), pid};
 }
 

@@ -17,7 +17,7 @@ namespace {
 constexpr unsigned kUsbPrinterMajor = 180;  // the usblp driver's character devices
 
 [[noreturn]] void ThrowPrinterError(int error) {
-  throw Failure(error == EIO ? 57 : 25);
+  throw Failure(error == EIO ? DosError::DeviceIoError : DosError::DeviceFault);
 }
 
 }  // namespace

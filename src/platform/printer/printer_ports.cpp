@@ -62,14 +62,14 @@ void PrinterChannel::Open(PrinterPorts& ports, std::string_view device, std::siz
   std::string name = DosUpper(device);
   if (name.ends_with(':')) name.pop_back();
   PrinterTarget* target = name == "LPT1" ? ports.Port(1) : name == "LPT2" ? ports.Port(2) : nullptr;
-  if (!target) throw Failure(68, std::string(device));
+  if (!target) throw Failure(DosError::DeviceUnavailable, std::string(device));
   target_ = target;
   bufferSize_ = bufferSize == 0 ? 1 : bufferSize;
   buffer_.clear();
 }
 
 void PrinterChannel::Write(std::string_view bytes) {
-  if (!target_) throw Failure(52);
+  if (!target_) throw Failure(DosError::BadFileNameOrNumber);
   while (!bytes.empty()) {
     const std::size_t room = bufferSize_ - buffer_.size();
     buffer_ += bytes.substr(0, room);
@@ -79,7 +79,7 @@ void PrinterChannel::Write(std::string_view bytes) {
 }
 
 void PrinterChannel::Flush() {
-  if (!target_) throw Failure(52);
+  if (!target_) throw Failure(DosError::BadFileNameOrNumber);
   if (buffer_.empty()) return;
   const std::string bytes = std::move(buffer_);
   buffer_.clear();

@@ -54,12 +54,12 @@ std::vector<std::string> CommandProcessorArguments(std::string_view shell,
 void RunAndWait(const std::vector<std::string>& arguments) {
   // The child reports a failed start through a pipe that a successful exec closes.
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) throw Failure(75);
+  if (::pipe2(fds, O_CLOEXEC) != 0) throw Failure(DosError::PathFileAccessError);
   HostFd reportRead(fds[0]);
   HostFd reportWrite(fds[1]);
 
   const pid_t child = ::fork();
-  if (child < 0) throw Failure(75);
+  if (child < 0) throw Failure(DosError::PathFileAccessError);
   if (child == 0) StartChild(arguments, reportWrite.get());
   reportWrite.Close();  // only the child holds the write end now
 
@@ -73,7 +73,8 @@ void RunAndWait(const std::vector<std::string>& arguments) {
   int status;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  if (n == static_cast<ssize_t>(sizeof error)) throw Failure(error == ENOENT ? 53 : 75);
+  if (n == static_cast<ssize_t>(sizeof error))
+    throw Failure(error == ENOENT ? DosError::FileNotFound : DosError::PathFileAccessError);
 }
 
 }  // namespace quillmark

@@ -53,7 +53,7 @@ void RestoreAndDie(int signal) {
 
 SignalWatch::SignalWatch() {
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) throw Failure(68);
+  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) throw Failure(DosError::DeviceUnavailable);
   read_ = HostFd(fds[0]);
   write_ = HostFd(fds[1]);
   signalPipe = write_.get();

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/machine/control_flow.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/ticks.h"
 #include "platform/terminal/command_processor.h"
@@ -38,7 +39,7 @@ HostFd OpenTerminal() {
   if (!tty && ::isatty(STDIN_FILENO)) {
     tty = HostFd(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0));
   }
-  if (!tty) throw Failure(68);
+  if (!tty) throw Failure(DosError::DeviceUnavailable);
   return tty;
 }
 

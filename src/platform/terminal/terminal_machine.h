@@ -14,15 +14,9 @@
 
 namespace quillmark {
 
-// Thrown by a poll after SIGINT, SIGTERM or SIGHUP (or when the terminal hangs up), so that
-// the program leaves in order: the terminal is restored as the machine goes, and main ends
-// the process with the signal.
-struct ProgramInterrupted {
-  int signal;
-};
-
 // The machine on the real terminal: the page drawn from its top-left corner, keys and mouse
 // reports read from it, the bell for the speaker, the host's clock, environment and shell.
+// A poll after a terminating signal throws ProgramInterrupted.
 class TerminalMachine : public Machine {
  public:
   // Takes the controlling terminal (/dev/tty, else standard input); throws Failure 68 when

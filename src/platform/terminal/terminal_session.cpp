@@ -26,13 +26,13 @@ void TerminalSession::Write(std::string_view bytes) const {
 void TerminalSession::Enter() {
   if (entered_) return;
   termios original;
-  if (::tcgetattr(fd_, &original) != 0) throw Failure(68);
+  if (::tcgetattr(fd_, &original) != 0) throw Failure(DosError::DeviceUnavailable);
   termios raw = original;
   raw.c_lflag &= ~(ISIG | ICANON | ECHO | IEXTEN);  // no signal keys, no line editing, no echo
   raw.c_iflag &= ~(IXON | ICRNL | INLCR);           // Ctrl+S and Ctrl+Q are keys; CR stays CR
   raw.c_cc[VMIN] = 0;                               // a read returns what there is at once
   raw.c_cc[VTIME] = 0;
-  if (::tcsetattr(fd_, TCSADRAIN, &raw) != 0) throw Failure(68);
+  if (::tcsetattr(fd_, TCSADRAIN, &raw) != 0) throw Failure(DosError::DeviceUnavailable);
   entered_ = true;
   SignalWatch::ArmEmergencyRestore(fd_, original);
   undo_.push_back([this, original] {

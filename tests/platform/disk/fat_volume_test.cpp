@@ -673,7 +673,7 @@ TEST(FatVolume, DamagedDisksFailWithMediaErrorNeverWorse) {
       volume.Space();
     } catch (const Failure& failure) {
       failed.push_back("open");
-      EXPECT_EQ(failure.number(), 72);
+      EXPECT_EQ(failure.error(), DosError::DiskMediaError);
     }
     EXPECT_THAT(failed, ::testing::Contains(d.failingStep));
     for (const std::string& step : failed) {

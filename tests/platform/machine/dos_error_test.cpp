@@ -9,25 +9,30 @@
 namespace quillmark {
 namespace {
 
-TEST(FailureNumberOfErrno, MapsHostErrorsToDosNumbers) {
+TEST(DosErrorOfErrno, MapsHostErrorsToDosErrors) {
+  using enum DosError;
   struct Case {
     int error;
-    int number;
+    DosError dosError;
   };
-  for (const Case& c : {Case{ENOENT, 53}, Case{ENOTDIR, 76}, Case{EACCES, 70}, Case{EPERM, 70},
-                        Case{EROFS, 70}, Case{ENOSPC, 61}, Case{EIO, 57}, Case{ENOMEDIUM, 71},
-                        Case{ENXIO, 71}, Case{ENAMETOOLONG, 64}, Case{EINVAL, 64}, Case{EISDIR, 75},
-                        Case{EPIPE, 25}, Case{EOVERFLOW, 57}}) {
+  for (const Case& c :
+       {Case{ENOENT, FileNotFound}, Case{ENOTDIR, PathNotFound}, Case{EACCES, PermissionDenied},
+        Case{EPERM, PermissionDenied}, Case{EROFS, PermissionDenied}, Case{ENOSPC, DiskFull},
+        Case{EIO, DeviceIoError}, Case{ENOMEDIUM, DiskNotReady}, Case{ENXIO, DiskNotReady},
+        Case{ENAMETOOLONG, BadFileName}, Case{EINVAL, BadFileName},
+        Case{EISDIR, PathFileAccessError}, Case{EPIPE, DeviceFault},
+        Case{EOVERFLOW, DeviceIoError}}) {
     SCOPED_TRACE(c.error);
-    EXPECT_EQ(FailureNumberOfErrno(c.error), c.number);
+    EXPECT_EQ(ErrorNumber(DosErrorOfErrno(c.error)), ErrorNumber(c.dosError));
   }
 }
 
-TEST(ThrowHostError, CarriesNumberAndPath) {
+TEST(ThrowHostError, CarriesErrorNumberAndPath) {
   try {
     ThrowHostError(ENOSPC, "A:\\X");
     FAIL();
   } catch (const Failure& f) {
+    EXPECT_EQ(f.error(), DosError::DiskFull);
     EXPECT_EQ(f.number(), 61);
     EXPECT_EQ(f.path(), "A:\\X");
   }

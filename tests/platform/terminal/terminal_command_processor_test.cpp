@@ -34,7 +34,7 @@ TEST(RunAndWait, MissingCommandProcessorIsFailure53) {
     RunAndWait({"/nonexistent/shell"});
     ADD_FAILURE() << "no failure";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.number(), 53);
+    EXPECT_EQ(failure.error(), DosError::FileNotFound);
   }
 }
 

@@ -15,8 +15,9 @@ void FatTable::FollowChain(std::uint32_t first, const std::function<bool(std::ui
   std::vector<bool> visited;
   std::uint32_t cluster = first;
   while (true) {
-    if (cluster < 2 || cluster > geometry_.clusterCount + 1) throw Failure(72);
-    if (cluster < visited.size() && visited[cluster]) throw Failure(72);
+    if (cluster < 2 || cluster > geometry_.clusterCount + 1)
+      throw Failure(DosError::DiskMediaError);
+    if (cluster < visited.size() && visited[cluster]) throw Failure(DosError::DiskMediaError);
     if (!visit(cluster)) return;
     if (cluster >= visited.size()) visited.resize(std::size_t{cluster} + 1);
     visited[cluster] = true;

@@ -24,11 +24,11 @@ FatGeometry ReadBootSector(SectorCache& sectors) {
   std::optional<FatGeometry> geometry = ParseBootSector(boot);
   if (!geometry) {
     std::optional<std::uint64_t> partition = FirstFatPartition(boot);
-    if (!partition) throw Failure(72);
+    if (!partition) throw Failure(DosError::DiskMediaError);
     base = *partition;
     boot = sectors.ReadBytes(base, kBootReadBytes);
     geometry = ParseBootSector(boot);
-    if (!geometry) throw Failure(72);
+    if (!geometry) throw Failure(DosError::DiskMediaError);
   }
   if (geometry->bytesPerSector > kBootReadBytes) {
     std::vector<std::uint8_t> rest =
@@ -69,10 +69,10 @@ std::vector<VolumeEntry> FatVolume::List(const VolumePath& directory) {
 }
 
 std::string FatVolume::ReadFile(const VolumePath& file) {
-  if (file.empty()) throw Failure(75);  // the root is no file
+  if (file.empty()) throw Failure(DosError::PathFileAccessError);  // the root is no file
   std::optional<DirectorySlot> found = Find(LocateDirectory(file, file.size() - 1), file.back());
-  if (!found) throw Failure(53);
-  if (found->entry.attributes & kDirectory) throw Failure(75);
+  if (!found) throw Failure(DosError::FileNotFound);
+  if (found->entry.attributes & kDirectory) throw Failure(DosError::PathFileAccessError);
   std::string content;
   std::uint32_t remaining = found->entry.size;
   if (remaining == 0) return content;
@@ -85,7 +85,8 @@ std::string FatVolume::ReadFile(const VolumePath& file) {
     }
     return remaining > 0;
   });
-  if (remaining > 0) throw Failure(72);  // the chain ends before the file does
+  // The chain ends before the file does.
+  if (remaining > 0) throw Failure(DosError::DiskMediaError);
   return content;
 }
 
@@ -115,7 +116,7 @@ void FatVolume::ForEachSlot(std::uint32_t directoryCluster, const SlotVisit& vis
   auto walkSector = [&](std::uint64_t number) {
     std::span<const std::uint8_t> sector = sectors_.Sector(number);
     for (std::size_t at = 0; at + kSlotBytes <= sector.size(); at += kSlotBytes) {
-      if (++slots > kMaxDirectorySlots) throw Failure(72);
+      if (++slots > kMaxDirectorySlots) throw Failure(DosError::DiskMediaError);
       DirectorySlot slot = DecodeDirectorySlot(sector.subspan(at, kSlotBytes), geometry_.type);
       if (slot.kind == SlotKind::End) return false;
       if (slot.kind == SlotKind::Entry && !visit(slot)) return false;
@@ -155,7 +156,7 @@ std::uint32_t FatVolume::LocateDirectory(const VolumePath& path, std::size_t dep
   std::uint32_t cluster = 0;
   for (std::size_t i = 0; i < depth; ++i) {
     std::optional<DirectorySlot> found = Find(cluster, path[i]);
-    if (!found || !(found->entry.attributes & kDirectory)) throw Failure(76);
+    if (!found || !(found->entry.attributes & kDirectory)) throw Failure(DosError::PathNotFound);
     cluster = found->firstCluster;
   }
   return cluster;

@@ -10,7 +10,8 @@ std::vector<std::uint8_t> SectorCache::ReadBytes(std::uint64_t offset, std::size
   std::vector<std::uint8_t> bytes(length);
   std::size_t got = source_.ReadAt(offset, bytes);
   bytesRead_ += got;
-  if (got != length) throw Failure(72);  // the image or disk ends inside the volume
+  // The image or disk ends inside the volume.
+  if (got != length) throw Failure(DosError::DiskMediaError);
   return bytes;
 }
 

@@ -12,29 +12,29 @@
 namespace quillmark {
 namespace {
 
-int OpenFailureNumber(int error) {
+DosError OpenError(int error) {
   switch (error) {
     case EACCES:
     case EPERM:
-      return 70;
+      return DosError::PermissionDenied;
     case EIO:
-      return 57;
+      return DosError::DeviceIoError;
     default:  // missing, no medium in the drive (ENOMEDIUM, ENXIO), not a path at all
-      return 71;
+      return DosError::DiskNotReady;
   }
 }
 
 // A read that fails for any other reason than the medium (a directory given as an image, say)
 // means there is no readable FAT volume there.
-int ReadFailureNumber(int error) {
+DosError ReadError(int error) {
   switch (error) {
     case EIO:
-      return 57;
+      return DosError::DeviceIoError;
     case ENOMEDIUM:
     case ENXIO:
-      return 71;
+      return DosError::DiskNotReady;
     default:
-      return 72;
+      return DosError::DiskMediaError;
   }
 }
 
@@ -51,7 +51,7 @@ class FileSectors : public SectorSource {
       ssize_t got = ::pread(fd_, buffer.data() + done, buffer.size() - done,
                             static_cast<off_t>(offset + done));
       if (got < 0 && errno == EINTR) continue;
-      if (got < 0) throw Failure(ReadFailureNumber(errno));
+      if (got < 0) throw Failure(ReadError(errno));
       if (got == 0) break;
       done += static_cast<std::size_t>(got);
     }
@@ -81,7 +81,7 @@ class MemorySource : public SectorSource {
 
 std::unique_ptr<SectorSource> OpenSectorFile(const std::string& hostPath) {
   int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw Failure(OpenFailureNumber(errno));
+  if (fd < 0) throw Failure(OpenError(errno));
   return std::make_unique<FileSectors>(fd);
 }
 

@@ -1,17 +1,10 @@
-#include "ui/failure_handler.h"
+#include "shell/failure_handler.h"
 
 #include "ui/dialogs.h"
 #include "ui/screen.h"
 #include "ui/window.h"
 
 namespace quillmark {
-namespace {
-
-constexpr int kFileNotFound = 53;
-constexpr int kDiskNotReady = 71;
-
-}  // namespace
-
 void FailureHandler::Run(const std::function<void()>& step) {
   for (;;) {
     try {
@@ -19,8 +12,8 @@ void FailureHandler::Run(const std::function<void()>& step) {
       return;
     } catch (const Failure& failure) {
       if (!armed_) throw;
-      if (failure.number() == kFileNotFound) return;
-      if (failure.number() != kDiskNotReady) FatalReport(failure.number());
+      if (failure.error() == DosError::FileNotFound) return;
+      if (failure.error() != DosError::DiskNotReady) FatalReport(failure.error());
       if (!AskContinue()) throw CommandAbandoned{};
     }
   }
@@ -36,13 +29,13 @@ bool FailureHandler::AskContinue() {
                   "Disk not found in drive " + driveLetter_ + "! -- [C]ontinue [A]bort");
     return key == "C" || key == "c";
   } catch (const Failure& failure) {
-    FatalReport(failure.number());
+    FatalReport(failure.error());
   }
 }
 
-void FailureHandler::FatalReport(int number) {
+void FailureHandler::FatalReport(DosError error) {
   console_.Cls();
-  console_.Print("Error  " + std::to_string(number) + " found in line # 0 ");
+  console_.Print("Error  " + std::to_string(ErrorNumber(error)) + " found in line # 0 ");
   console_.Locate(2, 1);
   console_.Print("Please make a note of this error and inform author of problem.");
   console_.Locate(3, 1);

@@ -1,4 +1,4 @@
-#include "ui/failure_handler.h"
+#include "shell/failure_handler.h"
 
 #include <gtest/gtest.h>
 
@@ -14,21 +14,21 @@ struct FailureHandlerTest : ::testing::Test {
   FailureHandler handler{console, drive};
   int runs = 0;
 
-  // A step that fails with `number` the first `failures` times it runs.
-  std::function<void()> FailingStep(int number, int failures) {
-    return [this, number, failures] {
-      if (++runs <= failures) throw Failure(number);
+  // A step that fails with `error` the first `failures` times it runs.
+  std::function<void()> FailingStep(DosError error, int failures) {
+    return [this, error, failures] {
+      if (++runs <= failures) throw Failure(error);
     };
   }
 };
 
 TEST_F(FailureHandlerTest, Unarmed_FailurePassesThrough) {
-  EXPECT_THROW(handler.Run(FailingStep(53, 1)), Failure);
+  EXPECT_THROW(handler.Run(FailingStep(DosError::FileNotFound, 1)), Failure);
 }
 
 TEST_F(FailureHandlerTest, FileNotFound_SkipsTheStep) {
   handler.Arm();
-  handler.Run(FailingStep(53, 5));
+  handler.Run(FailingStep(DosError::FileNotFound, 5));
   EXPECT_EQ(runs, 1);
   EXPECT_TRUE(machine.tones().empty());
 }
@@ -36,7 +36,7 @@ TEST_F(FailureHandlerTest, FileNotFound_SkipsTheStep) {
 TEST_F(FailureHandlerTest, DiskNotReady_ContinueRunsTheStepAgain) {
   handler.Arm();
   machine.Keys("cC");
-  handler.Run(FailingStep(71, 2));
+  handler.Run(FailingStep(DosError::DiskNotReady, 2));
   EXPECT_EQ(runs, 3);
   EXPECT_EQ(machine.tones().size(), 6u);  // the error tone before each prompt
   EXPECT_NE(machine.RowText(13).find("Disk not found in drive B! -- [C]ontinue [A]bort [C]"),
@@ -46,15 +46,17 @@ TEST_F(FailureHandlerTest, DiskNotReady_ContinueRunsTheStepAgain) {
 TEST_F(FailureHandlerTest, DiskNotReady_AnyOtherKeyAbandons) {
   handler.Arm();
   machine.Keys("a");
-  EXPECT_THROW(handler.Run(FailingStep(71, 1)), CommandAbandoned);
+  EXPECT_THROW(handler.Run(FailingStep(DosError::DiskNotReady, 1)), CommandAbandoned);
   EXPECT_EQ(runs, 1);
 }
 
 TEST_F(FailureHandlerTest, DiskNotReady_AFailureWhileThePromptIsUpIsFatal) {
   handler.Arm();
-  machine.Then([] { throw Failure(57); });  // the keyboard's device fails under the prompt
+  machine.Then([] {
+    throw Failure(DosError::DeviceIoError);
+  });  // the keyboard's device fails under the prompt
   try {
-    handler.Run(FailingStep(71, 1));
+    handler.Run(FailingStep(DosError::DiskNotReady, 1));
     FAIL() << "the program went on";
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.exitStatus, 1);
@@ -67,7 +69,7 @@ TEST_F(FailureHandlerTest, OtherFailure_FatalReportEndsWithStatusOne) {
   handler.Arm();
   console.SetColour(15, 2);
   try {
-    handler.Run(FailingStep(72, 1));
+    handler.Run(FailingStep(DosError::DiskMediaError, 1));
     FAIL() << "the program went on";
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.exitStatus, 1);

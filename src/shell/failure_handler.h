@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/machine/control_flow.h"
 #include "platform/machine/failure.h"
 #include "ui/console.h"
 
@@ -24,9 +25,9 @@ class FailureHandler : public FailureGuard {
   // fatal report, and the Failure itself while unarmed.
   void Run(const std::function<void()>& step) override;
 
-  // The fatal report for failure `number`: the screen cleared, the error and a request to
+  // The fatal report for `error`: the screen cleared, the error's number and a request to
   // report it, and the program ends (throws ProgramEnd with status 1).
-  [[noreturn]] void FatalReport(int number);
+  [[noreturn]] void FatalReport(DosError error);
 
  private:
   // True to run the failing step again, false to abandon the command.

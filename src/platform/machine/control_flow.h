@@ -1,0 +1,26 @@
+#pragma once
+
+namespace quillmark {
+
+// The program's only exceptions that are no failures: each carries the program to a point
+// higher up that knows what to do next, releasing every resource on the way. Nothing else
+// throws for control flow.
+
+// Abandons the running command (Abort at the disk prompt); the main loop catches it at the
+// top of its pass and shows the menu again.
+struct CommandAbandoned {};
+
+// Ends the program from wherever it stands (Quit, the fatal report); main returns the exit
+// status.
+struct ProgramEnd {
+  int exitStatus;
+};
+
+// Thrown by the terminal's poll after SIGINT, SIGTERM or SIGHUP (or when the terminal hangs
+// up): the terminal is restored as the machine goes, and main ends the process with the
+// signal.
+struct ProgramInterrupted {
+  int signal;
+};
+
+}  // namespace quillmark
