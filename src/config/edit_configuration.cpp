@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "config/colours.h"
 #include "config/config_name.h"
 #include "config/editor_screen.h"
 #include "config/printer_code.h"
 #include "dos/file_attributes.h"
+#include "ui/colours.h"
 #include "ui/edit_field.h"
 #include "ui/screen.h"
 #include "ui/window.h"

@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "config/colours.h"
 #include "config/editor_screen.h"
 #include "config/printer_code.h"
+#include "ui/colours.h"
 #include "ui/dialogs.h"
 #include "ui/edit_field.h"
 #include "ui/screen.h"

@@ -1,7 +1,7 @@
 #include "config/load_configuration.h"
 
-#include "config/colours.h"
 #include "dos/file_attributes.h"
+#include "ui/colours.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
 #include "ui/window.h"
