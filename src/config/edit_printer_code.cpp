@@ -2,6 +2,7 @@
 
 #include "config/editor_screen.h"
 #include "config/printer_code.h"
+#include "platform/text/characters.h"
 #include "ui/colours.h"
 #include "ui/dialogs.h"
 #include "ui/edit_field.h"
@@ -13,10 +14,6 @@ namespace {
 constexpr char kLengthRefused[] = "Invalid code-Must be 3 digits each-See Documentation... ";
 constexpr char kDigitsRefused[] = "Printer codes must be NUMBERS only... ";
 constexpr char kValueRefused[] = "Invalid code-Each must be 000 to 255-See Documentation... ";
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // Why a code cannot be kept, or nullptr when it can. The checks come in this order so a
 // group is looked at only once the text is whole groups of digits.

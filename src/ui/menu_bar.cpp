@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/text/characters.h"
 #include "platform/text/cp437.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -15,9 +16,6 @@ constexpr int kHighlightFg = 15;  // bright white on the caller's foreground
 constexpr int kMaxItems = 9;
 constexpr int kClearedRows = 11;
 
-std::string Repeat(int count, char c) {
-  return std::string(std::max(count, 0), c);
-}
 std::string Bar(char left, char fill, char right) {
   return left + Repeat(78, fill) + right;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/text/characters.h"
 #include "ui/screen.h"
 #include "ui/scroll_region.h"
 #include "ui/window.h"
@@ -55,8 +56,7 @@ class Picker {
   std::string Line(int i) const {
     const bool marked = marks_[i - 1] == '1';
     const int padding = width_ - static_cast<int>(Entry(i).size());
-    return (marked ? ">" : " ") + Entry(i) + std::string(std::max(padding, 0), ' ') +
-           (marked ? "<" : " ");
+    return (marked ? ">" : " ") + Entry(i) + Repeat(padding, ' ') + (marked ? "<" : " ");
   }
 
   void WriteLine(int i, int row, std::uint8_t attr) {

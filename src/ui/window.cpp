@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/text/characters.h"
 #include "ui/screen.h"
 
 namespace quillmark {
@@ -30,10 +31,6 @@ constexpr Divider kDividers[] = {
     {'\xB3', '\xD1', '\xCF'},  // 7 │ ╤ ╧
     {'\xB3', '\xC2', '\xC1'},  // 8 │ ┬ ┴
 };
-
-std::string Repeat(int count, char c) {
-  return std::string(count > 0 ? count : 0, c);
-}
 
 }  // namespace
 
