@@ -91,9 +91,10 @@ std::string ReadDateText(const CalendarDate& date) {
 }
 
 void AskVolumeName(Console& console, DiskInfo& disk) {
-  DrawWindow(console, 12, 20, 15, 60, 6, 14, 9, "");
+  DrawWindow(console, {12, 20, 15, 60}, {FrameStyle::DoubleHorizontal, Shadow::BelowLeft}, {14, 9},
+             "");
   PrintAt(console, 13, 0, 14, 9, "Enter Volume name below or press enter.");
-  const std::string name = EditField(console, 14, 33, -12, 14, 9, "", disk.volume);
+  const std::string name = EditField(console, 14, 33, -12, {14, 9}, "", disk.volume);
   // An empty answer still names the disk: twelve characters 255, which show as blanks.
   disk.volume = name.empty() ? std::string(12, '\xFF') : UpperCase(name);
 }

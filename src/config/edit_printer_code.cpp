@@ -28,15 +28,15 @@ const char* Refusal(const std::string& codeText) {
 
 }  // namespace
 
-std::string EditPrinterCode(Console& console, int row, int column, int width, int fg, int bg,
+std::string EditPrinterCode(Console& console, int row, int column, int width, Colours colours,
                             const std::string& prompt, const std::string& codeText) {
   std::string text = codeText;
   for (;;) {
-    text = EditField(console, row, column, -width, fg, bg, prompt, text);
+    text = EditField(console, row, column, -width, colours, prompt, text);
     const char* refusal = Refusal(text);
     if (refusal == nullptr) return text;
     ErrorTone(console);
-    ScrollingPrompt(console, 25, 0, colours::kLightGrey, colours::kBlack, refusal);
+    ScrollingPrompt(console, 25, 0, {colours::kLightGrey, colours::kBlack}, refusal);
     DrawBannerRow(console);
   }
 }

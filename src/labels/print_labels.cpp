@@ -29,16 +29,18 @@ bool ReadyToPrint(Console& console, const Catalogue& catalogue, const Settings& 
   while (true) {
     if (catalogue.disk.totalBytes == 0) {
       ErrorTone(console);
-      DrawWindow(console, 12, 5, 14, 75, 8, 14, 4, "");
-      ScrollingPrompt(console, 13, 0, 14, 4,
+      DrawWindow(console, {12, 5, 14, 75}, {FrameStyle::Single, Shadow::BelowLeft}, {14, 4}, "");
+      ScrollingPrompt(console, 13, 0, {14, 4},
                       " You must READ a disk before printing!   Any key to continue...  ");
       return false;
     }
     if (PrinterStatus(ports, settings.printerPort) == 0) return true;
     ErrorTone(console);
-    DrawWindow(console, 12, 5, 14, 75, 6, 14, 4, "");
-    const std::string key = KeyPrompt(
-        console, 13, 0, 15, 4, " Printer not ready! Place printer online  --  [C]ontinue [A]bort");
+    DrawWindow(console, {12, 5, 14, 75}, {FrameStyle::DoubleHorizontal, Shadow::BelowLeft}, {14, 4},
+               "");
+    const std::string key =
+        KeyPrompt(console, 13, 0, {15, 4},
+                  " Printer not ready! Place printer online  --  [C]ontinue [A]bort");
     if (std::toupper(static_cast<unsigned char>(key[0])) != 'C') return false;
   }
 }

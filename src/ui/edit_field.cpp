@@ -184,9 +184,9 @@ class FieldEditor {
 
 }  // namespace
 
-std::string EditField(Console& console, int row, int column, int width, int fg, int bg,
+std::string EditField(Console& console, int row, int column, int width, Colours colours,
                       const std::string& prompt, const std::string& value) {
-  console.SetColour(fg, bg);
+  console.SetColour(colours.fg, colours.bg);
   const int w = std::abs(width);
   const int allowance = prompt.empty() ? 0 : static_cast<int>(prompt.size()) + 2;
   if (column == 0) column = 40 - (w + allowance) / 2;

@@ -30,9 +30,10 @@ bool FailureHandler::AskContinue() {
   // A failure while the prompt itself is up is not asked about again: it is fatal.
   try {
     ErrorTone(console_);
-    DrawWindow(console_, 12, 5, 14, 75, 6, 14, 4, "");
+    DrawWindow(console_, {12, 5, 14, 75}, {FrameStyle::DoubleHorizontal, Shadow::BelowLeft},
+               {14, 4}, "");
     const std::string key =
-        KeyPrompt(console_, 13, 0, 15, 4,
+        KeyPrompt(console_, 13, 0, {15, 4},
                   "Disk not found in drive " + driveLetter_ + "! -- [C]ontinue [A]bort");
     return key == "C" || key == "c";
   } catch (const Failure& failure) {

@@ -10,9 +10,10 @@
 namespace quillmark {
 namespace {
 
-constexpr int kBarFg = 14;  // yellow on red: frame, help line, pull-downs and items
-constexpr int kBarBg = 4;
-constexpr int kHighlightFg = 15;  // bright white on the caller's foreground
+// Yellow on red: frame, help line, pull-downs and items.
+constexpr int kBarFg = colours::kYellow;
+constexpr int kBarBg = colours::kRed;
+constexpr int kHighlightFg = colours::kWhite;  // on the caller's foreground
 constexpr int kMaxItems = 9;
 constexpr int kClearedRows = 11;
 
@@ -22,12 +23,12 @@ std::string Bar(char left, char fill, char right) {
 
 class Menu {
  public:
-  Menu(Console& console, const MenuText& text, int fg, int bg, char shadeChar,
+  Menu(Console& console, const MenuText& text, Colours screen, char shadeChar,
        const std::string& mousePresent)
       : console_(console),
         text_(text),
-        fg_(fg),
-        bg_(bg),
+        fg_(screen.fg),
+        bg_(screen.bg),
         shadeChar_(static_cast<std::uint8_t>(shadeChar)),
         mousePresent_(mousePresent),
         mouseOn_(UpperCase(mousePresent) == "YES") {
@@ -250,10 +251,10 @@ class Menu {
 
 }  // namespace
 
-int MenuBar(Console& console, const MenuText& menuText, int fg, int bg, char shadeChar,
+int MenuBar(Console& console, const MenuText& menuText, Colours screen, char shadeChar,
             const std::string& menuTitle, int reopenMenu, int reopenItem,
             const std::string& mousePresent) {
-  Menu menu(console, menuText, fg, bg, shadeChar, mousePresent);
+  Menu menu(console, menuText, screen, shadeChar, mousePresent);
   return menu.Run(menuTitle, reopenMenu, reopenItem);
 }
 
