@@ -40,7 +40,7 @@ bool PauseForKey(Console& console) {
 }
 
 // Polls keyboard and mouse until a key arrives (returned) or a button is down (None).
-Key WaitForKeyOrPress(Console& console, DialogState& state, const std::string& mousePresent) {
+Key WaitForKeyOrPress(Console& console, DialogState& state, bool mousePresent) {
   while (!state.mouse.down) {
     const Key key = console.machine().PollKey();
     if (!key.IsNone()) return key;
@@ -116,7 +116,7 @@ std::string KeyPrompt(Console& console, int row, int column, Colours colours,
   }
 }
 
-void OkBox(Console& console, DialogState& state, Colours screen, const std::string& mousePresent) {
+void OkBox(Console& console, DialogState& state, Colours screen, bool mousePresent) {
   state.keyText.clear();
   for (;;) {
     DrawOkBox(console, state, screen);
@@ -130,7 +130,7 @@ void OkBox(Console& console, DialogState& state, Colours screen, const std::stri
   MouseHide(console);
 }
 
-std::string PortChooser(Console& console, DialogState& state, const std::string& mousePresent) {
+std::string PortChooser(Console& console, DialogState& state, bool mousePresent) {
   state.keyText.clear();
   state.mouse.down = false;
   for (;;) {

@@ -31,11 +31,11 @@ std::string KeyPrompt(Console& console, int row, int column, Colours colours,
 
 // The " OK " box at state.row, state.column in the screen colours; returns after a key or a
 // click on " OK ". Leaves the console colour at the screen's foreground + 1 on its background.
-void OkBox(Console& console, DialogState& state, Colours screen, const std::string& mousePresent);
+void OkBox(Console& console, DialogState& state, Colours screen, bool mousePresent);
 
 // The box offering printer port " 1 " or " 2 " at state.row, state.column. Returns "1" or "2"
 // for a click on a number, otherwise the typed key upper-cased; the answer is also left in
 // state.keyText.
-std::string PortChooser(Console& console, DialogState& state, const std::string& mousePresent);
+std::string PortChooser(Console& console, DialogState& state, bool mousePresent);
 
 }  // namespace quillmark

@@ -23,15 +23,13 @@ std::string Bar(char left, char fill, char right) {
 
 class Menu {
  public:
-  Menu(Console& console, const MenuText& text, Colours screen, char shadeChar,
-       const std::string& mousePresent)
+  Menu(Console& console, const MenuText& text, Colours screen, char shadeChar, bool mousePresent)
       : console_(console),
         text_(text),
         fg_(screen.fg),
         bg_(screen.bg),
         shadeChar_(static_cast<std::uint8_t>(shadeChar)),
-        mousePresent_(mousePresent),
-        mouseOn_(UpperCase(mousePresent) == "YES") {
+        mousePresent_(mousePresent) {
     while (menuCount_ < static_cast<int>(text_.size()) && !text_[menuCount_][0].empty()) {
       hotKeys_ += HotKey(text_[menuCount_][0]);
       ++menuCount_;
@@ -203,7 +201,7 @@ class Menu {
   // there is none, one character, or character 0 and a scan code.
   std::string NextKey() {
     for (;;) {
-      if (mouseOn_) {
+      if (mousePresent_) {
         const MouseReading mouse = MouseStatus(console_, mousePresent_);
         if (mouse.down) {
           const std::string key = PressedKey(mouse);
@@ -235,8 +233,7 @@ class Menu {
   const MenuText& text_;
   const int fg_, bg_;
   const std::uint8_t shadeChar_;
-  const std::string& mousePresent_;
-  const bool mouseOn_;
+  const bool mousePresent_;
   std::string hotKeys_;  // one upper-case letter per menu, in menu order
   int menuCount_ = 0;
   int menu_ = 0;
@@ -252,8 +249,7 @@ class Menu {
 }  // namespace
 
 int MenuBar(Console& console, const MenuText& menuText, Colours screen, char shadeChar,
-            const std::string& menuTitle, int reopenMenu, int reopenItem,
-            const std::string& mousePresent) {
+            const std::string& menuTitle, int reopenMenu, int reopenItem, bool mousePresent) {
   Menu menu(console, menuText, screen, shadeChar, mousePresent);
   return menu.Run(menuTitle, reopenMenu, reopenItem);
 }

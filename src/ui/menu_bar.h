@@ -20,7 +20,6 @@ constexpr int kHelpRow = 10;
 // Esc. `screen` holds the screen colours; a mouse press on a cell showing shadeChar is ignored.
 // The bar and the open pull-down stay on the screen.
 int MenuBar(Console& console, const MenuText& menuText, Colours screen, char shadeChar,
-            const std::string& menuTitle, int reopenMenu, int reopenItem,
-            const std::string& mousePresent);
+            const std::string& menuTitle, int reopenMenu, int reopenItem, bool mousePresent);
 
 }  // namespace quillmark

@@ -16,7 +16,7 @@ struct DialogsTest : ::testing::Test {
   std::uint8_t Attr(int row, int column) { return machine.Video().At(row, column).attr; }
   // Where the pointer is now, as a 0-based (row, column).
   std::pair<int, int> Pointer() {
-    const MouseReading reading = MouseStatus(console, "NO");
+    const MouseReading reading = MouseStatus(console, false);
     return {reading.row, reading.column};
   }
 };
@@ -115,7 +115,7 @@ struct OkBoxTest : DialogsTest {
 TEST_F(OkBoxTest, OkBox_ClosedByAKey) {
   state.keyText = "Q";
   machine.Keys("z");
-  OkBox(console, state, {15, 2}, "YES");
+  OkBox(console, state, {15, 2}, true);
   ExpectBox();
   EXPECT_TRUE(machine.scriptDone());
   EXPECT_EQ(state.keyText, "");
@@ -129,7 +129,7 @@ TEST_F(OkBoxTest, OkBox_ClosedByAClickOnItsFourCells) {
     machine = ScriptedMachine();
     state.mouse.down = false;
     machine.Mouse(22, column, 1);
-    OkBox(console, state, {15, 2}, "YES");
+    OkBox(console, state, {15, 2}, true);
     ExpectBox();
     EXPECT_TRUE(machine.scriptDone());
   }
@@ -142,7 +142,7 @@ TEST_F(OkBoxTest, OkBox_ClickOnTheFrameRedrawsAndPointsBack) {
     machine = ScriptedMachine();
     state.mouse.down = false;
     machine.Mouse(row, column, 1);  // held down
-    EXPECT_THROW(OkBox(console, state, {15, 2}, "YES"), ScriptExhausted);
+    EXPECT_THROW(OkBox(console, state, {15, 2}, true), ScriptExhausted);
     ExpectBox();
     EXPECT_FALSE(state.mouse.down);
     EXPECT_EQ(Pointer(), std::pair(22, 75));
@@ -151,10 +151,10 @@ TEST_F(OkBoxTest, OkBox_ClickOnTheFrameRedrawsAndPointsBack) {
 
 TEST_F(OkBoxTest, OkBox_TakesTheButtonStateAsLeft) {
   state.mouse = {76, 22, true};
-  OkBox(console, state, {15, 2}, "YES");
+  OkBox(console, state, {15, 2}, true);
   ExpectBox();
   state.mouse = {3, 3, true};
-  EXPECT_THROW(OkBox(console, state, {15, 2}, "YES"), ScriptExhausted);
+  EXPECT_THROW(OkBox(console, state, {15, 2}, true), ScriptExhausted);
   EXPECT_FALSE(state.mouse.down);
 }
 
@@ -166,7 +166,7 @@ struct PortChooserTest : DialogsTest {
 };
 
 TEST_F(PortChooserTest, PortChooser_DrawsTheTwoPorts) {
-  EXPECT_THROW(PortChooser(console, state, "YES"), ScriptExhausted);
+  EXPECT_THROW(PortChooser(console, state, true), ScriptExhausted);
   EXPECT_EQ(machine.Text(4, 62, 6), "╒════╤");
   EXPECT_EQ(machine.Text(5, 62, 6), "│ 1  │");
   EXPECT_EQ(machine.Text(6, 62, 6), "╞ or ╡");
@@ -205,14 +205,14 @@ TEST_F(PortChooserTest, PortChooser_Answers) {
     state.keyText = "old";
     state.mouse.down = true;  // cleared on entry
     c.script(machine);
-    EXPECT_EQ(PortChooser(console, state, "YES"), c.answer);
+    EXPECT_EQ(PortChooser(console, state, true), c.answer);
     EXPECT_EQ(state.keyText, c.answer);
   }
 }
 
 TEST_F(PortChooserTest, PortChooser_ClickOffTheNumbersStartsAgain) {
   machine.Mouse(5, 63, 1);
-  EXPECT_THROW(PortChooser(console, state, "YES"), ScriptExhausted);
+  EXPECT_THROW(PortChooser(console, state, true), ScriptExhausted);
   EXPECT_FALSE(state.mouse.down);
   EXPECT_EQ(state.keyText, "");
   EXPECT_EQ(Pointer(), std::pair(4, 62));
