@@ -4,6 +4,7 @@
 
 #include "platform/text/cp437.h"
 #include "ui/screen.h"
+#include "ui/wait_for_key.h"
 
 namespace quillmark {
 namespace {
@@ -19,34 +20,25 @@ int CentredStart(int centre, int length) {
   return below % 2 == 0 ? below : below + 1;
 }
 
-// Polls the keyboard until a key arrives.
-Key WaitForKey(Console& console) {
-  Key key;
-  while ((key = console.machine().PollKey()).IsNone()) {
-  }
-  return key;
-}
-
 // Waits a tenth of a second by the clock, or less when the clock passes midnight. Returns
 // true when a key ends the wait early; the key is consumed.
 bool PauseForKey(Console& console) {
   Machine& machine = console.machine();
   const double start = machine.Timer();
-  for (;;) {
-    if (!machine.PollKey().IsNone()) return true;
+  const Key key = WaitForKey(console, [&] {
     const double now = machine.Timer();
-    if (now - start >= kScrollPause || now < start) return false;
-  }
+    return now - start < kScrollPause && now >= start;
+  });
+  return !key.IsNone();
 }
 
 // Polls keyboard and mouse until a key arrives (returned) or a button is down (None).
 Key WaitForKeyOrPress(Console& console, DialogState& state, bool mousePresent) {
-  while (!state.mouse.down) {
-    const Key key = console.machine().PollKey();
-    if (!key.IsNone()) return key;
+  if (state.mouse.down) return Key::None();
+  return WaitForKey(console, [&] {
     state.mouse = MouseStatus(console, mousePresent);
-  }
-  return Key::None();
+    return !state.mouse.down;
+  });
 }
 
 void DrawOkBox(Console& console, const DialogState& state, Colours screen) {

@@ -6,6 +6,7 @@
 #include "platform/text/cp437.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
+#include "ui/wait_for_key.h"
 
 namespace quillmark {
 namespace {
@@ -197,20 +198,27 @@ class Menu {
     OpenMenu(static_cast<int>(found));
   }
 
-  // The next key from the keyboard, or from a mouse press while a button is held: "" when
-  // there is none, one character, or character 0 and a scan code.
+  // The next key from a mouse press or the keyboard: one character, or character 0 and a scan
+  // code. The mouse is looked at before each poll of the keyboard.
   std::string NextKey() {
+    std::string pressed = MouseKey();
+    if (!pressed.empty()) return pressed;
+    const Key key = WaitForKey(console_, [&] {
+      pressed = MouseKey();
+      return pressed.empty();
+    });
+    return key.IsNone() ? pressed : key.Text();
+  }
+
+  // The key a press of the mouse stands for, read for as long as a button is held; "" once
+  // no button is down, or with no mouse.
+  std::string MouseKey() {
+    if (!mousePresent_) return "";
     for (;;) {
-      if (mousePresent_) {
-        const MouseReading mouse = MouseStatus(console_, mousePresent_);
-        if (mouse.down) {
-          const std::string key = PressedKey(mouse);
-          if (!key.empty()) return key;
-          continue;
-        }
-      }
-      const Key key = console_.machine().PollKey();
-      if (!key.IsNone()) return key.Text();
+      const MouseReading mouse = MouseStatus(console_, mousePresent_);
+      if (!mouse.down) return "";
+      const std::string key = PressedKey(mouse);
+      if (!key.empty()) return key;
     }
   }
 

@@ -6,6 +6,7 @@
 #include "platform/text/characters.h"
 #include "ui/screen.h"
 #include "ui/scroll_region.h"
+#include "ui/wait_for_key.h"
 #include "ui/window.h"
 
 namespace quillmark {
@@ -39,9 +40,7 @@ class Picker {
   PickListResult Run() {
     DrawPage();
     for (;;) {
-      Key key;
-      while ((key = console_.machine().PollKey()).IsNone()) {
-      }
+      const Key key = WaitForKey(console_);
       if (key.IsChar(keys::kEnter)) return {current_, marks_};
       if (!Handle(key)) ErrorTone(console_);
     }
