@@ -11,6 +11,7 @@
 #include "dos/drive_facts.h"
 #include "dos/list_directory.h"
 #include "platform/text/blanks.h"
+#include "platform/text/cp437.h"
 #include "ui/edit_field.h"
 #include "ui/screen.h"
 #include "ui/window.h"
@@ -20,13 +21,6 @@ namespace {
 
 constexpr char kBlankDate[] = "          ";
 constexpr int kDiskNotReady = 71;
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 // One sub-directory's listing at a time. The catalogue is filled in collection order and
 // every directory's entries are collected after its own row, so a directory whose entries

@@ -1,13 +1,13 @@
 #include "labels/print_labels.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "dos/printer_status.h"
 #include "labels/label_geometry.h"
 #include "labels/label_headers.h"
 #include "labels/label_renderer.h"
 #include "labels/label_run.h"
+#include "platform/text/cp437.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
 #include "ui/window.h"
@@ -41,7 +41,7 @@ bool ReadyToPrint(Console& console, const Catalogue& catalogue, const Settings& 
     const std::string key =
         KeyPrompt(console, 13, 0, {15, 4},
                   " Printer not ready! Place printer online  --  [C]ontinue [A]bort");
-    if (std::toupper(static_cast<unsigned char>(key[0])) != 'C') return false;
+    if (UpperCase(key[0]) != 'C') return false;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/failure_handler.h"
 
+#include "platform/text/cp437.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
 #include "ui/window.h"
@@ -35,7 +36,7 @@ bool FailureHandler::AskContinue() {
     const std::string key =
         KeyPrompt(console_, 13, 0, {15, 4},
                   "Disk not found in drive " + driveLetter_ + "! -- [C]ontinue [A]bort");
-    return key == "C" || key == "c";
+    return UpperCase(key) == "C";
   } catch (const Failure& failure) {
     FatalReport(failure.number());
   }

@@ -49,7 +49,7 @@ class Menu {
         HandleExtended(static_cast<std::uint8_t>(key[1]));
         continue;
       }
-      const char c = UpperCase(key)[0];
+      const char c = UpperCase(key[0]);
       if (c == keys::kEsc) return -1;
       if (c == keys::kEnter) return 10 * menu_ + item_;
       const int digit = c - '0';
@@ -65,7 +65,7 @@ class Menu {
  private:
   static char HotKey(const std::string& title) {
     const auto first = title.find_first_not_of(' ');
-    return first == std::string::npos ? ' ' : UpperCase(title.substr(first, 1))[0];
+    return first == std::string::npos ? ' ' : UpperCase(title[first]);
   }
 
   const std::string& Title(int m) const { return text_[m][0]; }

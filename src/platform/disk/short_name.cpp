@@ -26,11 +26,10 @@ bool Forbidden(char c) {
 }
 
 char UpperOf(char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
   for (const CasePair& p : kCp437Cases) {
     if (p.lower == c) return p.upper;
   }
-  return c;
+  return UpperCase(c);
 }
 
 bool ValidPart(std::string_view part, std::size_t longest) {
