@@ -31,10 +31,11 @@ bool FailureHandler::AskContinue() {
   // A failure while the prompt itself is up is not asked about again: it is fatal.
   try {
     ErrorTone(console_);
+    using namespace colours;
     DrawWindow(console_, {12, 5, 14, 75}, {FrameStyle::DoubleHorizontal, Shadow::BelowLeft},
-               {14, 4}, "");
+               {kYellow, kRed}, "");
     const std::string key =
-        KeyPrompt(console_, 13, 0, {15, 4},
+        KeyPrompt(console_, 13, 0, {kWhite, kRed},
                   "Disk not found in drive " + driveLetter_ + "! -- [C]ontinue [A]bort");
     return UpperCase(key) == "C";
   } catch (const Failure& failure) {

@@ -9,11 +9,11 @@
 
 namespace quillmark {
 
-// The BIOS scroll of a screen rectangle: up by `lines` for
-// direction 1, down for direction -1; any other direction does nothing. The freed line takes
-// the attribute found at the cell above and left of the rectangle, and `text` is written into
-// it from the rectangle's left column in that attribute. As the BIOS does, 0 lines or more
-// lines than the rectangle holds blank it all, and edges beyond the screen are cut back to it.
+// The BIOS scroll of a screen rectangle: up by `lines` for direction 1, down for direction -1;
+// any other direction does nothing. The freed line takes the attribute found at the cell above
+// and left of the rectangle, and `text` is written into it from the rectangle's left column in
+// that attribute. As the BIOS does, 0 lines or more lines than the rectangle holds blank it
+// all, and edges beyond the screen are cut back to it.
 //
 // Defined here in full so that the pick list of the screen toolkit can scroll with it without
 // the toolkit's library depending on this one.
