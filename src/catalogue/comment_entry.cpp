@@ -28,8 +28,9 @@ void EnterFileComments(Console& console, Catalogue& catalogue) {
   const int count = catalogue.count;
   for (int i = 1; i <= count; ++i) {
     FileEntry& row = catalogue.row(i);
-    DrawWindow(console, 11, 20, 13, 61, 8, 14, 1, CommentTitle(row));
-    row.comment = EditField(console, 12, 22, -kCommentWidth, 14, 1, "", row.comment);
+    DrawWindow(console, {11, 20, 13, 61}, {FrameStyle::Single, Shadow::BelowLeft}, {14, 1},
+               CommentTitle(row));
+    row.comment = EditField(console, 12, 22, -kCommentWidth, {14, 1}, "", row.comment);
     if (row.comment == "*") {
       row.comment.clear();
       return;
@@ -42,7 +43,7 @@ void EnterDiskComments(Console& console, DiskInfo& disk, const Settings& setting
   for (int i = 1; i <= 5; ++i) {
     std::string& line = disk.diskComments[i - 1];
     if (static_cast<int>(line.size()) > limit) line.resize(limit);
-    line = CentreCaretLine(EditField(console, 17 + i, 20, -limit, 1, 7, "", line), limit);
+    line = CentreCaretLine(EditField(console, 17 + i, 20, -limit, {1, 7}, "", line), limit);
   }
 }
 

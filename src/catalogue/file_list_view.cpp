@@ -52,18 +52,17 @@ std::string FileListLine(const FileEntry& row) {
   return row.name + "  " + size + "  " + row.date + "  " + row.time;
 }
 
-std::string FileListView(Console& console, int top, int left, int textColour, int frameColour,
-                         int background, int frameStyle, int rows, std::span<const FileEntry> table,
-                         const std::string& marks) {
+std::vector<bool> FileListView(Console& console, int top, int left, Colours text,
+                               Colours frameColours, Frame frame, int rows,
+                               std::span<const FileEntry> table) {
   std::vector<std::string> lines;
   for (const FileEntry& row : table) {
     if (row.name.empty()) break;
     lines.push_back(FileListLine(row));
   }
-  if (lines.empty()) return marks;
-  const int count = static_cast<int>(lines.size());
-  return PickList(console, top, left, textColour, frameColour, background, frameStyle, count,
-                  std::min(rows, count), kLineWidth, lines, kTitle, marks)
+  if (lines.empty()) return {};
+  return PickList(console, top, left, text, frameColours, frame, rows, kLineWidth, lines, kTitle,
+                  true)
       .marks;
 }
 

@@ -2,9 +2,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "records/catalogue.h"
+#include "ui/colours.h"
 #include "ui/console.h"
+#include "ui/window.h"
 
 namespace quillmark {
 
@@ -20,10 +23,10 @@ std::string FileListLine(const FileEntry& row);
 
 // Lists the rows of table from the first up to the first one with an empty name in a pick
 // list at (top, left) with marking on, showing at most `rows` lines at a time, until Enter.
-// Returns the marks text, one "1" or "0" per line; with no rows to list nothing is drawn and
-// marks comes back as it was given.
-std::string FileListView(Console& console, int top, int left, int textColour, int frameColour,
-                         int background, int frameStyle, int rows, std::span<const FileEntry> table,
-                         const std::string& marks);
+// Returns the marks, one per line listed; with no rows to list nothing is drawn and no marks
+// come back.
+std::vector<bool> FileListView(Console& console, int top, int left, Colours text,
+                               Colours frameColours, Frame frame, int rows,
+                               std::span<const FileEntry> table);
 
 }  // namespace quillmark

@@ -11,6 +11,7 @@
 #include "dos/drive_facts.h"
 #include "dos/list_directory.h"
 #include "platform/text/blanks.h"
+#include "platform/text/cp437.h"
 #include "ui/edit_field.h"
 #include "ui/screen.h"
 #include "ui/window.h"
@@ -20,13 +21,6 @@ namespace {
 
 constexpr char kBlankDate[] = "          ";
 constexpr int kDiskNotReady = 71;
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 // One sub-directory's listing at a time. The catalogue is filled in collection order and
 // every directory's entries are collected after its own row, so a directory whose entries
@@ -91,9 +85,10 @@ std::string ReadDateText(const CalendarDate& date) {
 }
 
 void AskVolumeName(Console& console, DiskInfo& disk) {
-  DrawWindow(console, 12, 20, 15, 60, 6, 14, 9, "");
+  DrawWindow(console, {12, 20, 15, 60}, {FrameStyle::DoubleHorizontal, Shadow::BelowLeft}, {14, 9},
+             "");
   PrintAt(console, 13, 0, 14, 9, "Enter Volume name below or press enter.");
-  const std::string name = EditField(console, 14, 33, -12, 14, 9, "", disk.volume);
+  const std::string name = EditField(console, 14, 33, -12, {14, 9}, "", disk.volume);
   // An empty answer still names the disk: twelve characters 255, which show as blanks.
   disk.volume = name.empty() ? std::string(12, '\xFF') : UpperCase(name);
 }

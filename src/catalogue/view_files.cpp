@@ -12,16 +12,17 @@ namespace {
 
 void SayNoDiskRead(Console& console) {
   ErrorTone(console);
-  DrawWindow(console, 12, 9, 14, 69, 8, 14, 4, "");
-  ScrollingPrompt(console, 13, 0, 14, 4, " You must READ a disk first!   Any key to continue...  ");
+  DrawWindow(console, {12, 9, 14, 69}, {FrameStyle::Single, Shadow::BelowLeft}, {14, 4}, "");
+  ScrollingPrompt(console, 13, 0, {14, 4},
+                  " You must READ a disk first!   Any key to continue...  ");
 }
 
-// Takes out the rows marked "1", the rows after each moving up with their comments; the
-// rows freed at the end are left empty.
-void RemoveMarked(Catalogue& catalogue, const std::string& marks) {
+// Takes out the marked rows, the rows after each moving up with their comments; the rows
+// freed at the end are left empty.
+void RemoveMarked(Catalogue& catalogue, const std::vector<bool>& marks) {
   int kept = 0;
   for (std::size_t i = 0; i < marks.size(); ++i) {
-    if (marks[i] == '1') continue;
+    if (marks[i]) continue;
     if (static_cast<int>(i) != kept) catalogue.entries[kept] = std::move(catalogue.entries[i]);
     ++kept;
   }
@@ -38,17 +39,20 @@ void ViewFiles(Console& console, Catalogue& catalogue) {
     SayNoDiskRead(console);
     return;
   }
-  DrawWindow(console, 6, 14, 9, 68, 6, 15, 4, "");
+  DrawWindow(console, {6, 14, 9, 68}, {FrameStyle::DoubleHorizontal, Shadow::BelowLeft}, {15, 4},
+             "");
   PrintAt(console, 7, 0, 14, 4, " <SPACEBAR> Selects Files to be Excluded");
   PrintAt(console, 8, 0, 14, 4,
           "\xC4\xC4\xC4\xC4\xC4 Press ENTER to exit to main menu \xC4\xC4\xC4\xC4\xC4");
-  const std::string marks = FileListView(console, 9, 16, 14, 15, 4, 6, 14, catalogue.entries, "Y");
-  if (marks.find('1') != std::string::npos) {
+  const std::vector<bool> marks =
+      FileListView(console, 9, 16, {14, 4}, {15, 4},
+                   {FrameStyle::DoubleHorizontal, Shadow::BelowLeft}, 14, catalogue.entries);
+  if (std::find(marks.begin(), marks.end(), true) != marks.end()) {
     PrintAt(console, 8, 0, 11 + 16, 4, "                    UPDATING                   ");
     RemoveMarked(catalogue, marks);
   }
-  DrawWindow(console, 16, 1, 16, 80, 0, 6, 2, "");
-  DrawWindow(console, 24, 1, 25, 80, 0, 6, 2, "");
+  DrawWindow(console, {16, 1, 16, 80}, {FrameStyle::None}, {6, 2}, "");
+  DrawWindow(console, {24, 1, 25, 80}, {FrameStyle::None}, {6, 2}, "");
 }
 
 }  // namespace quillmark

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "catalogue/file_list_view.h"
-#include "config/colours.h"
 #include "config/config_name.h"
 #include "config/load_configuration.h"
 #include "dos/list_directory.h"
+#include "ui/colours.h"
 #include "ui/screen.h"
 #include "ui/window.h"
 
@@ -16,17 +16,17 @@ namespace {
 
 using namespace colours;
 
-constexpr int kShadowedDoubleFrame = 6;
+constexpr Frame kShadowedFrame{FrameStyle::DoubleHorizontal, Shadow::BelowLeft};
 constexpr int kVisibleRows = 5;
 // Room for every configuration file a home directory is likely to hold; more are not listed.
 constexpr std::size_t kTableRows = 255;
 
 // The name the user marked in the list, the last one when several are; nothing when none is.
 std::optional<std::string> MarkedName(const std::vector<FileEntry>& table,
-                                      const std::string& marks) {
+                                      const std::vector<bool>& marks) {
   std::optional<std::string> name;
   for (std::size_t g = 0; g < table.size() && g < marks.size(); ++g) {
-    if (marks[g] == '1') name = table[g].name;
+    if (marks[g]) name = table[g].name;
   }
   return name;
 }
@@ -35,11 +35,11 @@ std::string PickConfigurationFile(Console& console, Dos& dos, const std::string&
                                   const std::string& configName, int searchAttributes) {
   std::vector<FileEntry> table(kTableRows);
   table.resize(ListDirectory(dos, homeDir + "*.CFG", table, searchAttributes));
-  DrawWindow(console, 13, 14, 16, 68, kShadowedDoubleFrame, kWhite, kBrown, "");
+  DrawWindow(console, {13, 14, 16, 68}, kShadowedFrame, {kWhite, kBrown}, "");
   PrintAt(console, 14, 0, kYellow, kBrown, " Press <SPACEBAR> to Select File - Then Press Enter");
   PrintAt(console, 15, 0, kWhite, kBrown, std::string(41, '\xC4'));
-  const std::string marks = FileListView(console, 16, 16, kYellow, kWhite, kBrown,
-                                         kShadowedDoubleFrame, kVisibleRows, table, "Y");
+  const std::vector<bool> marks = FileListView(console, 16, 16, {kYellow, kBrown}, {kWhite, kBrown},
+                                               kShadowedFrame, kVisibleRows, table);
   return MarkedName(table, marks).value_or(configName);
 }
 

@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "config/colours.h"
 #include "config/config_name.h"
 #include "config/editor_screen.h"
 #include "config/printer_code.h"
 #include "dos/file_attributes.h"
+#include "ui/colours.h"
 #include "ui/edit_field.h"
 #include "ui/screen.h"
 #include "ui/window.h"
@@ -30,7 +30,8 @@ constexpr Hint kBoldHint{"If label prints to wide, change BOLD ON to 027071 and 
 constexpr Hint kLineSetHint{"Change to 027051015 for 24 pin printers", nullptr};
 
 void DrawHint(Console& console, const Hint& hint) {
-  DrawWindow(console, 20, 2, hint.line2 == nullptr ? 22 : 23, 78, 2, kYellow, kRed, "");
+  DrawWindow(console, {20, 2, hint.line2 == nullptr ? 22 : 23, 78}, {FrameStyle::DoubleHorizontal},
+             {kYellow, kRed}, "");
   PrintAt(console, 21, 0, kWhite, kRed, hint.line1);
   if (hint.line2 != nullptr) PrintAt(console, 22, 0, kWhite, kRed, hint.line2);
 }
@@ -98,7 +99,7 @@ void EditChoice(Console& console, Settings& settings, const ChoiceField& field) 
   std::string& value = settings.*field.target;
   do {
     if (field.hint != nullptr) DrawHint(console, *field.hint);
-    value = EditField(console, field.row, field.column, -1, kYellow, kBlue, field.prompt, value);
+    value = EditField(console, field.row, field.column, -1, {kYellow, kBlue}, field.prompt, value);
     if (field.upperCase) value = UpperCase(value);
     if (field.hint != nullptr) ClearHintRows(console);
   } while (!field.accepted(value));
@@ -110,7 +111,7 @@ void EditCodes(Console& console, Settings& settings) {
     if (field.hintBefore != nullptr) DrawHint(console, *field.hintBefore);
     settings.codeText[id] =
         EditPrinterCode(console, kFirstCodeRow + static_cast<int>(id), kFieldColumn, kLongWidth,
-                        kYellow, kBlue, field.prompt, settings.codeText[id]);
+                        {kYellow, kBlue}, field.prompt, settings.codeText[id]);
     if (field.clearAfter) ClearHintRows(console);
   }
 }
@@ -122,11 +123,12 @@ bool OnlyBlanks(std::string_view text) {
 // The name to save under: the current one without ".CFG" is offered, and an answer of
 // nothing but blanks keeps the current name.
 std::string EditSaveName(Console& console, const std::string& configName) {
-  DrawWindow(console, 19, 15, 21, 65, 6, kWhite, kBlue, "");
+  DrawWindow(console, {19, 15, 21, 65}, {FrameStyle::DoubleHorizontal, Shadow::BelowLeft},
+             {kWhite, kBlue}, "");
   const std::string offered =
       configName.substr(0, configName.size() < 4 ? 0 : configName.size() - 4);
   const std::string entered =
-      EditField(console, 20, 0, -8, kYellow, kBlue, "Save as Configuration Filename:", offered);
+      EditField(console, 20, 0, -8, {kYellow, kBlue}, "Save as Configuration Filename:", offered);
   return OnlyBlanks(entered) ? configName : entered;
 }
 
@@ -138,10 +140,12 @@ void EditConfiguration(Console& console, Dos& dos, const DosFiles& files, Settin
   if (FileAttributes(dos, homeDir + configName)) {
     ReadConfiguration(files, homeDir + configName, settings);
   }
-  DrawWindow(console, 2, 10, 18, 70, 6, kYellow, kBlue, " Configuration ");
-  DrawDivider(console, 6, 10, 6, 70, 2, kYellow, kBlue);
+  DrawWindow(console, {2, 10, 18, 70}, {FrameStyle::DoubleHorizontal, Shadow::BelowLeft},
+             {kYellow, kBlue}, " Configuration ");
+  DrawDivider(console, {6, 10, 6, 70}, FrameStyle::DoubleHorizontal, Orientation::Horizontal,
+              {kYellow, kBlue});
   for (const ChoiceField& field : kChoiceFields) EditChoice(console, settings, field);
-  settings.tagline = EditField(console, 7, kFieldColumn, -kLongWidth, kYellow, kBlue,
+  settings.tagline = EditField(console, 7, kFieldColumn, -kLongWidth, {kYellow, kBlue},
                                "      TAGLINE:", settings.tagline);
   ClearHintRows(console);
   EditCodes(console, settings);

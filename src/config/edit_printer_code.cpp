@@ -1,8 +1,9 @@
 #include <algorithm>
 
-#include "config/colours.h"
 #include "config/editor_screen.h"
 #include "config/printer_code.h"
+#include "platform/text/characters.h"
+#include "ui/colours.h"
 #include "ui/dialogs.h"
 #include "ui/edit_field.h"
 #include "ui/screen.h"
@@ -13,10 +14,6 @@ namespace {
 constexpr char kLengthRefused[] = "Invalid code-Must be 3 digits each-See Documentation... ";
 constexpr char kDigitsRefused[] = "Printer codes must be NUMBERS only... ";
 constexpr char kValueRefused[] = "Invalid code-Each must be 000 to 255-See Documentation... ";
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // Why a code cannot be kept, or nullptr when it can. The checks come in this order so a
 // group is looked at only once the text is whole groups of digits.
@@ -31,15 +28,15 @@ const char* Refusal(const std::string& codeText) {
 
 }  // namespace
 
-std::string EditPrinterCode(Console& console, int row, int column, int width, int fg, int bg,
+std::string EditPrinterCode(Console& console, int row, int column, int width, Colours colours,
                             const std::string& prompt, const std::string& codeText) {
   std::string text = codeText;
   for (;;) {
-    text = EditField(console, row, column, -width, fg, bg, prompt, text);
+    text = EditField(console, row, column, -width, colours, prompt, text);
     const char* refusal = Refusal(text);
     if (refusal == nullptr) return text;
     ErrorTone(console);
-    ScrollingPrompt(console, 25, 0, colours::kLightGrey, colours::kBlack, refusal);
+    ScrollingPrompt(console, 25, 0, {colours::kLightGrey, colours::kBlack}, refusal);
     DrawBannerRow(console);
   }
 }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "config/colours.h"
 #include "platform/machine/video_page.h"
+#include "ui/colours.h"
 #include "ui/screen.h"
 
 namespace quillmark {

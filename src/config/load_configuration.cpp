@@ -1,7 +1,7 @@
 #include "config/load_configuration.h"
 
-#include "config/colours.h"
 #include "dos/file_attributes.h"
+#include "ui/colours.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
 #include "ui/window.h"
@@ -11,14 +11,14 @@ namespace {
 
 using namespace colours;
 
-constexpr int kShadowedSingleFrame = 8;
+constexpr Frame kShadowedFrame{FrameStyle::Single, Shadow::BelowLeft};
 
 void ShowMissingFile(Console& console, const std::string& path) {
   ErrorTone(console);
-  DrawWindow(console, 17, 5, 19, 74, kShadowedSingleFrame, kYellow, kRed, "");
+  DrawWindow(console, {17, 5, 19, 74}, kShadowedFrame, {kYellow, kRed}, "");
   PrintAt(console, 18, 0, kYellow, kRed, path + " does not exist! Refer to documentation.");
-  DrawWindow(console, 20, 25, 22, 55, kShadowedSingleFrame, kYellow, kBlue, "");
-  ScrollingPrompt(console, 21, 0, kYellow, kBlue, " Any key to continue...  ");
+  DrawWindow(console, {20, 25, 22, 55}, kShadowedFrame, {kYellow, kBlue}, "");
+  ScrollingPrompt(console, 21, 0, {kYellow, kBlue}, " Any key to continue...  ");
 }
 
 }  // namespace

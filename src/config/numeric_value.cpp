@@ -4,15 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "platform/text/characters.h"
+
 namespace quillmark {
 namespace {
 
 constexpr double kSmallest = -32768;
 constexpr double kLargest = 32767;
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 double RoundHalfToEven(double value) {
   const double lower = std::floor(value);

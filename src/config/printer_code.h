@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "ui/colours.h"
 #include "ui/console.h"
 
 namespace quillmark {
@@ -14,7 +15,7 @@ std::string CodeToBytes(const std::string& codeText);
 // Edits one printer code in place in a field of `width` that opens showing codeText, and
 // returns only a text of whole groups of three digits, each 000 to 255 (or an empty one).
 // A refused text gets its message on row 25 until a key is pressed and is edited again.
-std::string EditPrinterCode(Console& console, int row, int column, int width, int fg, int bg,
+std::string EditPrinterCode(Console& console, int row, int column, int width, Colours colours,
                             const std::string& prompt, const std::string& codeText);
 
 }  // namespace quillmark

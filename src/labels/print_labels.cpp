@@ -1,13 +1,13 @@
 #include "labels/print_labels.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "dos/printer_status.h"
 #include "labels/label_geometry.h"
 #include "labels/label_headers.h"
 #include "labels/label_renderer.h"
 #include "labels/label_run.h"
+#include "platform/text/cp437.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
 #include "ui/window.h"
@@ -29,17 +29,19 @@ bool ReadyToPrint(Console& console, const Catalogue& catalogue, const Settings& 
   while (true) {
     if (catalogue.disk.totalBytes == 0) {
       ErrorTone(console);
-      DrawWindow(console, 12, 5, 14, 75, 8, 14, 4, "");
-      ScrollingPrompt(console, 13, 0, 14, 4,
+      DrawWindow(console, {12, 5, 14, 75}, {FrameStyle::Single, Shadow::BelowLeft}, {14, 4}, "");
+      ScrollingPrompt(console, 13, 0, {14, 4},
                       " You must READ a disk before printing!   Any key to continue...  ");
       return false;
     }
     if (PrinterStatus(ports, settings.printerPort) == 0) return true;
     ErrorTone(console);
-    DrawWindow(console, 12, 5, 14, 75, 6, 14, 4, "");
-    const std::string key = KeyPrompt(
-        console, 13, 0, 15, 4, " Printer not ready! Place printer online  --  [C]ontinue [A]bort");
-    if (std::toupper(static_cast<unsigned char>(key[0])) != 'C') return false;
+    DrawWindow(console, {12, 5, 14, 75}, {FrameStyle::DoubleHorizontal, Shadow::BelowLeft}, {14, 4},
+               "");
+    const std::string key =
+        KeyPrompt(console, 13, 0, {15, 4},
+                  " Printer not ready! Place printer online  --  [C]ontinue [A]bort");
+    if (UpperCase(key[0]) != 'C') return false;
   }
 }
 

@@ -49,7 +49,7 @@ struct App {
   int screenFg = 15;
   int screenBg = 2;
   char shadeChar = '\xB1';
-  std::string mousePresent;
+  bool mousePresent = false;
   MenuText menuText;
   std::string menuTitle;
   int reopenMenu = 0;

@@ -1,5 +1,6 @@
 #include "shell/failure_handler.h"
 
+#include "platform/text/cp437.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
 #include "ui/window.h"
@@ -23,11 +24,13 @@ bool FailureHandler::AskContinue() {
   // A failure while the prompt itself is up is not asked about again: it is fatal.
   try {
     ErrorTone(console_);
-    DrawWindow(console_, 12, 5, 14, 75, 6, 14, 4, "");
+    using namespace colours;
+    DrawWindow(console_, {12, 5, 14, 75}, {FrameStyle::DoubleHorizontal, Shadow::BelowLeft},
+               {kYellow, kRed}, "");
     const std::string key =
-        KeyPrompt(console_, 13, 0, 15, 4,
+        KeyPrompt(console_, 13, 0, {kWhite, kRed},
                   "Disk not found in drive " + driveLetter_ + "! -- [C]ontinue [A]bort");
-    return key == "C" || key == "c";
+    return UpperCase(key) == "C";
   } catch (const Failure& failure) {
     FatalReport(failure.error());
   }

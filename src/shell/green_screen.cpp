@@ -10,7 +10,7 @@ void ClearStartScreen(Console& console) {
 }
 
 void PaintGreenScreen(Console& console) {
-  DrawWindow(console, 1, 1, 25, 80, 0, 2, 2, "");
+  DrawWindow(console, {1, 1, 25, 80}, {FrameStyle::None}, {2, 2}, "");
   console.SetColour(15, 2);
   console.Cls();
 }

@@ -1,6 +1,7 @@
 #include "shell/line_input.h"
 
 #include "ui/screen.h"
+#include "ui/wait_for_key.h"
 
 namespace quillmark {
 
@@ -10,7 +11,7 @@ std::string LineInput(Console& console) {
   const int room = VideoPage::kColumns - startColumn;
   for (;;) {
     console.ShowCursor(6);
-    const Key key = console.machine().PollKey();
+    const Key key = WaitForKey(console);
     if (key.kind != Key::Kind::Char) continue;
     if (key.code == keys::kEnter) break;
     if (key.code == keys::kBackspace) {

@@ -27,7 +27,8 @@ void QuitCommand(App& app, int) {
 
 void ShellCommand(App& app, int) {
   Console& console = app.console;
-  DrawWindow(console, 13, 10, 17, 65, 6, 14, 4, "");
+  DrawWindow(console, {13, 10, 17, 65}, {FrameStyle::DoubleHorizontal, Shadow::BelowLeft}, {14, 4},
+             "");
   PrintAt(console, 15, 12, 15, 4, "Enter DOS command or press Enter for DOS prompt.");
   PrintAt(console, 16, 12, 15, 4, "Enter EXIT to return to Quillmark.");
   PrintAt(console, 14, 12, 15, 4, "Command to Execute: ");
@@ -41,7 +42,7 @@ void ShellCommand(App& app, int) {
   console.machine().RunCommandProcessor(command);
   app.dialogs.row = 22;
   app.dialogs.column = 75;
-  OkBox(console, app.dialogs, app.screenFg, app.screenBg, app.mousePresent);
+  OkBox(console, app.dialogs, {app.screenFg, app.screenBg}, app.mousePresent);
   console.Cls();
 }
 

@@ -33,7 +33,7 @@ void ChooseSize(App& app, int choice) {
 void EditConfigurationCommand(App& app, int) {
   EditConfiguration(app.console, app.dos, app.files, app.settings, app.homeDir, app.configName);
   RereadConfiguration(app);
-  DrawWindow(app.console, 1, 1, 25, 80, 0, 6, 2, "");
+  DrawWindow(app.console, {1, 1, 25, 80}, {FrameStyle::None}, {6, 2}, "");
 }
 
 void SelectPrinterPort(App& app, int) {
@@ -48,8 +48,9 @@ void SelectPrinterPort(App& app, int) {
 }
 
 void NumberOfCopies(App& app, int) {
-  DrawWindow(app.console, 11, 20, 13, 50, 6, 14, 12, "");
-  const std::string entry = EditField(app.console, 12, 22, -2, 14, 12,
+  DrawWindow(app.console, {11, 20, 13, 50}, {FrameStyle::DoubleHorizontal, Shadow::BelowLeft},
+             {14, 12}, "");
+  const std::string entry = EditField(app.console, 12, 22, -2, {14, 12},
                                       "   Number of Copies:", std::to_string(app.copyCount));
   // The print job counts copies up to this number: an empty, zero or negative entry is 1.
   const int copies = WholeNumber(entry);

@@ -21,7 +21,8 @@ int DrawStatusPanel(Console& console, const Settings& settings, const Catalogue&
                     const PanelState& state) {
   const int labelCount = CountLabels(catalogue, settings);
   const DiskInfo& disk = catalogue.disk;
-  DrawWindow(console, 12, 3, 23, 78, 2, 1, kPanelBg, " Current Status ");
+  DrawWindow(console, {12, 3, 23, 78}, {FrameStyle::DoubleHorizontal}, {1, kPanelBg},
+             " Current Status ");
   PrintAt(console, 23, 61, 1, kPanelBg, " " + state.configName + " ");
   Label(console, 13, 5, "   Drive: " + settings.driveLetter);
   Label(console, 14, 5, "  Volume: " + disk.volume);

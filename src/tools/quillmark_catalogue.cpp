@@ -16,6 +16,7 @@
 #include "platform/disk/dos_files.h"
 #include "platform/disk/drives.h"
 #include "platform/machine/failure.h"
+#include "platform/text/cp437.h"
 #include "shell/failure_handler.h"
 #include "ui/console.h"
 
@@ -98,7 +99,7 @@ int Run(const std::string& drive) {
 
 int main(int argc, char** argv) {
   std::string drive = argc > 1 && argv[1][0] != '\0' ? std::string(argv[1], 1) : "A";
-  if (drive[0] >= 'a' && drive[0] <= 'z') drive[0] = static_cast<char>(drive[0] - 'a' + 'A');
+  drive[0] = quillmark::UpperCase(drive[0]);
   try {
     return quillmark::Run(drive);
   } catch (const quillmark::ProgramEnd& end) {

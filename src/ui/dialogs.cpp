@@ -4,6 +4,7 @@
 
 #include "platform/text/cp437.h"
 #include "ui/screen.h"
+#include "ui/wait_for_key.h"
 
 namespace quillmark {
 namespace {
@@ -19,37 +20,29 @@ int CentredStart(int centre, int length) {
   return below % 2 == 0 ? below : below + 1;
 }
 
-// Polls the keyboard until a key arrives.
-Key WaitForKey(Console& console) {
-  Key key;
-  while ((key = console.machine().PollKey()).IsNone()) {
-  }
-  return key;
-}
-
 // Waits a tenth of a second by the clock, or less when the clock passes midnight. Returns
 // true when a key ends the wait early; the key is consumed.
 bool PauseForKey(Console& console) {
   Machine& machine = console.machine();
   const double start = machine.Timer();
-  for (;;) {
-    if (!machine.PollKey().IsNone()) return true;
+  const Key key = WaitForKey(console, [&] {
     const double now = machine.Timer();
-    if (now - start >= kScrollPause || now < start) return false;
-  }
+    return now - start < kScrollPause && now >= start;
+  });
+  return !key.IsNone();
 }
 
 // Polls keyboard and mouse until a key arrives (returned) or a button is down (None).
-Key WaitForKeyOrPress(Console& console, DialogState& state, const std::string& mousePresent) {
-  while (!state.mouse.down) {
-    const Key key = console.machine().PollKey();
-    if (!key.IsNone()) return key;
+Key WaitForKeyOrPress(Console& console, DialogState& state, bool mousePresent) {
+  if (state.mouse.down) return Key::None();
+  return WaitForKey(console, [&] {
     state.mouse = MouseStatus(console, mousePresent);
-  }
-  return Key::None();
+    return !state.mouse.down;
+  });
 }
 
-void DrawOkBox(Console& console, const DialogState& state, int fg, int bg) {
+void DrawOkBox(Console& console, const DialogState& state, Colours screen) {
+  const auto [fg, bg] = screen;
   PrintAt(console, state.row, state.column, fg + 1, bg - 1, "\xC9\xCD\xCD\xCD\xCD\xBB");  // ╔════╗
   PrintAt(console, state.row + 1, state.column, fg + 1, bg - 1, "\xBA");                  // ║
   console.SetColour(bg - 1, fg);
@@ -62,7 +55,9 @@ void DrawOkBox(Console& console, const DialogState& state, int fg, int bg) {
 }
 
 void DrawPortChooser(Console& console, const DialogState& state) {
-  constexpr int kFrameFg = 14, kFrameBg = 4, kNumberFg = 31, kNumberBg = 12;
+  using namespace colours;
+  constexpr int kFrameFg = kYellow, kFrameBg = kRed, kNumberFg = kWhite + kBlink,
+                kNumberBg = kLightRed;
   const int r = state.row, c = state.column;
   PrintAt(console, r, c, kFrameFg, kFrameBg, "\xD5\xCD\xCD\xCD\xCD\xD1");  // ╒════╤
   for (const auto& [row, number] : {std::pair{r + 1, " 1 "}, std::pair{r + 3, " 2 "}}) {
@@ -78,7 +73,7 @@ void DrawPortChooser(Console& console, const DialogState& state) {
 
 }  // namespace
 
-void ScrollingPrompt(Console& console, int row, int centreColumn, int fg, int bg,
+void ScrollingPrompt(Console& console, int row, int centreColumn, Colours colours,
                      const std::string& text) {
   const int length = static_cast<int>(text.size());
   if (centreColumn == 0) centreColumn = 40;
@@ -86,18 +81,19 @@ void ScrollingPrompt(Console& console, int row, int centreColumn, int fg, int bg
   int k = 0;
   do {
     if (++k > length) k = 1;
-    PrintAt(console, row, start, fg, bg, text.substr(k - 1) + text.substr(0, k - 1));
+    PrintAt(console, row, start, colours.fg, colours.bg,
+            text.substr(k - 1) + text.substr(0, k - 1));
   } while (!PauseForKey(console));
 }
 
-std::string KeyPrompt(Console& console, int row, int column, int fg, int bg,
+std::string KeyPrompt(Console& console, int row, int column, Colours colours,
                       const std::string& prompt) {
-  console.SetColour(fg, bg);
+  console.SetColour(colours.fg, colours.bg);
   const std::string question = prompt + " [ ]";
   const int length = static_cast<int>(question.size());
   if (column == 0) column = CentredStart(40, length);
   for (;;) {
-    VideoWrite(console, question, row, column, WindowAttribute(fg, bg));
+    VideoWrite(console, question, row, column, WindowAttribute(colours));
     console.Locate(row, column + length - 2);
     console.ShowCursor(kThinCursor);
     const Key key = WaitForKey(console);
@@ -112,11 +108,10 @@ std::string KeyPrompt(Console& console, int row, int column, int fg, int bg,
   }
 }
 
-void OkBox(Console& console, DialogState& state, int screenFg, int screenBg,
-           const std::string& mousePresent) {
+void OkBox(Console& console, DialogState& state, Colours screen, bool mousePresent) {
   state.keyText.clear();
   for (;;) {
-    DrawOkBox(console, state, screenFg, screenBg);
+    DrawOkBox(console, state, screen);
     MouseMoveTo(console, state.row + 1, state.column + 1);
     if (!WaitForKeyOrPress(console, state, mousePresent).IsNone()) break;
     const bool onOk = state.mouse.row == state.row && state.mouse.column >= state.column &&
@@ -127,7 +122,7 @@ void OkBox(Console& console, DialogState& state, int screenFg, int screenBg,
   MouseHide(console);
 }
 
-std::string PortChooser(Console& console, DialogState& state, const std::string& mousePresent) {
+std::string PortChooser(Console& console, DialogState& state, bool mousePresent) {
   state.keyText.clear();
   state.mouse.down = false;
   for (;;) {

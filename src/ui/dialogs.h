@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "ui/colours.h"
 #include "ui/console.h"
 #include "ui/mouse.h"
 
@@ -19,23 +20,22 @@ struct DialogState {
 
 // Shows text on row, turning leftwards through its own field one character every tenth of a
 // second, until a key is pressed; the key is consumed. Centre column 0 means 40.
-void ScrollingPrompt(Console& console, int row, int centreColumn, int fg, int bg,
+void ScrollingPrompt(Console& console, int row, int centreColumn, Colours colours,
                      const std::string& text);
 
 // Asks the question prompt + " [ ]" at (row, column) (column 0 centres it) and waits for one
 // key with a code of 33-126, refusing every other with the error tone. Returns the key as
 // typed.
-std::string KeyPrompt(Console& console, int row, int column, int fg, int bg,
+std::string KeyPrompt(Console& console, int row, int column, Colours colours,
                       const std::string& prompt);
 
 // The " OK " box at state.row, state.column in the screen colours; returns after a key or a
-// click on " OK ". Leaves the console colour at screenFg + 1 on screenBg.
-void OkBox(Console& console, DialogState& state, int screenFg, int screenBg,
-           const std::string& mousePresent);
+// click on " OK ". Leaves the console colour at the screen's foreground + 1 on its background.
+void OkBox(Console& console, DialogState& state, Colours screen, bool mousePresent);
 
 // The box offering printer port " 1 " or " 2 " at state.row, state.column. Returns "1" or "2"
 // for a click on a number, otherwise the typed key upper-cased; the answer is also left in
 // state.keyText.
-std::string PortChooser(Console& console, DialogState& state, const std::string& mousePresent);
+std::string PortChooser(Console& console, DialogState& state, bool mousePresent);
 
 }  // namespace quillmark

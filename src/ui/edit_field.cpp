@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "ui/screen.h"
+#include "ui/wait_for_key.h"
 
 namespace quillmark {
 namespace {
@@ -32,7 +33,7 @@ class FieldEditor {
   // Runs the editor until Enter and returns the text.
   std::string Run() {
     for (;;) {
-      const Key key = WaitForKey();
+      const Key key = NextKey();
       if (key.IsChar(keys::kEnter)) return text_;
       if (!Handle(key)) ErrorTone(console_);
     }
@@ -48,12 +49,10 @@ class FieldEditor {
 
   void Redisplay() { PrintText(first_, text_ + std::string(width_ - Length(), ' ')); }
 
-  Key WaitForKey() {
+  Key NextKey() {
     console_.Locate(row_, std::min(first_ + cursor_, VideoPage::kColumns));
     console_.ShowCursor(overwrite_ ? kOverwriteCursor : kInsertCursor);
-    Key key;
-    while ((key = console_.machine().PollKey()).IsNone()) {
-    }
+    const Key key = WaitForKey(console_);
     console_.HideCursor();
     return key;
   }
@@ -184,9 +183,9 @@ class FieldEditor {
 
 }  // namespace
 
-std::string EditField(Console& console, int row, int column, int width, int fg, int bg,
+std::string EditField(Console& console, int row, int column, int width, Colours colours,
                       const std::string& prompt, const std::string& value) {
-  console.SetColour(fg, bg);
+  console.SetColour(colours.fg, colours.bg);
   const int w = std::abs(width);
   const int allowance = prompt.empty() ? 0 : static_cast<int>(prompt.size()) + 2;
   if (column == 0) column = 40 - (w + allowance) / 2;

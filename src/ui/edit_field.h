@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "ui/colours.h"
 #include "ui/console.h"
 
 namespace quillmark {
@@ -9,8 +10,8 @@ namespace quillmark {
 // centres prompt and field on column 40. A positive width opens the field empty (value is
 // ignored); a negative width -w opens it showing the first w characters of value with the
 // cursor after them. Esc empties the field; Enter returns the text. The console colour stays
-// fg on bg and the cursor is off afterwards.
-std::string EditField(Console& console, int row, int column, int width, int fg, int bg,
+// at colours and the cursor is off afterwards.
+std::string EditField(Console& console, int row, int column, int width, Colours colours,
                       const std::string& prompt, const std::string& value);
 
 }  // namespace quillmark

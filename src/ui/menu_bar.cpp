@@ -2,37 +2,35 @@
 
 #include <algorithm>
 
+#include "platform/text/characters.h"
 #include "platform/text/cp437.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
+#include "ui/wait_for_key.h"
 
 namespace quillmark {
 namespace {
 
-constexpr int kBarFg = 14;  // yellow on red: frame, help line, pull-downs and items
-constexpr int kBarBg = 4;
-constexpr int kHighlightFg = 15;  // bright white on the caller's foreground
+// Yellow on red: frame, help line, pull-downs and items.
+constexpr int kBarFg = colours::kYellow;
+constexpr int kBarBg = colours::kRed;
+constexpr int kHighlightFg = colours::kWhite;  // on the caller's foreground
 constexpr int kMaxItems = 9;
 constexpr int kClearedRows = 11;
 
-std::string Repeat(int count, char c) {
-  return std::string(std::max(count, 0), c);
-}
 std::string Bar(char left, char fill, char right) {
   return left + Repeat(78, fill) + right;
 }
 
 class Menu {
  public:
-  Menu(Console& console, const MenuText& text, int fg, int bg, char shadeChar,
-       const std::string& mousePresent)
+  Menu(Console& console, const MenuText& text, Colours screen, char shadeChar, bool mousePresent)
       : console_(console),
         text_(text),
-        fg_(fg),
-        bg_(bg),
+        fg_(screen.fg),
+        bg_(screen.bg),
         shadeChar_(static_cast<std::uint8_t>(shadeChar)),
-        mousePresent_(mousePresent),
-        mouseOn_(UpperCase(mousePresent) == "YES") {
+        mousePresent_(mousePresent) {
     while (menuCount_ < static_cast<int>(text_.size()) && !text_[menuCount_][0].empty()) {
       hotKeys_ += HotKey(text_[menuCount_][0]);
       ++menuCount_;
@@ -51,7 +49,7 @@ class Menu {
         HandleExtended(static_cast<std::uint8_t>(key[1]));
         continue;
       }
-      const char c = UpperCase(key)[0];
+      const char c = UpperCase(key[0]);
       if (c == keys::kEsc) return -1;
       if (c == keys::kEnter) return 10 * menu_ + item_;
       const int digit = c - '0';
@@ -67,7 +65,7 @@ class Menu {
  private:
   static char HotKey(const std::string& title) {
     const auto first = title.find_first_not_of(' ');
-    return first == std::string::npos ? ' ' : UpperCase(title.substr(first, 1))[0];
+    return first == std::string::npos ? ' ' : UpperCase(title[first]);
   }
 
   const std::string& Title(int m) const { return text_[m][0]; }
@@ -200,20 +198,27 @@ class Menu {
     OpenMenu(static_cast<int>(found));
   }
 
-  // The next key from the keyboard, or from a mouse press while a button is held: "" when
-  // there is none, one character, or character 0 and a scan code.
+  // The next key from a mouse press or the keyboard: one character, or character 0 and a scan
+  // code. The mouse is looked at before each poll of the keyboard.
   std::string NextKey() {
+    std::string pressed = MouseKey();
+    if (!pressed.empty()) return pressed;
+    const Key key = WaitForKey(console_, [&] {
+      pressed = MouseKey();
+      return pressed.empty();
+    });
+    return key.IsNone() ? pressed : key.Text();
+  }
+
+  // The key a press of the mouse stands for, read for as long as a button is held; "" once
+  // no button is down, or with no mouse.
+  std::string MouseKey() {
+    if (!mousePresent_) return "";
     for (;;) {
-      if (mouseOn_) {
-        const MouseReading mouse = MouseStatus(console_, mousePresent_);
-        if (mouse.down) {
-          const std::string key = PressedKey(mouse);
-          if (!key.empty()) return key;
-          continue;
-        }
-      }
-      const Key key = console_.machine().PollKey();
-      if (!key.IsNone()) return key.Text();
+      const MouseReading mouse = MouseStatus(console_, mousePresent_);
+      if (!mouse.down) return "";
+      const std::string key = PressedKey(mouse);
+      if (!key.empty()) return key;
     }
   }
 
@@ -236,8 +241,7 @@ class Menu {
   const MenuText& text_;
   const int fg_, bg_;
   const std::uint8_t shadeChar_;
-  const std::string& mousePresent_;
-  const bool mouseOn_;
+  const bool mousePresent_;
   std::string hotKeys_;  // one upper-case letter per menu, in menu order
   int menuCount_ = 0;
   int menu_ = 0;
@@ -252,10 +256,9 @@ class Menu {
 
 }  // namespace
 
-int MenuBar(Console& console, const MenuText& menuText, int fg, int bg, char shadeChar,
-            const std::string& menuTitle, int reopenMenu, int reopenItem,
-            const std::string& mousePresent) {
-  Menu menu(console, menuText, fg, bg, shadeChar, mousePresent);
+int MenuBar(Console& console, const MenuText& menuText, Colours screen, char shadeChar,
+            const std::string& menuTitle, int reopenMenu, int reopenItem, bool mousePresent) {
+  Menu menu(console, menuText, screen, shadeChar, mousePresent);
   return menu.Run(menuTitle, reopenMenu, reopenItem);
 }
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "ui/colours.h"
 #include "ui/console.h"
 
 namespace quillmark {
@@ -16,10 +17,9 @@ constexpr int kHelpRow = 10;
 
 // Draws the menu bar with menuTitle in its top border and menu reopenMenu open on item
 // reopenItem (0 counts as 1), and runs it until a choice: returns 10 * menu + item, or -1 for
-// Esc. fg and bg are the screen colours; a mouse press on a cell showing shadeChar is ignored.
+// Esc. `screen` holds the screen colours; a mouse press on a cell showing shadeChar is ignored.
 // The bar and the open pull-down stay on the screen.
-int MenuBar(Console& console, const MenuText& menuText, int fg, int bg, char shadeChar,
-            const std::string& menuTitle, int reopenMenu, int reopenItem,
-            const std::string& mousePresent);
+int MenuBar(Console& console, const MenuText& menuText, Colours screen, char shadeChar,
+            const std::string& menuTitle, int reopenMenu, int reopenItem, bool mousePresent);
 
 }  // namespace quillmark

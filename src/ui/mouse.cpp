@@ -6,8 +6,8 @@ MouseRegisters MouseCall(Console& console, MouseRegisters registers) {
   return console.machine().MouseDriver(registers);
 }
 
-std::string MouseDetect(Console& console) {
-  return MouseCall(console, {0, 0, 0, 0}).ax == -1 ? "YES" : "NO";
+bool MouseDetect(Console& console) {
+  return MouseCall(console, {0, 0, 0, 0}).ax == -1;
 }
 
 void MouseShow(Console& console) {
@@ -18,8 +18,8 @@ void MouseHide(Console& console) {
   MouseCall(console, {2, 0, 0, 0});
 }
 
-MouseReading MouseStatus(Console& console, const std::string& mousePresent) {
-  if (mousePresent == "YES") MouseShow(console);
+MouseReading MouseStatus(Console& console, bool mousePresent) {
+  if (mousePresent) MouseShow(console);
   const MouseRegisters r = MouseCall(console, {3, 0, 0, 0});
   return {r.cx / 8, r.dx / 8, (r.bx & 3) != 0};
 }

@@ -1,6 +1,4 @@
 #pragma once
-#include <string>
-
 #include "ui/console.h"
 
 namespace quillmark {
@@ -8,8 +6,8 @@ namespace quillmark {
 // The mouse driver with the four registers in and out.
 MouseRegisters MouseCall(Console& console, MouseRegisters registers);
 
-// Resets the driver: "YES" when it answers, otherwise "NO".
-std::string MouseDetect(Console& console);
+// Resets the driver: whether it answers.
+bool MouseDetect(Console& console);
 void MouseShow(Console& console);
 void MouseHide(Console& console);
 
@@ -19,8 +17,8 @@ struct MouseReading {
   bool down = false;  // left or right button held
 };
 
-// Shows the pointer first when mousePresent is "YES", then reads position and buttons.
-MouseReading MouseStatus(Console& console, const std::string& mousePresent);
+// Shows the pointer first when a mouse is present, then reads position and buttons.
+MouseReading MouseStatus(Console& console, bool mousePresent);
 
 // Puts the pointer on the 1-based cell (row, column).
 void MouseMoveTo(Console& console, int row, int column);

@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/text/characters.h"
 #include "ui/screen.h"
 #include "ui/scroll_region.h"
+#include "ui/wait_for_key.h"
 #include "ui/window.h"
 
 namespace quillmark {
 namespace {
 
-constexpr std::uint8_t kHighlight = 112;  // black on light grey
-
-// The vertical divider that joins each frame style (1-8) at both ends.
-constexpr int kDividerFor[] = {5, 7, 6, 8, 5, 7, 6, 8};
+constexpr std::uint8_t kHighlight = WindowAttribute({colours::kBlack, colours::kLightGrey});
 
 // Scroll indicator symbols.
 constexpr char kOnlyEntry = '\x08';  // ◘
@@ -23,27 +22,25 @@ constexpr char kBetween = '\x12';    // ↕
 
 class Picker {
  public:
-  Picker(Console& console, int top, int left, int itemFg, int frameFg, int bg, int count, int rows,
+  Picker(Console& console, int top, int left, Colours items, Colours frameColours, int rows,
          int width, const std::vector<std::string>& list, bool marking)
       : console_(console),
         top_(top),
         left_(left),
         right_(left + width + 5),
-        itemAttr_(WindowAttribute(itemFg, bg)),
-        frameAttr_(WindowAttribute(frameFg, bg)),
-        count_(count),
+        itemAttr_(WindowAttribute(items)),
+        frameAttr_(WindowAttribute(frameColours)),
+        count_(static_cast<int>(list.size())),
         rows_(rows),
         width_(width),
         list_(list),
         marking_(marking),
-        marks_(count, '0') {}
+        marks_(list.size(), false) {}
 
   PickListResult Run() {
     DrawPage();
     for (;;) {
-      Key key;
-      while ((key = console_.machine().PollKey()).IsNone()) {
-      }
+      const Key key = WaitForKey(console_);
       if (key.IsChar(keys::kEnter)) return {current_, marks_};
       if (!Handle(key)) ErrorTone(console_);
     }
@@ -53,10 +50,9 @@ class Picker {
   const std::string& Entry(int i) const { return list_[i - 1]; }
 
   std::string Line(int i) const {
-    const bool marked = marks_[i - 1] == '1';
+    const bool marked = marks_[i - 1];
     const int padding = width_ - static_cast<int>(Entry(i).size());
-    return (marked ? ">" : " ") + Entry(i) + std::string(std::max(padding, 0), ' ') +
-           (marked ? "<" : " ");
+    return (marked ? ">" : " ") + Entry(i) + Repeat(padding, ' ') + (marked ? "<" : " ");
   }
 
   void WriteLine(int i, int row, std::uint8_t attr) {
@@ -100,7 +96,7 @@ class Picker {
     if (row_ > rows_ || row_ < 1) {
       row_ = std::clamp(row_, 1, rows_);
       first_ += direction;
-      ScrollRegion(console_, top_ + 1, left_ + 1, top_ + rows_, right_ - 3, 1, direction,
+      ScrollRegion(console_, {top_ + 1, left_ + 1, top_ + rows_, right_ - 3}, 1, direction,
                    Entry(current_));
     }
     Highlight();
@@ -111,8 +107,7 @@ class Picker {
   bool Handle(const Key& key) {
     // The key is judged by its last character, so Alt+D marks as the space bar does.
     if (key.code == keys::kSpace && marking_) {
-      char& mark = marks_[current_ - 1];
-      mark = mark == '1' ? '0' : '1';
+      marks_[current_ - 1].flip();
       DrawPage();
       return true;
     }
@@ -164,32 +159,25 @@ class Picker {
   const int count_, rows_, width_;
   const std::vector<std::string>& list_;
   const bool marking_;
-  std::string marks_;
+  std::vector<bool> marks_;
   int current_ = 1;       // the highlighted entry
   int row_ = 1;           // its row within the page, 1 to rows
   int first_ = 1;         // the entry at the top of the page
   int indicatorRow_ = 0;  // where the indicator stands; 0 before it is first drawn
 };
 
-bool IsYes(const std::string& text) {
-  return text == "Y" || text == "y";
-}
-
 }  // namespace
 
-PickListResult PickList(Console& console, int top, int left, int itemFg, int frameFg, int bg,
-                        int frameStyle, int count, int rows, int width,
-                        const std::vector<std::string>& list, const std::string& title,
-                        const std::string& marks) {
-  rows = std::min(rows, count);
-  const int bottom = top + rows + 1;
-  const int right = left + width + 5;
-  DrawWindow(console, top, left, bottom, right, frameStyle, frameFg, bg, title);
-  if (frameStyle >= 1 && frameStyle <= 8) {
-    DrawDivider(console, top, right - 2, bottom, right - 2, kDividerFor[frameStyle - 1], frameFg,
-                bg);
-  }
-  Picker picker(console, top, left, itemFg, frameFg, bg, count, rows, width, list, IsYes(marks));
+PickListResult PickList(Console& console, int top, int left, Colours items, Colours frameColours,
+                        Frame frame, int rows, int width, const std::vector<std::string>& list,
+                        const std::string& title, bool marking) {
+  rows = std::min(rows, static_cast<int>(list.size()));
+  const Rect window{top, left, top + rows + 1, left + width + 5};
+  DrawWindow(console, window, frame, frameColours, title);
+  const int dividerColumn = window.right - 2;
+  DrawDivider(console, {top, dividerColumn, window.bottom, dividerColumn}, frame.style,
+              Orientation::Vertical, frameColours);
+  Picker picker(console, top, left, items, frameColours, rows, width, list, marking);
   return picker.Run();
 }
 

@@ -2,22 +2,24 @@
 #include <string>
 #include <vector>
 
+#include "ui/colours.h"
 #include "ui/console.h"
+#include "ui/window.h"
 
 namespace quillmark {
 
 struct PickListResult {
-  int result = 1;     // the entry highlighted when Enter was pressed, 1 to count
-  std::string marks;  // count characters: "1" for a marked entry, "0" for an unmarked one
+  int result = 1;           // the entry highlighted when Enter was pressed, 1 to the count
+  std::vector<bool> marks;  // one per entry: whether it is marked
 };
 
-// Shows entries 1 to count of list (list[0] is entry 1) in a framed window at (top, left), a
-// page of `rows` lines at a time (rows beyond count are dropped), with a scroll indicator and
-// a highlight bar, until Enter. Marks set with the space bar when marks is "Y" (any case);
-// otherwise none can be set. The window stays on the screen.
-PickListResult PickList(Console& console, int top, int left, int itemFg, int frameFg, int bg,
-                        int frameStyle, int count, int rows, int width,
-                        const std::vector<std::string>& list, const std::string& title,
-                        const std::string& marks);
+// Shows the entries of list (list[0] is entry 1) in a window at (top, left), its text `width`
+// columns wide, a page of `rows` lines at a time (rows beyond the entries are dropped), with a
+// scroll indicator and a highlight bar, until Enter. The entries are written in `items`, the
+// frame, its divider and the indicator in `frameColours`. Marks are set with the space bar
+// when `marking` is on; otherwise none can be set. The window stays on the screen.
+PickListResult PickList(Console& console, int top, int left, Colours items, Colours frameColours,
+                        Frame frame, int rows, int width, const std::vector<std::string>& list,
+                        const std::string& title, bool marking);
 
 }  // namespace quillmark

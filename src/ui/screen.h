@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ui/colours.h"
 #include "ui/console.h"
 
 namespace quillmark {
@@ -17,8 +18,8 @@ void VideoWrite(Console& console, std::string_view text, int row, int column,
                 std::uint8_t attribute);
 
 // The attribute VideoWrite callers build from a colour pair (fg 0-15).
-constexpr std::uint8_t WindowAttribute(int fg, int bg) {
-  return static_cast<std::uint8_t>((bg & 7) * 16 + fg);
+constexpr std::uint8_t WindowAttribute(Colours colours) {
+  return static_cast<std::uint8_t>((colours.bg & 7) * 16 + colours.fg);
 }
 
 // The three-tone signal that answers a refused key.

@@ -4,22 +4,24 @@
 #include <string_view>
 
 #include "ui/console.h"
+#include "ui/geometry.h"
 #include "ui/screen.h"
 
 namespace quillmark {
 
-// The BIOS scroll of a screen rectangle (1-based, edges inclusive): up by `lines` for
-// direction 1, down for direction -1; any other direction does nothing. The freed line takes
-// the attribute found at the cell above and left of the rectangle, and `text` is written into
-// it from the rectangle's left column in that attribute. As the BIOS does, 0 lines or more
-// lines than the rectangle holds blank it all, and edges beyond the screen are cut back to it.
+// The BIOS scroll of a screen rectangle: up by `lines` for direction 1, down for direction -1;
+// any other direction does nothing. The freed line takes the attribute found at the cell above
+// and left of the rectangle, and `text` is written into it from the rectangle's left column in
+// that attribute. As the BIOS does, 0 lines or more lines than the rectangle holds blank it
+// all, and edges beyond the screen are cut back to it.
 //
 // Defined here in full so that the pick list of the screen toolkit can scroll with it without
 // the toolkit's library depending on this one.
-inline void ScrollRegion(Console& console, int top, int left, int bottom, int right, int lines,
-                         int direction, std::string_view text) {
+inline void ScrollRegion(Console& console, Rect region, int lines, int direction,
+                         std::string_view text) {
   if (direction != 1 && direction != -1) return;
   constexpr int kColumns = VideoPage::kColumns;
+  const auto [top, left, bottom, right] = region;
   auto& cells = console.page().cells();
   // 0-based edges, as the BIOS takes them.
   const int t = std::max(top - 1, 0), l = std::max(left - 1, 0);

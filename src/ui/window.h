@@ -1,20 +1,35 @@
 #pragma once
 #include <string_view>
 
+#include "ui/colours.h"
 #include "ui/console.h"
+#include "ui/geometry.h"
 
 namespace quillmark {
 
-// Fills the rectangle (edges inclusive, 1-based) with blanks in fg on bg. Styles 1-4 frame
-// it, 5-8 frame it as style - 4 with a black shadow one column left and one row below;
-// style 0 only fills and ignores the title. The title is set into the top border at
-// left + 3.
-void DrawWindow(Console& console, int top, int left, int bottom, int right, int style, int fg,
-                int bg, std::string_view title);
+// The four line sets of a window frame, named by their horizontal and vertical lines:
+// ╔═╗║ Double, ╒═╕│ DoubleHorizontal, ╓─╖║ DoubleVertical, ┌─┐│ Single. None draws no frame.
+enum class FrameStyle { None, Double, DoubleHorizontal, DoubleVertical, Single };
 
-// A line across a framed window whose ends join the frame: styles 1-4 horizontal from
-// (row1, column1) to (row1, column2), 5-8 vertical from (row1, column1) to (row2, column1).
-void DrawDivider(Console& console, int row1, int column1, int row2, int column2, int style, int fg,
-                 int bg);
+// A black shadow one column left of the window and one row below it, or none.
+enum class Shadow { None, BelowLeft };
+
+struct Frame {
+  FrameStyle style = FrameStyle::None;
+  Shadow shadow = Shadow::None;
+};
+
+// Fills the rectangle with blanks in colours and draws its frame, the title set into the top
+// border at left + 3. A window with FrameStyle::None is only filled: no shadow, no title.
+void DrawWindow(Console& console, Rect window, Frame frame, Colours colours,
+                std::string_view title);
+
+enum class Orientation { Horizontal, Vertical };
+
+// A line across a window framed in `style` whose ends join the frame: horizontal from
+// (top, left) along the row, or vertical from (top, left) down the column, with its second
+// end at (bottom, right). FrameStyle::None draws nothing.
+void DrawDivider(Console& console, Rect ends, FrameStyle style, Orientation orientation,
+                 Colours colours);
 
 }  // namespace quillmark

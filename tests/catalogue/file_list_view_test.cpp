@@ -68,8 +68,9 @@ struct FileListViewTest : ::testing::Test {
                           (" " + std::to_string(i * 1000)).c_str(), "_____A"));
     }
   }
-  std::string View(int rows) {
-    return FileListView(console, 9, 16, 14, 15, 4, 6, rows, table, "Y");
+  std::vector<bool> View(int rows) {
+    return FileListView(console, 9, 16, {14, 4}, {15, 4},
+                        {FrameStyle::DoubleHorizontal, Shadow::BelowLeft}, rows, table);
   }
 };
 
@@ -79,14 +80,16 @@ TEST_F(FileListViewTest, FileListView_ShrinksToItsRowsAndReturnsTheMarks) {
   table.push_back(table.front());  // so this row is never shown
   machine.Press(Key::Extended(scan::kDown)).Keys(" ");
   machine.Press(Key::Extended(scan::kDown)).Press(Key::Extended(scan::kDown)).Keys(" \r");
-  EXPECT_EQ(View(14), "01010");
+  EXPECT_EQ(View(14), (std::vector<bool>{false, true, false, true, false}));
   testing::ExpectGolden("catalogue/file_list_view_five_rows.txt", machine.ScreenText());
 }
 
 TEST_F(FileListViewTest, FileListView_PagesThroughALongTable) {
   Rows(20);
   machine.Press(Key::Extended(scan::kEnd)).Keys(" \r");
-  EXPECT_EQ(View(14), std::string(19, '0') + "1");
+  std::vector<bool> lastMarked(20, false);
+  lastMarked.back() = true;
+  EXPECT_EQ(View(14), lastMarked);
   EXPECT_EQ(machine.Text(9, 16, 3), "╒══");
   EXPECT_EQ(machine.Text(24, 16, 3), "╘══");
   EXPECT_EQ(machine.Text(23, 17, 11), ">FILE20.TXT");
@@ -95,10 +98,10 @@ TEST_F(FileListViewTest, FileListView_PagesThroughALongTable) {
 TEST_F(FileListViewTest, FileListView_AnEmptyTableDrawsNothing) {
   const std::string before = machine.ScreenText();
   table.resize(3);
-  EXPECT_EQ(View(14), "Y");
+  EXPECT_TRUE(View(14).empty());
   EXPECT_EQ(machine.ScreenText(), before);
   table.clear();
-  EXPECT_EQ(View(14), "Y");
+  EXPECT_TRUE(View(14).empty());
 }
 
 }  // namespace

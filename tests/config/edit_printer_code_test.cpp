@@ -16,7 +16,7 @@ struct EditPrinterCodeTest : ::testing::Test {
 
   void SetUp() override { DrawBannerRow(console); }
   std::string Edit(const std::string& codeText) {
-    return EditPrinterCode(console, 12, 12, 39, 14, 1, "      BOLD ON:", codeText);
+    return EditPrinterCode(console, 12, 12, 39, {14, 1}, "      BOLD ON:", codeText);
   }
 };
 
@@ -55,7 +55,7 @@ TEST_F(EditPrinterCodeTest, RefusedCodesShowTheirMessageThenTheBannerAndTheTextA
       Console screen(stopped);
       DrawBannerRow(screen);
       stopped.Keys(c.typed).Keys("\r");
-      EXPECT_THROW(EditPrinterCode(screen, 12, 12, 39, 14, 1, "      BOLD ON:", ""),
+      EXPECT_THROW(EditPrinterCode(screen, 12, 12, 39, {14, 1}, "      BOLD ON:", ""),
                    ScriptExhausted);
       EXPECT_NE(stopped.RowText(25).find(c.message), std::string::npos) << stopped.RowText(25);
       EXPECT_EQ(stopped.tones().size(), 3u);

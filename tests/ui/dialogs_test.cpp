@@ -16,7 +16,7 @@ struct DialogsTest : ::testing::Test {
   std::uint8_t Attr(int row, int column) { return machine.Video().At(row, column).attr; }
   // Where the pointer is now, as a 0-based (row, column).
   std::pair<int, int> Pointer() {
-    const MouseReading reading = MouseStatus(console, "NO");
+    const MouseReading reading = MouseStatus(console, false);
     return {reading.row, reading.column};
   }
 };
@@ -25,19 +25,19 @@ const std::string kAnyKey = " Any key to continue...  ";
 
 TEST_F(DialogsTest, ScrollingPrompt_TurnsLeftEveryTenthOfASecond) {
   ASSERT_EQ(kAnyKey.size(), 25u);
-  EXPECT_THROW(ScrollingPrompt(console, 25, 0, 14, 4, kAnyKey), ScriptExhausted);
+  EXPECT_THROW(ScrollingPrompt(console, 25, 0, {14, 4}, kAnyKey), ScriptExhausted);
   EXPECT_EQ(machine.Text(25, 28, 25), kAnyKey);
   EXPECT_EQ(machine.Text(25, 27, 1), " ");
   EXPECT_EQ(Attr(25, 28), 0x4E);
 
   machine.Wait(0.1);
-  EXPECT_THROW(ScrollingPrompt(console, 25, 0, 14, 4, kAnyKey), ScriptExhausted);
+  EXPECT_THROW(ScrollingPrompt(console, 25, 0, {14, 4}, kAnyKey), ScriptExhausted);
   EXPECT_EQ(machine.Text(25, 28, 25), "Any key to continue...   ");
 }
 
 TEST_F(DialogsTest, ScrollingPrompt_ReturnsOnAKeyAndConsumesIt) {
   machine.Wait(0.5).Keys("x");
-  ScrollingPrompt(console, 10, 0, 14, 4, kAnyKey);
+  ScrollingPrompt(console, 10, 0, {14, 4}, kAnyKey);
   EXPECT_TRUE(machine.scriptDone());
   EXPECT_TRUE(machine.tones().empty());
 }
@@ -51,7 +51,7 @@ TEST_F(DialogsTest, ScrollingPrompt_CentresWithHalvesToEven) {
     SCOPED_TRACE(c.length);
     machine = ScriptedMachine();
     const std::string text = "<" + std::string(c.length - 2, '-') + ">";
-    EXPECT_THROW(ScrollingPrompt(console, 3, c.centre, 14, 4, text), ScriptExhausted);
+    EXPECT_THROW(ScrollingPrompt(console, 3, c.centre, {14, 4}, text), ScriptExhausted);
     EXPECT_EQ(machine.Text(3, c.column, 1), "<");
     EXPECT_EQ(machine.Text(3, c.column - 1, 1), " ");
   }
@@ -65,7 +65,7 @@ TEST_F(DialogsTest, KeyPrompt_CentresWithHalvesToEven) {
     SCOPED_TRACE(c.length);
     machine = ScriptedMachine();
     const std::string prompt = "<" + std::string(c.length - 5, '-');
-    EXPECT_THROW(KeyPrompt(console, 13, 0, 15, 4, prompt), ScriptExhausted);
+    EXPECT_THROW(KeyPrompt(console, 13, 0, {15, 4}, prompt), ScriptExhausted);
     EXPECT_EQ(machine.Text(13, c.column, 1), "<");
     EXPECT_EQ(machine.Text(13, c.column + c.length - 4, 4), " [ ]");
     EXPECT_EQ(machine.Video().cursorColumn, c.column + c.length - 2);
@@ -76,7 +76,7 @@ TEST_F(DialogsTest, KeyPrompt_RefusesBlanksAndExtendedKeys) {
   const std::string prompt = " Printer not ready! Place printer online  --  [C]ontinue [A]bort";
   ASSERT_EQ(prompt.size() + 4, 68u);
   machine.Keys(" \r").Press(Key::Extended(scan::kUp)).Press(Key::Extended(scan::kLeft));
-  EXPECT_THROW(KeyPrompt(console, 13, 0, 15, 4, prompt), ScriptExhausted);
+  EXPECT_THROW(KeyPrompt(console, 13, 0, {15, 4}, prompt), ScriptExhausted);
   EXPECT_EQ(ToneSignals(), 4);
   EXPECT_EQ(machine.Text(13, 6, 68), prompt + " [ ]");
   EXPECT_EQ(machine.Video().cursorShape, CursorShape::Underline);
@@ -86,7 +86,7 @@ TEST_F(DialogsTest, KeyPrompt_RefusesBlanksAndExtendedKeys) {
   machine.Keys(
       "\x1b"
       "c");
-  EXPECT_EQ(KeyPrompt(console, 13, 0, 15, 4, prompt), "c");
+  EXPECT_EQ(KeyPrompt(console, 13, 0, {15, 4}, prompt), "c");
   EXPECT_EQ(machine.Text(13, 71, 3), "[c]");
   EXPECT_EQ(Attr(13, 6), 0x4F);
   EXPECT_EQ(Attr(13, 71), 0x4F);
@@ -115,7 +115,7 @@ struct OkBoxTest : DialogsTest {
 TEST_F(OkBoxTest, OkBox_ClosedByAKey) {
   state.keyText = "Q";
   machine.Keys("z");
-  OkBox(console, state, 15, 2, "YES");
+  OkBox(console, state, {15, 2}, true);
   ExpectBox();
   EXPECT_TRUE(machine.scriptDone());
   EXPECT_EQ(state.keyText, "");
@@ -129,7 +129,7 @@ TEST_F(OkBoxTest, OkBox_ClosedByAClickOnItsFourCells) {
     machine = ScriptedMachine();
     state.mouse.down = false;
     machine.Mouse(22, column, 1);
-    OkBox(console, state, 15, 2, "YES");
+    OkBox(console, state, {15, 2}, true);
     ExpectBox();
     EXPECT_TRUE(machine.scriptDone());
   }
@@ -142,7 +142,7 @@ TEST_F(OkBoxTest, OkBox_ClickOnTheFrameRedrawsAndPointsBack) {
     machine = ScriptedMachine();
     state.mouse.down = false;
     machine.Mouse(row, column, 1);  // held down
-    EXPECT_THROW(OkBox(console, state, 15, 2, "YES"), ScriptExhausted);
+    EXPECT_THROW(OkBox(console, state, {15, 2}, true), ScriptExhausted);
     ExpectBox();
     EXPECT_FALSE(state.mouse.down);
     EXPECT_EQ(Pointer(), std::pair(22, 75));
@@ -151,10 +151,10 @@ TEST_F(OkBoxTest, OkBox_ClickOnTheFrameRedrawsAndPointsBack) {
 
 TEST_F(OkBoxTest, OkBox_TakesTheButtonStateAsLeft) {
   state.mouse = {76, 22, true};
-  OkBox(console, state, 15, 2, "YES");
+  OkBox(console, state, {15, 2}, true);
   ExpectBox();
   state.mouse = {3, 3, true};
-  EXPECT_THROW(OkBox(console, state, 15, 2, "YES"), ScriptExhausted);
+  EXPECT_THROW(OkBox(console, state, {15, 2}, true), ScriptExhausted);
   EXPECT_FALSE(state.mouse.down);
 }
 
@@ -166,7 +166,7 @@ struct PortChooserTest : DialogsTest {
 };
 
 TEST_F(PortChooserTest, PortChooser_DrawsTheTwoPorts) {
-  EXPECT_THROW(PortChooser(console, state, "YES"), ScriptExhausted);
+  EXPECT_THROW(PortChooser(console, state, true), ScriptExhausted);
   EXPECT_EQ(machine.Text(4, 62, 6), "╒════╤");
   EXPECT_EQ(machine.Text(5, 62, 6), "│ 1  │");
   EXPECT_EQ(machine.Text(6, 62, 6), "╞ or ╡");
@@ -205,14 +205,14 @@ TEST_F(PortChooserTest, PortChooser_Answers) {
     state.keyText = "old";
     state.mouse.down = true;  // cleared on entry
     c.script(machine);
-    EXPECT_EQ(PortChooser(console, state, "YES"), c.answer);
+    EXPECT_EQ(PortChooser(console, state, true), c.answer);
     EXPECT_EQ(state.keyText, c.answer);
   }
 }
 
 TEST_F(PortChooserTest, PortChooser_ClickOffTheNumbersStartsAgain) {
   machine.Mouse(5, 63, 1);
-  EXPECT_THROW(PortChooser(console, state, "YES"), ScriptExhausted);
+  EXPECT_THROW(PortChooser(console, state, true), ScriptExhausted);
   EXPECT_FALSE(state.mouse.down);
   EXPECT_EQ(state.keyText, "");
   EXPECT_EQ(Pointer(), std::pair(4, 62));

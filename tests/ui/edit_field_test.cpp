@@ -37,7 +37,7 @@ struct EditFieldTest : ::testing::Test {
   // Runs the editor until the script is used up, leaving it waiting for the next key.
   void RunToWait(int row, int column, int width, const std::string& prompt,
                  const std::string& value) {
-    EXPECT_THROW(EditField(console, row, column, width, 14, 1, prompt, value), ScriptExhausted);
+    EXPECT_THROW(EditField(console, row, column, width, {14, 1}, prompt, value), ScriptExhausted);
   }
   int ToneSignals() const { return static_cast<int>(machine.tones().size()) / 3; }
 };
@@ -137,7 +137,7 @@ TEST_F(EditFieldTest, EditField_KeySequences) {
     machine = ScriptedMachine();
     Script(c.strokes.keys);
     machine.Press(Key::Char(keys::kEnter));
-    EXPECT_EQ(EditField(console, 5, 10, c.width, 14, 1, "", c.value), c.text);
+    EXPECT_EQ(EditField(console, 5, 10, c.width, {14, 1}, "", c.value), c.text);
   }
 }
 
@@ -165,7 +165,7 @@ TEST_F(EditFieldTest, EditField_CursorShapeFollowsInsertMode) {
   RunToWait(3, 5, 6, "Name", "");
   EXPECT_EQ(machine.Video().cursorShape, CursorShape::Block);
   machine.Press(Key::Extended(scan::kIns)).Keys("x\r");
-  EXPECT_EQ(EditField(console, 3, 5, 6, 14, 1, "Name", ""), "x");
+  EXPECT_EQ(EditField(console, 3, 5, 6, {14, 1}, "Name", ""), "x");
   EXPECT_EQ(machine.Video().cursorShape, CursorShape::Hidden);
   EXPECT_EQ(console.fg(), 14);
   EXPECT_EQ(console.bg(), 1);
@@ -179,7 +179,7 @@ TEST_F(EditFieldTest, EditField_CursorStopsAtTheLastColumn) {
 
 TEST_F(EditFieldTest, EditField_EscThenEnterReturnsEmpty) {
   machine.Keys("\x1b\r");
-  EXPECT_EQ(EditField(console, 5, 10, -8, 14, 1, "Copies", "12"), "");
+  EXPECT_EQ(EditField(console, 5, 10, -8, {14, 1}, "Copies", "12"), "");
   EXPECT_EQ(machine.Text(5, 17, 10), "►        ◄");
 }
 

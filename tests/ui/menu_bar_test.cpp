@@ -51,14 +51,14 @@ struct MenuBarTest : ::testing::Test {
   Console console{machine};
   MenuText menus = ProgramMenus();
   std::string title = ProgramTitle();
-  std::string mouse = "YES";
+  bool mouse = true;
 
   MenuBarTest() {
     // The main screen's background pattern under the bar.
     machine.Video().cells().fill({static_cast<std::uint8_t>(kShade), 0x2F});
   }
   int Run(int reopenMenu, int reopenItem) {
-    return MenuBar(console, menus, kFg, kBg, kShade, title, reopenMenu, reopenItem, mouse);
+    return MenuBar(console, menus, {kFg, kBg}, kShade, title, reopenMenu, reopenItem, mouse);
   }
   void RunToWait(int reopenMenu, int reopenItem) {
     EXPECT_THROW(Run(reopenMenu, reopenItem), ScriptExhausted);
@@ -278,16 +278,16 @@ TEST_F(MenuBarTest, MenuBar_MouseIgnoredWithoutDriver) {
   // The button is held before the menu opens; read, it would keep reopening the menu under
   // the pointer.
   machine.Mouse(6, 10, 1);
-  MouseStatus(console, "NO");
+  MouseStatus(console, false);
   machine.Keys("\r");
-  mouse = "NO";
+  mouse = false;
   EXPECT_EQ(Run(0, 2), 2);
 }
 
 TEST_F(MenuBarTest, MenuBar_PointerOnTheSelectedTitle) {
   machine.Keys("c");
   RunToWait(0, 1);
-  const MouseReading reading = MouseStatus(console, "NO");
+  const MouseReading reading = MouseStatus(console, false);
   EXPECT_EQ(reading.row, 1);
   EXPECT_EQ(reading.column, 13);  // screen column 14: four right of C)omments' column 10
 }

@@ -32,15 +32,16 @@ struct PickListTest : ::testing::Test {
   std::vector<std::string> entries;
   int rows = 0;
 
-  PickListResult Run(int count, int shownRows, const std::string& marks) {
+  PickListResult Run(int count, int shownRows, bool marking) {
     entries = Entries(count);
     rows = std::min(shownRows, count);
-    return PickList(console, kTop, kLeft, kItemFg, kFrameFg, kBg, 6, count, shownRows, kWidth,
-                    entries, "[FileName]", marks);
+    return PickList(console, kTop, kLeft, {kItemFg, kBg}, {kFrameFg, kBg},
+                    {FrameStyle::DoubleHorizontal, Shadow::BelowLeft}, shownRows, kWidth, entries,
+                    "[FileName]", marking);
   }
   // Runs the list until the script is used up, leaving it waiting for the next key.
-  void RunToWait(int count, int shownRows, const std::string& marks = "N") {
-    EXPECT_THROW(Run(count, shownRows, marks), ScriptExhausted);
+  void RunToWait(int count, int shownRows, bool marking = false) {
+    EXPECT_THROW(Run(count, shownRows, marking), ScriptExhausted);
   }
   void Down(int times) {
     for (int i = 0; i < times; ++i) machine.Press(Key::Extended(scan::kDown));
@@ -98,9 +99,9 @@ TEST_F(PickListTest, PickList_OneEntry) {
   EXPECT_EQ(Indicator(), std::pair(1, std::string("◘")));
 
   machine.Keys("\r");
-  const PickListResult result = Run(1, 14, "N");
+  const PickListResult result = Run(1, 14, false);
   EXPECT_EQ(result.result, 1);
-  EXPECT_EQ(result.marks, "0");
+  EXPECT_EQ(result.marks, std::vector<bool>{false});
 }
 
 TEST_F(PickListTest, PickList_EndAndPageUp) {
@@ -132,7 +133,7 @@ TEST_F(PickListTest, PickList_EndAndPageUp) {
   }
   for (const Key& key : keys) machine.Press(key);
   machine.Keys("\r");
-  EXPECT_EQ(Run(30, 14, "N").result, 14);
+  EXPECT_EQ(Run(30, 14, false).result, 14);
 }
 
 TEST_F(PickListTest, PickList_PageKeysAndHome) {
@@ -157,7 +158,7 @@ TEST_F(PickListTest, PickList_PageKeysAndHome) {
     machine = ScriptedMachine();
     for (std::uint8_t scanCode : c.scanCodes) machine.Press(Key::Extended(scanCode));
     machine.Keys("\r");
-    EXPECT_EQ(Run(30, 14, "N").result, c.result);
+    EXPECT_EQ(Run(30, 14, false).result, c.result);
     EXPECT_EQ(Shown(), Range(c.first, c.first + 13));
     EXPECT_EQ(HighlightRow(), c.highlightRow);
     EXPECT_EQ(ToneSignals(), c.tones);
@@ -196,7 +197,7 @@ TEST_F(PickListTest, PickList_MarksEntries) {
   machine.Press(Key::Extended(scan::kDown)).Keys(" ");
   Down(3);
   machine.Press(Key::Extended(scan::kAltD));
-  RunToWait(6, 14, "y");
+  RunToWait(6, 14, true);
   EXPECT_EQ(machine.Text(5, 11, 14), ">FILE02.TXT  <");
   EXPECT_EQ(machine.Text(8, 11, 14), ">FILE05.TXT  <");
   EXPECT_EQ(machine.Text(7, 11, 14), " FILE04.TXT   ");
@@ -208,37 +209,36 @@ TEST_F(PickListTest, PickList_MarksEntries) {
   Down(3);
   machine.Keys(" ");
   machine.Press(Key::Extended(scan::kHome)).Press(Key::Extended(scan::kDown)).Keys("\r");
-  PickListResult result = Run(6, 14, "Y");
+  PickListResult result = Run(6, 14, true);
   EXPECT_EQ(result.result, 2);
-  EXPECT_EQ(result.marks, "010010");
+  EXPECT_EQ(result.marks, (std::vector<bool>{false, true, false, false, true, false}));
 
   machine.Press(Key::Extended(scan::kDown)).Keys(" ");
   Down(3);
   machine.Keys(" ");
   for (int i = 0; i < 3; ++i) machine.Press(Key::Extended(scan::kUp));
   machine.Keys(" \r");
-  result = Run(6, 14, "Y");
-  EXPECT_EQ(result.marks, "000010");
+  result = Run(6, 14, true);
+  EXPECT_EQ(result.marks, (std::vector<bool>{false, false, false, false, true, false}));
   EXPECT_EQ(machine.Text(5, 11, 14), " FILE02.TXT   ");
 }
 
 TEST_F(PickListTest, PickList_RefusesKeys) {
   struct Case {
     const char* name;
-    std::string marks;
+    bool marking;
     std::vector<Key> keys;
     int tones;
   };
   const Case cases[] = {
-      {"space without marking", "N", {Key::Char(' '), Key::Extended(scan::kAltD)}, 2},
-      {"marks other than Y forbid marking", "YES", {Key::Char(' ')}, 1},
-      {"Esc", "Y", {Key::Char(keys::kEsc)}, 1},
+      {"space without marking", false, {Key::Char(' '), Key::Extended(scan::kAltD)}, 2},
+      {"Esc", true, {Key::Char(keys::kEsc)}, 1},
       {"letters, even those sharing a code with a cursor key",
-       "Y",
+       true,
        {Key::Char('a'), Key::Char('P'), Key::Char('H')},
        3},
       {"other extended keys",
-       "Y",
+       true,
        {Key::Extended(scan::kF1), Key::Extended(scan::kLeft), Key::Extended(scan::kIns)},
        3},
   };
@@ -247,9 +247,9 @@ TEST_F(PickListTest, PickList_RefusesKeys) {
     machine = ScriptedMachine();
     for (const Key& key : c.keys) machine.Press(key);
     machine.Keys("\r");
-    const PickListResult result = Run(6, 14, c.marks);
+    const PickListResult result = Run(6, 14, c.marking);
     EXPECT_EQ(result.result, 1);
-    EXPECT_EQ(result.marks, "000000");
+    EXPECT_EQ(result.marks, std::vector<bool>(6, false));
     EXPECT_EQ(ToneSignals(), c.tones);
     EXPECT_EQ(HighlightRow(), 1);
   }

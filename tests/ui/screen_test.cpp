@@ -102,7 +102,7 @@ TEST_F(ScreenTest, MouseStatus_ButtonsAndCells) {
        {Case{1, true}, Case{2, true}, Case{3, true}, Case{4, false}, Case{0, false}}) {
     SCOPED_TRACE(c.buttons);
     machine.Mouse(24, 79, c.buttons);
-    const MouseReading r = MouseStatus(console, "YES");
+    const MouseReading r = MouseStatus(console, true);
     EXPECT_EQ(r.down, c.down);
     EXPECT_EQ(r.column, 79);
     EXPECT_EQ(r.row, 24);
@@ -111,7 +111,7 @@ TEST_F(ScreenTest, MouseStatus_ButtonsAndCells) {
 
 TEST_F(ScreenTest, MouseMoveTo_PutsPointerOnCell) {
   MouseMoveTo(console, 12, 40);
-  const MouseReading r = MouseStatus(console, "NO");
+  const MouseReading r = MouseStatus(console, false);
   EXPECT_EQ(r.row, 11);
   EXPECT_EQ(r.column, 39);
   MouseMoveTo(console, 1, 1);
@@ -120,11 +120,15 @@ TEST_F(ScreenTest, MouseMoveTo_PutsPointerOnCell) {
   EXPECT_EQ(origin.dx, 0);
 }
 
+TEST_F(ScreenTest, MouseDetect_TrueWhenTheDriverAnswers) {
+  EXPECT_TRUE(MouseDetect(console));
+}
+
 TEST_F(ScreenTest, Mouse_WithoutDriverReportsUpAndNo) {
   machine.SetMouseInstalled(false);
-  EXPECT_EQ(MouseDetect(console), "NO");
+  EXPECT_FALSE(MouseDetect(console));
   machine.Mouse(3, 3, 1);
-  EXPECT_FALSE(MouseStatus(console, "NO").down);
+  EXPECT_FALSE(MouseStatus(console, false).down);
 }
 
 }  // namespace

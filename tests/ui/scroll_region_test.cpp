@@ -68,7 +68,7 @@ TEST(ScrollRegionTest, ScrollRegion_MovesTheRectangle) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Page page;
-    ScrollRegion(page.console, 3, 5, 6, 10, c.lines, c.direction, "new");
+    ScrollRegion(page.console, {3, 5, 6, 10}, c.lines, c.direction, "new");
     EXPECT_EQ(page.Around(), c.rows);
     for (int column = 5; column <= 10; ++column) {
       EXPECT_EQ(page.Attr(c.freedRow, column), 0x5A) << column;
@@ -84,14 +84,14 @@ TEST(ScrollRegionTest, ScrollRegion_OtherDirectionsDoNothing) {
     SCOPED_TRACE(direction);
     Page page;
     const std::string before = page.machine.ScreenText();
-    ScrollRegion(page.console, 3, 5, 6, 10, 1, direction, "new");
+    ScrollRegion(page.console, {3, 5, 6, 10}, 1, direction, "new");
     EXPECT_EQ(page.machine.ScreenText(), before);
   }
 }
 
 TEST(ScrollRegionTest, ScrollRegion_AtThePageCornerStaysOnThePage) {
   Page page;
-  ScrollRegion(page.console, 1, 1, 2, 80, 1, 1, "top");
+  ScrollRegion(page.console, {1, 1, 2, 80}, 1, 1, "top");
   EXPECT_EQ(page.machine.Text(1, 1, 3), "bbb");
   EXPECT_EQ(page.machine.Text(2, 1, 4), "top ");
   EXPECT_EQ(page.machine.Text(3, 1, 1), "c");

@@ -13,8 +13,9 @@ struct WindowTest : ::testing::Test {
   Console console{machine};
 };
 
-TEST_F(WindowTest, DrawWindow_StyleSixShadowFallsLeftAndBelow) {
-  DrawWindow(console, 12, 20, 14, 61, 6, 14, 1, "");
+TEST_F(WindowTest, DrawWindow_ShadowFallsLeftAndBelow) {
+  DrawWindow(console, {12, 20, 14, 61}, {FrameStyle::DoubleHorizontal, Shadow::BelowLeft}, {14, 1},
+             "");
   EXPECT_EQ(
       machine.Text(12, 20, 42), "╒" + std::string() + [] {
         std::string s;
@@ -34,29 +35,34 @@ TEST_F(WindowTest, DrawWindow_StyleSixShadowFallsLeftAndBelow) {
   EXPECT_EQ(attr(13, 30), 0x1E);
 }
 
-TEST_F(WindowTest, DrawWindow_StyleZeroClearsAndIgnoresTitle) {
-  DrawWindow(console, 5, 10, 5, 14, 0, 2, 2, " T ");
+TEST_F(WindowTest, DrawWindow_NoFrameClearsAndIgnoresTitle) {
+  DrawWindow(console, {5, 10, 5, 14}, {FrameStyle::None}, {2, 2}, " T ");
   EXPECT_EQ(machine.Text(5, 9, 7), "       ");
   for (int c = 10; c <= 14; ++c) EXPECT_EQ(machine.Video().At(5, c).attr, 0x22);
   EXPECT_EQ(machine.Video().At(5, 15).attr, 0x07);
 }
 
 TEST_F(WindowTest, DrawWindow_FramesAndTitlesGolden) {
-  DrawWindow(console, 1, 1, 25, 80, 0, 2, 2, "");
-  DrawWindow(console, 2, 3, 6, 26, 1, 15, 1, " Current Status ");
-  DrawWindow(console, 2, 32, 3, 45, 2, 15, 1, "");  // no middle rows
-  DrawWindow(console, 8, 3, 12, 20, 7, 0, 7, " Three ");
-  DrawWindow(console, 8, 30, 12, 50, 4, 14, 4, "");
-  DrawDivider(console, 10, 30, 10, 50, 4, 14, 4);
-  DrawDivider(console, 8, 40, 12, 40, 8, 14, 4);
-  DrawWindow(console, 15, 10, 20, 70, 2, 15, 1, "");
-  DrawDivider(console, 17, 10, 17, 70, 2, 15, 1);
-  DrawDivider(console, 15, 30, 16, 30, 7, 15, 1);  // only its two ends
+  DrawWindow(console, {1, 1, 25, 80}, {FrameStyle::None}, {2, 2}, "");
+  DrawWindow(console, {2, 3, 6, 26}, {FrameStyle::Double}, {15, 1}, " Current Status ");
+  DrawWindow(console, {2, 32, 3, 45}, {FrameStyle::DoubleHorizontal}, {15, 1},
+             "");  // no middle rows
+  DrawWindow(console, {8, 3, 12, 20}, {FrameStyle::DoubleVertical, Shadow::BelowLeft}, {0, 7},
+             " Three ");
+  DrawWindow(console, {8, 30, 12, 50}, {FrameStyle::Single}, {14, 4}, "");
+  DrawDivider(console, {10, 30, 10, 50}, FrameStyle::Single, Orientation::Horizontal, {14, 4});
+  DrawDivider(console, {8, 40, 12, 40}, FrameStyle::Single, Orientation::Vertical, {14, 4});
+  DrawWindow(console, {15, 10, 20, 70}, {FrameStyle::DoubleHorizontal}, {15, 1}, "");
+  DrawDivider(console, {17, 10, 17, 70}, FrameStyle::DoubleHorizontal, Orientation::Horizontal,
+              {15, 1});
+  DrawDivider(console, {15, 30, 16, 30}, FrameStyle::DoubleHorizontal, Orientation::Vertical,
+              {15, 1});  // only its two ends
   testing::ExpectGolden("ui/windows.txt", machine.ScreenText());
 }
 
-TEST_F(WindowTest, DrawDivider_StyleTwoJoinsTheFrame) {
-  DrawDivider(console, 6, 10, 6, 70, 2, 15, 1);
+TEST_F(WindowTest, DrawDivider_JoinsTheFrame) {
+  DrawDivider(console, {6, 10, 6, 70}, FrameStyle::DoubleHorizontal, Orientation::Horizontal,
+              {15, 1});
   EXPECT_EQ(machine.Text(6, 10, 1), "╞");
   for (int c = 11; c <= 69; ++c) EXPECT_EQ(machine.Text(6, c, 1), "═") << c;
   EXPECT_EQ(machine.Text(6, 70, 1), "╡");

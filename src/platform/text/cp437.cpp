@@ -334,9 +334,7 @@ std::string Utf8ToCp437(std::string_view text, char missing) {
 }
 
 std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : text) c = UpperCase(c);
   return text;
 }
 

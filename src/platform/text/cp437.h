@@ -19,7 +19,11 @@ std::string Utf8ToCp437(std::string_view text);
 // The same, with `missing` standing for each character CP437 lacks.
 std::string Utf8ToCp437(std::string_view text, char missing);
 
-// The letters a-z upper-cased and every other byte kept, as BASIC's UCASE$ does it.
+// The letters a-z upper-cased and every other byte kept, as BASIC's UCASE$ does it: the
+// program's one case rule wherever DOS ignores the case of a letter.
+constexpr char UpperCase(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 std::string UpperCase(std::string text);
 
 }  // namespace quillmark

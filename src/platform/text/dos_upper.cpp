@@ -1,5 +1,7 @@
 #include "platform/text/dos_upper.h"
 
+#include "platform/text/cp437.h"
+
 namespace quillmark {
 namespace {
 
@@ -15,11 +17,10 @@ constexpr CasePair kCp437Cases[] = {
 }  // namespace
 
 char DosUpperOf(char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
   for (const CasePair& p : kCp437Cases) {
     if (p.lower == c) return p.upper;
   }
-  return c;
+  return UpperCase(c);
 }
 
 std::string DosUpper(std::string_view cp437) {

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/machine/failure.h"
+#include "platform/text/cp437.h"
 #include "support/golden.h"
 
 namespace quillmark {
@@ -206,8 +207,7 @@ MdirListing Mdir(const std::string& toolImage, const std::string& directory) {
     // mtools shows names that Windows NT marked lower-case in lower case; DOS shows them as
     // they are stored.
     auto column = [&](std::size_t at, std::size_t width) {
-      std::string s = line.substr(at, width);
-      for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      std::string s = UpperCase(line.substr(at, width));
       return s.erase(s.find_last_not_of(' ') + 1);
     };
     char text[80];

@@ -23,5 +23,15 @@ TEST(Cp437, CharactersWithoutAGlyphAreDropped) {
   EXPECT_EQ(Utf8ToCp437("x\xFFy"), "xy");  // malformed byte
 }
 
+TEST(Cp437, UpperCase_OnlyTheLettersAToZ) {
+  for (int c = 0; c < 256; ++c) {
+    const char ch = static_cast<char>(c);
+    const char expected = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : ch;
+    EXPECT_EQ(UpperCase(ch), expected) << c;
+  }
+  // CP437's own lower-case letters (\x81 \x84 \xA4) stay as they are.
+  EXPECT_EQ(UpperCase(std::string("a:z\x81\x84\xA4{")), "A:Z\x81\x84\xA4{");
+}
+
 }  // namespace
 }  // namespace quillmark

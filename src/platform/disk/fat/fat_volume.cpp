@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/machine/failure.h"
+#include "platform/text/cp437.h"
 
 namespace quillmark {
 namespace {
@@ -42,9 +43,8 @@ FatGeometry ReadBootSector(SectorCache& sectors) {
 // DOS matches names without regard to the case of the letters A-Z; other bytes are CP437 and
 // match only themselves, whatever the host's locale.
 bool SameName(const std::string& a, const std::string& b) {
-  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [&](char x, char y) { return upper(x) == upper(y); });
+                    [](char x, char y) { return UpperCase(x) == UpperCase(y); });
 }
 
 }  // namespace

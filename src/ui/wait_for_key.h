@@ -1,0 +1,16 @@
+#pragma once
+#include <functional>
+
+#include "ui/console.h"
+
+namespace quillmark {
+
+// Polls the keyboard until a key arrives, running `keepWaiting` after each poll that finds
+// none: work that goes on while the program waits (a turning prompt, a look at the mouse).
+// When it answers false the wait ends without a key and Key::None() comes back.
+Key WaitForKey(Console& console, const std::function<bool()>& keepWaiting);
+
+// Polls the keyboard until a key arrives.
+Key WaitForKey(Console& console);
+
+}  // namespace quillmark

@@ -1,0 +1,56 @@
+#include "ui/wait_for_key.h"
+
+#include <gtest/gtest.h>
+
+#include "support/scripted_machine.h"
+
+namespace quillmark {
+namespace {
+
+// Counts the polls that find no key.
+struct CountingMachine : ScriptedMachine {
+  Key PollKey() override {
+    const Key key = ScriptedMachine::PollKey();
+    if (key.IsNone()) ++emptyPolls;
+    return key;
+  }
+  int emptyPolls = 0;
+};
+
+struct WaitForKeyTest : ::testing::Test {
+  CountingMachine machine;
+  Console console{machine};
+};
+
+TEST_F(WaitForKeyTest, WaitForKey_ReturnsTheFirstKeyAfterEmptyPolls) {
+  machine.Wait(0.05).Keys("ab");
+  const Key key = WaitForKey(console);
+  EXPECT_TRUE(key.IsChar('a'));
+  EXPECT_TRUE(WaitForKey(console).IsChar('b'));
+}
+
+TEST_F(WaitForKeyTest, WaitForKey_AsksAfterEachEmptyPollOnly) {
+  machine.Wait(0.05).Keys("x");
+  int asked = 0;
+  const Key key = WaitForKey(console, [&] {
+    ++asked;
+    EXPECT_EQ(asked, machine.emptyPolls);
+    return true;
+  });
+  EXPECT_TRUE(key.IsChar('x'));
+  EXPECT_GT(asked, 0);
+  EXPECT_EQ(asked, machine.emptyPolls);
+}
+
+TEST_F(WaitForKeyTest, WaitForKey_EndsWithoutAKeyWhenToldToStop) {
+  machine.Wait(1).Keys("x");
+  int asked = 0;
+  const Key key = WaitForKey(console, [&] { return ++asked < 2; });
+  EXPECT_TRUE(key.IsNone());
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(machine.emptyPolls, 2);
+  EXPECT_FALSE(machine.scriptDone());  // the key stays for the next reader
+}
+
+}  // namespace
+}  // namespace quillmark
