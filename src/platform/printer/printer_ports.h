@@ -16,10 +16,8 @@ namespace quillmark {
 // port prints to the file LPT1.PRN or LPT2.PRN in the working directory.
 //
 //   PrinterPorts ports(machine.EnvironmentStrings());            // the real ports
-//   PrinterPorts ports({}, ".", {MakeVirtualPrinter});            // with an added target form
-//   auto memory = std::make_unique<MemoryPrinterTarget>();        // in a test: capture bytes
-//   MemoryPrinterTarget& lpt1 = *memory;
-//   ports.SetPort(1, std::move(memory));
+//   PrinterPorts ports(environment, ".", {makeOwnForm});          // a target form asked first
+//   ports.SetPort(1, std::move(target));                          // a port put elsewhere
 class PrinterPorts {
  public:
   explicit PrinterPorts(const std::vector<std::string>& environment,

@@ -16,19 +16,6 @@ std::uint8_t UsbBiosStatus(int lpStatus) {
   return static_cast<std::uint8_t>(0x80 | ((lpStatus & 0x38) ^ 0x08));
 }
 
-void MemoryPrinterTarget::Write(std::string_view bytes) {
-  bytes_ += bytes;
-  job_ += bytes;
-  inJob_ = true;
-}
-
-void MemoryPrinterTarget::EndJob() {
-  if (!inJob_) return;
-  jobs_.push_back(std::move(job_));
-  job_.clear();
-  inJob_ = false;
-}
-
 std::unique_ptr<PrinterTarget> MakePrinterTarget(const std::string& text,
                                                  const std::string& workingDirectory,
                                                  const std::vector<PrinterTargetMaker>& makers) {
