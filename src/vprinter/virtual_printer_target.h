@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/printer/printer_file_target.h"
-#include "vprinter/render_options.h"
+#include "platform/printer/render_options.h"
 
 namespace quillmark {
 

@@ -1,4 +1,4 @@
-#include "vprinter/render_options.h"
+#include "platform/printer/render_options.h"
 
 #include <algorithm>
 #include <cctype>
