@@ -1,4 +1,4 @@
-#include "vprinter/virtual_printer_target.h"
+#include "platform/printer/virtual_printer_target.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "platform/printer/printer_command_target.h"
 #include "platform/printer/printer_file_target.h"
-#include "vprinter/virtual_printer_target.h"
+#include "platform/printer/virtual_printer_target.h"
 
 namespace quillmark {
 
