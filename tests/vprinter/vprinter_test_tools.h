@@ -16,6 +16,15 @@
 
 namespace quillmark::testing {
 
+// The render tool this build made, which a virtual printer port of a test runs, and the
+// environment entry that names it to the printer ports.
+inline std::string RenderTool() {
+  return std::string(QM_BINARY_DIR) + "/src/quillmark-render";
+}
+inline std::string RenderToolSetting() {
+  return "QM4_RENDER=" + RenderTool();
+}
+
 // What a shell command (pdftotext, pdfinfo, ...) prints on its standard output.
 inline std::string CommandOutput(const std::string& command) {
   std::string out;

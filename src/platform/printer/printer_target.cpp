@@ -18,11 +18,13 @@ std::uint8_t UsbBiosStatus(int lpStatus) {
 
 std::unique_ptr<PrinterTarget> MakePrinterTarget(const std::string& text,
                                                  const std::string& workingDirectory,
+                                                 const std::string& renderTool,
                                                  const std::vector<PrinterTargetMaker>& makers) {
   for (const PrinterTargetMaker& make : makers) {
     if (std::unique_ptr<PrinterTarget> target = make(text)) return target;
   }
-  if (std::unique_ptr<PrinterTarget> target = MakeVirtualPrinter(text, workingDirectory))
+  if (std::unique_ptr<PrinterTarget> target =
+          MakeVirtualPrinter(text, workingDirectory, renderTool))
     return target;
   if (text.starts_with('|')) return std::make_unique<CommandPrinterTarget>(text.substr(1));
   struct stat st {};

@@ -48,12 +48,13 @@ class PrinterTarget {
 using PrinterTargetMaker = std::function<std::unique_ptr<PrinterTarget>(const std::string& text)>;
 
 // The target a port's setting names: each maker of `makers` is asked first, in order; then
-// "pdf:FILE" and "png:FILE" draw the jobs on the virtual dot-matrix printer, "|command" pipes
-// each job to a fresh run of the command through /bin/sh, a character device (or any path
-// under /dev/) is written as it comes, and any other text is a file that each job is
-// appended to. A relative file path is taken from `workingDirectory`.
+// "pdf:FILE" and "png:FILE" draw the jobs on the virtual dot-matrix printer (run as the tool
+// `renderTool`), "|command" pipes each job to a fresh run of the command through /bin/sh, a
+// character device (or any path under /dev/) is written as it comes, and any other text is
+// a file that each job is appended to. A relative file path is taken from `workingDirectory`.
 std::unique_ptr<PrinterTarget> MakePrinterTarget(const std::string& text,
                                                  const std::string& workingDirectory,
+                                                 const std::string& renderTool,
                                                  const std::vector<PrinterTargetMaker>& makers);
 
 }  // namespace quillmark
