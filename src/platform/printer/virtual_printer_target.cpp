@@ -1,5 +1,6 @@
 #include "platform/printer/virtual_printer_target.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -67,7 +68,7 @@ std::unique_ptr<PrinterTarget> MakeVirtualPrinter(const std::string& text,
   const std::optional<OutputFormat> format = FormatNamed(head.substr(0, comma));
   if (!format) return nullptr;
   const std::optional<RenderOptions> options =
-      OptionsOf(comma == std::string_view::npos ? std::string_view() : head.substr(comma), *format);
+      OptionsOf(head.substr(std::min(comma, head.size())), *format);
   if (!options) return nullptr;
   const std::string file = text.substr(colon + 1);
   return std::make_unique<VirtualPrinterTarget>(
