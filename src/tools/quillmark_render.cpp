@@ -1,5 +1,9 @@
 // quillmark-render: prints a captured printer stream (for example the LPT1.PRN of a file
 // target) on the virtual dot-matrix printer, as a PDF at true size or a PNG preview.
+//
+// A virtual printer port of the program runs it with --port pdf|png (see
+// platform/printer/render_tool.h): the stream then comes on standard input, the format is the
+// one named, and the exit status is the failure number the port reports.
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -13,6 +17,8 @@
 #include <vector>
 
 #include "platform/machine/failure.h"
+#include "platform/machine/host_fd.h"
+#include "platform/printer/render_tool.h"
 #include "vprinter/render_job.h"
 
 namespace quillmark {
@@ -23,12 +29,13 @@ constexpr const char* kUsage =
     "letter|a4|continuous]\n"
     "                        [--margin INCHES] [--dpi N]\n";
 
-constexpr std::string_view kOptions[] = {"-o", "--pins", "--paper", "--margin", "--dpi"};
+constexpr std::string_view kOptions[] = {"-o", "--pins", "--paper", "--margin", "--dpi", "--port"};
 
 struct Command {
   std::string input;
   std::string output;
   RenderOptions options;
+  bool port = false;  // run by a printer port: the stream on standard input
 };
 
 // Thrown for a command line that cannot be run; the text says what is wrong.
@@ -93,14 +100,32 @@ Command ParseCommand(const std::vector<std::string_view>& args) {
       command.options.paper = PaperOf(value);
     } else if (arg == "--margin") {
       command.options.leftMargin = NumberOf(arg, value, 0.0, 4.0);
-    } else {  // --dpi
+    } else if (arg == "--dpi") {
       command.options.dpi = NumberOf(arg, value, 10, 1200);
+    } else {  // --port
+      const std::optional<OutputFormat> format = FormatNamed(value);
+      if (!format) throw UsageError{"--port is pdf or png"};
+      command.options.format = *format;
+      command.port = true;
     }
   }
-  if (command.input.empty()) throw UsageError{"no input file"};
+  if (command.port != command.input.empty()) {
+    throw UsageError{command.port ? "--port reads standard input, not a file" : "no input file"};
+  }
   if (command.output.empty()) throw UsageError{"no output file (-o OUT.pdf or -o OUT.png)"};
-  command.options.format = FormatOf(command.output);
+  if (!command.port) command.options.format = FormatOf(command.output);
   return command;
+}
+
+// Runs the command of a printer port: every failure is told by the exit status alone, the
+// failure the port reports (57 for an I/O error, 25 (device fault) for any other).
+int RunForPort(const Command& command) {
+  try {
+    RenderJob(ReadAll(0, "standard input"), command.options, command.output);
+  } catch (const Failure& failure) {
+    return PortExitStatus(failure);
+  }
+  return 0;
 }
 
 int Run(const std::vector<std::string_view>& args) {
@@ -111,6 +136,7 @@ int Run(const std::vector<std::string_view>& args) {
     std::cerr << "quillmark-render: " << error.text << "\n" << kUsage;
     return 2;
   }
+  if (command.port) return RunForPort(command);
   std::ifstream in(command.input, std::ios::binary);
   if (!in) {
     std::cerr << "quillmark-render: cannot read " << command.input << "\n";

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "platform/printer/render_options.h"
 #include "vprinter/escp_interpreter.h"
-#include "vprinter/render_options.h"
 
 namespace quillmark {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "vprinter/render_options.h"
+#include "platform/printer/render_options.h"
 
 namespace quillmark {
 

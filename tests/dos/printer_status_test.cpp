@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/golden.h"
+#include "support/memory_printer_target.h"
 
 namespace quillmark {
 namespace {

@@ -2,7 +2,8 @@
 # The real binary in a real terminal prints labels: a real FAT image read, printed and the
 # program quit, the printer file compared byte for byte with the stored stream; and a printer
 # command that dies in the middle of the job, which ends the program with the fatal report;
-# and the virtual printer, which draws the labels when the job ends.
+# and the virtual printer, which draws the labels when the job ends, in a run of the render
+# tool.
 #
 # QM_UPDATE_GOLDEN=1 rewrites tests/golden/e2e/print_label.prn (read it with cat -v first).
 set -u
@@ -50,6 +51,9 @@ keys_then "WORK DISK" R 1
 tm send-keys -t virtual R 2
 drawn() { pdftotext "$PDF" - 2>/dev/null | grep -q README.TXT; }
 eventually drawn || fail "virtual: no labels in the PDF after Print Label"
+# quillmark-render drew them: the program itself has loaded no cairo.
+grep -q 'libc\.so' "/proc/$PID/maps" || fail "virtual: the program's libraries cannot be read"
+! grep libcairo "/proc/$PID/maps" || fail "virtual: the program has loaded cairo"
 quit_program
 pdfinfo "$PDF" | grep -q '^Pages: *1$' || fail "virtual: the job takes one sheet, not $(pdfinfo "$PDF" | grep Pages)"
 

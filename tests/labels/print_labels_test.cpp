@@ -12,8 +12,8 @@
 #include "labels/label_fixture.h"
 #include "labels/label_geometry.h"
 #include "platform/machine/failure.h"
-#include "platform/printer/printer_target.h"
 #include "support/golden.h"
+#include "support/memory_printer_target.h"
 #include "support/scripted_machine.h"
 
 namespace quillmark {

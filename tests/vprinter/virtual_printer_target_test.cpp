@@ -1,4 +1,4 @@
-#include "vprinter/virtual_printer_target.h"
+#include "platform/printer/virtual_printer_target.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ void PrintJob(PrinterPorts& ports, const std::string& bytes) {
 
 TEST(VirtualPrinterTarget, EachJobEndsWithTheFileWrittenAnew) {
   const std::string dir = testing::ScratchDirectory("vprinter_target_jobs");
-  PrinterPorts ports({"QM4_LPT1=pdf:labels.pdf"}, dir);
+  PrinterPorts ports({"QM4_LPT1=pdf:labels.pdf", testing::RenderToolSetting()}, dir);
   const std::string pdf = dir + "/labels.pdf";
   EXPECT_EQ(ports.BiosStatus(0), kPrinterReady);
 
@@ -51,7 +51,7 @@ TEST(VirtualPrinterTarget, EachJobEndsWithTheFileWrittenAnew) {
 
 TEST(VirtualPrinterTarget, AJobEndedOnAnOpenChannelIsDrawnAndCodesAloneAddNoSheet) {
   const std::string dir = testing::ScratchDirectory("vprinter_target_open");
-  PrinterPorts ports({"QM4_LPT1=pdf:labels.pdf"}, dir);
+  PrinterPorts ports({"QM4_LPT1=pdf:labels.pdf", testing::RenderToolSetting()}, dir);
   const std::string pdf = dir + "/labels.pdf";
   PrinterChannel channel;
   channel.Open(ports, "LPT1");
@@ -66,7 +66,8 @@ TEST(VirtualPrinterTarget, AJobEndedOnAnOpenChannelIsDrawnAndCodesAloneAddNoShee
 
 TEST(VirtualPrinterTarget, PngPreviewsAndAbsolutePaths) {
   const std::string dir = testing::ScratchDirectory("vprinter_target_png");
-  PrinterPorts ports({"QM4_LPT2=png:" + dir + "/preview.png"}, "/nonexistent");
+  PrinterPorts ports({"QM4_LPT2=png:" + dir + "/preview.png", testing::RenderToolSetting()},
+                     "/nonexistent");
   PrinterChannel channel;
   channel.Open(ports, "LPT2");
   channel.Write("PREVIEW\r\n");
@@ -95,7 +96,8 @@ TEST(VirtualPrinterTarget, SettingsBeforeTheColonChoosePaperPinsAndMargin) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting);
     const std::string dir = testing::ScratchDirectory("vprinter_target_settings");
-    const std::unique_ptr<PrinterTarget> target = MakeVirtualPrinter(c.setting, dir);
+    const std::unique_ptr<PrinterTarget> target =
+        MakeVirtualPrinter(c.setting, dir, testing::RenderTool());
     ASSERT_NE(target, nullptr);
     target->Write(
         "\x1b"
@@ -116,13 +118,13 @@ TEST(VirtualPrinterTarget, OtherSettingsAreNotVirtual) {
        {"labels.pdf", "|lp", "PDF:x.pdf", "/dev/usb/lp0", "pdf", "pdfs:x.pdf", "pdf,a5:x.pdf",
         "pdf,12:x.pdf", "pdf,margin=9:x.pdf", "pdf,:x.pdf", "png,margin=wide:x.png"}) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(MakeVirtualPrinter(text, "/tmp"), nullptr);
+    EXPECT_EQ(MakeVirtualPrinter(text, "/tmp", testing::RenderTool()), nullptr);
   }
 }
 
 TEST(VirtualPrinterTarget, AFileThatCannotBeWrittenIsADeviceFault) {
   const std::string dir = testing::ScratchDirectory("vprinter_target_fault");
-  PrinterPorts ports({"QM4_LPT1=pdf:missing/labels.pdf"}, dir);
+  PrinterPorts ports({"QM4_LPT1=pdf:missing/labels.pdf", testing::RenderToolSetting()}, dir);
   EXPECT_EQ(ports.BiosStatus(0), kPrinterUnusable);
   PrinterChannel channel;
   channel.Open(ports, "LPT1");

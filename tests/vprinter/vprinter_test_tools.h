@@ -14,7 +14,18 @@
 #include <utility>
 #include <vector>
 
+#include "support/golden.h"
+
 namespace quillmark::testing {
+
+// The render tool this build made, which a virtual printer port of a test runs, and the
+// environment entry that names it to the printer ports.
+inline std::string RenderTool() {
+  return std::string(QM_BINARY_DIR) + "/src/quillmark-render";
+}
+inline std::string RenderToolSetting() {
+  return "QM4_RENDER=" + RenderTool();
+}
 
 // What a shell command (pdftotext, pdfinfo, ...) prints on its standard output.
 inline std::string CommandOutput(const std::string& command) {
@@ -87,16 +98,65 @@ inline PngImage LoadPng(const std::string& path) {
   return PngImage(cairo_image_surface_create_from_png(path.c_str()), cairo_surface_destroy);
 }
 
+// The first and last column of a row of an image that hold ink, a pixel below half brightness;
+// -1 for a row without ink.
+struct InkSpan {
+  int first = -1;
+  int last = -1;
+};
+inline InkSpan RowInk(cairo_surface_t* image, int y) {
+  const unsigned char* row =
+      cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+  InkSpan span;
+  for (int x = 0; x < cairo_image_surface_get_width(image); ++x) {
+    const unsigned char* pixel = row + x * 4;
+    if (pixel[0] + pixel[1] + pixel[2] >= 3 * 128) continue;
+    if (span.first < 0) span.first = x;
+    span.last = x;
+  }
+  return span;
+}
+
+// A PNG in words a diff can show: its size, and the box of each band of rows that hold ink
+// (a line of text, as a rule):
+//   850 x 1650 pixels
+//   ink in rows 31-42, columns 25-389
+inline std::string PngSummary(cairo_surface_t* image) {
+  const int height = cairo_image_surface_get_height(image);
+  std::ostringstream summary;
+  summary << cairo_image_surface_get_width(image) << " x " << height << " pixels\n";
+  int top = -1;
+  InkSpan band;
+  for (int y = 0; y <= height; ++y) {
+    const InkSpan span = y < height ? RowInk(image, y) : InkSpan();
+    if (span.first >= 0) {
+      band = top < 0 ? span
+                     : InkSpan{std::min(band.first, span.first), std::max(band.last, span.last)};
+      if (top < 0) top = y;
+    } else if (top >= 0) {
+      summary << "ink in rows " << top << "-" << y - 1 << ", columns " << band.first << "-"
+              << band.last << "\n";
+      top = -1;
+    }
+  }
+  return summary.str();
+}
+
 // Compares a rendered PNG with tests/golden/vprinter/<name>: same size, and at most 0.2% of
-// the pixels differing visibly (font rasterisers differ a little between machines). With
-// QM_UPDATE_GOLDEN=1 the golden file is rewritten instead (look at it before committing it).
+// the pixels differing visibly (font rasterisers differ a little between machines); and its
+// PngSummary exactly with the text file beside it (<name> ending in .txt). With
+// QM_UPDATE_GOLDEN=1 both golden files are rewritten instead (look at them before committing
+// them).
 inline void ExpectGoldenPng(const std::string& name, const std::string& rendered) {
   const std::filesystem::path golden =
       std::filesystem::path(QM_SOURCE_DIR) / "tests/golden/vprinter" / name;
+  const std::string summaryName =
+      "vprinter/" + std::filesystem::path(name).replace_extension(".txt").string();
   const char* update = std::getenv("QM_UPDATE_GOLDEN");
   if (update != nullptr && std::string(update) == "1") {
     std::filesystem::create_directories(golden.parent_path());
     std::filesystem::copy_file(rendered, golden, std::filesystem::copy_options::overwrite_existing);
+    ExpectGolden(summaryName, PngSummary(LoadPng(rendered).get()));
     return;
   }
   const PngImage expected = LoadPng(golden.string());
@@ -124,6 +184,7 @@ inline void ExpectGoldenPng(const std::string& name, const std::string& rendered
     }
   }
   EXPECT_LE(differing, width * height / 500) << "differs from golden file " << golden;
+  ExpectGolden(summaryName, PngSummary(actual.get()));
 }
 
 }  // namespace quillmark::testing

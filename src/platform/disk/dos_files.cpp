@@ -94,15 +94,9 @@ void OutputFile::Discard() {
 
 void OutputFile::Write(std::string_view bytes) {
   if (!fd_) throw Failure(DosError::BadFileNameOrNumber);
-  while (!bytes.empty()) {
-    const long written = write_(fd_.get(), bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      const int error = written < 0 ? errno : ENOSPC;
-      Discard();
-      ThrowHostError(error);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+  if (const int error = WriteAll(fd_.get(), bytes, write_)) {
+    Discard();
+    ThrowHostError(error == kWriteTookNothing ? ENOSPC : error);
   }
 }
 

@@ -1,5 +1,10 @@
 #pragma once
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace quillmark {
@@ -27,5 +32,29 @@ class HostFd {
 // Everything that is left to read from `fd`. Throws the Failure of a failed read (57 for an
 // I/O error, 75 for a directory), naming `path`.
 std::string ReadAll(int fd, const std::string& path);
+
+// What stopped WriteAll short: a write(2) that took no bytes at all, as a full disk does.
+constexpr int kWriteTookNothing = -1;
+
+// Writes all of `bytes` to `fd` through `write` (write(2)'s contract: the count written, or -1
+// with errno set), going on after a short write and again after an interrupted one. Returns
+// 0 when every byte is written, else the errno of the write that failed or
+// kWriteTookNothing. With write(2) itself it calls nothing else, so a signal handler may use
+// it.
+template <typename WriteCall>
+int WriteAll(int fd, std::string_view bytes, WriteCall&& write) {
+  while (!bytes.empty()) {
+    const auto written = write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return errno;
+    if (written == 0) return kWriteTookNothing;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
+inline int WriteAll(int fd, std::string_view bytes) {
+  return WriteAll(fd, bytes, ::write);
+}
 
 }  // namespace quillmark

@@ -23,12 +23,8 @@ constexpr unsigned kUsbPrinterMajor = 180;  // the usblp driver's character devi
 }  // namespace
 
 void WriteToPrinter(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) ThrowPrinterError(written < 0 ? errno : EIO);
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
+  if (const int error = WriteAll(fd, bytes))
+    ThrowPrinterError(error == kWriteTookNothing ? EIO : error);
 }
 
 std::uint8_t FilePrinterTarget::Status() {

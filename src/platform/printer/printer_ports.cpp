@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <climits>
+#include <functional>
 
 #include "platform/machine/failure.h"
 #include "platform/text/dos_upper.h"
+#include "platform/printer/render_tool.h"
 
 namespace quillmark {
 namespace {
@@ -15,12 +17,15 @@ std::string ProcessWorkingDirectory() {
   return ::getcwd(buffer, sizeof buffer) ? buffer : ".";
 }
 
-std::string Setting(const std::vector<std::string>& environment, int port) {
-  const std::string name = "QM4_LPT" + std::to_string(port) + "=";
+// The value of the variable `name` in `environment`, or `otherwise` when it is not set.
+std::string Value(const std::vector<std::string>& environment, const std::string& name,
+                  const std::function<std::string()>& otherwise) {
   for (const std::string& entry : environment) {
-    if (entry.starts_with(name)) return entry.substr(name.size());
+    if (entry.starts_with(name) && entry.size() > name.size() && entry[name.size()] == '=') {
+      return entry.substr(name.size() + 1);
+    }
   }
-  return "LPT" + std::to_string(port) + ".PRN";
+  return otherwise();
 }
 
 }  // namespace
@@ -32,8 +37,11 @@ PrinterPorts::PrinterPorts(const std::vector<std::string>& environment,
 PrinterPorts::PrinterPorts(const std::vector<std::string>& environment,
                            const std::string& workingDirectory,
                            std::vector<PrinterTargetMaker> makers) {
+  const std::string renderTool = Value(environment, "QM4_RENDER", RenderToolBeside);
   for (int port = 1; port <= 2; ++port) {
-    targets_[port - 1] = MakePrinterTarget(Setting(environment, port), workingDirectory, makers);
+    const std::string name = "LPT" + std::to_string(port);
+    const std::string setting = Value(environment, "QM4_" + name, [&] { return name + ".PRN"; });
+    targets_[port - 1] = MakePrinterTarget(setting, workingDirectory, renderTool, makers);
   }
 }
 

@@ -13,13 +13,12 @@ namespace quillmark {
 
 // The two printer ports, LPT1 and LPT2, and what each one is on the host, read from the
 // environment: QM4_LPT1 and QM4_LPT2 hold a target text (see MakePrinterTarget); unset, the
-// port prints to the file LPT1.PRN or LPT2.PRN in the working directory.
+// port prints to the file LPT1.PRN or LPT2.PRN in the working directory. A virtual printer
+// port draws with the quillmark-render beside the program, or the one QM4_RENDER names.
 //
 //   PrinterPorts ports(machine.EnvironmentStrings());            // the real ports
-//   PrinterPorts ports({}, ".", {MakeVirtualPrinter});            // with an added target form
-//   auto memory = std::make_unique<MemoryPrinterTarget>();        // in a test: capture bytes
-//   MemoryPrinterTarget& lpt1 = *memory;
-//   ports.SetPort(1, std::move(memory));
+//   PrinterPorts ports(environment, ".", {makeOwnForm});          // a target form asked first
+//   ports.SetPort(1, std::move(target));                          // a port put elsewhere
 class PrinterPorts {
  public:
   explicit PrinterPorts(const std::vector<std::string>& environment,

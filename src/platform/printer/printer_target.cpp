@@ -4,7 +4,7 @@
 
 #include "platform/printer/printer_command_target.h"
 #include "platform/printer/printer_file_target.h"
-#include "vprinter/virtual_printer_target.h"
+#include "platform/printer/virtual_printer_target.h"
 
 namespace quillmark {
 
@@ -16,26 +16,15 @@ std::uint8_t UsbBiosStatus(int lpStatus) {
   return static_cast<std::uint8_t>(0x80 | ((lpStatus & 0x38) ^ 0x08));
 }
 
-void MemoryPrinterTarget::Write(std::string_view bytes) {
-  bytes_ += bytes;
-  job_ += bytes;
-  inJob_ = true;
-}
-
-void MemoryPrinterTarget::EndJob() {
-  if (!inJob_) return;
-  jobs_.push_back(std::move(job_));
-  job_.clear();
-  inJob_ = false;
-}
-
 std::unique_ptr<PrinterTarget> MakePrinterTarget(const std::string& text,
                                                  const std::string& workingDirectory,
+                                                 const std::string& renderTool,
                                                  const std::vector<PrinterTargetMaker>& makers) {
   for (const PrinterTargetMaker& make : makers) {
     if (std::unique_ptr<PrinterTarget> target = make(text)) return target;
   }
-  if (std::unique_ptr<PrinterTarget> target = MakeVirtualPrinter(text, workingDirectory))
+  if (std::unique_ptr<PrinterTarget> target =
+          MakeVirtualPrinter(text, workingDirectory, renderTool))
     return target;
   if (text.starts_with('|')) return std::make_unique<CommandPrinterTarget>(text.substr(1));
   struct stat st {};

@@ -43,37 +43,18 @@ class PrinterTarget {
   virtual void EndJob() = 0;
 };
 
-// A target that keeps what it receives, for tests of printer streams.
-class MemoryPrinterTarget : public PrinterTarget {
- public:
-  std::uint8_t Status() override { return status_; }
-  void Write(std::string_view bytes) override;
-  void EndJob() override;
-
-  void SetStatus(std::uint8_t status) { status_ = status; }
-  // Every byte received, and the jobs ended so far with the bytes of each.
-  const std::string& bytes() const { return bytes_; }
-  const std::vector<std::string>& jobs() const { return jobs_; }
-
- private:
-  std::uint8_t status_ = kPrinterReady;
-  std::string bytes_;
-  std::string job_;
-  bool inJob_ = false;
-  std::vector<std::string> jobs_;
-};
-
 // Makes the target that a port's setting (the text of QM4_LPT1 or QM4_LPT2) names, or
 // nullptr when the text is not of this maker's form ("pdf:FILE" for a virtual printer, say).
 using PrinterTargetMaker = std::function<std::unique_ptr<PrinterTarget>(const std::string& text)>;
 
 // The target a port's setting names: each maker of `makers` is asked first, in order; then
-// "pdf:FILE" and "png:FILE" draw the jobs on the virtual dot-matrix printer, "|command" pipes
-// each job to a fresh run of the command through /bin/sh, a character device (or any path
-// under /dev/) is written as it comes, and any other text is a file that each job is
-// appended to. A relative file path is taken from `workingDirectory`.
+// "pdf:FILE" and "png:FILE" draw the jobs on the virtual dot-matrix printer (run as the tool
+// `renderTool`), "|command" pipes each job to a fresh run of the command through /bin/sh, a
+// character device (or any path under /dev/) is written as it comes, and any other text is
+// a file that each job is appended to. A relative file path is taken from `workingDirectory`.
 std::unique_ptr<PrinterTarget> MakePrinterTarget(const std::string& text,
                                                  const std::string& workingDirectory,
+                                                 const std::string& renderTool,
                                                  const std::vector<PrinterTargetMaker>& makers);
 
 }  // namespace quillmark

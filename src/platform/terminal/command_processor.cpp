@@ -36,9 +36,8 @@ class IgnoredSignal {
   argv.push_back(nullptr);
   ::execvp(argv[0], argv.data());
   const int error = errno;
-  if (::write(reportFd, &error, sizeof error) < 0) {
-    // the parent then sees a command processor that ran and failed
-  }
+  // Should this fail, the parent sees a command processor that ran and failed.
+  WriteAll(reportFd, std::string_view(reinterpret_cast<const char*>(&error), sizeof error));
   _exit(127);
 }
 

@@ -104,12 +104,8 @@ std::string TerminalMachine::Environment(const char* name) const {
 }
 
 void TerminalMachine::Write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(tty_.get(), bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // a terminal that has gone shows nothing; the hang-up ends the program
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  // A terminal that has gone shows nothing; the hang-up ends the program.
+  WriteAll(tty_.get(), bytes);
 }
 
 bool TerminalMachine::MeasureWindow() {

@@ -3,9 +3,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "platform/machine/failure.h"
+#include "platform/machine/host_fd.h"
 #include "platform/terminal/signal_watch.h"
 #include "platform/terminal/terminal_modes.h"
 
@@ -15,12 +14,7 @@ TerminalSession::TerminalSession(int ttyFd, bool mouse, std::string leaveExtra)
     : fd_(ttyFd), mouse_(mouse), leaveExtra_(std::move(leaveExtra)) {}
 
 void TerminalSession::Write(std::string_view bytes) const {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the terminal has gone: nothing left to restore on it
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  WriteAll(fd_, bytes);  // a failure means the terminal has gone: nothing left to restore on it
 }
 
 void TerminalSession::Enter() {

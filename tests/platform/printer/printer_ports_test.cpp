@@ -10,6 +10,7 @@
 #include "platform/disk/host_tree.h"
 #include "platform/machine/failure.h"
 #include "platform/printer/printer_command_target.h"
+#include "support/memory_printer_target.h"
 
 namespace quillmark {
 namespace {

@@ -1,19 +1,13 @@
-#include "vprinter/virtual_printer_target.h"
+#include "platform/printer/virtual_printer_target.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
-#include "platform/machine/failure.h"
-#include "vprinter/render_job.h"
+#include "platform/printer/render_tool.h"
 
 namespace quillmark {
 namespace {
-
-struct TargetForm {
-  std::string_view kind;
-  OutputFormat format;
-};
-constexpr TargetForm kForms[] = {{"pdf", OutputFormat::Pdf}, {"png", OutputFormat::Png}};
 
 constexpr std::string_view kMarginWord = "margin=";
 
@@ -61,30 +55,24 @@ void VirtualPrinterTarget::EndJob() {
   if (!printed_.empty()) printed_ += kFormFeed;
   printed_ += job_;
   job_.clear();
-  try {
-    RenderJob(printed_, options_, path());
-  } catch (const Failure& failure) {
-    const bool ioError = failure.error() == DosError::DeviceIoError;
-    throw Failure(ioError ? DosError::DeviceIoError : DosError::DeviceFault, failure.path());
-  }
+  RenderOnTool(renderTool_, printed_, options_, path());
 }
 
 std::unique_ptr<PrinterTarget> MakeVirtualPrinter(const std::string& text,
-                                                  const std::string& workingDirectory) {
+                                                  const std::string& workingDirectory,
+                                                  const std::string& renderTool) {
   const std::size_t colon = text.find(':');
   if (colon == std::string::npos) return nullptr;
   const std::string_view head = std::string_view(text).substr(0, colon);
-  for (const TargetForm& form : kForms) {
-    if (!head.starts_with(form.kind)) continue;
-    const std::string_view settings = head.substr(form.kind.size());
-    if (!settings.empty() && settings[0] != ',') continue;
-    const std::optional<RenderOptions> options = OptionsOf(settings, form.format);
-    if (!options) return nullptr;
-    const std::string file = text.substr(colon + 1);
-    return std::make_unique<VirtualPrinterTarget>(
-        file.starts_with('/') ? file : workingDirectory + "/" + file, *options);
-  }
-  return nullptr;
+  const std::size_t comma = head.find(',');
+  const std::optional<OutputFormat> format = FormatNamed(head.substr(0, comma));
+  if (!format) return nullptr;
+  const std::optional<RenderOptions> options =
+      OptionsOf(head.substr(std::min(comma, head.size())), *format);
+  if (!options) return nullptr;
+  const std::string file = text.substr(colon + 1);
+  return std::make_unique<VirtualPrinterTarget>(
+      file.starts_with('/') ? file : workingDirectory + "/" + file, *options, renderTool);
 }
 
 }  // namespace quillmark

@@ -4,18 +4,19 @@
 #include <string_view>
 
 #include "platform/printer/printer_file_target.h"
-#include "vprinter/render_options.h"
+#include "platform/printer/render_options.h"
 
 namespace quillmark {
 
 // A printer port on the virtual dot-matrix printer: the jobs are drawn into a PDF or PNG
-// file instead of being sent to a device. When a job ends the file is written anew with every
-// job the port has printed, each job beginning on a new sheet. Ready while the file can be
-// written, as a file target is.
+// file instead of being sent to a device, by the render tool `renderTool` (see
+// RenderOnTool). When a job ends the file is written anew with every job the port has
+// printed, each job beginning on a new sheet. Ready while the file can be written, as a file
+// target is.
 class VirtualPrinterTarget : public FilePrinterTarget {
  public:
-  VirtualPrinterTarget(std::string path, const RenderOptions& options)
-      : FilePrinterTarget(std::move(path)), options_(options) {}
+  VirtualPrinterTarget(std::string path, const RenderOptions& options, std::string renderTool)
+      : FilePrinterTarget(std::move(path)), options_(options), renderTool_(std::move(renderTool)) {}
 
   void Write(std::string_view bytes) override { job_ += bytes; }
   // Throws Failure 25 (device fault) when the file cannot be written, 57 on an I/O error.
@@ -23,6 +24,7 @@ class VirtualPrinterTarget : public FilePrinterTarget {
 
  private:
   RenderOptions options_;
+  std::string renderTool_;
   std::string printed_;  // the jobs ended so far, one after the other
   std::string job_;
 };
@@ -31,8 +33,10 @@ class VirtualPrinterTarget : public FilePrinterTarget {
 // taken from `workingDirectory`; Letter paper, a 9-pin printer and a quarter-inch margin
 // unless settings stand before the colon, separated by commas: a paper ("a4", "continuous"),
 // the pins ("24") and "margin=INCHES", as in "pdf,a4,24,margin=0.5:labels.pdf". nullptr for
-// any other setting, one with a setting of another kind included.
+// any other setting, one with a setting of another kind included. The jobs are drawn by
+// `renderTool`.
 std::unique_ptr<PrinterTarget> MakeVirtualPrinter(const std::string& text,
-                                                  const std::string& workingDirectory);
+                                                  const std::string& workingDirectory,
+                                                  const std::string& renderTool);
 
 }  // namespace quillmark

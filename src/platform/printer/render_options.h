@@ -18,5 +18,12 @@ struct RenderOptions {
 
 // The paper called "letter", "a4" or "continuous" (in any case); nothing for another name.
 std::optional<Paper> PaperNamed(std::string_view name);
+// The name PaperNamed reads as `paper`.
+std::string_view PaperName(Paper paper);
+
+// The format called "pdf" or "png" (in lower case only); nothing for another name.
+std::optional<OutputFormat> FormatNamed(std::string_view name);
+// The name FormatNamed reads as `format`.
+std::string_view FormatName(OutputFormat format);
 
 }  // namespace quillmark

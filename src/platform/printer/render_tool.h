@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/machine/failure.h"
+#include "platform/printer/render_options.h"
+
+namespace quillmark {
+
+// The virtual printer draws with cairo, which the program itself never loads: a port's jobs
+// are drawn by a run of the quillmark-render tool in its port mode. Run by a port as
+//
+//   quillmark-render --port pdf|png -o FILE --paper NAME --pins 9|24 --margin INCHES --dpi N
+//
+// the tool reads the stream on its standard input, writes FILE in the format named whatever
+// FILE is called, and exits with the failure the port reports: 0 when FILE is written, 57
+// for an I/O error, 25 (device fault) for any other failure.
+
+// The exit status of the tool's port mode for the failure that stopped it, and the failure a
+// port reports for that status: an I/O error stays one, everything else is a device fault.
+int PortExitStatus(const Failure& failure);
+DosError PortFailureOfExit(int status);
+
+// The quillmark-render installed beside the running program.
+std::string RenderToolBeside();
+
+// Draws `stream` into `output` by running `tool` in its port mode, without a shell; the
+// tool's output and errors go to /dev/null, so that they never reach the screen. Throws
+// Failure 57, naming `output`, when the tool reports an I/O error, and 25 (device fault) when
+// it reports another failure, cannot be run or is killed.
+void RenderOnTool(const std::string& tool, std::string_view stream, const RenderOptions& options,
+                  const std::string& output);
+
+}  // namespace quillmark
