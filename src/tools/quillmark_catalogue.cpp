@@ -3,51 +3,48 @@
 // standard output without a screen: the volume, the counts and the space, then one line per
 // entry with its name, size, date, time and attribute letters. Drives are mapped as for
 // Quillmark itself (QM4_A .. QM4_Z). Exits 1 when the drive holds no readable disk.
-#include <unistd.h>
-
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "catalogue/file_list_view.h"
-#include "catalogue/read_drive.h"
+#include "catalogue/read_catalogue.h"
 #include "platform/disk/dos.h"
 #include "platform/disk/dos_files.h"
 #include "platform/disk/drives.h"
 #include "platform/machine/failure.h"
-#include "ui/console.h"
-#include "ui/failure_handler.h"
 
 extern char** environ;
 
 namespace quillmark {
 namespace {
 
-// The read runs on a page nobody sees. Its only question without a volume prompt is
-// "Continue or Abort" for a drive without a disk: the keyboard answers it with Abort.
-class OfflineMachine : public Machine {
+constexpr int kFileNotFound = 53;
+constexpr int kDiskNotReady = 71;
+
+// Why a read gave no catalogue.
+struct NoDisk {};
+struct Unreadable {};
+
+// The read's failures as the program treats them, without anyone to ask: a missing file
+// skips its step, as it does in the program; a drive without a disk ends the read, as
+// answering Abort would; anything else ends it as unreadable.
+class ToolFailures : public FailureGuard {
  public:
-  explicit OfflineMachine(std::vector<std::string> environment)
-      : environment_(std::move(environment)) {}
-
-  VideoPage& Video() override { return page_; }
-  void Present() override {}
-  Key PollKey() override { return Key::Char('A'); }
-  MouseRegisters MouseDriver(MouseRegisters registers) override { return registers; }
-  void Tone(int, int) override {}
-  double Timer() override { return 0; }
-  CalendarDate Today() override;
-  const std::vector<std::string>& EnvironmentStrings() const override { return environment_; }
-  std::string CommandTail() const override { return {}; }
-  void RunCommandProcessor(const std::string&) override {}
-
- private:
-  VideoPage page_;
-  std::vector<std::string> environment_;
+  void Run(const std::function<void()>& step) override {
+    try {
+      step();
+    } catch (const Failure& failure) {
+      if (failure.number() == kFileNotFound) return;
+      if (failure.number() == kDiskNotReady) throw NoDisk{};
+      throw Unreadable{};
+    }
+  }
 };
 
-CalendarDate OfflineMachine::Today() {
+CalendarDate Today() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   ::localtime_r(&now, &local);
@@ -71,25 +68,19 @@ void PrintCatalogue(const Catalogue& catalogue) {
 }
 
 int Run(const std::string& drive) {
-  OfflineMachine machine(Environment());
-  Console console(machine);
-  const Drives drives(machine.EnvironmentStrings());
+  const Drives drives(Environment());
   Dos dos(drives);
   const DosFiles files(drives);
-  // Only the drive matters to the read; without a volume prompt it asks nothing.
-  Settings settings;
-  settings.driveLetter = drive;
-  settings.searchPattern = drive + ":\\*.*";
-  settings.volumePrompt = std::string(1, 'N');
-  FailureHandler failures(console, settings.driveLetter);
-  Catalogue catalogue;
+  ToolFailures failures;
   try {
-    ReadDrive(console, catalogue, settings, dos, files, failures);
-  } catch (const CommandAbandoned&) {
+    PrintCatalogue(ReadCatalogue(dos, files, drive, Today(), failures));
+  } catch (const NoDisk&) {
     std::fprintf(stderr, "quillmark-catalogue: no disk in drive %s\n", drive.c_str());
     return 1;
+  } catch (const Unreadable&) {
+    std::fprintf(stderr, "quillmark-catalogue: drive %s could not be read\n", drive.c_str());
+    return 1;
   }
-  PrintCatalogue(catalogue);
   return 0;
 }
 
@@ -99,11 +90,5 @@ int Run(const std::string& drive) {
 int main(int argc, char** argv) {
   std::string drive = argc > 1 && argv[1][0] != '\0' ? std::string(argv[1], 1) : "A";
   if (drive[0] >= 'a' && drive[0] <= 'z') drive[0] = static_cast<char>(drive[0] - 'a' + 'A');
-  try {
-    return quillmark::Run(drive);
-  } catch (const quillmark::ProgramEnd& end) {
-    // The handler's fatal report went to the unseen page; the reason is all that matters.
-    std::fprintf(stderr, "quillmark-catalogue: drive %s could not be read\n", drive.c_str());
-    return end.exitStatus;
-  }
+  return quillmark::Run(drive);
 }

@@ -12,6 +12,7 @@
 #include "platform/disk/host_tree.h"
 #include "support/golden.h"
 #include "support/scripted_machine.h"
+#include "ui/failure_handler.h"
 
 namespace quillmark {
 namespace {
@@ -41,6 +42,7 @@ class ReadDriveTest : public ::testing::Test {
     settings.driveLetter = "A";
     settings.searchPattern = "A:\\*.*";
     settings.volumePrompt = "N";
+    failures.Arm();
   }
 
   // Runs `script` in the scratch directory with the clock at the last day of 1993, so that
@@ -67,9 +69,6 @@ class ReadDriveTest : public ::testing::Test {
   Dos dos{drives};
   DosFiles files{drives};
 };
-
-constexpr char kBlank[] = "          ";
-constexpr char kMidnight[] = "12:00:00am";
 
 TEST_F(ReadDriveTest, ReadDrive_RootOfFilesOnlyCountsTheLabel) {
   MakeFloppy("-n FILES",
@@ -372,6 +371,7 @@ TEST_F(ReadDriveTest, ReadDrive_SaysItIsReadingBeforeTheProbe) {
   RowAtFirstTone watched;
   Console watchedConsole{watched};
   FailureHandler watchedFailures{watchedConsole, settings.driveLetter};
+  watchedFailures.Arm();
   watched.Keys("a");
   EXPECT_THROW(ReadDrive(watchedConsole, catalogue, settings, dos, files, watchedFailures),
                CommandAbandoned);
@@ -382,64 +382,6 @@ TEST_F(ReadDriveTest, ReadDrive_ADamagedDiskEndsTheProgram) {
   RunIn(root, "head -c 1474560 /dev/zero > disk.img");
   EXPECT_THROW(Read(), ProgramEnd);
   EXPECT_EQ(machine.RowText(1).substr(0, 27), "Error  72 found in line # 0");
-}
-
-TEST(FormatEntry, RewritesOneRow) {
-  struct Case {
-    FileEntry listed;
-    FileEntry formatted;
-    std::string volume;
-  };
-  const Case cases[] = {
-      {{"README.TXT  ", " 1-05-1992", " 1:05:08pm", " 1234", "_____A", ""},
-       {"README.TXT  ", " 1-05-1992", " 1:05:08pm", "   1234", "_____A", ""},
-       "OLD"},
-      {{"HUGE.ARC    ", " 1-05-1992", " 1:05:08pm", " 12345678", "R____A", ""},
-       {"HUGE.ARC    ", " 1-05-1992", " 1:05:08pm", " 12057K", "R____A", ""},
-       "OLD"},
-      {{"DOCS        ", "12-31-1993", "11:59:58pm", " 0", "_H__D_", ""},
-       {"DOCS        ", kBlank, "11:59:58pm", "  <DIR>", "_H__D_", ""},
-       "OLD"},
-      {{"LABELNAM.E12", "12-31-1993", "11:59:58pm", " 0", "___V_A", ""},
-       {"LABELNAM.E12", kBlank, "11:59:58pm", "  <VOL>", "___V_A", ""},
-       "LABELNAME12"},
-      {{"MY DISK     ", "12-31-1993", kMidnight, " 0", "___V__", ""},
-       {"MY DISK     ", kBlank, kMidnight, "  <VOL>", "___V__", ""},
-       "MY DISK"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.listed.name);
-    Catalogue catalogue;
-    catalogue.disk.volume = "OLD";
-    catalogue.row(2) = c.listed;
-    FormatEntry(catalogue, 2);
-    EXPECT_EQ(catalogue.row(2), c.formatted);
-    EXPECT_EQ(catalogue.disk.volume, c.volume);
-  }
-}
-
-TEST(SortCatalogue, OrdersByPaddedNameAsUnsignedBytes) {
-  Catalogue catalogue;
-  const char* names[] = {"README.TXT  ",
-                         "AB.TXT      ",
-                         "\x80"
-                         "CCENT     ",
-                         "AB          ",
-                         "README.TXT  ",
-                         "A.TXT       ",
-                         "_UNDER     ",
-                         "1FIRST      "};
-  for (const char* name : names) {
-    FileEntry& row = catalogue.entries[catalogue.count];
-    row.name = name;
-    row.comment = std::to_string(++catalogue.count);  // which row it was
-  }
-  SortCatalogue(catalogue);
-  std::string order;
-  for (int i = 1; i <= catalogue.count; ++i) order += catalogue.row(i).comment + " ";
-  // Digits, then A.TXT before AB before AB.TXT, equal names in their order, "_" after the
-  // capitals and the accented letter last.
-  EXPECT_EQ(order, "8 6 4 2 1 5 7 3 ");
 }
 
 }  // namespace
