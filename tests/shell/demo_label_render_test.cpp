@@ -43,6 +43,7 @@ class DemoLabelRender : public ::testing::Test {
     stockSettings.labelSize = stock;
     stockSettings.labelSizeText = std::to_string(stock);
     Catalogue copy = catalogue;  // the narrow stocks cut the disk comments in the catalogue
+    CutDiskCommentsToStock(copy.disk, stockSettings);
     const std::string stream =
         RenderLabelCopy(copy, stockSettings, CountLabels(copy, stockSettings));
     RenderOptions options;
