@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/file_list_view.h"
 #include "dos/drive_facts.h"
 #include "dos/list_directory.h"
 #include "platform/text/blanks.h"
@@ -15,7 +14,6 @@
 namespace quillmark {
 namespace {
 
-constexpr char kBlankDate[] = "          ";
 constexpr int kDiskNotReady = 71;
 
 // One sub-directory's listing at a time. The catalogue is filled in collection order and
@@ -122,27 +120,18 @@ Catalogue ReadCatalogue(Dos& dos, const DosFiles& files, const std::string& driv
   disk.freeBytes = space.freeBytes;
   disk.readDate = ReadDateText(today);
   disk.filesRead = catalogue.count;
-  for (int row = 1; row <= catalogue.count; ++row) FormatEntry(catalogue, row);
+  for (int row = 1; row <= catalogue.count; ++row) {
+    if (catalogue.row(row).IsVolumeLabel()) disk.volume = VolumeName(catalogue.row(row));
+  }
   SortCatalogue(catalogue);
   return catalogue;
 }
 
-void FormatEntry(Catalogue& catalogue, int row) {
-  FileEntry& entry = catalogue.row(row);
-  if (entry.IsDirectory()) {
-    entry.sizeText = "  <DIR>";
-    entry.date = kBlankDate;
-  } else {
-    entry.sizeText = SizeColumn(entry.sizeText);
-  }
-  if (entry.IsVolumeLabel()) {
-    // DOS shows an eleven-character label with a dot after its eighth character.
-    std::string volume = entry.name;
-    std::erase(volume, '.');
-    catalogue.disk.volume = Trimmed(volume);
-    entry.sizeText = "  <VOL>";
-    entry.date = kBlankDate;
-  }
+std::string VolumeName(const FileEntry& label) {
+  // DOS shows an eleven-character label with a dot after its eighth character.
+  std::string volume = label.name;
+  std::erase(volume, '.');
+  return Trimmed(volume);
 }
 
 void SortCatalogue(Catalogue& catalogue) {

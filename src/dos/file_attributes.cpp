@@ -1,13 +1,11 @@
 #include "dos/file_attributes.h"
 
-#include "dos/search_record.h"
-
 namespace quillmark {
 
 FileAttributesResult FileAttributes(Dos& dos, const std::string& fileName) {
   const std::optional<std::uint8_t> attributes = dos.GetFileAttributes(fileName + '\0');
   if (!attributes) return {};
-  return {AttributeLetters(*attributes & 63), true};
+  return {{static_cast<std::uint8_t>(*attributes & kDosAttributeBits)}, true};
 }
 
 }  // namespace quillmark

@@ -2,11 +2,12 @@
 #include <string>
 
 #include "platform/disk/dos.h"
+#include "platform/disk/dos_record.h"
 
 namespace quillmark {
 
 struct FileAttributesResult {
-  std::string letters;  // the six letters (RHSVDA, "_" for a clear bit); empty when absent
+  DosAttributes attributes;  // none when absent
   bool present = false;
 };
 

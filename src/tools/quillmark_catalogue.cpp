@@ -15,6 +15,7 @@
 #include "platform/disk/dos_files.h"
 #include "platform/disk/drives.h"
 #include "platform/machine/failure.h"
+#include "records/entry_texts.h"
 
 extern char** environ;
 
@@ -63,7 +64,8 @@ void PrintCatalogue(const Catalogue& catalogue) {
               disk.readDate.c_str(), disk.filesRead, disk.freeBytes, disk.totalBytes);
   for (int row = 1; row <= catalogue.count; ++row) {
     const FileEntry& entry = catalogue.row(row);
-    std::printf("%s  %s\n", FileListLine(entry).c_str(), entry.attributes.c_str());
+    std::printf("%s  %s\n", FileListLine(entry).c_str(),
+                AttributeLetters(entry.attributes).c_str());
   }
 }
 

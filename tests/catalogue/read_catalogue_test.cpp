@@ -15,9 +15,6 @@ namespace {
 
 using testing::RunIn;
 
-constexpr char kBlank[] = "          ";
-constexpr char kMidnight[] = "12:00:00am";
-
 // Lets every step run and records the failures it saw, skipping the failing steps.
 class RecordingGuard : public FailureGuard {
  public:
@@ -69,37 +66,15 @@ TEST(ReadCatalogue, ADriveWithoutADiskReachesTheGuard) {
   EXPECT_EQ(catalogue.disk.totalBytes, 0);
 }
 
-TEST(FormatEntry, RewritesOneRow) {
+TEST(VolumeName, TheLabelWithoutItsDot) {
   struct Case {
-    FileEntry listed;
-    FileEntry formatted;
-    std::string volume;
+    const char* label;
+    const char* volume;
   };
-  const Case cases[] = {
-      {{"README.TXT  ", " 1-05-1992", " 1:05:08pm", " 1234", "_____A", ""},
-       {"README.TXT  ", " 1-05-1992", " 1:05:08pm", "   1234", "_____A", ""},
-       "OLD"},
-      {{"HUGE.ARC    ", " 1-05-1992", " 1:05:08pm", " 12345678", "R____A", ""},
-       {"HUGE.ARC    ", " 1-05-1992", " 1:05:08pm", " 12057K", "R____A", ""},
-       "OLD"},
-      {{"DOCS        ", "12-31-1993", "11:59:58pm", " 0", "_H__D_", ""},
-       {"DOCS        ", kBlank, "11:59:58pm", "  <DIR>", "_H__D_", ""},
-       "OLD"},
-      {{"LABELNAM.E12", "12-31-1993", "11:59:58pm", " 0", "___V_A", ""},
-       {"LABELNAM.E12", kBlank, "11:59:58pm", "  <VOL>", "___V_A", ""},
-       "LABELNAME12"},
-      {{"MY DISK     ", "12-31-1993", kMidnight, " 0", "___V__", ""},
-       {"MY DISK     ", kBlank, kMidnight, "  <VOL>", "___V__", ""},
-       "MY DISK"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.listed.name);
-    Catalogue catalogue;
-    catalogue.disk.volume = "OLD";
-    catalogue.row(2) = c.listed;
-    FormatEntry(catalogue, 2);
-    EXPECT_EQ(catalogue.row(2), c.formatted);
-    EXPECT_EQ(catalogue.disk.volume, c.volume);
+  for (const Case& c : {Case{"LABELNAM.E12", "LABELNAME12"}, Case{"MY DISK     ", "MY DISK"},
+                        Case{"QUILLTES.T  ", "QUILLTEST"}, Case{"  ODD.      ", "ODD"}}) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(VolumeName({c.label, {}, 0, {kDosVolumeLabel}, ""}), c.volume);
   }
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/disk/host_tree.h"
+#include "records/entry_texts.h"
+#include "support/dos_stamp.h"
 #include "support/golden.h"
 #include "support/scripted_machine.h"
 #include "ui/failure_handler.h"
@@ -26,7 +28,8 @@ std::string Rows(const Catalogue& catalogue) {
   std::string text;
   for (int i = 1; i <= catalogue.count; ++i) {
     const FileEntry& r = catalogue.row(i);
-    text += r.name + "|" + r.sizeText + "|" + r.date + "|" + r.time + "|" + r.attributes + "\n";
+    text += r.name + "|" + SizeColumn(r) + "|" + DateColumn(r) + "|" + TimeColumn(r) + "|" +
+            AttributeLetters(r.attributes) + "\n";
   }
   return text;
 }
@@ -332,7 +335,8 @@ TEST_F(ReadDriveTest, ReadDrive_NoLimitOnDirectoriesOrEntriesPerDirectory) {
 }
 
 void FillAsARead(Catalogue& catalogue) {
-  catalogue.row(1) = {"OLD.TXT     ", " 1-05-1992", " 1:05:08pm", "   1234", "_____A", "kept?"};
+  catalogue.row(1) = {
+      "OLD.TXT     ", testing::Stamp(1992, 1, 5, 13, 5, 8), 1234, {kDosArchive}, "kept?"};
   catalogue.count = 1;
   catalogue.disk = {"OLD", "01/05/1992", 1457664, 1000, 1, {"first", "", "", "", "last"}};
 }

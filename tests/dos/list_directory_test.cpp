@@ -8,6 +8,7 @@
 #include "dos/drive_facts.h"
 #include "dos/file_attributes.h"
 #include "platform/disk/host_tree.h"
+#include "records/entry_texts.h"
 #include "support/golden.h"
 
 namespace quillmark {
@@ -42,7 +43,8 @@ class HostDiskTest : public ::testing::Test {
 std::string Rows(const std::vector<FileEntry>& rows) {
   std::string text;
   for (const FileEntry& r : rows) {
-    text += r.name + "|" + r.date + "|" + r.time + "|" + r.sizeText + "|" + r.attributes + "\n";
+    text += r.name + "|" + DateText(r.stamp.date) + "|" + TimeText(r.stamp.time) + "| " +
+            std::to_string(r.size) + "|" + AttributeLetters(r.attributes) + "\n";
   }
   return text;
 }
@@ -70,7 +72,7 @@ TEST_F(HostDiskTest, DirectoriesOnlyWithMask16AndDotEntriesFirst) {
 
 TEST_F(HostDiskTest, AFileWithAttributeZeroPassesOnlyMask63) {
   testing::RunIn(root_, "setfattr -n user.DOSATTRIB -v '\"0x0\"' plain.txt");
-  EXPECT_EQ(List("D:\\PLAIN.TXT", 63).at(0).attributes, "______");
+  EXPECT_EQ(List("D:\\PLAIN.TXT", 63).at(0).attributes, DosAttributes{});
   EXPECT_TRUE(List("D:\\PLAIN.TXT", 16).empty());
   EXPECT_TRUE(List("D:\\PLAIN.TXT", 32).empty());
 }
@@ -78,8 +80,8 @@ TEST_F(HostDiskTest, AFileWithAttributeZeroPassesOnlyMask63) {
 TEST_F(HostDiskTest, UpperCasedPathsFindMixedCaseHostNames) {
   const std::vector<FileEntry> rows = List("D:\\SUB\\INNER.TXT", 63);
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].sizeText, " 4");
-  EXPECT_EQ(FileAttributes(dos_, "D:\\SUB\\INNER.TXT").letters, "_____A");
+  EXPECT_EQ(rows[0].size, 4u);
+  EXPECT_EQ(FileAttributes(dos_, "D:\\SUB\\INNER.TXT").attributes, DosAttributes{kDosArchive});
 }
 
 TEST_F(HostDiskTest, ListingStopsAtTheLastRow) {
@@ -106,7 +108,7 @@ TEST_F(HostDiskTest, FileAttributesTellsPresence) {
     SCOPED_TRACE(c.path);
     const FileAttributesResult result = FileAttributes(dos_, c.path);
     EXPECT_EQ(result.present, c.present);
-    EXPECT_EQ(result.letters, c.letters);
+    EXPECT_EQ(result.present ? AttributeLetters(result.attributes) : "", c.letters);
   }
 }
 
@@ -133,14 +135,14 @@ TEST(ListDirectoryOnFat, TheLabelAloneAndALowerCasedSubDirectory) {
   std::vector<FileEntry> rows(5);
   ASSERT_EQ(ListDirectory(dos, "A:\\*.*", rows, 63), 1);
   EXPECT_EQ(rows[0].name, "LABELNAM.E12");
-  EXPECT_EQ(rows[0].attributes, "___V__");
+  EXPECT_EQ(rows[0].attributes, DosAttributes{kDosVolumeLabel});
   EXPECT_EQ(ListDirectory(dos, "A:\\*.*", rows, 16), 0);
 
   ASSERT_EQ(ListDirectory(dos, "b:\\sub\\*.*", rows, 63), 3);
   EXPECT_EQ(rows[0].name, ".           ");
   EXPECT_EQ(rows[1].name, "..          ");
   EXPECT_EQ(rows[2].name, "FILE.TXT    ");
-  EXPECT_EQ(rows[2].sizeText, " 5");
+  EXPECT_EQ(rows[2].size, 5u);
   EXPECT_TRUE(FileAttributes(dos, "b:\\sub\\file.txt").present);
   EXPECT_FALSE(FileAttributes(dos, "B:\\SUB\\NONE.TXT").present);
   EXPECT_FALSE(FileAttributes(dos, "A:\\LABELNAM.E12").present) << "the label is no file";
@@ -161,7 +163,7 @@ TEST(ListDirectoryOnFat, ASizeOfTwoGigabytesOrMoreReadsAsItsByteCount) {
   std::vector<FileEntry> rows(5);
   ASSERT_EQ(ListDirectory(dos, "A:\\*.*", rows, 63), 1);
   EXPECT_EQ(rows[0].name, "BIG.ISO     ");
-  EXPECT_EQ(rows[0].sizeText, " 3000000000");
+  EXPECT_EQ(rows[0].size, 3000000000u);
 }
 
 }  // namespace
