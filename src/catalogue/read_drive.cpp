@@ -39,7 +39,7 @@ void ReadDrive(Console& console, Catalogue& catalogue, const Settings& settings,
   catalogue = ReadCatalogue(dos, files, settings.driveLetter, console.machine().Today(), failures);
   catalogue.disk.diskComments = std::move(diskComments);
 
-  if (settings.volumePrompt == "Y") AskVolumeName(console, catalogue.disk);
+  if (settings.volumePrompt) AskVolumeName(console, catalogue.disk);
   // The rows are sorted by now; the screen says so where the read has always said it.
   PrintAt(console, 12, 0, 4, 7, "  - Sorting -  ");
 }

@@ -44,7 +44,7 @@ class ReadDriveTest : public ::testing::Test {
     ::setenv("MTOOLS_SKIP_CHECK", "1", 1);
     settings.driveLetter = "A";
     settings.searchPattern = "A:\\*.*";
-    settings.volumePrompt = "N";
+    settings.volumePrompt = false;
     failures.Arm();
   }
 
@@ -216,7 +216,7 @@ TEST_F(ReadDriveTest, ReadDrive_AsksForTheVolumeName) {
        "games\r",
        "GAMES"},
   };
-  settings.volumePrompt = "Y";
+  settings.volumePrompt = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RunIn(root, "rm -f disk.img");
@@ -232,12 +232,6 @@ TEST_F(ReadDriveTest, ReadDrive_AsksForTheVolumeName) {
   machine = ScriptedMachine();
   EXPECT_THROW(Read(), ScriptExhausted);
   testing::ExpectGolden("catalogue/read_drive_volume_prompt.txt", machine.ScreenText());
-
-  // Only a prompt setting of exactly "Y" asks.
-  settings.volumePrompt = "y";
-  machine = ScriptedMachine();
-  Read();
-  EXPECT_EQ(catalogue.disk.volume, "MYDISK");
 }
 
 // The rows dropped are those collected last: the rest of BIG and all of LATER, or the
