@@ -112,12 +112,11 @@ TEST_F(HostDiskTest, FileAttributesTellsPresence) {
   }
 }
 
-TEST_F(HostDiskTest, DiskSpaceIsPositiveAndBelowTwoGigabytes) {
+TEST_F(HostDiskTest, DiskSpaceIsPositiveAndInWholeClusters) {
   const DiskBytes space = DiskSpace(dos_, "d");
   EXPECT_GT(space.totalBytes, 0);
   EXPECT_GE(space.freeBytes, 0);
   EXPECT_LE(space.freeBytes, space.totalBytes);
-  EXPECT_LT(std::int64_t{space.totalBytes}, std::int64_t{1} << 31);
   const DiskClusters clusters = DiskFreeClusters(dos_, "D:");
   EXPECT_EQ(clusters.bytesPerSector, 512);
   EXPECT_EQ(space.totalBytes, clusters.totalClusters * clusters.sectorsPerCluster * 512);
@@ -146,6 +145,24 @@ TEST(ListDirectoryOnFat, TheLabelAloneAndALowerCasedSubDirectory) {
   EXPECT_TRUE(FileAttributes(dos, "b:\\sub\\file.txt").present);
   EXPECT_FALSE(FileAttributes(dos, "B:\\SUB\\NONE.TXT").present);
   EXPECT_FALSE(FileAttributes(dos, "A:\\LABELNAM.E12").present) << "the label is no file";
+}
+
+// A volume of more than 2 GB reports what DOS could: 65535 clusters of 64 sectors of 512
+// bytes, just under 2 GB, for both its size and its free space, which an int32 still holds.
+TEST(ListDirectoryOnFat, AVolumeOverTwoGigabytesMeasuresJustUnderTwo) {
+  const std::string dir = testing::TestDirectory();
+  testing::RunIn(dir, "truncate -s 3G big.img && mkfs.fat -F 32 big.img >/dev/null");
+  const Drives drives({"QM4_A=" + dir + "/big.img"});
+  Dos dos(drives);
+  const DiskClusters clusters = DiskFreeClusters(dos, "A");
+  EXPECT_EQ(clusters.totalClusters, 65535);
+  EXPECT_EQ(clusters.freeClusters, 65535);
+  EXPECT_EQ(clusters.sectorsPerCluster, 64);
+  EXPECT_EQ(clusters.bytesPerSector, 512);
+  const DiskBytes space = DiskSpace(dos, "A");
+  constexpr std::int32_t kLargest = 65535 * 64 * 512;  // 2,147,450,880
+  EXPECT_EQ(space.totalBytes, kLargest);
+  EXPECT_EQ(space.freeBytes, kLargest);
 }
 
 // DOS's size field is an unsigned double word: FAT32 holds files of 2 GB to 4 GB, whose top
