@@ -121,7 +121,10 @@ Catalogue ReadCatalogue(Dos& dos, const DosFiles& files, const std::string& driv
   disk.readDate = ReadDateText(today);
   disk.filesRead = catalogue.count;
   for (int row = 1; row <= catalogue.count; ++row) {
-    if (catalogue.row(row).IsVolumeLabel()) disk.volume = VolumeName(catalogue.row(row));
+    FileEntry& entry = catalogue.row(row);
+    // The catalogue keeps no date for directories and the label: none is shown or printed.
+    if (entry.IsDirectory() || entry.IsVolumeLabel()) entry.date.reset();
+    if (entry.IsVolumeLabel()) disk.volume = VolumeName(entry);
   }
   SortCatalogue(catalogue);
   return catalogue;

@@ -22,7 +22,8 @@ int ListDirectory(Dos& dos, const std::string& pattern, std::span<FileEntry> row
     if (Passes(entry.attributes, mask)) {
       FileEntry& row = rows[found++];
       row.name = entry.name;
-      row.stamp = entry.stamp;
+      row.date = entry.stamp.date;
+      row.time = entry.stamp.time;
       row.size = entry.size;
       row.attributes = entry.attributes;
     }

@@ -16,7 +16,7 @@ constexpr int kDirectoriesOnly = kDosDirectory;
 // rows[1], ... in directory order, and returns how many rows were written. An entry passes
 // when its attribute byte shares a bit with mask, or when it is a plain file (attribute 0)
 // and mask is 63. Each row gets the 12-character name, the date and time, the size and the
-// attributes; its comment is left alone.
+// attributes, all as listed; its comment is left alone.
 // Entries past the last row are not listed. A pattern DOS cannot search gives no rows.
 int ListDirectory(Dos& dos, const std::string& pattern, std::span<FileEntry> rows, int mask);
 

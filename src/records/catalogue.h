@@ -1,9 +1,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
-#include "platform/disk/dos_date.h"
 #include "platform/disk/dos_record.h"
 
 namespace quillmark {
@@ -11,9 +11,10 @@ namespace quillmark {
 // One catalogue row: the entry as DOS reported it, and the comment the user gave it. Its
 // texts on a screen or a label come from records/entry_texts.h.
 struct FileEntry {
-  std::string name;        // 12: 8.3 name with the dot, padded with blanks; empty in an empty row
-  DosStamp stamp;          // the entry's date and time words
-  std::uint32_t size = 0;  // bytes, counted unsigned as DOS counts them
+  std::string name;  // 12: 8.3 name with the dot, padded with blanks; empty in an empty row
+  std::optional<std::uint16_t> date;  // the DOS date word; none for a catalogued directory or label
+  std::uint16_t time = 0;             // the DOS time word
+  std::uint32_t size = 0;             // bytes, counted unsigned as DOS counts them
   DosAttributes attributes;
   std::string comment;  // 0-38
 

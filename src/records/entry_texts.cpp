@@ -71,12 +71,11 @@ std::string SizeColumn(const FileEntry& row) {
 }
 
 std::string DateColumn(const FileEntry& row) {
-  if (row.IsDirectory() || row.IsVolumeLabel()) return std::string(10, ' ');
-  return DateText(row.stamp.date);
+  return row.date ? DateText(*row.date) : std::string(10, ' ');
 }
 
 std::string TimeColumn(const FileEntry& row) {
-  return TimeText(row.stamp.time);
+  return TimeText(row.time);
 }
 
 }  // namespace quillmark

@@ -29,7 +29,7 @@ std::string SizeText(std::uint32_t bytes);
 // its size (see SizeText).
 std::string SizeColumn(const FileEntry& row);
 
-// A row's 10-column date: blank for a directory and the volume label.
+// A row's 10-column date: blank for a row without one.
 std::string DateColumn(const FileEntry& row);
 
 // A row's 10-column time.

@@ -20,7 +20,8 @@ Catalogue FiveFiles() {
   for (int i = 1; i <= 5; ++i) {
     const bool directory = i == 2;
     catalogue.row(i) = {names[i - 1],
-                        testing::Stamp(1992, 1, 5, 13, 5, 8),
+                        testing::DosDate(1992, 1, 5),
+                        testing::DosTime(13, 5, 8),
                         directory ? 0u : 1234u,
                         {directory ? kDosDirectory : kDosArchive},
                         "old " + std::to_string(i)};

@@ -12,7 +12,8 @@ namespace quillmark {
 namespace {
 
 FileEntry Row(const char* name, std::uint32_t size, std::uint8_t attributes) {
-  return {name, testing::Stamp(1992, 1, 5, 13, 5, 8), size, {attributes}, "a comment"};
+  return {name,       testing::DosDate(1992, 1, 5), testing::DosTime(13, 5, 8), size, {attributes},
+          "a comment"};
 }
 
 TEST(FileListLine, LaysOutNameSizeDateAndTime) {
@@ -22,8 +23,8 @@ TEST(FileListLine, LaysOutNameSizeDateAndTime) {
   };
   const Case cases[] = {
       {Row("README.TXT  ", 1234, kDosArchive), "README.TXT       1234   1-05-1992   1:05:08pm"},
-      {Row("DOCS        ", 0, kDosDirectory), "DOCS            <DIR>               1:05:08pm"},
-      {Row("LABELNAM.E12", 0, kDosVolumeLabel), "LABELNAM.E12    <VOL>               1:05:08pm"},
+      {Row("DOCS        ", 0, kDosDirectory), "DOCS            <DIR>   1-05-1992   1:05:08pm"},
+      {Row("LABELNAM.E12", 0, kDosVolumeLabel), "LABELNAM.E12    <VOL>   1-05-1992   1:05:08pm"},
       {Row("HUGE.ARC    ", 12345678, kDosReadOnly | kDosArchive),
        "HUGE.ARC       12057K   1-05-1992   1:05:08pm"},
   };
@@ -33,6 +34,13 @@ TEST(FileListLine, LaysOutNameSizeDateAndTime) {
     EXPECT_EQ(line, c.line);
     EXPECT_EQ(line.size(), 45u);
   }
+}
+
+// A catalogued directory keeps no date; the line keeps its columns.
+TEST(FileListLine, ARowWithoutADateShowsBlanks) {
+  FileEntry row = Row("DOCS        ", 0, kDosDirectory);
+  row.date.reset();
+  EXPECT_EQ(FileListLine(row), "DOCS            <DIR>               1:05:08pm");
 }
 
 struct FileListViewTest : ::testing::Test {

@@ -36,20 +36,27 @@ TEST(ReadCatalogue, ReadsAnImageWithoutAScreen) {
   const std::string root = testing::TestDirectory();
   RunIn(root,
         "mkfs.fat -C disk.img -n PURE 1440 >/dev/null && printf 12 > b && "
-        "mcopy -m -i disk.img b ::/ZED.TXT && mcopy -m -i disk.img b ::/ALPHA.TXT");
+        "mcopy -m -i disk.img b ::/ZED.TXT && mcopy -m -i disk.img b ::/ALPHA.TXT && "
+        "mmd -i disk.img ::/DOCS");
   const Drives drives({"QM4_A=" + root + "/disk.img"});
   Dos dos(drives);
   const DosFiles files(drives);
   RecordingGuard guard;
   const Catalogue catalogue = ReadCatalogue(dos, files, "A", {1993, 4, 12}, guard);
   EXPECT_EQ(guard.numbers, std::vector<int>{53});  // the probe file, which proves a disk
-  ASSERT_EQ(catalogue.count, 3);
+  ASSERT_EQ(catalogue.count, 4);
   EXPECT_EQ(catalogue.row(1).name, "ALPHA.TXT   ");
-  EXPECT_EQ(catalogue.row(2).name, "PURE        ");
-  EXPECT_EQ(catalogue.row(3).name, "ZED.TXT     ");
+  EXPECT_EQ(catalogue.row(2).name, "DOCS        ");
+  EXPECT_EQ(catalogue.row(3).name, "PURE        ");
+  EXPECT_EQ(catalogue.row(4).name, "ZED.TXT     ");
+  // Files keep their dates; the directory and the label keep none.
+  EXPECT_TRUE(catalogue.row(1).date.has_value());
+  EXPECT_FALSE(catalogue.row(2).date.has_value());
+  EXPECT_FALSE(catalogue.row(3).date.has_value());
+  EXPECT_TRUE(catalogue.row(4).date.has_value());
   EXPECT_EQ(catalogue.disk.volume, "PURE");
   EXPECT_EQ(catalogue.disk.readDate, "04/12/1993");
-  EXPECT_EQ(catalogue.disk.filesRead, 3);
+  EXPECT_EQ(catalogue.disk.filesRead, 4);
   EXPECT_GT(catalogue.disk.totalBytes, 0);
 }
 
@@ -74,7 +81,7 @@ TEST(VolumeName, TheLabelWithoutItsDot) {
   for (const Case& c : {Case{"LABELNAM.E12", "LABELNAME12"}, Case{"MY DISK     ", "MY DISK"},
                         Case{"QUILLTES.T  ", "QUILLTEST"}, Case{"  ODD.      ", "ODD"}}) {
     SCOPED_TRACE(c.label);
-    EXPECT_EQ(VolumeName({c.label, {}, 0, {kDosVolumeLabel}, ""}), c.volume);
+    EXPECT_EQ(VolumeName({c.label, std::nullopt, 0, 0, {kDosVolumeLabel}, ""}), c.volume);
   }
 }
 

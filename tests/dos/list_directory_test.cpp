@@ -43,8 +43,8 @@ class HostDiskTest : public ::testing::Test {
 std::string Rows(const std::vector<FileEntry>& rows) {
   std::string text;
   for (const FileEntry& r : rows) {
-    text += r.name + "|" + DateText(r.stamp.date) + "|" + TimeText(r.stamp.time) + "| " +
-            std::to_string(r.size) + "|" + AttributeLetters(r.attributes) + "\n";
+    text += r.name + "|" + DateColumn(r) + "|" + TimeColumn(r) + "| " + std::to_string(r.size) +
+            "|" + AttributeLetters(r.attributes) + "\n";
   }
   return text;
 }

@@ -32,13 +32,13 @@ inline Settings LabelSettings(int labelSize, int labelFormat) {
   return settings;
 }
 
-inline FileEntry File(const char* name, DosStamp stamp, std::uint32_t size,
+inline FileEntry File(const char* name, std::uint16_t date, std::uint16_t time, std::uint32_t size,
                       const char* comment = "") {
-  return {name, stamp, size, {kDosArchive}, comment};
+  return {name, date, time, size, {kDosArchive}, comment};
 }
 
 inline FileEntry Directory(const char* name) {
-  return {name, Stamp(1993, 12, 31), 0, {kDosDirectory}, ""};
+  return {name, std::nullopt, 0, 0, {kDosDirectory}, ""};  // as read: no date kept
 }
 
 // A read disk of twenty rows in name order: directories, the volume label, sizes from 0 to
@@ -46,27 +46,28 @@ inline FileEntry Directory(const char* name) {
 inline Catalogue LabelCatalogue() {
   Catalogue catalogue;
   const FileEntry rows[] = {
-      File("AUTOEXEC.BAT", Stamp(1992, 1, 5, 13, 5, 8), 312, "Start-up commands"),
-      {"BACKUP_1.992", Stamp(1993, 12, 31), 0, {kDosVolumeLabel}, ""},
-      File("CONFIG.SYS  ", Stamp(1993, 12, 31, 23, 59, 58), 128),
+      File("AUTOEXEC.BAT", DosDate(1992, 1, 5), DosTime(13, 5, 8), 312, "Start-up commands"),
+      {"BACKUP_1.992", std::nullopt, 0, 0, {kDosVolumeLabel}, ""},
+      File("CONFIG.SYS  ", DosDate(1993, 12, 31), DosTime(23, 59, 58), 128),
       Directory("DOCS        "),
-      File("EMPTY.DAT   ", Stamp(1994, 3, 14, 9, 26, 54), 0, "Zero bytes on purpose"),
+      File("EMPTY.DAT   ", DosDate(1994, 3, 14), DosTime(9, 26, 54), 0, "Zero bytes on purpose"),
       Directory("GAMES       "),
-      File("HUGE.ARC    ", Stamp(1995, 7, 4, 0, 0, 0), 12345678, "More than seven digits"),
-      File("LETTER.DOC  ", Stamp(1990, 10, 10, 8, 15, 0), 23456),
-      File("MANUAL.TXT  ", Stamp(1992, 2, 29, 16, 44, 44), 1457664, "The whole manual"),
-      File("NOTES.TXT   ", Stamp(1993, 6, 1, 12, 30, 0), 1234,
+      File("HUGE.ARC    ", DosDate(1995, 7, 4), DosTime(0, 0, 0), 12345678,
+           "More than seven digits"),
+      File("LETTER.DOC  ", DosDate(1990, 10, 10), DosTime(8, 15, 0), 23456),
+      File("MANUAL.TXT  ", DosDate(1992, 2, 29), DosTime(16, 44, 44), 1457664, "The whole manual"),
+      File("NOTES.TXT   ", DosDate(1993, 6, 1), DosTime(12, 30, 0), 1234,
            "A comment of thirty-eight characters.."),
-      File("PROGRAM.EXE ", Stamp(1991, 11, 11, 3, 33, 32), 123456),
-      File("README.1ST  ", Stamp(1999, 9, 9, 21, 9, 8), 4096, "Read me first"),
-      File("REPORT.WK1  ", Stamp(1994, 4, 15, 17, 0, 0), 65535),
-      File("SETUP.COM   ", Stamp(1980, 1, 1, 0, 0, 0), 1),
+      File("PROGRAM.EXE ", DosDate(1991, 11, 11), DosTime(3, 33, 32), 123456),
+      File("README.1ST  ", DosDate(1999, 9, 9), DosTime(21, 9, 8), 4096, "Read me first"),
+      File("REPORT.WK1  ", DosDate(1994, 4, 15), DosTime(17, 0, 0), 65535),
+      File("SETUP.COM   ", DosDate(1980, 1, 1), DosTime(0, 0, 0), 1),
       Directory("SOURCE      "),
       Directory("TOOLS       "),
-      File("UTIL.ZIP    ", Stamp(1998, 8, 8, 8, 8, 8), 9999999, "Utilities"),
-      File("VERYLONG.NAM", Stamp(2007, 12, 25, 19, 7, 6), 77777),
-      File("XTREE.EXE   ", Stamp(1995, 5, 5, 5, 5, 4), 234567, "File manager"),
-      File("ZZ.ZZ       ", Stamp(2003, 1, 2, 1, 2, 2), 99),
+      File("UTIL.ZIP    ", DosDate(1998, 8, 8), DosTime(8, 8, 8), 9999999, "Utilities"),
+      File("VERYLONG.NAM", DosDate(2007, 12, 25), DosTime(19, 7, 6), 77777),
+      File("XTREE.EXE   ", DosDate(1995, 5, 5), DosTime(5, 5, 4), 234567, "File manager"),
+      File("ZZ.ZZ       ", DosDate(2003, 1, 2), DosTime(1, 2, 2), 99),
   };
   for (const FileEntry& row : rows) catalogue.entries[catalogue.count++] = row;
   catalogue.disk.volume = "BACKUP_1992";

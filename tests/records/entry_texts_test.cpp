@@ -72,22 +72,26 @@ TEST(SizeText, FitsEverySizeIntoSevenColumns) {
   }
 }
 
-TEST(EntryColumns, DirectoriesAndTheLabelShowNoDateAndNoSize) {
+TEST(EntryColumns, DirectoriesAndTheLabelShowNoSize) {
   struct Case {
     std::uint8_t attributes;
     const char* size;
-    const char* date;
   };
-  for (const Case& c : {Case{0x20, "   1234", " 1-05-1992"}, Case{0x21, "   1234", " 1-05-1992"},
-                        Case{0x10, "  <DIR>", "          "}, Case{0x08, "  <VOL>", "          "},
-                        Case{0x18, "  <VOL>", "          "}}) {
+  for (const Case& c : {Case{0x20, "   1234"}, Case{0x21, "   1234"}, Case{0x10, "  <DIR>"},
+                        Case{0x08, "  <VOL>"}, Case{0x18, "  <VOL>"}}) {
     SCOPED_TRACE(AttributeLetters({c.attributes}));
-    const FileEntry row{
-        "NAME.TXT    ", testing::Stamp(1992, 1, 5, 13, 5, 8), 1234, {c.attributes}, ""};
+    const FileEntry row{"NAME.TXT    ", DosDate(1992, 1, 5), DosTime(13, 5, 8),
+                        1234,           {c.attributes},      ""};
     EXPECT_EQ(SizeColumn(row), c.size);
-    EXPECT_EQ(DateColumn(row), c.date);
+    EXPECT_EQ(DateColumn(row), " 1-05-1992");
     EXPECT_EQ(TimeColumn(row), " 1:05:08pm");
   }
+}
+
+TEST(EntryColumns, ARowWithoutADateShowsBlanks) {
+  const FileEntry row{"DOCS        ", std::nullopt, DosTime(13, 5, 8), 0, {kDosDirectory}, ""};
+  EXPECT_EQ(DateColumn(row), "          ");
+  EXPECT_EQ(TimeColumn(row), " 1:05:08pm");
 }
 
 }  // namespace
