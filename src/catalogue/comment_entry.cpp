@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/text/blanks.h"
+#include "records/entry_texts.h"
 #include "ui/edit_field.h"
 #include "ui/window.h"
 
@@ -14,7 +15,7 @@ constexpr int kCommentWidth = 38;
 // The window title names the file and its size, the size's leading blanks kept so that it
 // stays right-aligned.
 std::string CommentTitle(const FileEntry& row) {
-  return WithoutTrailingBlanks(row.name) + "  " + WithoutTrailingBlanks(row.sizeText) + "  *=Abort";
+  return WithoutTrailingBlanks(row.name) + "  " + SizeColumn(row) + "  *=Abort";
 }
 
 // The small stocks print narrower comment lines.

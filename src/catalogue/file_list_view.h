@@ -1,7 +1,6 @@
 #pragma once
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "records/catalogue.h"
@@ -11,14 +10,8 @@
 
 namespace quillmark {
 
-// A size text in the 7 columns of the size field: its blanks trimmed, right-aligned. A size of
-// more than 7 digits is written in kilobytes of 1024 bytes, rounded up, with a K (12,345,678
-// bytes read " 12057K"), or in megabytes with an M where even that needs more than 7 columns;
-// any other text longer than 7 keeps its last 7 characters.
-std::string SizeColumn(std::string_view sizeText);
-
-// The 45-character list line of a row: name, size column ("  <DIR>" for a directory,
-// "  <VOL>" for the volume label), date and time, two blanks apart.
+// The 45-character list line of a row: name, size, date and time columns (see
+// records/entry_texts.h), two blanks apart.
 std::string FileListLine(const FileEntry& row);
 
 // Lists the rows of table from the first up to the first one with an empty name in a pick

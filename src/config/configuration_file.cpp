@@ -20,6 +20,10 @@ int InRangeOrFirst(int value, int last) {
 
 }  // namespace
 
+bool VolumePromptAsks(std::string_view text) {
+  return text == "Y";
+}
+
 Settings ParseConfiguration(std::string_view fileBytes, const Settings& previous) {
   Settings settings = previous;
   ConfigItemReader file(fileBytes);
@@ -27,12 +31,13 @@ Settings ParseConfiguration(std::string_view fileBytes, const Settings& previous
   const double versionNumber = NumericValue(version);
   // The oldest files have no version and no volume prompt line: they begin with the drive.
   if (versionNumber > 0) {
-    settings.volumePrompt = file.ReadItem();
+    settings.volumePromptText = file.ReadItem();
     settings.driveLetter = file.ReadItem();
   } else {
     settings.driveLetter = version;
-    settings.volumePrompt = std::string(kOldestVolumePrompt);
+    settings.volumePromptText = std::string(kOldestVolumePrompt);
   }
+  settings.volumePrompt = VolumePromptAsks(settings.volumePromptText);
   settings.searchPattern = settings.driveLetter + ":\\*.*";
   settings.labelFormatText = file.ReadItem();
   settings.labelFormat = InRangeOrFirst(WholeNumber(settings.labelFormatText), 4);
@@ -56,7 +61,7 @@ Settings ParseConfiguration(std::string_view fileBytes, const Settings& previous
 std::string ConfigurationText(const Settings& settings) {
   std::string text = std::string(kVersion) + kLineEnd;
   for (const std::string* value :
-       {&settings.volumePrompt, &settings.driveLetter, &settings.labelFormatText,
+       {&settings.volumePromptText, &settings.driveLetter, &settings.labelFormatText,
         &settings.labelSizeText, &settings.printerPortText}) {
     text += *value + kLineEnd;
   }

@@ -14,6 +14,9 @@ namespace quillmark {
 // ends before the RESET code.
 Settings ParseConfiguration(std::string_view fileBytes, const Settings& previous);
 
+// Whether a volume-prompt text asks for the volume name: only an exact "Y" does.
+bool VolumePromptAsks(std::string_view text);
+
 // The 17 lines of a configuration file for the text fields of `settings`, each ending in CR LF.
 std::string ConfigurationText(const Settings& settings);
 

@@ -67,7 +67,7 @@ constexpr ChoiceField kChoiceFields[] = {
     {3, 12, "DRIVE (A/B):       ", &Settings::driveLetter, true, DriveAccepted, nullptr},
     {4, 12, "LABEL FORMAT (1-4):", &Settings::labelFormatText, false, FormatAccepted, &kFormatHint},
     {5, 12, "LABEL SIZE (1-6):  ", &Settings::labelSizeText, false, SizeAccepted, &kSizeHint},
-    {3, 41, "PROMPT FOR VOLUME (Y/N):", &Settings::volumePrompt, true, YesNoAccepted, nullptr},
+    {3, 41, "PROMPT FOR VOLUME (Y/N):", &Settings::volumePromptText, true, YesNoAccepted, nullptr},
     {4, 41, "PRINTER PORT (1-2):     ", &Settings::printerPortText, false, PortAccepted, nullptr},
 };
 
@@ -145,6 +145,7 @@ void EditConfiguration(Console& console, Dos& dos, const DosFiles& files, Settin
   DrawDivider(console, {6, 10, 6, 70}, FrameStyle::DoubleHorizontal, Orientation::Horizontal,
               {kYellow, kBlue});
   for (const ChoiceField& field : kChoiceFields) EditChoice(console, settings, field);
+  settings.volumePrompt = VolumePromptAsks(settings.volumePromptText);
   settings.tagline = EditField(console, 7, kFieldColumn, -kLongWidth, {kYellow, kBlue},
                                "      TAGLINE:", settings.tagline);
   ClearHintRows(console);

@@ -1,14 +1,13 @@
 #include "dos/list_directory.h"
 
-#include <cstdint>
-
 #include "dos/search_record.h"
 
 namespace quillmark {
 namespace {
 
-bool Passes(int attribute, int mask) {
-  return (attribute & mask & 63) != 0 || (attribute == 0 && mask == kEveryEntry);
+bool Passes(DosAttributes attributes, int mask) {
+  return (attributes.bits & mask & kDosAttributeBits) != 0 ||
+         (attributes.bits == 0 && mask == kEveryEntry);
 }
 
 }  // namespace
@@ -19,16 +18,14 @@ int ListDirectory(Dos& dos, const std::string& pattern, std::span<FileEntry> row
   // DOS is always asked for every kind of entry; the mask only filters what comes back.
   int failed = FindFirst(dos, pattern, record, kEveryEntry);
   while (failed == 0 && static_cast<std::size_t>(found) < rows.size()) {
-    const int attribute = static_cast<std::uint8_t>(record[21]);
-    if (Passes(attribute, mask)) {
-      const DirEntry entry = ParseSearchRecord(record);
+    const DirEntry entry = ParseSearchRecord(record);
+    if (Passes(entry.attributes, mask)) {
       FileEntry& row = rows[found++];
       row.name = entry.name;
-      row.date = entry.date;
-      row.time = entry.time;
-      // DOS counts sizes unsigned: a FAT32 file of 2 GB or more has the top bit set.
-      row.sizeText = " " + std::to_string(static_cast<std::uint32_t>(entry.size));
-      row.attributes = AttributeLetters(attribute);
+      row.date = entry.stamp.date;
+      row.time = entry.stamp.time;
+      row.size = entry.size;
+      row.attributes = entry.attributes;
     }
     failed = FindNext(dos, pattern, record, kEveryEntry);
   }

@@ -3,20 +3,20 @@
 #include <string>
 
 #include "platform/disk/dos.h"
+#include "platform/disk/dos_record.h"
 #include "records/catalogue.h"
 
 namespace quillmark {
 
 // The masks callers pass to ListDirectory.
-constexpr int kEveryEntry = 63;
-constexpr int kDirectoriesOnly = 16;
+constexpr int kEveryEntry = kDosAttributeBits;
+constexpr int kDirectoriesOnly = kDosDirectory;
 
 // Lists the entries of `pattern` ("A:\*.*", "A:\SUB\*.*") that pass `mask` into rows[0],
 // rows[1], ... in directory order, and returns how many rows were written. An entry passes
 // when its attribute byte shares a bit with mask, or when it is a plain file (attribute 0)
-// and mask is 63. Each row gets the 12-character name, the date and time texts, the size
-// with one leading blank (" 1234", read as unsigned) and the attribute letters; its comment
-// is left alone.
+// and mask is 63. Each row gets the 12-character name, the date and time, the size and the
+// attributes, all as listed; its comment is left alone.
 // Entries past the last row are not listed. A pattern DOS cannot search gives no rows.
 int ListDirectory(Dos& dos, const std::string& pattern, std::span<FileEntry> rows, int mask);
 

@@ -3,35 +3,22 @@
 #include <string>
 
 #include "platform/disk/dos.h"
+#include "platform/disk/dos_date.h"
+#include "platform/disk/dos_record.h"
 
 namespace quillmark {
 
-// The 43-byte record DOS fills during a directory search: 21 bytes of DOS's own search
-// state, then the entry's attribute byte, time word, date word, size and NUL-ended name.
+// The record DOS fills during a directory search (see platform/disk/dos_record.h).
 using SearchRecord = std::string;
-
-// Attribute bits, in the fixed order of their letters.
-enum AttributeBit : int {
-  ReadOnly = 1,
-  Hidden = 2,
-  System = 4,
-  VolumeLabel = 8,
-  Directory = 16,
-  Archive = 32,
-};
 
 // The decoded form of one search record.
 struct DirEntry {
   std::string name;  // 12: the 8.3 name with the dot, blank-padded
-  std::string date;  // 10: " 1-05-1992"
-  std::string time;  // 10: " 1:05:08pm"
-  int attribute = 0;
-  std::int32_t size = 0;
+  DosStamp stamp;
+  DosAttributes attributes;
+  std::uint32_t size = 0;  // unsigned, as DOS counts it
   friend bool operator==(const DirEntry&, const DirEntry&) = default;
 };
-
-// The six-letter form of an attribute byte: R H S V D A, "_" for each clear bit.
-std::string AttributeLetters(int attributes);
 
 // Starts a search for `pattern` (a DOS path with wildcards, "A:\*.*"): record becomes 43
 // blanks and is filled with the first match while the transfer area points at it; the
@@ -44,8 +31,8 @@ int FindFirst(Dos& dos, const std::string& pattern, SearchRecord& record, int se
 // area is left alone).
 int FindNext(Dos& dos, const std::string& pattern, SearchRecord& record, int searchAttributes);
 
-// Decodes a search record: the 12-hour time with am/pm, the date with the year 1980 plus the
-// date word's top seven bits, the signed size and the blank-padded name.
+// Decodes a search record: the attribute byte, the time and date words, the size and the
+// blank-padded name.
 DirEntry ParseSearchRecord(const SearchRecord& record);
 
 }  // namespace quillmark

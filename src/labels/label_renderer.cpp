@@ -7,6 +7,7 @@
 #include "labels/format_picture.h"
 #include "labels/label_geometry.h"
 #include "labels/label_headers.h"
+#include "records/entry_texts.h"
 
 namespace quillmark {
 namespace {
@@ -63,7 +64,8 @@ const LineLayout& LayoutOf(int labelSize) {
 // comment in the one-line Name/Comment form. Pictures with fewer fields leave the rest.
 std::vector<PictureValue> EntryValues(const FileEntry& entry, int labelFormat, bool twoLines) {
   const bool commentThird = labelFormat == 4 && !twoLines;
-  return {entry.name, entry.sizeText, commentThird ? entry.comment : ShortDate(entry.date)};
+  return {entry.name, SizeColumn(entry),
+          commentThird ? entry.comment : ShortDate(DateColumn(entry))};
 }
 
 }  // namespace
@@ -74,16 +76,15 @@ void RenderFileLines(LabelRun& run, std::span<const FileEntry> rows, int count, 
   const int format = KnownFormat(labelFormat);
   const int perLine = EntriesPerLine(stock, format);
   const bool twoLines = LinesPerEntryLine(stock, format) == 2;
-  const FileEntry blank;
+  // Entries past the last row print as blanks: an empty text in each field.
+  const std::vector<PictureValue> blanks(3, std::string());
   count = std::min(count, static_cast<int>(rows.size()));
   for (int first = 1; first <= count; first += perLine) {
     if (format == 3 && layout.nameOnlyIndent) run.output += " ";
     for (int i = first; i < first + perLine; ++i) {
-      // Entries past the last row print as blanks.
-      const FileEntry& entry = i <= count ? rows[i - 1] : blank;
       const std::string start = i == first ? layout.lineStart : "";
       run.output += FormatPicture(start + layout.entries.pictures[format - 1],
-                                  EntryValues(entry, format, twoLines));
+                                  i <= count ? EntryValues(rows[i - 1], format, twoLines) : blanks);
     }
     run.output += layout.lineEnd;
     run.Line();

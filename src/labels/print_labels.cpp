@@ -47,13 +47,13 @@ bool ReadyToPrint(Console& console, const Catalogue& catalogue, const Settings& 
 
 }  // namespace
 
-std::string RenderLabelCopy(Catalogue& catalogue, const Settings& settings, int labelCount) {
-  // Cut before the header, which on the square stock carries the first comment too: so the
-  // first copy of a job prints the same lines as every later one.
-  if (IsNarrowStock(settings.labelSize)) {
-    for (std::string& comment : catalogue.disk.diskComments)
-      comment.resize(std::min(comment.size(), kNarrowCommentWidth));
-  }
+void CutDiskCommentsToStock(DiskInfo& disk, const Settings& settings) {
+  if (!IsNarrowStock(settings.labelSize)) return;
+  for (std::string& comment : disk.diskComments)
+    comment.resize(std::min(comment.size(), kNarrowCommentWidth));
+}
+
+std::string RenderLabelCopy(const Catalogue& catalogue, const Settings& settings, int labelCount) {
   LabelRun run{settings, catalogue.disk, labelCount};
   using enum PrinterCodeId;
   run.Codes({LineSet, Subscript, Condensed, BoldOn});
@@ -76,6 +76,9 @@ void PrintLabels(Console& console, Catalogue& catalogue, const Settings& setting
   for (int copy = 1; copy <= copyCount; ++copy) {
     PrintAt(console, 12, 0, 4, 7,
             " - Printing " + std::to_string(copy) + " of " + std::to_string(copyCount) + " - ");
+    // Cut before the header, which on the square stock carries the first comment too: so the
+    // first copy of a job prints the same lines as every later one.
+    CutDiskCommentsToStock(catalogue.disk, settings);
     printerChannel.Write(RenderLabelCopy(catalogue, settings, labelCount));
   }
   printerChannel.EndJob();

@@ -11,15 +11,20 @@ namespace quillmark {
 // The Print Label command: refuses to run before a disk has been read, asks to Continue or
 // Abort while the printer of settings.printerPort is not ready (as `ports` report it), and
 // then prints copyCount copies of the label set to the printer channel, showing the copy it
-// is on. The channel's print job ends with the command, so that the labels print now; the
-// channel stays open. Throws the Failure of a printer write that fails (25, 57 ...).
+// is on; each copy cuts the disk comments to the stock first (CutDiskCommentsToStock). The
+// channel's print job ends with the command, so that the labels print now; the channel stays open.
+// Throws the Failure of a printer write that fails (25, 57 ...).
 void PrintLabels(Console& console, Catalogue& catalogue, const Settings& settings, int copyCount,
                  PrinterChannel& printerChannel, PrinterPorts& ports);
 
+// The one change printing makes to the stored disk comments: on the narrow stocks 3 and 4
+// each is cut to the 42 characters those labels print, and stays cut in the catalogue.
+void CutDiskCommentsToStock(DiskInfo& disk, const Settings& settings);
+
 // One copy of the label set of the catalogue, as the printer receives it: the set-up codes,
 // the first label's header, the disk comments and the file lines with their continuation
-// labels and the closing tagline. On the narrow stocks 3 and 4 each disk comment is cut to
-// 42 characters first, and stays cut in the catalogue.
-std::string RenderLabelCopy(Catalogue& catalogue, const Settings& settings, int labelCount);
+// labels and the closing tagline. The disk comments print as they stand: on the narrow
+// stocks, cut them first (CutDiskCommentsToStock).
+std::string RenderLabelCopy(const Catalogue& catalogue, const Settings& settings, int labelCount);
 
 }  // namespace quillmark

@@ -1,21 +1,25 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "platform/disk/dos_record.h"
 
 namespace quillmark {
 
-// One catalogue row, every field display text of fixed width.
+// One catalogue row: the entry as DOS reported it, and the comment the user gave it. Its
+// texts on a screen or a label come from records/entry_texts.h.
 struct FileEntry {
-  std::string name;        // 12: 8.3 name with the dot, padded with blanks
-  std::string date;        // 10: " 1-05-1992"; blanks for directories and the label
-  std::string time;        // 10: " 1:05:08pm"
-  std::string sizeText;    // 7: right-aligned bytes, "  <DIR>", "  <VOL>"
-  std::string attributes;  // 6: RHSVDA letters, "_" for a clear bit
-  std::string comment;     // 0-38
+  std::string name;  // 12: 8.3 name with the dot, padded with blanks; empty in an empty row
+  std::optional<std::uint16_t> date;  // the DOS date word; none for a catalogued directory or label
+  std::uint16_t time = 0;             // the DOS time word
+  std::uint32_t size = 0;             // bytes, counted unsigned as DOS counts them
+  DosAttributes attributes;
+  std::string comment;  // 0-38
 
-  bool IsDirectory() const { return attributes.size() == 6 && attributes[4] == 'D'; }
-  bool IsVolumeLabel() const { return attributes.size() == 6 && attributes[3] == 'V'; }
+  bool IsDirectory() const { return attributes.Has(kDosDirectory); }
+  bool IsVolumeLabel() const { return attributes.Has(kDosVolumeLabel); }
   friend bool operator==(const FileEntry&, const FileEntry&) = default;
 };
 

@@ -24,8 +24,9 @@ constexpr std::size_t kPrinterCodeCount = 10;
 // edits them, and the values derived from them when a file is read.
 struct Settings {
   std::string driveLetter;
-  std::string searchPattern;  // driveLetter + ":\*.*"
-  std::string volumePrompt;   // "Y" or "N"
+  std::string searchPattern;     // driveLetter + ":\*.*"
+  std::string volumePromptText;  // "Y" or "N", as the file holds it
+  bool volumePrompt = false;     // ask for the volume name after a read
   std::string labelFormatText;
   int labelFormat = 0;  // 1-4
   std::string labelSizeText;

@@ -10,6 +10,9 @@
 
 namespace quillmark {
 void ReadDriveCommand(App& app, int) {
+  // From the first read on, failures are handled by the Continue/Abort prompt and the fatal
+  // report rather than the short report of start-up.
+  app.failures.Arm();
   ReadDrive(app.console, app.catalogue, app.settings, app.dos, app.files, app.failures);
 }
 

@@ -3,52 +3,41 @@
 // standard output without a screen: the volume, the counts and the space, then one line per
 // entry with its name, size, date, time and attribute letters. Drives are mapped as for
 // Quillmark itself (QM4_A .. QM4_Z). Exits 1 when the drive holds no readable disk.
-#include <unistd.h>
-
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "catalogue/file_list_view.h"
-#include "catalogue/read_drive.h"
+#include "catalogue/read_catalogue.h"
 #include "platform/disk/dos.h"
 #include "platform/disk/dos_files.h"
 #include "platform/disk/drives.h"
 #include "platform/machine/failure.h"
 #include "platform/text/cp437.h"
-#include "shell/failure_handler.h"
-#include "ui/console.h"
+#include "records/entry_texts.h"
 
 extern char** environ;
 
 namespace quillmark {
 namespace {
 
-// The read runs on a page nobody sees. Its only question without a volume prompt is
-// "Continue or Abort" for a drive without a disk: the keyboard answers it with Abort.
-class OfflineMachine : public Machine {
+// The read's failures as the program treats them, without anyone to ask: a missing file
+// skips its step, as it does in the program; any other failure ends the read, as answering
+// Abort to a missing disk would.
+class ToolFailures : public FailureGuard {
  public:
-  explicit OfflineMachine(std::vector<std::string> environment)
-      : environment_(std::move(environment)) {}
-
-  VideoPage& Video() override { return page_; }
-  void Present() override {}
-  Key PollKey() override { return Key::Char('A'); }
-  MouseRegisters MouseDriver(MouseRegisters registers) override { return registers; }
-  void Tone(int, int) override {}
-  double Timer() override { return 0; }
-  CalendarDate Today() override;
-  const std::vector<std::string>& EnvironmentStrings() const override { return environment_; }
-  std::string CommandTail() const override { return {}; }
-  void RunCommandProcessor(const std::string&) override {}
-
- private:
-  VideoPage page_;
-  std::vector<std::string> environment_;
+  void Run(const std::function<void()>& step) override {
+    try {
+      step();
+    } catch (const Failure& failure) {
+      if (failure.error() != DosError::FileNotFound) throw;
+    }
+  }
 };
 
-CalendarDate OfflineMachine::Today() {
+CalendarDate Today() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   ::localtime_r(&now, &local);
@@ -67,30 +56,25 @@ void PrintCatalogue(const Catalogue& catalogue) {
               disk.readDate.c_str(), disk.filesRead, disk.freeBytes, disk.totalBytes);
   for (int row = 1; row <= catalogue.count; ++row) {
     const FileEntry& entry = catalogue.row(row);
-    std::printf("%s  %s\n", FileListLine(entry).c_str(), entry.attributes.c_str());
+    std::printf("%s  %s\n", FileListLine(entry).c_str(),
+                AttributeLetters(entry.attributes).c_str());
   }
 }
 
 int Run(const std::string& drive) {
-  OfflineMachine machine(Environment());
-  Console console(machine);
-  const Drives drives(machine.EnvironmentStrings());
+  const Drives drives(Environment());
   Dos dos(drives);
   const DosFiles files(drives);
-  // Only the drive matters to the read; without a volume prompt it asks nothing.
-  Settings settings;
-  settings.driveLetter = drive;
-  settings.searchPattern = drive + ":\\*.*";
-  settings.volumePrompt = std::string(1, 'N');
-  FailureHandler failures(console, settings.driveLetter);
-  Catalogue catalogue;
+  ToolFailures failures;
   try {
-    ReadDrive(console, catalogue, settings, dos, files, failures);
-  } catch (const CommandAbandoned&) {
-    std::fprintf(stderr, "quillmark-catalogue: no disk in drive %s\n", drive.c_str());
+    PrintCatalogue(ReadCatalogue(dos, files, drive, Today(), failures));
+  } catch (const Failure& failure) {
+    const char* reason = failure.error() == DosError::DiskNotReady ? "no disk in drive %s\n"
+                                                                   : "drive %s could not be read\n";
+    std::fprintf(stderr, "quillmark-catalogue: ");
+    std::fprintf(stderr, reason, drive.c_str());
     return 1;
   }
-  PrintCatalogue(catalogue);
   return 0;
 }
 
@@ -100,11 +84,5 @@ int Run(const std::string& drive) {
 int main(int argc, char** argv) {
   std::string drive = argc > 1 && argv[1][0] != '\0' ? std::string(argv[1], 1) : "A";
   drive[0] = quillmark::UpperCase(drive[0]);
-  try {
-    return quillmark::Run(drive);
-  } catch (const quillmark::ProgramEnd& end) {
-    // The handler's fatal report went to the unseen page; the reason is all that matters.
-    std::fprintf(stderr, "quillmark-catalogue: drive %s could not be read\n", drive.c_str());
-    return end.exitStatus;
-  }
+  return quillmark::Run(drive);
 }

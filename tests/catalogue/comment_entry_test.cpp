@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/dos_stamp.h"
 #include "support/golden.h"
 #include "support/scripted_machine.h"
 
@@ -19,10 +20,10 @@ Catalogue FiveFiles() {
   for (int i = 1; i <= 5; ++i) {
     const bool directory = i == 2;
     catalogue.row(i) = {names[i - 1],
-                        " 1-05-1992",
-                        " 1:05:08pm",
-                        directory ? "  <DIR>" : "   1234",
-                        directory ? "____D_" : "_____A",
+                        testing::DosDate(1992, 1, 5),
+                        testing::DosTime(13, 5, 8),
+                        directory ? 0u : 1234u,
+                        {directory ? kDosDirectory : kDosArchive},
                         "old " + std::to_string(i)};
   }
   catalogue.row(4).comment = std::string(38, 'x');

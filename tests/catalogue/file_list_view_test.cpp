@@ -4,37 +4,16 @@
 
 #include <vector>
 
+#include "support/dos_stamp.h"
 #include "support/golden.h"
 #include "support/scripted_machine.h"
 
 namespace quillmark {
 namespace {
 
-TEST(SizeColumn, FitsEverySizeIntoSevenColumns) {
-  struct Case {
-    const char* sizeText;
-    const char* shown;
-  };
-  const Case cases[] = {
-      {" 1234", "   1234"},    // as a directory listing gives it
-      {"   1234", "   1234"},  // as a catalogue row holds it
-      {" 0", "      0"},          {"", "       "},
-      {" 1457664", "1457664"},    {" 9999999", "9999999"},
-      {" 10000000", "  9766K"},                              // 9765.6 K rounded up
-      {" 12345678", " 12057K"},   {" 12288000", " 12000K"},  // an exact number of K is not rounded
-      {" 1023998976", "999999K"},                            // the largest K that fits
-      {" 1023998977", "   977M"},                            // one byte more: 976.6 M rounded up
-      {" 2147483647", "  2048M"}, {"  <DIR>", "  <DIR>"},
-      {" ABCDEFGHIJ", "DEFGHIJ"},  // not a number: its last seven characters
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.sizeText);
-    EXPECT_EQ(SizeColumn(c.sizeText), c.shown);
-  }
-}
-
-FileEntry Row(const char* name, const char* size, const char* attributes) {
-  return {name, " 1-05-1992", " 1:05:08pm", size, attributes, "a comment"};
+FileEntry Row(const char* name, std::uint32_t size, std::uint8_t attributes) {
+  return {name,       testing::DosDate(1992, 1, 5), testing::DosTime(13, 5, 8), size, {attributes},
+          "a comment"};
 }
 
 TEST(FileListLine, LaysOutNameSizeDateAndTime) {
@@ -43,10 +22,11 @@ TEST(FileListLine, LaysOutNameSizeDateAndTime) {
     const char* line;
   };
   const Case cases[] = {
-      {Row("README.TXT  ", " 1234", "_____A"), "README.TXT       1234   1-05-1992   1:05:08pm"},
-      {Row("DOCS        ", " 0", "____D_"), "DOCS            <DIR>   1-05-1992   1:05:08pm"},
-      {Row("LABELNAM.E12", " 0", "___V__"), "LABELNAM.E12    <VOL>   1-05-1992   1:05:08pm"},
-      {Row("HUGE.ARC    ", " 12345678", "R____A"), "HUGE.ARC       12057K   1-05-1992   1:05:08pm"},
+      {Row("README.TXT  ", 1234, kDosArchive), "README.TXT       1234   1-05-1992   1:05:08pm"},
+      {Row("DOCS        ", 0, kDosDirectory), "DOCS            <DIR>   1-05-1992   1:05:08pm"},
+      {Row("LABELNAM.E12", 0, kDosVolumeLabel), "LABELNAM.E12    <VOL>   1-05-1992   1:05:08pm"},
+      {Row("HUGE.ARC    ", 12345678, kDosReadOnly | kDosArchive),
+       "HUGE.ARC       12057K   1-05-1992   1:05:08pm"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row.name);
@@ -54,6 +34,13 @@ TEST(FileListLine, LaysOutNameSizeDateAndTime) {
     EXPECT_EQ(line, c.line);
     EXPECT_EQ(line.size(), 45u);
   }
+}
+
+// A catalogued directory keeps no date; the line keeps its columns.
+TEST(FileListLine, ARowWithoutADateShowsBlanks) {
+  FileEntry row = Row("DOCS        ", 0, kDosDirectory);
+  row.date.reset();
+  EXPECT_EQ(FileListLine(row), "DOCS            <DIR>               1:05:08pm");
 }
 
 struct FileListViewTest : ::testing::Test {
@@ -65,7 +52,7 @@ struct FileListViewTest : ::testing::Test {
     table.clear();
     for (int i = 1; i <= count; ++i) {
       table.push_back(Row(("FILE" + std::to_string(i) + ".TXT   ").c_str(),
-                          (" " + std::to_string(i * 1000)).c_str(), "_____A"));
+                          static_cast<std::uint32_t>(i * 1000), kDosArchive));
     }
   }
   std::vector<bool> View(int rows) {

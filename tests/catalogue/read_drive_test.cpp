@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "platform/disk/host_tree.h"
+#include "records/entry_texts.h"
+#include "shell/failure_handler.h"
+#include "support/dos_stamp.h"
 #include "support/golden.h"
 #include "support/scripted_machine.h"
 
@@ -25,7 +28,8 @@ std::string Rows(const Catalogue& catalogue) {
   std::string text;
   for (int i = 1; i <= catalogue.count; ++i) {
     const FileEntry& r = catalogue.row(i);
-    text += r.name + "|" + r.sizeText + "|" + r.date + "|" + r.time + "|" + r.attributes + "\n";
+    text += r.name + "|" + SizeColumn(r) + "|" + DateColumn(r) + "|" + TimeColumn(r) + "|" +
+            AttributeLetters(r.attributes) + "\n";
   }
   return text;
 }
@@ -40,7 +44,8 @@ class ReadDriveTest : public ::testing::Test {
     ::setenv("MTOOLS_SKIP_CHECK", "1", 1);
     settings.driveLetter = "A";
     settings.searchPattern = "A:\\*.*";
-    settings.volumePrompt = "N";
+    settings.volumePrompt = false;
+    failures.Arm();
   }
 
   // Runs `script` in the scratch directory with the clock at the last day of 1993, so that
@@ -67,9 +72,6 @@ class ReadDriveTest : public ::testing::Test {
   Dos dos{drives};
   DosFiles files{drives};
 };
-
-constexpr char kBlank[] = "          ";
-constexpr char kMidnight[] = "12:00:00am";
 
 TEST_F(ReadDriveTest, ReadDrive_RootOfFilesOnlyCountsTheLabel) {
   MakeFloppy("-n FILES",
@@ -214,7 +216,7 @@ TEST_F(ReadDriveTest, ReadDrive_AsksForTheVolumeName) {
        "games\r",
        "GAMES"},
   };
-  settings.volumePrompt = "Y";
+  settings.volumePrompt = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RunIn(root, "rm -f disk.img");
@@ -230,12 +232,6 @@ TEST_F(ReadDriveTest, ReadDrive_AsksForTheVolumeName) {
   machine = ScriptedMachine();
   EXPECT_THROW(Read(), ScriptExhausted);
   testing::ExpectGolden("catalogue/read_drive_volume_prompt.txt", machine.ScreenText());
-
-  // Only a prompt setting of exactly "Y" asks.
-  settings.volumePrompt = "y";
-  machine = ScriptedMachine();
-  Read();
-  EXPECT_EQ(catalogue.disk.volume, "MYDISK");
 }
 
 // The rows dropped are those collected last: the rest of BIG and all of LATER, or the
@@ -333,7 +329,9 @@ TEST_F(ReadDriveTest, ReadDrive_NoLimitOnDirectoriesOrEntriesPerDirectory) {
 }
 
 void FillAsARead(Catalogue& catalogue) {
-  catalogue.row(1) = {"OLD.TXT     ", " 1-05-1992", " 1:05:08pm", "   1234", "_____A", "kept?"};
+  catalogue.row(1) = {
+      "OLD.TXT     ", testing::DosDate(1992, 1, 5), testing::DosTime(13, 5, 8), 1234, {kDosArchive},
+      "kept?"};
   catalogue.count = 1;
   catalogue.disk = {"OLD", "01/05/1992", 1457664, 1000, 1, {"first", "", "", "", "last"}};
 }
@@ -372,6 +370,7 @@ TEST_F(ReadDriveTest, ReadDrive_SaysItIsReadingBeforeTheProbe) {
   RowAtFirstTone watched;
   Console watchedConsole{watched};
   FailureHandler watchedFailures{watchedConsole, settings.driveLetter};
+  watchedFailures.Arm();
   watched.Keys("a");
   EXPECT_THROW(ReadDrive(watchedConsole, catalogue, settings, dos, files, watchedFailures),
                CommandAbandoned);
@@ -382,64 +381,6 @@ TEST_F(ReadDriveTest, ReadDrive_ADamagedDiskEndsTheProgram) {
   RunIn(root, "head -c 1474560 /dev/zero > disk.img");
   EXPECT_THROW(Read(), ProgramEnd);
   EXPECT_EQ(machine.RowText(1).substr(0, 27), "Error  72 found in line # 0");
-}
-
-TEST(FormatEntry, RewritesOneRow) {
-  struct Case {
-    FileEntry listed;
-    FileEntry formatted;
-    std::string volume;
-  };
-  const Case cases[] = {
-      {{"README.TXT  ", " 1-05-1992", " 1:05:08pm", " 1234", "_____A", ""},
-       {"README.TXT  ", " 1-05-1992", " 1:05:08pm", "   1234", "_____A", ""},
-       "OLD"},
-      {{"HUGE.ARC    ", " 1-05-1992", " 1:05:08pm", " 12345678", "R____A", ""},
-       {"HUGE.ARC    ", " 1-05-1992", " 1:05:08pm", " 12057K", "R____A", ""},
-       "OLD"},
-      {{"DOCS        ", "12-31-1993", "11:59:58pm", " 0", "_H__D_", ""},
-       {"DOCS        ", kBlank, "11:59:58pm", "  <DIR>", "_H__D_", ""},
-       "OLD"},
-      {{"LABELNAM.E12", "12-31-1993", "11:59:58pm", " 0", "___V_A", ""},
-       {"LABELNAM.E12", kBlank, "11:59:58pm", "  <VOL>", "___V_A", ""},
-       "LABELNAME12"},
-      {{"MY DISK     ", "12-31-1993", kMidnight, " 0", "___V__", ""},
-       {"MY DISK     ", kBlank, kMidnight, "  <VOL>", "___V__", ""},
-       "MY DISK"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.listed.name);
-    Catalogue catalogue;
-    catalogue.disk.volume = "OLD";
-    catalogue.row(2) = c.listed;
-    FormatEntry(catalogue, 2);
-    EXPECT_EQ(catalogue.row(2), c.formatted);
-    EXPECT_EQ(catalogue.disk.volume, c.volume);
-  }
-}
-
-TEST(SortCatalogue, OrdersByPaddedNameAsUnsignedBytes) {
-  Catalogue catalogue;
-  const char* names[] = {"README.TXT  ",
-                         "AB.TXT      ",
-                         "\x80"
-                         "CCENT     ",
-                         "AB          ",
-                         "README.TXT  ",
-                         "A.TXT       ",
-                         "_UNDER     ",
-                         "1FIRST      "};
-  for (const char* name : names) {
-    FileEntry& row = catalogue.entries[catalogue.count];
-    row.name = name;
-    row.comment = std::to_string(++catalogue.count);  // which row it was
-  }
-  SortCatalogue(catalogue);
-  std::string order;
-  for (int i = 1; i <= catalogue.count; ++i) order += catalogue.row(i).comment + " ";
-  // Digits, then A.TXT before AB before AB.TXT, equal names in their order, "_" after the
-  // capitals and the accented letter last.
-  EXPECT_EQ(order, "8 6 4 2 1 5 7 3 ");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/dos_stamp.h"
 #include "support/golden.h"
 #include "support/scripted_machine.h"
 
@@ -13,18 +14,20 @@ namespace {
 
 constexpr std::uint8_t kUpdatingAttr = 0x80 | 0x40 | 11;  // blinking light cyan on red
 
-FileEntry File(const std::string& name, const char* size, const char* comment) {
-  return {name, " 1-05-1992", " 1:05:08pm", size, "_____A", comment};
+FileEntry File(const std::string& name, std::uint32_t size, const char* comment) {
+  return {name,   testing::DosDate(1992, 1, 5), testing::DosTime(13, 5, 8), size, {kDosArchive},
+          comment};
 }
 
 // A read disk of `count` rows: a directory first, then files, each with a comment.
 Catalogue ReadDisk(int count) {
   Catalogue catalogue;
-  catalogue.row(1) = {"DOCS        ", "          ", " 9:26:54am", "  <DIR>", "____D_", "c1"};
+  catalogue.row(1) = {"DOCS        ",  std::nullopt, testing::DosTime(9, 26, 54), 0,
+                      {kDosDirectory}, "c1"};
   for (int i = 2; i <= count; ++i) {
     const std::string n = std::to_string(i);
     catalogue.row(i) =
-        File("FILE" + std::string(2 - n.size(), '0') + n + ".TXT  ", "   1234", ("c" + n).c_str());
+        File("FILE" + std::string(2 - n.size(), '0') + n + ".TXT  ", 1234, ("c" + n).c_str());
   }
   catalogue.count = count;
   catalogue.disk = {"DISK", "12/20/2026", 1457664, 1000, count, {"a disk comment"}};

@@ -17,7 +17,7 @@ namespace quillmark {
 // A configuration with every field different, so a value in the wrong field shows.
 inline Settings SampleSettings() {
   Settings s;
-  s.volumePrompt = "N";
+  s.volumePromptText = "N";
   s.driveLetter = "A";
   s.labelFormatText = "2";
   s.labelSizeText = "4";

@@ -24,7 +24,7 @@ struct TextFields {
   std::array<std::string, kPrinterCodeCount> codeText;
   std::string tagline;
   explicit TextFields(const Settings& s)
-      : volumePrompt(s.volumePrompt),
+      : volumePrompt(s.volumePromptText),
         driveLetter(s.driveLetter),
         labelFormatText(s.labelFormatText),
         labelSizeText(s.labelSizeText),
@@ -132,6 +132,9 @@ TEST(ParseConfiguration, ReadsEveryFormOfFile) {
       {"format and size outside their ranges are used as 1",
        Lines(Join(Join({"4.8", "Y", "A", "7", "0", "1"}, kCodes), {"T"})),
        {"Y", "A", "7", "0", "1", "T", 1, 1, 1}},
+      {"only an exact Y asks for the volume",
+       Lines(Join(Join({"4.8", "y", "A", "1", "1", "1"}, kCodes), {"T"})),
+       {"y", "A", "1", "1", "1", "T", 1, 1, 1}},
       {"numbers round halves to even",
        Lines(Join(Join({"4.8", "Y", "A", "2.5", "3.5", "1.5"}, kCodes), {"T"})),
        {"Y", "A", "2.5", "3.5", "1.5", "T", 2, 4, 2}},
@@ -143,7 +146,8 @@ TEST(ParseConfiguration, ReadsEveryFormOfFile) {
     SCOPED_TRACE(c.name);
     const Settings read = ParseConfiguration(c.bytes, previous);
     const Expected& e = c.expected;
-    EXPECT_EQ(read.volumePrompt, e.volumePrompt);
+    EXPECT_EQ(read.volumePromptText, e.volumePrompt);
+    EXPECT_EQ(read.volumePrompt, e.volumePrompt == "Y");
     EXPECT_EQ(read.driveLetter, e.driveLetter);
     EXPECT_EQ(read.searchPattern, e.driveLetter + ":\\*.*");
     EXPECT_EQ(read.labelFormatText, e.labelFormatText);

@@ -89,13 +89,14 @@ TEST_F(EditConfigurationTest, PromptAndPortTakeOnlyTheirOwnValues) {
 
   machine.Keys("\r\r\r").Keys(kEsc).Keys("x\r").Keys(kEsc).Keys("y\r").Keys(kEsc).Keys("3\r");
   EditUntilStopped();
-  EXPECT_EQ(settings.volumePrompt, "Y");
+  EXPECT_EQ(settings.volumePromptText, "Y");
   EXPECT_EQ(machine.Video().cursorRow, 4);  // the port field again
   EXPECT_EQ(machine.Text(4, 66, 3), "►3◄");
 
   machine.Keys("\r\r\r").Keys(kEsc).Keys("y\r").Keys(kEsc).Keys("3\r").Keys(kEsc).Keys("2\r");
   EditUntilStopped();
   EXPECT_EQ(settings.printerPortText, "2");
+  EXPECT_TRUE(settings.volumePrompt);       // the file said N; the form's Y holds from now on
   EXPECT_EQ(machine.Video().cursorRow, 7);  // on to the tagline
   EXPECT_TRUE(machine.tones().empty());
 }

@@ -10,6 +10,7 @@
 #include "dos/drive_facts.h"
 #include "dos/file_attributes.h"
 #include "platform/disk/host_tree.h"
+#include "records/entry_texts.h"
 #include "support/golden.h"
 
 namespace quillmark {
@@ -44,7 +45,8 @@ class HostDiskTest : public ::testing::Test {
 std::string Rows(const std::vector<FileEntry>& rows) {
   std::string text;
   for (const FileEntry& r : rows) {
-    text += r.name + "|" + r.date + "|" + r.time + "|" + r.sizeText + "|" + r.attributes + "\n";
+    text += r.name + "|" + DateColumn(r) + "|" + TimeColumn(r) + "| " + std::to_string(r.size) +
+            "|" + AttributeLetters(r.attributes) + "\n";
   }
   return text;
 }
@@ -72,7 +74,7 @@ TEST_F(HostDiskTest, DirectoriesOnlyWithMask16AndDotEntriesFirst) {
 
 TEST_F(HostDiskTest, AFileWithAttributeZeroPassesOnlyMask63) {
   testing::RunIn(root_, "setfattr -n user.DOSATTRIB -v '\"0x0\"' plain.txt");
-  EXPECT_EQ(List("D:\\PLAIN.TXT", 63).at(0).attributes, "______");
+  EXPECT_EQ(List("D:\\PLAIN.TXT", 63).at(0).attributes, DosAttributes{});
   EXPECT_TRUE(List("D:\\PLAIN.TXT", 16).empty());
   EXPECT_TRUE(List("D:\\PLAIN.TXT", 32).empty());
 }
@@ -80,8 +82,8 @@ TEST_F(HostDiskTest, AFileWithAttributeZeroPassesOnlyMask63) {
 TEST_F(HostDiskTest, UpperCasedPathsFindMixedCaseHostNames) {
   const std::vector<FileEntry> rows = List("D:\\SUB\\INNER.TXT", 63);
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].sizeText, " 4");
-  EXPECT_EQ(FileAttributes(dos_, "D:\\SUB\\INNER.TXT"), "_____A");
+  EXPECT_EQ(rows[0].size, 4u);
+  EXPECT_EQ(FileAttributes(dos_, "D:\\SUB\\INNER.TXT"), DosAttributes{kDosArchive});
 }
 
 TEST_F(HostDiskTest, ListingStopsAtTheLastRow) {
@@ -105,16 +107,16 @@ TEST_F(HostDiskTest, FileAttributesTellsPresence) {
                         Case{"D:\\NONE.DOC", std::nullopt}, Case{"D:\\NONE\\X", std::nullopt},
                         Case{"D:\\", std::nullopt}, Case{"Q:\\X", std::nullopt}}) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(FileAttributes(dos_, c.path), c.letters);
+    const std::optional<DosAttributes> attributes = FileAttributes(dos_, c.path);
+    EXPECT_EQ(attributes ? std::optional(AttributeLetters(*attributes)) : std::nullopt, c.letters);
   }
 }
 
-TEST_F(HostDiskTest, DiskSpaceIsPositiveAndBelowTwoGigabytes) {
+TEST_F(HostDiskTest, DiskSpaceIsPositiveAndInWholeClusters) {
   const DiskBytes space = DiskSpace(dos_, "d");
   EXPECT_GT(space.totalBytes, 0);
   EXPECT_GE(space.freeBytes, 0);
   EXPECT_LE(space.freeBytes, space.totalBytes);
-  EXPECT_LT(std::int64_t{space.totalBytes}, std::int64_t{1} << 31);
   const DiskClusters clusters = DiskFreeClusters(dos_, "D:");
   EXPECT_EQ(clusters.bytesPerSector, 512);
   EXPECT_EQ(space.totalBytes, clusters.totalClusters * clusters.sectorsPerCluster * 512);
@@ -132,17 +134,35 @@ TEST(ListDirectoryOnFat, TheLabelAloneAndALowerCasedSubDirectory) {
   std::vector<FileEntry> rows(5);
   ASSERT_EQ(ListDirectory(dos, "A:\\*.*", rows, 63), 1);
   EXPECT_EQ(rows[0].name, "LABELNAM.E12");
-  EXPECT_EQ(rows[0].attributes, "___V__");
+  EXPECT_EQ(rows[0].attributes, DosAttributes{kDosVolumeLabel});
   EXPECT_EQ(ListDirectory(dos, "A:\\*.*", rows, 16), 0);
 
   ASSERT_EQ(ListDirectory(dos, "b:\\sub\\*.*", rows, 63), 3);
   EXPECT_EQ(rows[0].name, ".           ");
   EXPECT_EQ(rows[1].name, "..          ");
   EXPECT_EQ(rows[2].name, "FILE.TXT    ");
-  EXPECT_EQ(rows[2].sizeText, " 5");
+  EXPECT_EQ(rows[2].size, 5u);
   EXPECT_TRUE(FileAttributes(dos, "b:\\sub\\file.txt"));
   EXPECT_FALSE(FileAttributes(dos, "B:\\SUB\\NONE.TXT"));
   EXPECT_FALSE(FileAttributes(dos, "A:\\LABELNAM.E12")) << "the label is no file";
+}
+
+// A volume of more than 2 GB reports what DOS could: 65535 clusters of 64 sectors of 512
+// bytes, just under 2 GB, for both its size and its free space, which an int32 still holds.
+TEST(ListDirectoryOnFat, AVolumeOverTwoGigabytesMeasuresJustUnderTwo) {
+  const std::string dir = testing::TestDirectory();
+  testing::RunIn(dir, "truncate -s 3G big.img && mkfs.fat -F 32 big.img >/dev/null");
+  const Drives drives({"QM4_A=" + dir + "/big.img"});
+  Dos dos(drives);
+  const DiskClusters clusters = DiskFreeClusters(dos, "A");
+  EXPECT_EQ(clusters.totalClusters, 65535);
+  EXPECT_EQ(clusters.freeClusters, 65535);
+  EXPECT_EQ(clusters.sectorsPerCluster, 64);
+  EXPECT_EQ(clusters.bytesPerSector, 512);
+  const DiskBytes space = DiskSpace(dos, "A");
+  constexpr std::int32_t kLargest = 65535 * 64 * 512;  // 2,147,450,880
+  EXPECT_EQ(space.totalBytes, kLargest);
+  EXPECT_EQ(space.freeBytes, kLargest);
 }
 
 // DOS's size field is an unsigned double word: FAT32 holds files of 2 GB to 4 GB, whose top
@@ -160,7 +180,7 @@ TEST(ListDirectoryOnFat, ASizeOfTwoGigabytesOrMoreReadsAsItsByteCount) {
   std::vector<FileEntry> rows(5);
   ASSERT_EQ(ListDirectory(dos, "A:\\*.*", rows, 63), 1);
   EXPECT_EQ(rows[0].name, "BIG.ISO     ");
-  EXPECT_EQ(rows[0].sizeText, " 3000000000");
+  EXPECT_EQ(rows[0].size, 3000000000u);
 }
 
 }  // namespace

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/disk/host_tree.h"
+#include "support/dos_stamp.h"
 #include "support/golden.h"
 
 namespace quillmark {
 namespace {
+
+using testing::DosDate;
+using testing::DosTime;
+using testing::Stamp;
 
 SearchRecord Record(int attribute, unsigned time, unsigned date, std::uint32_t size,
                     const std::string& name) {
@@ -21,13 +26,8 @@ SearchRecord Record(int attribute, unsigned time, unsigned date, std::uint32_t s
   return record;
 }
 
-constexpr unsigned Time(unsigned h, unsigned m, unsigned s) {
-  return h << 11 | m << 5 | s / 2;
-}
-constexpr unsigned Date(unsigned y, unsigned m, unsigned d) {
-  return (y - 1980) << 9 | m << 5 | d;
-}
-
+// Every field of the record decoded as it is stored; the words keep every bit, so that the
+// texts of an odd date or a size of 2 GB and more are the catalogue's to make.
 TEST(ParseSearchRecord, DecodesTimesDatesSizesAndNames) {
   struct Case {
     const char* name;
@@ -35,44 +35,28 @@ TEST(ParseSearchRecord, DecodesTimesDatesSizesAndNames) {
     DirEntry entry;
   };
   const Case cases[] = {
+      {"a file",
+       Record(0x20, DosTime(13, 5, 8), DosDate(1992, 1, 5), 1234, "README.TXT"),
+       {"README.TXT  ", Stamp(1992, 1, 5, 13, 5, 8), {0x20}, 1234}},
       {"time word 0 is midnight",
-       Record(0x20, 0, Date(1992, 1, 5), 1234, "README.TXT"),
-       {"README.TXT  ", " 1-05-1992", "12:00:00am", 0x20, 1234}},
-      {"23:59:58",
-       Record(0, Time(23, 59, 58), Date(1993, 12, 31), 0, "A"),
-       {"A           ", "12-31-1993", "11:59:58pm", 0, 0}},
-      {"noon",
-       Record(0, Time(12, 0, 0), Date(1980, 1, 1), 0, "NOON.X"),
-       {"NOON.X      ", " 1-01-1980", "12:00:00pm", 0, 0}},
-      {"afternoon",
-       Record(0, Time(13, 5, 8), Date(2026, 12, 20), 7, "B"),
-       {"B           ", "12-20-2026", " 1:05:08pm", 0, 7}},
-      {"top bit of the date word: 1980 + 64 and more",
+       Record(0, 0, DosDate(1993, 12, 31), 0, "A"),
+       {"A           ", Stamp(1993, 12, 31), {0}, 0}},
+      {"every bit of the date word",
        Record(0, 0, 0xF821, 0, "C"),
-       {"C           ", " 1-01-2104", "12:00:00am", 0, 0}},
-      {"size with the top bit set reads signed",
+       {"C           ", {0xF821, 0}, {0}, 0}},
+      {"size with the top bit set reads unsigned",
        Record(0x21, 0, 0, 0x80000000u, "BIG.BIN"),
-       {"BIG.BIN     ", " 0-00-1980", "12:00:00am", 0x21, -2147483647 - 1}},
+       {"BIG.BIN     ", {0, 0}, {0x21}, 0x80000000u}},
+      {"the largest size",
+       Record(0x20, 0, 0, 0xFFFFFFFFu, "HUGE.BIN"),
+       {"HUGE.BIN    ", {0, 0}, {0x20}, 0xFFFFFFFFu}},
       {"a full 8.3 name",
        Record(0x10, 0, 0, 0, "ABCDEFGH.IJK"),
-       {"ABCDEFGH.IJK", " 0-00-1980", "12:00:00am", 0x10, 0}},
+       {"ABCDEFGH.IJK", {0, 0}, {0x10}, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ParseSearchRecord(c.record), c.entry);
-  }
-}
-
-TEST(AttributeLetters, OneLetterPerBitInFixedOrder) {
-  struct Case {
-    int attributes;
-    const char* letters;
-  };
-  for (const Case& c :
-       {Case{0, "______"}, Case{0x20, "_____A"}, Case{0x10, "____D_"}, Case{0x08, "___V__"},
-        Case{0x27, "RHS__A"}, Case{0x3F, "RHSVDA"}, Case{0x12, "_H__D_"}}) {
-    SCOPED_TRACE(c.attributes);
-    EXPECT_EQ(AttributeLetters(c.attributes), c.letters);
   }
 }
 

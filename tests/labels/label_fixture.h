@@ -3,6 +3,7 @@
 
 #include "records/catalogue.h"
 #include "records/settings.h"
+#include "support/dos_stamp.h"
 
 namespace quillmark::testing {
 
@@ -31,13 +32,13 @@ inline Settings LabelSettings(int labelSize, int labelFormat) {
   return settings;
 }
 
-inline FileEntry File(const char* name, const char* date, const char* time, const char* size,
+inline FileEntry File(const char* name, std::uint16_t date, std::uint16_t time, std::uint32_t size,
                       const char* comment = "") {
-  return {name, date, time, size, "_____A", comment};
+  return {name, date, time, size, {kDosArchive}, comment};
 }
 
 inline FileEntry Directory(const char* name) {
-  return {name, "          ", "          ", "  <DIR>", "____D_", ""};
+  return {name, std::nullopt, 0, 0, {kDosDirectory}, ""};  // as read: no date kept
 }
 
 // A read disk of twenty rows in name order: directories, the volume label, sizes from 0 to
@@ -45,27 +46,28 @@ inline FileEntry Directory(const char* name) {
 inline Catalogue LabelCatalogue() {
   Catalogue catalogue;
   const FileEntry rows[] = {
-      File("AUTOEXEC.BAT", " 1-05-1992", " 1:05:08pm", "    312", "Start-up commands"),
-      {"BACKUP_1.992", "          ", "          ", "  <VOL>", "___V__", ""},
-      File("CONFIG.SYS  ", "12-31-1993", "11:59:58pm", "    128"),
+      File("AUTOEXEC.BAT", DosDate(1992, 1, 5), DosTime(13, 5, 8), 312, "Start-up commands"),
+      {"BACKUP_1.992", std::nullopt, 0, 0, {kDosVolumeLabel}, ""},
+      File("CONFIG.SYS  ", DosDate(1993, 12, 31), DosTime(23, 59, 58), 128),
       Directory("DOCS        "),
-      File("EMPTY.DAT   ", " 3-14-1994", " 9:26:54am", "      0", "Zero bytes on purpose"),
+      File("EMPTY.DAT   ", DosDate(1994, 3, 14), DosTime(9, 26, 54), 0, "Zero bytes on purpose"),
       Directory("GAMES       "),
-      File("HUGE.ARC    ", " 7-04-1995", "12:00:00am", " 12057K", "More than seven digits"),
-      File("LETTER.DOC  ", "10-10-1990", " 8:15:00am", "  23456"),
-      File("MANUAL.TXT  ", " 2-29-1992", " 4:44:44pm", "1457664", "The whole manual"),
-      File("NOTES.TXT   ", " 6-01-1993", "12:30:00pm", "   1234",
+      File("HUGE.ARC    ", DosDate(1995, 7, 4), DosTime(0, 0, 0), 12345678,
+           "More than seven digits"),
+      File("LETTER.DOC  ", DosDate(1990, 10, 10), DosTime(8, 15, 0), 23456),
+      File("MANUAL.TXT  ", DosDate(1992, 2, 29), DosTime(16, 44, 44), 1457664, "The whole manual"),
+      File("NOTES.TXT   ", DosDate(1993, 6, 1), DosTime(12, 30, 0), 1234,
            "A comment of thirty-eight characters.."),
-      File("PROGRAM.EXE ", "11-11-1991", " 3:33:32am", " 123456"),
-      File("README.1ST  ", " 9-09-1999", " 9:09:08pm", "   4096", "Read me first"),
-      File("REPORT.WK1  ", " 4-15-1994", " 5:00:00pm", "  65535"),
-      File("SETUP.COM   ", " 1-01-1980", "12:00:00am", "      1"),
+      File("PROGRAM.EXE ", DosDate(1991, 11, 11), DosTime(3, 33, 32), 123456),
+      File("README.1ST  ", DosDate(1999, 9, 9), DosTime(21, 9, 8), 4096, "Read me first"),
+      File("REPORT.WK1  ", DosDate(1994, 4, 15), DosTime(17, 0, 0), 65535),
+      File("SETUP.COM   ", DosDate(1980, 1, 1), DosTime(0, 0, 0), 1),
       Directory("SOURCE      "),
       Directory("TOOLS       "),
-      File("UTIL.ZIP    ", " 8-08-1998", " 8:08:08am", "9999999", "Utilities"),
-      File("VERYLONG.NAM", "12-25-2007", " 7:07:06pm", "  77777"),
-      File("XTREE.EXE   ", " 5-05-1995", " 5:05:04am", " 234567", "File manager"),
-      File("ZZ.ZZ       ", " 1-02-2003", " 1:02:02am", "     99"),
+      File("UTIL.ZIP    ", DosDate(1998, 8, 8), DosTime(8, 8, 8), 9999999, "Utilities"),
+      File("VERYLONG.NAM", DosDate(2007, 12, 25), DosTime(19, 7, 6), 77777),
+      File("XTREE.EXE   ", DosDate(1995, 5, 5), DosTime(5, 5, 4), 234567, "File manager"),
+      File("ZZ.ZZ       ", DosDate(2003, 1, 2), DosTime(1, 2, 2), 99),
   };
   for (const FileEntry& row : rows) catalogue.entries[catalogue.count++] = row;
   catalogue.disk.volume = "BACKUP_1992";

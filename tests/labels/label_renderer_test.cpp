@@ -18,9 +18,9 @@ Catalogue NumberedFiles(int count) {
   Catalogue catalogue;
   for (int row = 1; row <= count; ++row) {
     const std::string number = (row < 10 ? "0" : "") + std::to_string(row);
-    const std::string size = "    " + std::to_string(100 + row);
-    catalogue.row(row) = File(("F" + number + ".TXT     ").c_str(), " 1-05-1992", " 1:05:08pm",
-                              size.c_str(), ("comment " + number).c_str());
+    catalogue.row(row) = File(("F" + number + ".TXT     ").c_str(), testing::DosDate(1992, 1, 5),
+                              testing::DosTime(13, 5, 8), static_cast<std::uint32_t>(100 + row),
+                              ("comment " + number).c_str());
   }
   catalogue.count = count;
   catalogue.disk.volume = "VOL";

@@ -30,11 +30,33 @@ TEST(RenderLabelCopy, EveryStockAndFormatMatchesItsGolden) {
       SCOPED_TRACE(name);
       Catalogue catalogue = LabelCatalogue();
       const Settings settings = LabelSettings(size, format);
+      CutDiskCommentsToStock(catalogue.disk, settings);
       const std::string bytes =
           RenderLabelCopy(catalogue, settings, CountLabels(catalogue, settings));
       testing::ExpectGolden(name, testing::ReadableBytes(bytes));
     }
   }
+}
+
+TEST(CutDiskCommentsToStock, OnlyTheNarrowStocksCutTo42) {
+  const std::string longComment = "Second comment: longer than forty-two characters.";
+  for (int size = 1; size <= 6; ++size) {
+    SCOPED_TRACE(size);
+    DiskInfo disk;
+    disk.diskComments = {"short", "", longComment, "", ""};
+    CutDiskCommentsToStock(disk, LabelSettings(size, 1));
+    const bool narrow = size == 3 || size == 4;
+    EXPECT_EQ(disk.diskComments,
+              (std::array<std::string, 5>{
+                  "short", "", narrow ? longComment.substr(0, 42) : longComment, "", ""}));
+  }
+}
+
+// Rendering changes nothing it is given: a comment not cut first prints whole.
+TEST(RenderLabelCopy, PrintsTheDiskCommentsAsTheyStand) {
+  const Catalogue catalogue = LabelCatalogue();
+  const std::string bytes = RenderLabelCopy(catalogue, LabelSettings(3, 1), 2);
+  EXPECT_NE(bytes.find(catalogue.disk.diskComments[2]), std::string::npos);
 }
 
 TEST(RenderLabelCopy, WithoutDiskCommentsTheFilesFollowTheHeader) {

@@ -97,7 +97,9 @@ std::vector<std::string> Violations(const Layers& layers, const std::vector<Edge
   return violations;
 }
 
-Layers Table() { return ReadTable(fs::path(QM_SOURCE_DIR) / "tests/layering/allowed_edges.txt"); }
+Layers Table() {
+  return ReadTable(fs::path(QM_SOURCE_DIR) / "tests/layering/allowed_edges.txt");
+}
 
 TEST(IncludeEdges, EveryIncludeInTheSourcesRunsDownTheTable) {
   const std::vector<Edge> edges = IncludesUnder(kSourceRoot);
@@ -133,7 +135,8 @@ TEST(IncludeEdges, CatchesWhatRunsUpSidewaysOrOutOfTheTree) {
       {"from main", {"main.cpp", "shell/app.h"}, true},
       {"up", {"ui/console.h", "shell/app.h"}, false},
       {"sideways in the domain", {"labels/print_labels.cpp", "config/printer_code.h"}, false},
-      {"sideways in the platform", {"platform/printer/printer_ports.cpp", "platform/disk/dos.h"},
+      {"sideways in the platform",
+       {"platform/printer/printer_ports.cpp", "platform/disk/dos.h"},
        false},
       {"the toolkit to the DOS services", {"ui/pick_list.cpp", "dos/list_directory.h"}, false},
       {"out of the tree", {"ui/window.cpp", "../shell/app.h"}, false},

@@ -33,6 +33,7 @@ class DemoLabelRender : public ::testing::Test {
     ASSERT_EQ(std::system(("'" + make + "' '" + image + "'").c_str()), 0);
     ReadConfiguration(files, "H:\\QUILMARK.CFG", settings);
     machine.SetToday({1993, 4, 12});  // the day the demo's labels carry
+    failures.Arm();
     ReadDrive(console, catalogue, settings, dos, files, failures);
   }
 
@@ -42,6 +43,7 @@ class DemoLabelRender : public ::testing::Test {
     stockSettings.labelSize = stock;
     stockSettings.labelSizeText = std::to_string(stock);
     Catalogue copy = catalogue;  // the narrow stocks cut the disk comments in the catalogue
+    CutDiskCommentsToStock(copy.disk, stockSettings);
     const std::string stream =
         RenderLabelCopy(copy, stockSettings, CountLabels(copy, stockSettings));
     RenderOptions options;

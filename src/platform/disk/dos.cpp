@@ -2,21 +2,18 @@
 
 #include <algorithm>
 
+#include "platform/disk/dos_record.h"
 #include "platform/machine/failure.h"
 #include "platform/text/dos_upper.h"
 
 namespace quillmark {
 namespace {
 
-constexpr int kHidden = 0x02, kSystem = 0x04, kLabel = 0x08, kDirectory = 0x10;
-
 // Where find first keeps the search's state in the reserved part of the record, as DOS does:
 // the drive, the name pattern in its 11-character form, the attributes, the place of the next
 // entry, and which directory is searched.
 constexpr std::size_t kDriveAt = 0, kPatternAt = 1, kAttributesAt = 12, kNextAt = 13,
                       kSearchAt = 15;
-// And where the entry found goes.
-constexpr std::size_t kAttributeAt = 21, kTimeAt = 22, kDateAt = 24, kSizeAt = 26, kNameAt = 30;
 
 // A name or pattern as the 8 + 3 characters of a directory slot, blank-padded; a "*" fills
 // the rest of its part with "?".
@@ -49,8 +46,9 @@ bool Matches(std::string_view pattern, const std::string& name) {
 // Hidden, system, label and directory entries need their bit in the search attributes; a
 // search for the label alone finds nothing else.
 bool Admits(int searchAttributes, std::uint8_t attributes) {
-  if (searchAttributes == kLabel) return (attributes & kLabel) != 0;
-  return (attributes & (kHidden | kSystem | kLabel | kDirectory) & ~searchAttributes) == 0;
+  if (searchAttributes == kDosVolumeLabel) return (attributes & kDosVolumeLabel) != 0;
+  return (attributes & (kDosHidden | kDosSystem | kDosVolumeLabel | kDosDirectory) &
+          ~searchAttributes) == 0;
 }
 
 void PutWord(std::string& area, std::size_t at, std::uint32_t value, int bytes) {
@@ -97,13 +95,13 @@ bool Dos::Deliver(std::string& area, std::size_t from) {
     const VolumeEntry& e = (*entries)[i];
     if (!Matches(pattern, e.name) || !Admits(searchAttributes, e.attributes)) continue;
     PutWord(area, kNextAt, static_cast<std::uint32_t>(i + 1), 2);
-    area[kAttributeAt] = static_cast<char>(e.attributes);
-    PutWord(area, kTimeAt, e.time, 2);
-    PutWord(area, kDateAt, e.date, 2);
-    PutWord(area, kSizeAt, e.size, 4);
+    area[kFoundAttributeAt] = static_cast<char>(e.attributes);
+    PutWord(area, kFoundTimeAt, e.time, 2);
+    PutWord(area, kFoundDateAt, e.date, 2);
+    PutWord(area, kFoundSizeAt, e.size, 4);
     const std::string name = e.name.substr(0, 12);
-    std::copy(name.begin(), name.end(), area.begin() + kNameAt);
-    area[kNameAt + name.size()] = '\0';
+    std::copy(name.begin(), name.end(), area.begin() + kFoundNameAt);
+    area[kFoundNameAt + name.size()] = '\0';
     return true;
   }
   return false;
@@ -155,7 +153,7 @@ std::optional<std::uint8_t> Dos::GetFileAttributes(std::string_view fileName) {
     const std::string name = directory.back();
     directory.pop_back();
     for (const VolumeEntry& e : opened.volume->List(directory)) {
-      if (e.name == name && e.name != "." && e.name != ".." && !(e.attributes & kLabel)) {
+      if (e.name == name && e.name != "." && e.name != ".." && !(e.attributes & kDosVolumeLabel)) {
         return e.attributes;
       }
     }

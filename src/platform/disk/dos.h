@@ -15,8 +15,6 @@ namespace quillmark {
 // Text handed over is DOS text: CP437 bytes, ended by the string's end or by a NUL byte.
 class Dos {
  public:
-  static constexpr std::size_t kSearchRecordSize = 43;
-
   explicit Dos(const Drives& drives);
   Dos(const Dos&) = delete;
   Dos& operator=(const Dos&) = delete;

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "platform/disk/dos_date.h"
+#include "platform/disk/dos_record.h"
 #include "platform/disk/short_name.h"
 #include "platform/machine/dos_error.h"
 #include "platform/machine/failure.h"
@@ -26,8 +27,6 @@
 namespace quillmark {
 namespace {
 
-constexpr std::uint8_t kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kDirectory = 0x10,
-                       kArchive = 0x20;
 constexpr long kVfatMagic = 0x4d44;  // statfs f_type of a FAT file system
 
 struct HostName {
@@ -113,7 +112,7 @@ std::optional<std::uint8_t> VfatAttributes(const std::string& path) {
   HostFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   std::uint32_t attributes = 0;
   if (!fd || ::ioctl(fd.get(), FAT_IOCTL_GET_ATTRIBUTES, &attributes) != 0) return std::nullopt;
-  return static_cast<std::uint8_t>(attributes & 0x3F);
+  return static_cast<std::uint8_t>(attributes & kDosAttributeBits);
 }
 
 // The entry of one host name that has stat `st`; `vfat` when the kernel knows its attributes.
@@ -136,7 +135,7 @@ VolumeEntry DotEntry(const std::string& name, const std::string& path) {
   struct stat st {};
   ::stat(path.c_str(), &st);
   const DosStamp stamp = DosStampOf(st.st_mtime);
-  return {name, kDirectory, stamp.time, stamp.date, 0};
+  return {name, kDosDirectory, stamp.time, stamp.date, 0};
 }
 
 bool Listable(const struct stat& st) {
@@ -147,11 +146,11 @@ bool Listable(const struct stat& st) {
 
 std::uint8_t HostAttributes(bool directory, bool ownerWritable, std::string_view hostName,
                             std::optional<std::uint8_t> dosAttrib) {
-  std::uint8_t attributes = directory ? kDirectory : 0;
-  if (!ownerWritable) attributes |= kReadOnly;
-  if (dosAttrib) return attributes | (*dosAttrib & (kHidden | kSystem | kArchive));
-  if (!directory) attributes |= kArchive;
-  if (hostName.starts_with('.')) attributes |= kHidden;
+  std::uint8_t attributes = directory ? kDosDirectory : 0;
+  if (!ownerWritable) attributes |= kDosReadOnly;
+  if (dosAttrib) return attributes | (*dosAttrib & (kDosHidden | kDosSystem | kDosArchive));
+  if (!directory) attributes |= kDosArchive;
+  if (hostName.starts_with('.')) attributes |= kDosHidden;
   return attributes;
 }
 

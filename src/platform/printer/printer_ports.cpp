@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "platform/machine/failure.h"
-#include "platform/text/dos_upper.h"
 #include "platform/printer/render_tool.h"
+#include "platform/text/dos_upper.h"
 
 namespace quillmark {
 namespace {

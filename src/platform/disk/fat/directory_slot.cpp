@@ -1,5 +1,6 @@
 #include "platform/disk/fat/directory_slot.h"
 
+#include "platform/disk/dos_record.h"
 #include "platform/disk/fat/little_endian.h"
 
 namespace quillmark {
@@ -7,8 +8,8 @@ namespace {
 
 constexpr std::uint8_t kDeleted = 0xE5;
 constexpr std::uint8_t kStandsForE5 = 0x05;  // a name that really starts with 0xE5
-constexpr std::uint8_t kLongNameMask = 0x3F;
-constexpr std::uint8_t kLongName = 0x0F;  // read-only, hidden, system and volume together
+// A piece of a long name carries an attribute byte no real entry has.
+constexpr std::uint8_t kLongName = kDosReadOnly | kDosHidden | kDosSystem | kDosVolumeLabel;
 
 std::string Trimmed(std::span<const std::uint8_t> bytes) {
   std::size_t length = bytes.size();
@@ -31,7 +32,7 @@ DirectorySlot DecodeDirectorySlot(std::span<const std::uint8_t> slot, FatType ty
   DirectorySlot decoded;
   if (slot[0] == 0x00) return decoded;
   std::uint8_t attributes = slot[11];
-  if (slot[0] == kDeleted || (attributes & kLongNameMask) == kLongName) {
+  if (slot[0] == kDeleted || (attributes & kDosAttributeBits) == kLongName) {
     decoded.kind = SlotKind::Skipped;
     return decoded;
   }

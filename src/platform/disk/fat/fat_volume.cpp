@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/disk/dos_record.h"
 #include "platform/machine/failure.h"
 #include "platform/text/cp437.h"
 
@@ -10,8 +11,6 @@ namespace {
 
 constexpr std::size_t kBootReadBytes = 512;
 constexpr std::size_t kMaxDirectorySlots = 65536;
-constexpr std::uint8_t kVolumeLabel = 0x08;
-constexpr std::uint8_t kDirectory = 0x10;
 // Space in the 16-bit cluster counts DOS returns: clusters grow to 32 KB while there are more
 // than 65535 of them, as a 2 GB drive reported itself; beyond that both counts are capped.
 constexpr std::uint32_t kMaxDosClusters = 65535;
@@ -72,7 +71,7 @@ std::string FatVolume::ReadFile(const VolumePath& file) {
   if (file.empty()) throw Failure(DosError::PathFileAccessError);  // the root is no file
   std::optional<DirectorySlot> found = Find(LocateDirectory(file, file.size() - 1), file.back());
   if (!found) throw Failure(DosError::FileNotFound);
-  if (found->entry.attributes & kDirectory) throw Failure(DosError::PathFileAccessError);
+  if (found->entry.attributes & kDosDirectory) throw Failure(DosError::PathFileAccessError);
   std::string content;
   std::uint32_t remaining = found->entry.size;
   if (remaining == 0) return content;
@@ -143,7 +142,7 @@ std::optional<DirectorySlot> FatVolume::Find(std::uint32_t directoryCluster,
                                              const std::string& name) {
   std::optional<DirectorySlot> found;
   ForEachSlot(directoryCluster, [&](const DirectorySlot& slot) {
-    if ((slot.entry.attributes & kVolumeLabel) || !SameName(slot.entry.name, name)) return true;
+    if ((slot.entry.attributes & kDosVolumeLabel) || !SameName(slot.entry.name, name)) return true;
     found = slot;
     return false;
   });
@@ -156,7 +155,7 @@ std::uint32_t FatVolume::LocateDirectory(const VolumePath& path, std::size_t dep
   std::uint32_t cluster = 0;
   for (std::size_t i = 0; i < depth; ++i) {
     std::optional<DirectorySlot> found = Find(cluster, path[i]);
-    if (!found || !(found->entry.attributes & kDirectory)) throw Failure(DosError::PathNotFound);
+    if (!found || !(found->entry.attributes & kDosDirectory)) throw Failure(DosError::PathNotFound);
     cluster = found->firstCluster;
   }
   return cluster;

@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+#include "platform/disk/dos.h"
+#include "platform/disk/dos_files.h"
+#include "platform/machine/failure.h"
+#include "platform/machine/machine.h"
+#include "records/catalogue.h"
+
+namespace quillmark {
+
+// Catalogues the disk in `drive` ("A"): the root and two levels of sub-directories, at most
+// 254 entries, no date kept for directories and the label, the volume name taken from the
+// label (see VolumeName),
+// the read dated `today`, and the rows sorted by name. The disk comments are left empty.
+// Every step that touches the disk runs through `failures`, which decides whether a failing
+// step is skipped, retried or ends the read; a disk that stops being ready is opened afresh
+// for the retry.
+Catalogue ReadCatalogue(Dos& dos, const DosFiles& files, const std::string& drive,
+                        CalendarDate today, FailureGuard& failures);
+
+// The disk's volume name as its label row gives it: the name without its dot, trimmed.
+std::string VolumeName(const FileEntry& label);
+
+// Sorts rows 1 to count by their padded names as unsigned bytes; rows of equal names keep
+// their order.
+void SortCatalogue(Catalogue& catalogue);
+
+}  // namespace quillmark

@@ -1,0 +1,81 @@
+#include "records/entry_texts.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace quillmark {
+namespace {
+
+constexpr std::size_t kSizeWidth = 7;
+constexpr char kLetters[] = "RHSVDA";
+
+std::string RightAligned(const std::string& text) {
+  return std::string(kSizeWidth - std::min(text.size(), kSizeWidth), ' ') + text;
+}
+
+// A byte count too long for the column, in whole units of 1024 or 1024 * 1024 rounded up.
+std::string InUnits(std::uint64_t bytes) {
+  struct Unit {
+    std::uint64_t size;
+    char letter;
+  };
+  constexpr Unit kUnits[] = {{1024, 'K'}, {1024 * 1024, 'M'}};
+  std::string text;
+  for (const Unit& unit : kUnits) {
+    text = std::to_string((bytes + unit.size - 1) / unit.size) + unit.letter;
+    if (text.size() <= kSizeWidth) break;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string DateText(std::uint16_t date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%2u-%02u-%04u", (date / 32u) & 15u, date & 31u,
+                1980u + date / 512u);
+  return text;
+}
+
+std::string TimeText(std::uint16_t time) {
+  const unsigned seconds = 2 * (time & 31u), minutes = (time / 32u) & 63u;
+  unsigned hours = (time / 2048u) & 31u;
+  const char* suffix = "am";
+  if (hours > 11) {
+    hours -= 12;
+    suffix = "pm";
+  }
+  if (hours == 0) hours = 12;
+  char text[32];
+  std::snprintf(text, sizeof text, "%2u:%02u:%02u%s", hours, minutes, seconds, suffix);
+  return text;
+}
+
+std::string AttributeLetters(DosAttributes attributes) {
+  std::string letters(6, '_');
+  for (int bit = 0; bit < 6; ++bit) {
+    if (attributes.Has(static_cast<std::uint8_t>(1 << bit))) letters[bit] = kLetters[bit];
+  }
+  return letters;
+}
+
+std::string SizeText(std::uint32_t bytes) {
+  const std::string digits = std::to_string(bytes);
+  return RightAligned(digits.size() <= kSizeWidth ? digits : InUnits(bytes));
+}
+
+std::string SizeColumn(const FileEntry& row) {
+  if (row.IsVolumeLabel()) return "  <VOL>";
+  if (row.IsDirectory()) return "  <DIR>";
+  return SizeText(row.size);
+}
+
+std::string DateColumn(const FileEntry& row) {
+  return row.date ? DateText(*row.date) : std::string(10, ' ');
+}
+
+std::string TimeColumn(const FileEntry& row) {
+  return TimeText(row.time);
+}
+
+}  // namespace quillmark

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/disk/dos_record.h"
+#include "records/catalogue.h"
+
+namespace quillmark {
+
+// The texts of a catalogue row's values, as the file list, the comment entry and the labels
+// show them.
+
+// A DOS date word as " 1-05-1992": month and day as the word holds them, the year 1980 plus
+// its top seven bits.
+std::string DateText(std::uint16_t date);
+
+// A DOS time word as " 1:05:08pm", the hours on a 12-hour clock.
+std::string TimeText(std::uint16_t time);
+
+// The six letters of an attribute set: R H S V D A, "_" for each clear bit.
+std::string AttributeLetters(DosAttributes attributes);
+
+// A byte count in the 7 columns of the size field, right-aligned. A size of more than 7
+// digits is written in kilobytes of 1024 bytes, rounded up, with a K (12,345,678 bytes read
+// " 12057K"), or in megabytes with an M where even that needs more than 7 columns.
+std::string SizeText(std::uint32_t bytes);
+
+// A row's size column: "  <DIR>" for a directory, "  <VOL>" for the volume label, otherwise
+// its size (see SizeText).
+std::string SizeColumn(const FileEntry& row);
+
+// A row's 10-column date: blank for a row without one.
+std::string DateColumn(const FileEntry& row);
+
+// A row's 10-column time.
+std::string TimeColumn(const FileEntry& row);
+
+}  // namespace quillmark

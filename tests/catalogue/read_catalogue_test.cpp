@@ -1,0 +1,113 @@
+#include "catalogue/read_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/disk/drives.h"
+#include "platform/disk/host_tree.h"
+
+namespace quillmark {
+namespace {
+
+using testing::RunIn;
+
+// Lets every step run and records the failures it saw, skipping the failing steps.
+class RecordingGuard : public FailureGuard {
+ public:
+  void Run(const std::function<void()>& step) override {
+    try {
+      step();
+    } catch (const Failure& failure) {
+      numbers.push_back(failure.number());
+    }
+  }
+  std::vector<int> numbers;
+};
+
+// The read needs no screen and no keyboard: the guard alone decides about the missing probe
+// file, and the catalogue comes back sorted and dated.
+TEST(ReadCatalogue, ReadsAnImageWithoutAScreen) {
+  ::setenv("TZ", "UTC", 1);
+  ::setenv("MTOOLS_SKIP_CHECK", "1", 1);
+  const std::string root = testing::TestDirectory();
+  RunIn(root,
+        "mkfs.fat -C disk.img -n PURE 1440 >/dev/null && printf 12 > b && "
+        "mcopy -m -i disk.img b ::/ZED.TXT && mcopy -m -i disk.img b ::/ALPHA.TXT && "
+        "mmd -i disk.img ::/DOCS");
+  const Drives drives({"QM4_A=" + root + "/disk.img"});
+  Dos dos(drives);
+  const DosFiles files(drives);
+  RecordingGuard guard;
+  const Catalogue catalogue = ReadCatalogue(dos, files, "A", {1993, 4, 12}, guard);
+  EXPECT_EQ(guard.numbers, std::vector<int>{53});  // the probe file, which proves a disk
+  ASSERT_EQ(catalogue.count, 4);
+  EXPECT_EQ(catalogue.row(1).name, "ALPHA.TXT   ");
+  EXPECT_EQ(catalogue.row(2).name, "DOCS        ");
+  EXPECT_EQ(catalogue.row(3).name, "PURE        ");
+  EXPECT_EQ(catalogue.row(4).name, "ZED.TXT     ");
+  // Files keep their dates; the directory and the label keep none.
+  EXPECT_TRUE(catalogue.row(1).date.has_value());
+  EXPECT_FALSE(catalogue.row(2).date.has_value());
+  EXPECT_FALSE(catalogue.row(3).date.has_value());
+  EXPECT_TRUE(catalogue.row(4).date.has_value());
+  EXPECT_EQ(catalogue.disk.volume, "PURE");
+  EXPECT_EQ(catalogue.disk.readDate, "04/12/1993");
+  EXPECT_EQ(catalogue.disk.filesRead, 4);
+  EXPECT_GT(catalogue.disk.totalBytes, 0);
+}
+
+// A drive without a disk: both the probe and the space query are the guard's to decide; a
+// guard that lets the read go on gets an empty catalogue.
+TEST(ReadCatalogue, ADriveWithoutADiskReachesTheGuard) {
+  const Drives drives({"QM4_A=" + testing::TestDirectory() + "/no-such.img"});
+  Dos dos(drives);
+  const DosFiles files(drives);
+  RecordingGuard guard;
+  const Catalogue catalogue = ReadCatalogue(dos, files, "A", {1993, 4, 12}, guard);
+  EXPECT_EQ(guard.numbers, (std::vector<int>{71, 71}));
+  EXPECT_EQ(catalogue.count, 0);
+  EXPECT_EQ(catalogue.disk.totalBytes, 0);
+}
+
+TEST(VolumeName, TheLabelWithoutItsDot) {
+  struct Case {
+    const char* label;
+    const char* volume;
+  };
+  for (const Case& c : {Case{"LABELNAM.E12", "LABELNAME12"}, Case{"MY DISK     ", "MY DISK"},
+                        Case{"QUILLTES.T  ", "QUILLTEST"}, Case{"  ODD.      ", "ODD"}}) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(VolumeName({c.label, std::nullopt, 0, 0, {kDosVolumeLabel}, ""}), c.volume);
+  }
+}
+
+TEST(SortCatalogue, OrdersByPaddedNameAsUnsignedBytes) {
+  Catalogue catalogue;
+  const char* names[] = {"README.TXT  ",
+                         "AB.TXT      ",
+                         "\x80"
+                         "CCENT     ",
+                         "AB          ",
+                         "README.TXT  ",
+                         "A.TXT       ",
+                         "_UNDER     ",
+                         "1FIRST      "};
+  for (const char* name : names) {
+    FileEntry& row = catalogue.entries[catalogue.count];
+    row.name = name;
+    row.comment = std::to_string(++catalogue.count);  // which row it was
+  }
+  SortCatalogue(catalogue);
+  std::string order;
+  for (int i = 1; i <= catalogue.count; ++i) order += catalogue.row(i).comment + " ";
+  // Digits, then A.TXT before AB before AB.TXT, equal names in their order, "_" after the
+  // capitals and the accented letter last.
+  EXPECT_EQ(order, "8 6 4 2 1 5 7 3 ");
+}
+
+}  // namespace
+}  // namespace quillmark

@@ -1,0 +1,98 @@
+#include "records/entry_texts.h"
+
+#include <gtest/gtest.h>
+
+#include "support/dos_stamp.h"
+
+namespace quillmark {
+namespace {
+
+using testing::DosDate;
+using testing::DosTime;
+
+TEST(TimeText, TwelveHourClockWithAmOrPm) {
+  struct Case {
+    std::uint16_t time;
+    const char* text;
+  };
+  for (const Case& c :
+       {Case{0, "12:00:00am"}, Case{DosTime(23, 59, 58), "11:59:58pm"},
+        Case{DosTime(12, 0, 0), "12:00:00pm"}, Case{DosTime(13, 5, 8), " 1:05:08pm"},
+        Case{DosTime(9, 26, 54), " 9:26:54am"},
+        Case{DosTime(31, 63, 62), "19:63:62pm"}}) {  // every bit set
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(TimeText(c.time), c.text);
+  }
+}
+
+TEST(DateText, MonthDayAndYearFrom1980) {
+  struct Case {
+    std::uint16_t date;
+    const char* text;
+  };
+  for (const Case& c :
+       {Case{DosDate(1992, 1, 5), " 1-05-1992"}, Case{DosDate(1993, 12, 31), "12-31-1993"},
+        Case{DosDate(1980, 1, 1), " 1-01-1980"},
+        Case{0xF821, " 1-01-2104"},  // the top bit: 1980 + 64 and more
+        Case{0, " 0-00-1980"}}) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(DateText(c.date), c.text);
+  }
+}
+
+TEST(AttributeLetters, OneLetterPerBitInFixedOrder) {
+  struct Case {
+    std::uint8_t attributes;
+    const char* letters;
+  };
+  for (const Case& c :
+       {Case{0, "______"}, Case{0x20, "_____A"}, Case{0x10, "____D_"}, Case{0x08, "___V__"},
+        Case{0x27, "RHS__A"}, Case{0x3F, "RHSVDA"}, Case{0x12, "_H__D_"}}) {
+    SCOPED_TRACE(c.letters);
+    EXPECT_EQ(AttributeLetters({c.attributes}), c.letters);
+  }
+}
+
+TEST(SizeText, FitsEverySizeIntoSevenColumns) {
+  struct Case {
+    std::uint32_t bytes;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {1234, "   1234"},       {0, "      0"},           {1457664, "1457664"},
+      {9999999, "9999999"},    {10000000, "  9766K"},     // 9765.6 K rounded up
+      {12345678, " 12057K"},   {12288000, " 12000K"},     // an exact number of K is not rounded
+      {1023998976, "999999K"},                            // the largest K that fits
+      {1023998977, "   977M"},                            // one byte more: 976.6 M rounded up
+      {2147483647, "  2048M"}, {4294967295u, "  4096M"},  // sizes count unsigned
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(SizeText(c.bytes), c.shown);
+  }
+}
+
+TEST(EntryColumns, DirectoriesAndTheLabelShowNoSize) {
+  struct Case {
+    std::uint8_t attributes;
+    const char* size;
+  };
+  for (const Case& c : {Case{0x20, "   1234"}, Case{0x21, "   1234"}, Case{0x10, "  <DIR>"},
+                        Case{0x08, "  <VOL>"}, Case{0x18, "  <VOL>"}}) {
+    SCOPED_TRACE(AttributeLetters({c.attributes}));
+    const FileEntry row{"NAME.TXT    ", DosDate(1992, 1, 5), DosTime(13, 5, 8),
+                        1234,           {c.attributes},      ""};
+    EXPECT_EQ(SizeColumn(row), c.size);
+    EXPECT_EQ(DateColumn(row), " 1-05-1992");
+    EXPECT_EQ(TimeColumn(row), " 1:05:08pm");
+  }
+}
+
+TEST(EntryColumns, ARowWithoutADateShowsBlanks) {
+  const FileEntry row{"DOCS        ", std::nullopt, DosTime(13, 5, 8), 0, {kDosDirectory}, ""};
+  EXPECT_EQ(DateColumn(row), "          ");
+  EXPECT_EQ(TimeColumn(row), " 1:05:08pm");
+}
+
+}  // namespace
+}  // namespace quillmark
