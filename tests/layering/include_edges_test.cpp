@@ -3,10 +3,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillmark {
@@ -62,18 +63,34 @@ struct Edge {
   std::string included;
 };
 
+// The file a line names in a quoted include ("#include \"ui/console.h\""), if it is one.
+std::optional<std::string> QuotedInclude(std::string_view line) {
+  const auto skipBlanks = [&] {
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  };
+  skipBlanks();
+  if (!line.starts_with('#')) return std::nullopt;
+  line.remove_prefix(1);
+  skipBlanks();
+  if (!line.starts_with("include")) return std::nullopt;
+  line.remove_prefix(7);
+  skipBlanks();
+  if (!line.starts_with('"')) return std::nullopt;
+  const std::size_t end = line.find('"', 1);
+  if (end == std::string_view::npos) return std::nullopt;
+  return std::string(line.substr(1, end - 1));
+}
+
 // Each quoted include of every source file under `root`, with the file that holds it.
 std::vector<Edge> IncludesUnder(const fs::path& root) {
-  static const std::regex kInclude(R"re(^\s*#\s*include\s*"([^"]+)")re");
   std::vector<Edge> edges;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
     const std::string extension = entry.path().extension().string();
     if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
     std::ifstream in(entry.path());
     for (std::string line; std::getline(in, line);) {
-      std::smatch match;
-      if (std::regex_search(line, match, kInclude)) {
-        edges.push_back({fs::relative(entry.path(), root).string(), match[1]});
+      if (const std::optional<std::string> included = QuotedInclude(line)) {
+        edges.push_back({fs::relative(entry.path(), root).string(), *included});
       }
     }
   }
