@@ -6,6 +6,7 @@
 
 #include "platform/machine/control_flow.h"
 #include "platform/machine/failure.h"
+#include "platform/machine/standard_options.h"
 #include "platform/terminal/terminal_machine.h"
 #include "shell/app.h"
 #include "shell/start_up.h"
@@ -21,9 +22,19 @@ void ReportEarlyFailure(const quillmark::Failure& failure) {
                failure.path().empty() ? "" : " ", failure.path().c_str());
 }
 
+constexpr char kUsage[] =
+    "usage: quillmark [CONFIGURATION[.CFG] | CONFIG]\n"
+    "       quillmark --help | --version\n"
+    "\n"
+    "Catalogues a floppy disk and prints its labels, full-screen in the terminal.\n"
+    "CONFIGURATION names the configuration file to load (QUILMARK.CFG when none is named);\n"
+    "CONFIG runs the configuration editor. The drives, the printers and the configuration\n"
+    "home come from the environment (QM4_A .. QM4_Z, QM4_LPT1, QM4_LPT2, QM4): see quillmark(1).\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (quillmark::AnswerStandardOption(argc, argv, "quillmark", kUsage)) return 0;
   try {
     quillmark::TerminalMachine machine(argc, argv);
     quillmark::App app(machine);

@@ -4,6 +4,7 @@
 #include "config/edit_configuration.h"
 #include "config/load_configuration.h"
 #include "platform/machine/control_flow.h"
+#include "shell/config_home.h"
 #include "shell/green_screen.h"
 #include "shell/home_dir.h"
 #include "shell/main_loop.h"
@@ -26,6 +27,19 @@ bool LoadStartConfiguration(App& app, const std::string& tail) {
   return app.configStatus == ConfigStatus::Read;
 }
 
+// The home that QM4 names; without one, the working directory or the user's configuration
+// folder, whichever holds the configuration the command tail asks for.
+std::string StartHomeDir(App& app, const std::string& tail) {
+  std::vector<std::string> environment = app.machine.EnvironmentStrings();
+  const std::string wanted =
+      tail.empty() || tail == "CONFIG" ? "QUILMARK.CFG" : NormaliseConfigName(tail);
+  if (const std::optional<std::string> home =
+          UserConfigurationHome(app.dos, environment, wanted, BundledConfigurations())) {
+    environment.push_back("QM4=" + *home);
+  }
+  return HomeDir(environment);
+}
+
 void PaintMainScreen(App& app) {
   for (auto& menu : app.menuText) menu.fill("");
   PaintGreenScreen(app.console);
@@ -35,9 +49,9 @@ void PaintMainScreen(App& app) {
 }  // namespace
 
 int RunQuillmark(App& app) {
-  app.homeDir = HomeDir(app.machine.EnvironmentStrings());
-  ClearStartScreen(app.console);
   const std::string tail = ReadCommandTail(app.machine.CommandTail());
+  app.homeDir = StartHomeDir(app, tail);
+  ClearStartScreen(app.console);
   if (tail == "CONFIG") {
     app.configName = "QUILMARK.CFG";
     RunConfigOnly(app.console, app.dos, app.files, app.homeDir);

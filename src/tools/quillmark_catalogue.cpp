@@ -15,6 +15,7 @@
 #include "platform/disk/dos_files.h"
 #include "platform/disk/drives.h"
 #include "platform/machine/failure.h"
+#include "platform/machine/standard_options.h"
 #include "platform/text/cp437.h"
 #include "records/entry_texts.h"
 
@@ -82,6 +83,15 @@ int Run(const std::string& drive) {
 }  // namespace quillmark
 
 int main(int argc, char** argv) {
+  if (quillmark::AnswerStandardOption(argc, argv, "quillmark-catalogue",
+                                      "usage: quillmark-catalogue [DRIVE]\n"
+                                      "       quillmark-catalogue --help | --version\n"
+                                      "\n"
+                                      "Prints the catalogue of the disk in DRIVE (A when none is "
+                                      "named), read as Quillmark's\nRead Drive reads it; drives "
+                                      "are mapped by QM4_A .. QM4_Z.\n")) {
+    return 0;
+  }
   std::string drive = argc > 1 && argv[1][0] != '\0' ? std::string(argv[1], 1) : "A";
   drive[0] = quillmark::UpperCase(drive[0]);
   return quillmark::Run(drive);

@@ -18,6 +18,7 @@
 
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
+#include "platform/machine/standard_options.h"
 #include "platform/printer/render_tool.h"
 #include "vprinter/render_job.h"
 
@@ -158,8 +159,9 @@ int Run(const std::vector<std::string_view>& args) {
 }  // namespace quillmark
 
 int main(int argc, char** argv) {
+  if (quillmark::AnswerStandardOption(argc, argv, "quillmark-render", quillmark::kUsage)) return 0;
   std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
+  if (args.size() == 1 && args[0] == "-h") {
     std::cout << quillmark::kUsage;
     return 0;
   }

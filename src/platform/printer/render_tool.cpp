@@ -13,6 +13,7 @@
 
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
+#include "platform/machine/program_directory.h"
 
 extern char** environ;
 
@@ -78,13 +79,7 @@ int RunTool(const std::vector<std::string>& arguments, const HostFd& input) {
 
 }  // namespace
 
-std::string RenderToolBeside() {
-  char buffer[PATH_MAX];
-  const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
-  if (length <= 0) return kToolName;
-  const std::string program(buffer, static_cast<std::size_t>(length));
-  return program.substr(0, program.rfind('/') + 1) + kToolName;
-}
+std::string RenderToolBeside() { return ProgramDirectory() + kToolName; }
 
 void RenderOnTool(const std::string& tool, std::string_view stream, const RenderOptions& options,
                   const std::string& output) {

@@ -1,0 +1,67 @@
+#include "shell/config_home.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "dos/file_attributes.h"
+#include "platform/machine/program_directory.h"
+#include "platform/text/cp437.h"
+
+namespace quillmark {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The value of the first environment string named `name`, if there is one.
+std::optional<std::string> Variable(const std::vector<std::string>& environment,
+                                    const std::string& name) {
+  for (const std::string& entry : environment) {
+    if (entry.starts_with(name + "=")) return entry.substr(name.size() + 1);
+  }
+  return std::nullopt;
+}
+
+bool NamesHome(const std::string& entry) {
+  return UpperCase(entry.substr(0, 4)) == "QM4=";
+}
+
+std::optional<fs::path> UserFolder(const std::vector<std::string>& environment) {
+  const std::optional<std::string> config = Variable(environment, "XDG_CONFIG_HOME");
+  if (config && config->starts_with('/')) return fs::path(*config) / "quillmark";
+  const std::optional<std::string> home = Variable(environment, "HOME");
+  if (home && home->starts_with('/')) return fs::path(*home) / ".config" / "quillmark";
+  return std::nullopt;
+}
+
+// Copies each bundled configuration the folder lacks; the user's own files stay as they are.
+void Seed(const fs::path& folder, const fs::path& bundled) {
+  std::error_code error;
+  for (const fs::directory_entry& file : fs::directory_iterator(bundled, error)) {
+    if (file.path().extension() != ".CFG") continue;
+    fs::copy_file(file.path(), folder / file.path().filename(), fs::copy_options::skip_existing,
+                  error);
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> UserConfigurationHome(Dos& dos,
+                                                 const std::vector<std::string>& environment,
+                                                 const std::string& configName,
+                                                 const std::string& bundledDirectory) {
+  for (const std::string& entry : environment) {
+    if (NamesHome(entry)) return std::nullopt;
+  }
+  if (FileAttributes(dos, configName)) return std::nullopt;
+  const std::optional<fs::path> folder = UserFolder(environment);
+  std::error_code error;
+  if (!folder || (fs::create_directories(*folder, error), error)) return std::nullopt;
+  Seed(*folder, bundledDirectory);
+  return folder->string();
+}
+
+std::string BundledConfigurations() {
+  return ProgramDirectory() + "../share/quillmark";
+}
+
+}  // namespace quillmark

@@ -1,0 +1,47 @@
+#!/bin/bash
+# The conventions of a Linux program: --help and --version on every binary, and a
+# configuration home found wherever the program is typed when QM4 does not name one.
+set -u
+source "$(dirname "$0")/lib.bash"
+e2e_begin conventions
+
+# 1. --help and --version: usage or the version on standard output, status 0, nothing on
+#    standard error; the version is the package's.
+version=$(sed -n '1s/^quillmark (\([^)]*\)).*/\1/p' "$QM_SOURCE_DIR/debian/changelog")
+for program in quillmark quillmark-catalogue quillmark-render; do
+  out=$("$QM_BIN_DIR/$program" --version 2>"$WORK/err") || fail "$program --version: status $?"
+  [ "$out" = "$program $version" ] || fail "$program --version: '$out', not '$program $version'"
+  out=$("$QM_BIN_DIR/$program" --help 2>>"$WORK/err") || fail "$program --help: status $?"
+  grep -q "^usage: $program" <<<"$out" || fail "$program --help: no usage: $out"
+  [ -s "$WORK/err" ] && fail "$program: wrote on standard error: $(cat "$WORK/err")"
+done
+
+# 2. Typed in a directory without configurations, QM4 unset: the user's configuration folder
+#    is made, given the bundled configurations, and the program starts on them.
+away=$FIXTURES/elsewhere
+mkdir -p "$away"
+BIN_PREFIX="env -u QM4 -C $away XDG_CONFIG_HOME=$FIXTURES/config"
+start anywhere 80 25
+expect_screen "Read Drive A"
+[ -f "$FIXTURES/config/quillmark/QUILMARK.CFG" ] || fail "anywhere: the folder was not seeded"
+cmp -s "$FIXTURES/config/quillmark/QUILMARK.CFG" "$QM_SOURCE_DIR/demo/home/QUILMARK.CFG" ||
+  fail "anywhere: the seeded configuration is not the bundled one"
+quit_program
+
+# 3. A configuration the user changed stays as it is when the program starts again.
+printf 'mine\n' >"$FIXTURES/config/quillmark/DRIVEB.CFG"
+start again 80 25
+expect_screen "Read Drive A"
+[ "$(cat "$FIXTURES/config/quillmark/DRIVEB.CFG")" = mine ] || fail "again: DRIVEB.CFG overwritten"
+quit_program
+
+# 4. A working directory that holds the configuration is the home, as before: no folder made.
+rm -rf "$FIXTURES/config"
+cp "$HOMEDIR/QUILMARK.CFG" "$away/"
+start here 80 25
+expect_screen "Read Drive A"
+[ -e "$FIXTURES/config" ] && fail "here: a configuration folder was made"
+quit_program
+BIN_PREFIX=
+
+e2e_end
