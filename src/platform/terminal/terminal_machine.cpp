@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
-#include <thread>
 
 #include "platform/machine/control_flow.h"
 #include "platform/machine/failure.h"
@@ -158,14 +157,15 @@ void TerminalMachine::Collect() {
 
 void TerminalMachine::Pump(bool wait) {
   Present();
+  Write(speaker_.Due(Now()));
   HandleSignals();
   Read();
   Collect();
   if (!wait || !keys_.empty()) return;
 
   double timeout = kPollWaitSeconds;
-  if (const std::optional<double> deadline = decoder_.Deadline()) {
-    timeout = std::clamp(*deadline - Now(), 0.0, timeout);
+  for (const std::optional<double> deadline : {decoder_.Deadline(), speaker_.Deadline()}) {
+    if (deadline) timeout = std::clamp(*deadline - Now(), 0.0, timeout);
   }
   pollfd watched[2] = {{tty_.get(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
   const int ready = ::poll(watched, 2, static_cast<int>(std::ceil(timeout * 1000)));
@@ -233,8 +233,8 @@ MouseRegisters TerminalMachine::MouseDriver(MouseRegisters registers) {
 
 void TerminalMachine::Tone(int frequency, int ticks) {
   Present();
+  // The rest of the run sounds from the polls that follow: input is never held up by a tone.
   Write(speaker_.Tone(frequency, ticks, Now()));
-  std::this_thread::sleep_for(std::chrono::duration<double>(ticks / kTicksPerSecond));
 }
 
 double TerminalMachine::Timer() {
