@@ -20,4 +20,35 @@ tm send-keys -t flood -l "$(printf 'x%.0s' $(seq 254))"
 tm send-keys -t flood BSpace
 expect_screen "DRIVE (A/B):        ► ◄"
 
+# A paste through the terminal, as a user's middle click or Shift+Insert sends it.
+paste() {
+  tm set-buffer -b paste -- "$1"
+  tm paste-buffer -p -d -b paste -t "$CASE"
+}
+
+# 2. Shell to DOS: a pasted command longer than the field is refused whole (it used to run cut
+#    at the field's end), one that fits is typed, and the line end of neither is Enter.
+start shell 80 25
+expect_screen QUILMARK.CFG
+keys_then "Command to Execute:" Q 2
+long="echo $(printf 'a%.0s' $(seq 60)) END"
+paste "$long"$'\n'
+paste "echo pasted"$'\n'
+expect_screen "Command to Execute: echo pasted"
+sleep 0.3
+shows "Command to Execute: echo pasted" ||
+  fail "Shell to DOS: the paste's line end ran the command:"$'\n'"$(screen)"
+tm send-keys -t shell Enter
+expect_row 2 "pasted"
+screen | grep -q aaaa && fail "Shell to DOS: the long paste was typed or run:"$'\n'"$(screen)"
+
+# 3. A paste is no key anywhere else: "Q1" pasted into the main menu does not end the program.
+start menu 80 25
+expect_screen QUILMARK.CFG
+paste "Q1"
+sleep 0.3
+gone && fail "menu: a paste was taken for keys and ended the program"
+expect_highlight 5 "1. Read Drive A"
+quit_program
+
 e2e_end

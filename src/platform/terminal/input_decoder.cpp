@@ -10,6 +10,28 @@ namespace {
 
 constexpr unsigned char kEscByte = 0x1B;
 
+// A bracketed paste is sent between ESC [ 200 ~ and this.
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+// More than any field holds; a longer paste is not kept, only refused.
+constexpr std::size_t kMaxPasteBytes = 4096;
+// A paste arrives at once; this long without a byte, its end mark was lost.
+constexpr double kPasteGapSeconds = 0.5;
+
+// The paste as CP437 characters a field can take, or nothing (see Machine::PastedText()).
+std::optional<std::string> PastedCharacters(std::string_view utf8) {
+  while (!utf8.empty() && (utf8.back() == '\r' || utf8.back() == '\n')) utf8.remove_suffix(1);
+  for (const char byte : utf8) {
+    if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) return std::nullopt;
+  }
+  // A character CP437 lacks becomes a control code, and so does a glyph CP437 keeps among
+  // them (♪ is 13): either would be typed as a key such as Enter.
+  std::string text = Utf8ToCp437(utf8, '\0');
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20) return std::nullopt;
+  }
+  return text;
+}
+
 // The scan codes a PC keyboard gives for one key alone and with Shift, Ctrl or Alt held.
 struct ModifiedScans {
   std::uint8_t plain, shift, ctrl, alt;
@@ -109,6 +131,7 @@ void InputDecoder::Feed(std::string_view bytes, double now) {
 void InputDecoder::Tick(double now) {
   const std::optional<double> deadline = Deadline();
   if (!deadline || now < *deadline) return;
+  if (state_ == State::Paste) return FinishPaste();
   if (state_ == State::Escape) {
     Emit(Key::Char(keys::kEsc));
   } else if (state_ == State::Sequence && sequence_.ss3 && !sequence_.started) {
@@ -128,7 +151,7 @@ std::optional<InputEvent> InputDecoder::Next() {
 std::optional<double> InputDecoder::Deadline() const {
   // A split UTF-8 character needs no deadline: left alone it would be dropped anyway.
   if (state_ == State::Ground || state_ == State::Utf8) return std::nullopt;
-  return lastByteAt_ + escapeDelay_;
+  return lastByteAt_ + (state_ == State::Paste ? kPasteGapSeconds : escapeDelay_);
 }
 
 void InputDecoder::Step(unsigned char byte) {
@@ -145,6 +168,8 @@ void InputDecoder::Step(unsigned char byte) {
       return StepX10Mouse(byte);
     case State::Utf8:
       return StepUtf8(byte);
+    case State::Paste:
+      return StepPaste(byte);
   }
 }
 
@@ -239,6 +264,13 @@ void InputDecoder::FinishSequence(unsigned char final) {
   if (s.marker != 0) return;
   if (final == '~') {
     if (s.ss3) return;
+    if (s.count == 1 && s.params[0] == 200) {
+      state_ = State::Paste;
+      paste_.clear();
+      pasteTooLong_ = false;
+      pasteEndSeen_ = 0;
+      return;
+    }
     if (const ModifiedScans* scans = FindKey(kNumberKeys, s.params[0])) {
       Emit(Key::Extended(PickScan(*scans, s.count >= 2 ? s.params[1] : 1)));
     }
@@ -299,6 +331,32 @@ void InputDecoder::StepUtf8(unsigned char byte) {
   // such as Enter, so only printable codes pass.
   const std::optional<std::uint8_t> ch = Cp437FromCodePoint(utf8_.point);
   if (ch && *ch >= 32) Emit(Key::Char(*ch));
+}
+
+void InputDecoder::StepPaste(unsigned char byte) {
+  if (byte == static_cast<unsigned char>(kPasteEnd[pasteEndSeen_])) {
+    if (++pasteEndSeen_ == kPasteEnd.size()) FinishPaste();
+    return;
+  }
+  // What looked like the start of the end mark was text of the paste.
+  AddToPaste(kPasteEnd.substr(0, pasteEndSeen_));
+  pasteEndSeen_ = byte == kEscByte ? 1 : 0;
+  if (pasteEndSeen_ == 0) AddToPaste(std::string_view(reinterpret_cast<const char*>(&byte), 1));
+}
+
+void InputDecoder::AddToPaste(std::string_view bytes) {
+  if (paste_.size() + bytes.size() > kMaxPasteBytes) {
+    pasteTooLong_ = true;
+  } else {
+    paste_ += bytes;
+  }
+}
+
+void InputDecoder::FinishPaste() {
+  state_ = State::Ground;
+  AddToPaste(kPasteEnd.substr(0, pasteEndSeen_ == kPasteEnd.size() ? 0 : pasteEndSeen_));
+  Emit(PasteEvent{pasteTooLong_ ? std::nullopt : PastedCharacters(paste_)});
+  paste_.clear();
 }
 
 }  // namespace quillmark

@@ -149,6 +149,9 @@ void TerminalMachine::Collect() {
   while (std::optional<InputEvent> event = decoder_.Next()) {
     if (const Key* key = std::get_if<Key>(&*event)) {
       keys_.push_back(*key);
+    } else if (const PasteEvent* paste = std::get_if<PasteEvent>(&*event)) {
+      keys_.push_back(Key::Paste());
+      pastes_.push_back(paste->text);
     } else {
       mouse_.Report(std::get<MouseReport>(*event));
     }
@@ -222,6 +225,10 @@ Key TerminalMachine::PollKey() {
   if (keys_.empty()) return Key::None();
   const Key key = keys_.front();
   keys_.pop_front();
+  if (key.kind == Key::Kind::Paste) {
+    lastPaste_ = pastes_.front();
+    pastes_.pop_front();
+  }
   return key;
 }
 

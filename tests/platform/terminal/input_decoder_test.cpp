@@ -21,7 +21,13 @@ void PrintTo(const Key& key, std::ostream* os) {
     case Key::Kind::Extended:
       *os << "Extended(" << int{key.code} << ")";
       break;
+    case Key::Kind::Paste:
+      *os << "Paste";
+      break;
   }
+}
+void PrintTo(const PasteEvent& paste, std::ostream* os) {
+  *os << "Paste(" << (paste.text ? testing::PrintToString(*paste.text) : "refused") << ")";
 }
 void PrintTo(const MouseReport& m, std::ostream* os) {
   *os << "Mouse(row " << m.row << ", column " << m.column << ", buttons " << m.buttons << ")";
@@ -243,7 +249,6 @@ TEST(InputDecoderTest, Feed_UnknownSequencesLeaveNothingBehind) {
       {"device attributes answer", "\x1b[?1;2cx", {Ch('x')}},
       {"unknown number", "\x1b[99~x", {Ch('x')}},
       {"F13", "\x1b[25~x", {Ch('x')}},
-      {"paste marks", "\x1b[200~ab\x1b[201~", {Ch('a'), Ch('b')}},
       {"focus report", "\x1b[Ix\x1b[O", {Ch('x')}},
       {"too many parameters", "\x1b[1;2;3;4;5;6Dx", {Ch('x')}},
       {"huge parameter", "\x1b[99999999999999999999~x", {Ch('x')}},
@@ -289,6 +294,51 @@ TEST(InputDecoderTest, Feed_Utf8BecomesCp437) {
   EXPECT_FALSE(decoder.Deadline().has_value());
   decoder.Feed("\xa9", 9.0);
   EXPECT_EQ(Drain(decoder), Events{Ch(130)});
+}
+
+PasteEvent Pasted(std::string text) {
+  return PasteEvent{std::move(text)};
+}
+const PasteEvent kRefusedPaste{std::nullopt};
+
+TEST(InputDecoderTest, Feed_BracketedPasteIsOneEvent) {
+  ExpectCases({
+      {"text", "\x1b[200~dir /w a:\x1b[201~x", {Pasted("dir /w a:"), Ch('x')}},
+      {"empty", "\x1b[200~\x1b[201~", {Pasted("")}},
+      {"closing line ends left off", "\x1b[200~dir\r\n\x1b[201~", {Pasted("dir")}},
+      {"UTF-8 becomes CP437",
+       "\x1b[200~caf\xc3\xa9 \xe2\x96\x92\x1b[201~",
+       {Pasted("caf\x82 \xb1")}},
+      {"a line end inside is no Enter", "\x1b[200~del *.*\ry\x1b[201~\r", {kRefusedPaste, Ch(13)}},
+      {"a tab", "\x1b[200~a\tb\x1b[201~", {kRefusedPaste}},
+      {"keys inside are no keys", "\x1b[200~\x1b[A\x1b[3~\x1b[201~", {kRefusedPaste}},
+      {"a broken end mark is text", "\x1b[200~a\x1b[20b\x1b[201~", {kRefusedPaste}},
+      {"the euro sign", "\x1b[200~5 \xe2\x82\xac\x1b[201~", {kRefusedPaste}},
+      {"glyph of a control code", "\x1b[200~\xe2\x99\xaa\x1b[201~", {kRefusedPaste}},
+      {"cut UTF-8", "\x1b[200~\xc3\x1b[201~", {kRefusedPaste}},
+      {"pastes back to back", "\x1b[200~a\x1b[201~\x1b[200~b\x1b[201~", {Pasted("a"), Pasted("b")}},
+  });
+}
+
+TEST(InputDecoderTest, Feed_PasteLongerThanAnyFieldIsRefused) {
+  InputDecoder decoder(kDelay);
+  decoder.Feed("\x1b[200~" + std::string(100000, 'a') + "\x1b[201~x", 1.0);
+  EXPECT_EQ(Drain(decoder), (Events{kRefusedPaste, Ch('x')}));
+}
+
+TEST(InputDecoderTest, Tick_PasteWhoseEndMarkNeverComes) {
+  InputDecoder decoder(kDelay);
+  decoder.Feed("\x1b[200~abc\x1b[20", 1.0);
+  decoder.Tick(1.1);
+  EXPECT_EQ(Drain(decoder), Events{}) << "a paste may pause longer than a sequence";
+  ASSERT_TRUE(decoder.Deadline().has_value());
+  decoder.Tick(*decoder.Deadline());
+  EXPECT_EQ(Drain(decoder), Events{kRefusedPaste});
+  decoder.Feed("\x1b[200~abc", 5.0);
+  decoder.Tick(*decoder.Deadline());
+  EXPECT_EQ(Drain(decoder), Events{Pasted("abc")});
+  decoder.Feed("x", 9.0);
+  EXPECT_EQ(Drain(decoder), Events{Ch('x')});
 }
 
 TEST(InputDecoderTest, Feed_SgrMouseTracksTheButtons) {
