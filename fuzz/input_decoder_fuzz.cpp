@@ -80,6 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Whatever waits is settled once the delay has passed.
   decoder.Tick(now + 1);
   Check(!decoder.Deadline().has_value());
-  DrainAndCheck(decoder, 0);
+  DrainAndCheck(decoder, 1);  // at most the Esc and the byte that followed it
   return 0;
 }

@@ -10,6 +10,16 @@ namespace {
 
 constexpr unsigned char kEscByte = 0x1B;
 
+constexpr unsigned char kBelByte = 0x07;
+// The 8-bit forms of the string introducers (DCS, OSC, PM, APC) and of the string end (ST).
+constexpr unsigned char kC1Dcs = 0x90, kC1Osc = 0x9D, kC1Pm = 0x9E, kC1Apc = 0x9F, kC1St = 0x9C;
+
+// After ESC: an operating system command (a reply such as a colour), a device control string,
+// an application program command, a privacy message.
+bool StartsControlString(unsigned char byte) {
+  return byte == ']' || byte == 'P' || byte == '_' || byte == '^';
+}
+
 // A bracketed paste is sent between ESC [ 200 ~ and this.
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 // More than any field holds; a longer paste is not kept, only refused.
@@ -132,6 +142,15 @@ void InputDecoder::Tick(double now) {
   const std::optional<double> deadline = Deadline();
   if (!deadline || now < *deadline) return;
   if (state_ == State::Paste) return FinishPaste();
+  if (state_ == State::ControlString && stringEmpty_ && stringIntroducer_ != 0) {
+    // Nothing followed: the keys that send these bytes, Alt+Shift+P or Esc and a character.
+    if (stringIntroducer_ == 'P') {
+      Emit(Key::Extended(kAltLetterScans['P' - 'A']));
+    } else {
+      Emit(Key::Char(keys::kEsc));
+      Emit(Key::Char(static_cast<std::uint8_t>(stringIntroducer_)));
+    }
+  }
   if (state_ == State::Escape) {
     Emit(Key::Char(keys::kEsc));
   } else if (state_ == State::Sequence && sequence_.ss3 && !sequence_.started) {
@@ -170,6 +189,10 @@ void InputDecoder::Step(unsigned char byte) {
       return StepUtf8(byte);
     case State::Paste:
       return StepPaste(byte);
+    case State::ControlString:
+      return StepControlString(byte);
+    case State::ControlStringEscape:
+      return StepControlStringEscape(byte);
   }
 }
 
@@ -192,6 +215,8 @@ void InputDecoder::StepGround(unsigned char byte) {
                            : 0x10000u,
              length - 1};
     state_ = State::Utf8;
+  } else if (byte == kC1Dcs || byte == kC1Osc || byte == kC1Pm || byte == kC1Apc) {
+    StartControlString(0);
   }
   // Other bytes above 127 cannot start a UTF-8 character and are dropped.
 }
@@ -199,6 +224,7 @@ void InputDecoder::StepGround(unsigned char byte) {
 void InputDecoder::StepEscape(unsigned char byte) {
   state_ = State::Ground;
   if (byte == '[' || byte == 'O') return StartSequence(byte == 'O');
+  if (StartsControlString(byte)) return StartControlString(static_cast<char>(byte));
   if (byte >= 'a' && byte <= 'z') return Emit(Key::Extended(kAltLetterScans[byte - 'a']));
   if (byte >= 'A' && byte <= 'Z') return Emit(Key::Extended(kAltLetterScans[byte - 'A']));
   if (byte >= '0' && byte <= '9') return Emit(Key::Extended(kAltDigitScans[byte - '0']));
@@ -331,6 +357,29 @@ void InputDecoder::StepUtf8(unsigned char byte) {
   // such as Enter, so only printable codes pass.
   const std::optional<std::uint8_t> ch = Cp437FromCodePoint(utf8_.point);
   if (ch && *ch >= 32) Emit(Key::Char(*ch));
+}
+
+void InputDecoder::StartControlString(char introducer) {
+  stringIntroducer_ = introducer;
+  stringEmpty_ = true;
+  state_ = State::ControlString;
+}
+
+void InputDecoder::StepControlString(unsigned char byte) {
+  // The string is swallowed whole up to its end: BEL, ESC \, or 8-bit ST after an 8-bit
+  // introducer (after ESC the byte 0x9C may be part of a UTF-8 character of the string).
+  if (byte == kBelByte || (byte == kC1St && stringIntroducer_ == 0)) {
+    state_ = State::Ground;
+  } else if (byte == kEscByte) {
+    state_ = State::ControlStringEscape;
+  }
+  stringEmpty_ = false;
+}
+
+void InputDecoder::StepControlStringEscape(unsigned char byte) {
+  state_ = State::Ground;
+  // Any other sequence cuts the string short and is read as itself.
+  if (byte != '\\') StepEscape(byte);
 }
 
 void InputDecoder::StepPaste(unsigned char byte) {

@@ -51,7 +51,9 @@ class InputDecoder {
     LinuxFunction,
     X10Mouse,
     Utf8,
-    Paste
+    Paste,
+    ControlString,
+    ControlStringEscape
   };
 
   // An escape sequence being read: ESC [ or ESC O, an optional private marker ('<' of the
@@ -81,6 +83,9 @@ class InputDecoder {
   void StepX10Mouse(unsigned char byte);
   void StepUtf8(unsigned char byte);
   void StepPaste(unsigned char byte);
+  void StartControlString(char introducer);
+  void StepControlString(unsigned char byte);
+  void StepControlStringEscape(unsigned char byte);
   void AddToPaste(std::string_view bytes);
   void FinishPaste();
   void StartSequence(bool ss3);
@@ -94,6 +99,10 @@ class InputDecoder {
   Sequence sequence_;
   Utf8 utf8_;
   int buttons_ = 0;
+  // A terminal's string (OSC, DCS, APC, PM) being swallowed: the byte after ESC that opened
+  // it, 0 for the 8-bit introducers; whether anything followed.
+  char stringIntroducer_ = 0;
+  bool stringEmpty_ = true;
   std::string paste_;             // the paste's bytes so far, as the terminal sent them
   bool pasteTooLong_ = false;     // more came than any field holds
   std::size_t pasteEndSeen_ = 0;  // bytes of the end mark matched so far

@@ -175,8 +175,9 @@ TEST(InputDecoderTest, Feed_AltLettersAndDigitsGiveTheirScanCodes) {
       SCOPED_TRACE(std::string("Alt+") + key);
       const auto scan = static_cast<std::uint8_t>(row.firstScan + i);
       ExpectDecodes(std::string("\x1b") + static_cast<char>(std::tolower(key)), {Ext(scan)});
-      // Alt+Shift+O is the SS3 prefix, told apart only by the delay (below).
-      if (key != 'O') ExpectDecodes(std::string("\x1b") + key, {Ext(scan)});
+      // Alt+Shift+O is the SS3 prefix and Alt+Shift+P opens a device control string: each is
+      // told apart only by the delay (below).
+      if (key != 'O' && key != 'P') ExpectDecodes(std::string("\x1b") + key, {Ext(scan)});
     }
   }
 }
@@ -225,9 +226,20 @@ TEST(InputDecoderTest, Tick_SettlesWhatACutSequenceLeft) {
     std::string bytes;
     Events expected;
   } cases[] = {
-      {"Alt+Shift+O", "\x1bO", {Ext(24)}},     {"CSI head dropped", "\x1b[", {}},
-      {"parameters dropped", "\x1b[1;5", {}},  {"Linux head dropped", "\x1b[[", {}},
-      {"mouse head dropped", "\x1b[<0;5", {}}, {"X10 head dropped", "\x1b[M ", {}},
+      {"Alt+Shift+O", "\x1bO", {Ext(24)}},
+      {"Alt+Shift+P", "\x1bP", {Ext(25)}},
+      {"Esc and ]", "\x1b]", {Ch(27), Ch(']')}},
+      {"Esc and _", "\x1b_", {Ch(27), Ch('_')}},
+      {"Esc and ^", "\x1b^", {Ch(27), Ch('^')}},
+      {"OSC head dropped", "\x1b]11;rgb:00", {}},
+      {"DCS head dropped", "\x1bP1$r", {}},
+      {"OSC head and an Esc dropped", "\x1b]2;x\x1b", {}},
+      {"8-bit OSC head dropped", "\x9d", {}},
+      {"CSI head dropped", "\x1b[", {}},
+      {"parameters dropped", "\x1b[1;5", {}},
+      {"Linux head dropped", "\x1b[[", {}},
+      {"mouse head dropped", "\x1b[<0;5", {}},
+      {"X10 head dropped", "\x1b[M ", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -267,6 +279,39 @@ TEST(InputDecoderTest, Feed_UnknownSequencesLeaveNothingBehind) {
       {"Linux cut by Enter", "\x1b[[\r", {Ch(13)}},
       {"stray continuation bytes", "\x80\xbfx", {Ch('x')}},
       {"bytes that start nothing", "\xc0\xc1\xf5\xffx", {Ch('x')}},
+  });
+}
+
+TEST(InputDecoderTest, Feed_TerminalStringsAreSwallowedWhole) {
+  ExpectCases({
+      {"OSC colour reply ended by BEL", "\x1b]11;rgb:0000/0000/0000\x07x", {Ch('x')}},
+      {"OSC ended by ESC \\", "\x1b]10;rgb:ffff/ffff/ffff\x1b\\x", {Ch('x')}},
+      {"DCS", "\x1bP1$r0m\x1b\\x", {Ch('x')}},
+      {"APC", "\x1b_Gi=1;OK\x1b\\x", {Ch('x')}},
+      {"PM", "\x1b^note\x1b\\x", {Ch('x')}},
+      {"DCS ended by BEL", "\x1bP>|xterm(388)\x07x", {Ch('x')}},
+      {"keys inside are no keys", "\x1b]2;a\rb\x7f\x03\x07x", {Ch('x')}},
+      {"UTF-8 inside", "\x1b]2;caf\xc3\xa9 \xc3\x9c\x07x", {Ch('x')}},
+      {"empty", "\x1b]\x07x", {Ch('x')}},
+      {"8-bit OSC",
+       "\x9d"
+       "0;title\x07x",
+       {Ch('x')}},
+      {"8-bit DCS ended by 8-bit ST",
+       "\x90"
+       "1$r0m\x9cx",
+       {Ch('x')}},
+      {"8-bit APC ended by ESC \\",
+       "\x9f"
+       "abc\x1b\\x",
+       {Ch('x')}},
+      {"8-bit PM",
+       "\x9e"
+       "abc\x9cx",
+       {Ch('x')}},
+      {"a sequence cuts a string short", "\x1b]2;ab\x1b[Ax", {Ext(72), Ch('x')}},
+      {"Alt+letter cuts a string short", "\x1b]2;ab\x1bx", {Ext(45)}},
+      {"strings back to back", "\x1b]11;?\x07\x1bP0$r\x1b\\\x1b[B", {Ext(80)}},
   });
 }
 
