@@ -42,12 +42,35 @@ tm send-keys -t shell Enter
 expect_row 2 "pasted"
 screen | grep -q aaaa && fail "Shell to DOS: the long paste was typed or run:"$'\n'"$(screen)"
 
-# 3. A paste is no key anywhere else: "Q1" pasted into the main menu does not end the program.
+# 3. The terminal's replies (a colour report, a device control string) are not typed as text.
+start replies 80 25
+expect_screen QUILMARK.CFG
+keys_then "Command to Execute:" Q 2
+tm send-keys -t replies -l $'\e]11;rgb:0000/0000/0000\a\eP1$r0m\e\\'
+tm send-keys -t replies -l "echo ok"
+expect_row 14 "  │   Vo │ Command to Execute: echo ok                          │: 0         │"
+
+# 4. A paste is no key anywhere else: "Q1" pasted into the main menu does not end the program.
 start menu 80 25
 expect_screen QUILMARK.CFG
 paste "Q1"
 sleep 0.3
 gone && fail "menu: a paste was taken for keys and ended the program"
+expect_highlight 5 "1. Read Drive A"
+quit_program
+
+# 5. Keys typed while the request to enlarge the terminal is shown are not acted on: "Q1"
+#    does not end the program, and the menu is as it was once the terminal is large again.
+start small 80 25
+expect_screen QUILMARK.CFG
+tm resize-window -t small -x 60 -y 20
+expect_screen "Please enlarge the terminal to 80 x 25 (it is 60 x 20)."
+tm send-keys -t small Q 1
+sleep 0.3
+tm resize-window -t small -x 80 -y 25
+expect_screen QUILMARK.CFG
+gone && fail "small: keys typed at the request to enlarge ended the program"
+expect_highlight 2 "R)ead"
 expect_highlight 5 "1. Read Drive A"
 quit_program
 

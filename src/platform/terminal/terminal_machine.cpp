@@ -147,6 +147,9 @@ void TerminalMachine::Read() {
 void TerminalMachine::Collect() {
   decoder_.Tick(Now());
   while (std::optional<InputEvent> event = decoder_.Next()) {
+    // Typed at the request to enlarge the terminal, with the page out of sight: acting on
+    // it would change what nobody can see.
+    if (tooSmall_) continue;
     if (const Key* key = std::get_if<Key>(&*event)) {
       keys_.push_back(*key);
     } else if (const PasteEvent* paste = std::get_if<PasteEvent>(&*event)) {
