@@ -26,7 +26,7 @@ void CheckEvent(const InputEvent& event) {
   if (const Key* key = std::get_if<Key>(&event)) {
     Check(key->kind != Key::Kind::None);
     // A character 0 would read as the start of an extended key.
-    Check(key->code != 0);
+    Check(key->kind == Key::Kind::Foreign || key->code != 0);
     Check(key->kind == Key::Kind::Char || key->code < 170);
   } else if (const PasteEvent* paste = std::get_if<PasteEvent>(&event)) {
     // A paste's text is characters a field can type, never a key.

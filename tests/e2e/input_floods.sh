@@ -74,4 +74,16 @@ expect_highlight 2 "R)ead"
 expect_highlight 5 "1. Read Drive A"
 quit_program
 
+# 6. A character that code page 437 lacks (the euro sign) is refused with the error tone, as
+#    every other refused key is, where it used to be dropped without a sound.
+start euro 80 25
+tm set-hook -g alert-bell "run-shell 'echo >> $WORK/bells'"
+open_drive_field
+keys_then "DRIVE (A/B):        ► ◄" BSpace
+sleep 0.2
+[ -s "$WORK/bells" ] && fail "euro: a tone before the euro sign"
+tm send-keys -t euro -l "€"
+eventually test -s "$WORK/bells" || fail "euro: no tone"
+keys_then "DRIVE (A/B):        ►B◄" B
+
 e2e_end

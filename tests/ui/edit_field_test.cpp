@@ -27,6 +27,10 @@ struct Strokes {
     for (int i = 0; i < times; ++i) keys.push_back(Key::Extended(scanCode));
     return *this;
   }
+  Strokes& Press(Key key) {
+    keys.push_back(key);
+    return *this;
+  }
   Strokes& Paste(std::optional<std::string> text) {
     keys.push_back(Key::Paste());
     pastes.push_back(std::move(text));
@@ -150,6 +154,8 @@ TEST_F(EditFieldTest, EditField_KeySequences) {
       {"pastes in a row", 10, "", Strokes().Paste("ab").Paste("cd"), "abcd", 4, 0},
       {"a paste ends the blank state", 10, "",
        Strokes().Paste("a").Ch(keys::kBackspace).Ext(scan::kHome), "", 0, 0},
+      {"a character CP437 lacks is refused", -10, "ab", Strokes().Press(Key::Foreign()).Type("c"),
+       "abc", 3, 1},
       {"other keys are refused", -10, "ab",
        Strokes().Ch('\t').Ext(scan::kUp).Ext(scan::kPgDn).Ext(scan::kF1).Ext(scan::kAltD), "ab", 2,
        5},

@@ -354,9 +354,10 @@ void InputDecoder::StepUtf8(unsigned char byte) {
   state_ = State::Ground;
   if (utf8_.point < utf8_.minimum) return;
   // A typed glyph that CP437 keeps among its control codes (♪ is 13) would act as a key
-  // such as Enter, so only printable codes pass.
+  // such as Enter, so only printable codes pass; the others are refused like a character
+  // CP437 lacks.
   const std::optional<std::uint8_t> ch = Cp437FromCodePoint(utf8_.point);
-  if (ch && *ch >= 32) Emit(Key::Char(*ch));
+  Emit(ch && *ch >= 32 ? Key::Char(*ch) : Key::Foreign());
 }
 
 void InputDecoder::StartControlString(char introducer) {

@@ -24,6 +24,9 @@ void PrintTo(const Key& key, std::ostream* os) {
     case Key::Kind::Paste:
       *os << "Paste";
       break;
+    case Key::Kind::Foreign:
+      *os << "Foreign";
+      break;
   }
 }
 void PrintTo(const PasteEvent& paste, std::ostream* os) {
@@ -324,12 +327,14 @@ TEST(InputDecoderTest, Feed_Utf8BecomesCp437) {
        "b",
        {Ch('a'), Ch(130), Ch('b')}},
       {"no-break space", "\xc2\xa0", {Ch(255)}},
-      {"euro sign is dropped",
+      {"euro sign is a foreign key",
        "a\xe2\x82\xac"
        "b",
-       {Ch('a'), Ch('b')}},
-      {"emoji is dropped", "\xf0\x9f\x98\x80x", {Ch('x')}},
-      {"glyph of a control code is dropped", "\xe2\x99\xaa\xe2\x97\x98x", {Ch('x')}},
+       {Ch('a'), Key::Foreign(), Ch('b')}},
+      {"emoji is a foreign key", "\xf0\x9f\x98\x80x", {Key::Foreign(), Ch('x')}},
+      {"glyph of a control code is a foreign key",
+       "\xe2\x99\xaa\xe2\x97\x98x",
+       {Key::Foreign(), Key::Foreign(), Ch('x')}},
       {"overlong encoding is dropped", "\xc1\x81\xe0\x80\x8d\xf0\x80\x80\x8dx", {Ch('x')}},
       {"cut character is dropped", "\xc3x\xe2\x96y", {Ch('x'), Ch('y')}},
   });
