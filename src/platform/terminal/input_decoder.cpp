@@ -141,7 +141,11 @@ void InputDecoder::Feed(std::string_view bytes, double now) {
 void InputDecoder::Tick(double now) {
   const std::optional<double> deadline = Deadline();
   if (!deadline || now < *deadline) return;
-  if (state_ == State::Paste) return FinishPaste();
+  if (state_ == State::Paste) {
+    // What came may be the head of a paste cut short: refused, never typed.
+    pasteRefused_ = true;
+    return FinishPaste();
+  }
   if (state_ == State::ControlString && stringEmpty_ && stringIntroducer_ != 0) {
     // Nothing followed: the keys that send these bytes, Alt+Shift+P or Esc and a character.
     if (stringIntroducer_ == 'P') {
@@ -293,7 +297,7 @@ void InputDecoder::FinishSequence(unsigned char final) {
     if (s.count == 1 && s.params[0] == 200) {
       state_ = State::Paste;
       paste_.clear();
-      pasteTooLong_ = false;
+      pasteRefused_ = false;
       pasteEndSeen_ = 0;
       return;
     }
@@ -396,7 +400,7 @@ void InputDecoder::StepPaste(unsigned char byte) {
 
 void InputDecoder::AddToPaste(std::string_view bytes) {
   if (paste_.size() + bytes.size() > kMaxPasteBytes) {
-    pasteTooLong_ = true;
+    pasteRefused_ = true;
   } else {
     paste_ += bytes;
   }
@@ -404,8 +408,7 @@ void InputDecoder::AddToPaste(std::string_view bytes) {
 
 void InputDecoder::FinishPaste() {
   state_ = State::Ground;
-  AddToPaste(kPasteEnd.substr(0, pasteEndSeen_ == kPasteEnd.size() ? 0 : pasteEndSeen_));
-  Emit(PasteEvent{pasteTooLong_ ? std::nullopt : PastedCharacters(paste_)});
+  Emit(PasteEvent{pasteRefused_ ? std::nullopt : PastedCharacters(paste_)});
   paste_.clear();
 }
 

@@ -104,7 +104,7 @@ class InputDecoder {
   char stringIntroducer_ = 0;
   bool stringEmpty_ = true;
   std::string paste_;             // the paste's bytes so far, as the terminal sent them
-  bool pasteTooLong_ = false;     // more came than any field holds
+  bool pasteRefused_ = false;     // more came than any field holds, or its end was lost
   std::size_t pasteEndSeen_ = 0;  // bytes of the end mark matched so far
   std::deque<InputEvent> events_;
 };

@@ -386,7 +386,7 @@ TEST(InputDecoderTest, Tick_PasteWhoseEndMarkNeverComes) {
   EXPECT_EQ(Drain(decoder), Events{kRefusedPaste});
   decoder.Feed("\x1b[200~abc", 5.0);
   decoder.Tick(*decoder.Deadline());
-  EXPECT_EQ(Drain(decoder), Events{Pasted("abc")});
+  EXPECT_EQ(Drain(decoder), Events{kRefusedPaste}) << "what came may be cut short";
   decoder.Feed("x", 9.0);
   EXPECT_EQ(Drain(decoder), Events{Ch('x')});
 }
