@@ -47,8 +47,9 @@ void DrainAndCheck(InputDecoder& decoder, std::size_t fedBytes) {
     CheckEvent(*event);
     ++events;
   }
-  // No byte makes more than one key, except an Esc that turns out to stand alone.
-  Check(events <= 2 * fedBytes + 1);
+  // No byte makes more than one key, except an Esc, and the byte after it, that turn out to
+  // stand alone.
+  Check(events <= 2 * fedBytes + 2);
 }
 
 }  // namespace
@@ -80,6 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Whatever waits is settled once the delay has passed.
   decoder.Tick(now + 1);
   Check(!decoder.Deadline().has_value());
-  DrainAndCheck(decoder, 1);  // at most the Esc and the byte that followed it
+  DrainAndCheck(decoder, 0);
   return 0;
 }
