@@ -16,6 +16,7 @@ using quillmark::InputDecoder;
 using quillmark::InputEvent;
 using quillmark::Key;
 using quillmark::MouseReport;
+using quillmark::PasteEvent;
 
 void Check(bool condition) {
   if (!condition) std::abort();
@@ -25,8 +26,13 @@ void CheckEvent(const InputEvent& event) {
   if (const Key* key = std::get_if<Key>(&event)) {
     Check(key->kind != Key::Kind::None);
     // A character 0 would read as the start of an extended key.
-    Check(key->code != 0);
+    Check(key->kind == Key::Kind::Foreign || key->code != 0);
     Check(key->kind == Key::Kind::Char || key->code < 170);
+  } else if (const PasteEvent* paste = std::get_if<PasteEvent>(&event)) {
+    // A paste's text is characters a field can type, never a key.
+    if (paste->text) {
+      for (const char c : *paste->text) Check(static_cast<unsigned char>(c) >= 32);
+    }
   } else {
     const MouseReport& mouse = std::get<MouseReport>(event);
     Check(mouse.row >= 0 && mouse.row <= 24);
@@ -41,8 +47,9 @@ void DrainAndCheck(InputDecoder& decoder, std::size_t fedBytes) {
     CheckEvent(*event);
     ++events;
   }
-  // No byte makes more than one key, except an Esc that turns out to stand alone.
-  Check(events <= 2 * fedBytes + 1);
+  // No byte makes more than one key, except an Esc, and the byte after it, that turn out to
+  // stand alone.
+  Check(events <= 2 * fedBytes + 2);
 }
 
 }  // namespace

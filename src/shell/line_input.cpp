@@ -11,7 +11,17 @@ std::string LineInput(Console& console) {
   const int room = VideoPage::kColumns - startColumn;
   for (;;) {
     console.ShowCursor(6);
-    const Key key = WaitForKey(console);
+    const Key key = WaitForKeyOrPaste(console);
+    if (key.kind == Key::Kind::Paste) {
+      // Taken whole or refused whole: a command line is never run cut short.
+      const std::optional<std::string> paste = console.machine().PastedText();
+      if (!paste || line.size() + paste->size() > static_cast<std::size_t>(room)) {
+        ErrorTone(console);
+        continue;
+      }
+      line += *paste;
+      console.Print(*paste);
+    }
     if (key.kind != Key::Kind::Char) continue;
     if (key.code == keys::kEnter) break;
     if (key.code == keys::kBackspace) {

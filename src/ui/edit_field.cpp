@@ -52,7 +52,7 @@ class FieldEditor {
   Key NextKey() {
     console_.Locate(row_, std::min(first_ + cursor_, VideoPage::kColumns));
     console_.ShowCursor(overwrite_ ? kOverwriteCursor : kInsertCursor);
-    const Key key = WaitForKey(console_);
+    const Key key = WaitForKeyOrPaste(console_);
     console_.HideCursor();
     return key;
   }
@@ -75,6 +75,7 @@ class FieldEditor {
   // Acts on one key; false when the key is refused.
   bool Handle(const Key& key) {
     if (key.kind == Key::Kind::Char) return HandleCharacter(key.code);
+    if (key.kind == Key::Kind::Paste) return TypePaste(console_.machine().PastedText());
     return HandleExtended(key.code);
   }
 
@@ -124,6 +125,21 @@ class FieldEditor {
     }
     ++cursor_;
     blank_ = false;
+    return true;
+  }
+
+  // A paste is typed at the cursor as its characters would be, or refused whole when they
+  // do not all fit: a command or a name is never taken cut short.
+  bool TypePaste(const std::optional<std::string>& paste) {
+    if (!paste) return false;
+    const int n = Length();
+    const int k = static_cast<int>(paste->size());
+    if ((overwrite_ ? cursor_ : n) + k > width_) return false;
+    if (k == 0) return true;
+    text_.replace(cursor_, overwrite_ ? std::min(k, n - cursor_) : 0, *paste);
+    cursor_ += k;
+    blank_ = false;
+    Redisplay();
     return true;
   }
 

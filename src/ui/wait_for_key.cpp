@@ -1,16 +1,37 @@
 #include "ui/wait_for_key.h"
 
-namespace quillmark {
+#include "ui/screen.h"
 
-Key WaitForKey(Console& console, const std::function<bool()>& keepWaiting) {
+namespace quillmark {
+namespace {
+
+Key Wait(Console& console, const std::function<bool()>& keepWaiting, bool takesPastes) {
   for (;;) {
     const Key key = console.machine().PollKey();
-    if (!key.IsNone() || !keepWaiting()) return key;
+    if (key.kind == Key::Kind::Paste && !takesPastes) {
+      ErrorTone(console);
+    } else if (!key.IsNone() || !keepWaiting()) {
+      return key;
+    }
   }
 }
 
+bool Forever() {
+  return true;
+}
+
+}  // namespace
+
+Key WaitForKey(Console& console, const std::function<bool()>& keepWaiting) {
+  return Wait(console, keepWaiting, false);
+}
+
 Key WaitForKey(Console& console) {
-  return WaitForKey(console, [] { return true; });
+  return Wait(console, Forever, false);
+}
+
+Key WaitForKeyOrPaste(Console& console) {
+  return Wait(console, Forever, true);
 }
 
 }  // namespace quillmark

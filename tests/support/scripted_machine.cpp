@@ -25,6 +25,11 @@ ScriptedMachine& ScriptedMachine::Press(Key key) {
   return *this;
 }
 
+ScriptedMachine& ScriptedMachine::Paste(std::optional<std::string> text) {
+  script_.emplace_back(PasteStep{std::move(text)});
+  return *this;
+}
+
 ScriptedMachine& ScriptedMachine::Mouse(int row, int column, int buttons) {
   script_.emplace_back(MouseStep{row, column, buttons});
   return *this;
@@ -73,6 +78,12 @@ Key ScriptedMachine::PollKey() {
     script_.pop_front();
     idlePolls_ = 0;
     return result;
+  }
+  if (PasteStep* paste = std::get_if<PasteStep>(&script_.front())) {
+    lastPaste_ = std::move(paste->text);
+    script_.pop_front();
+    idlePolls_ = 0;
+    return Key::Paste();
   }
   EmptyPoll();
   return Key::None();

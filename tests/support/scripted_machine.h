@@ -1,6 +1,7 @@
 #pragma once
 #include <deque>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,6 +37,8 @@ class ScriptedMachine : public Machine {
   // them; buttons is the driver's mask (1 left, 2 right, 4 middle).
   ScriptedMachine& Keys(std::string_view characters);  // each byte one character key
   ScriptedMachine& Press(Key key);
+  // A paste from the terminal, its text as Machine::PastedText() gives it.
+  ScriptedMachine& Paste(std::optional<std::string> text);
   ScriptedMachine& Mouse(int row, int column, int buttons);
   ScriptedMachine& Click(int row, int column);  // a left press then a release in one cell
   ScriptedMachine& Wait(double seconds);
@@ -66,6 +69,7 @@ class ScriptedMachine : public Machine {
   VideoPage& Video() override { return page_; }
   void Present() override {}
   Key PollKey() override;
+  std::optional<std::string> PastedText() const override { return lastPaste_; }
   MouseRegisters MouseDriver(MouseRegisters registers) override;
   void Tone(int frequency, int ticks) override { tones_.push_back({frequency, ticks}); }
   double Timer() override;
@@ -84,7 +88,10 @@ class ScriptedMachine : public Machine {
     double until = -1;  // set when the pause starts
     double seconds;
   };
-  using Step = std::variant<Key, MouseStep, WaitStep, std::function<void()>>;
+  struct PasteStep {
+    std::optional<std::string> text;
+  };
+  using Step = std::variant<Key, MouseStep, WaitStep, PasteStep, std::function<void()>>;
 
   // Runs the actions at the front of the script.
   void RunActions();
@@ -98,6 +105,7 @@ class ScriptedMachine : public Machine {
   std::vector<std::string> environment_;
   std::string commandTail_;
   std::vector<RecordedTone> tones_;
+  std::optional<std::string> lastPaste_;
   std::vector<std::string> commandsRun_;
   bool mouseInstalled_ = true;
   MouseStep mouse_{0, 0, 0};

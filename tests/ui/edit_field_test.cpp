@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/text/cp437.h"
@@ -10,9 +11,10 @@
 namespace quillmark {
 namespace {
 
-// A key script written as typed text and named keys.
+// A key script written as typed text, named keys and pastes.
 struct Strokes {
   std::vector<Key> keys;
+  std::vector<std::optional<std::string>> pastes;  // the texts of the Key::Paste() in keys
   Strokes& Type(std::string_view text) {
     for (char c : text) keys.push_back(Key::Char(static_cast<std::uint8_t>(c)));
     return *this;
@@ -25,14 +27,30 @@ struct Strokes {
     for (int i = 0; i < times; ++i) keys.push_back(Key::Extended(scanCode));
     return *this;
   }
+  Strokes& Press(Key key) {
+    keys.push_back(key);
+    return *this;
+  }
+  Strokes& Paste(std::optional<std::string> text) {
+    keys.push_back(Key::Paste());
+    pastes.push_back(std::move(text));
+    return *this;
+  }
 };
 
 struct EditFieldTest : ::testing::Test {
   ScriptedMachine machine;
   Console console{machine};
 
-  void Script(const std::vector<Key>& keys) {
-    for (const Key& key : keys) machine.Press(key);
+  void Script(const Strokes& strokes) {
+    std::size_t paste = 0;
+    for (const Key& key : strokes.keys) {
+      if (key.kind == Key::Kind::Paste) {
+        machine.Paste(strokes.pastes[paste++]);
+      } else {
+        machine.Press(key);
+      }
+    }
   }
   // Runs the editor until the script is used up, leaving it waiting for the next key.
   void RunToWait(int row, int column, int width, const std::string& prompt,
@@ -119,6 +137,25 @@ TEST_F(EditFieldTest, EditField_KeySequences) {
        "", 0, 2},
       {"typing ends the blank state", 10, "",
        Strokes().Type("a").Ch(keys::kBackspace).Ext(scan::kHome), "", 0, 0},
+      {"a paste is typed at the cursor", -10, "ab", Strokes().Ext(scan::kHome).Paste("xyz"),
+       "xyzab", 3, 0},
+      {"a paste that fills the field", -5, "ab", Strokes().Paste("xyz"), "abxyz", 5, 0},
+      {"a paste one too long is refused whole", -5, "ab", Strokes().Paste("wxyz"), "ab", 2, 1},
+      {"a paste in a full field is refused", -4, "ABCD", Strokes().Ext(scan::kHome).Paste("x"),
+       "ABCD", 0, 1},
+      {"a paste overwrites", -10, "abcd",
+       Strokes().Ext(scan::kIns).Ext(scan::kHome).Ext(scan::kRight).Paste("XY"), "aXYd", 3, 0},
+      {"a paste overwrites past the end", -5, "abc",
+       Strokes().Ext(scan::kIns).Ext(scan::kHome).Ext(scan::kRight).Paste("WXYZ"), "aWXYZ", 5, 0},
+      {"a paste overwriting past the field is refused", -5, "abc",
+       Strokes().Ext(scan::kIns).Ext(scan::kEnd).Ext(scan::kLeft).Paste("XYZW"), "abc", 2, 1},
+      {"a paste no field takes is refused", -10, "ab", Strokes().Paste(std::nullopt), "ab", 2, 1},
+      {"an empty paste changes nothing", -10, "ab", Strokes().Paste(""), "ab", 2, 0},
+      {"pastes in a row", 10, "", Strokes().Paste("ab").Paste("cd"), "abcd", 4, 0},
+      {"a paste ends the blank state", 10, "",
+       Strokes().Paste("a").Ch(keys::kBackspace).Ext(scan::kHome), "", 0, 0},
+      {"a character CP437 lacks is refused", -10, "ab", Strokes().Press(Key::Foreign()).Type("c"),
+       "abc", 3, 1},
       {"other keys are refused", -10, "ab",
        Strokes().Ch('\t').Ext(scan::kUp).Ext(scan::kPgDn).Ext(scan::kF1).Ext(scan::kAltD), "ab", 2,
        5},
@@ -127,7 +164,7 @@ TEST_F(EditFieldTest, EditField_KeySequences) {
     SCOPED_TRACE(c.name);
     const int w = std::abs(c.width);
     machine = ScriptedMachine();
-    Script(c.strokes.keys);
+    Script(c.strokes);
     RunToWait(5, 10, c.width, "", c.value);
     const std::string shown = c.text + std::string(w - c.text.size(), ' ');
     EXPECT_EQ(machine.Text(5, 10, w), Cp437ToUtf8(shown));
@@ -135,7 +172,7 @@ TEST_F(EditFieldTest, EditField_KeySequences) {
     EXPECT_EQ(ToneSignals(), c.tones);
 
     machine = ScriptedMachine();
-    Script(c.strokes.keys);
+    Script(c.strokes);
     machine.Press(Key::Char(keys::kEnter));
     EXPECT_EQ(EditField(console, 5, 10, c.width, {14, 1}, "", c.value), c.text);
   }

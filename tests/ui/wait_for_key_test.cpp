@@ -42,6 +42,20 @@ TEST_F(WaitForKeyTest, WaitForKey_AsksAfterEachEmptyPollOnly) {
   EXPECT_EQ(asked, machine.emptyPolls);
 }
 
+TEST_F(WaitForKeyTest, WaitForKey_RefusesAPasteWithOneErrorTone) {
+  machine.Paste("dir").Wait(0.05).Keys("x");
+  EXPECT_TRUE(WaitForKey(console, [] { return true; }).IsChar('x'));
+  EXPECT_EQ(machine.tones().size(), 3u);
+}
+
+TEST_F(WaitForKeyTest, WaitForKeyOrPaste_ReturnsThePaste) {
+  machine.Paste("dir").Keys("x");
+  EXPECT_EQ(WaitForKeyOrPaste(console), Key::Paste());
+  EXPECT_EQ(machine.PastedText(), "dir");
+  EXPECT_TRUE(WaitForKeyOrPaste(console).IsChar('x'));
+  EXPECT_TRUE(machine.tones().empty());
+}
+
 TEST_F(WaitForKeyTest, WaitForKey_EndsWithoutAKeyWhenToldToStop) {
   machine.Wait(1).Keys("x");
   int asked = 0;

@@ -5,9 +5,12 @@
 namespace quillmark {
 
 // One polled key, as the keyboard gives it: nothing, one character, or an extended key
-// (character 0 followed by its scan code).
+// (character 0 followed by its scan code). A paste from the terminal comes as one key of its
+// own, its text from Machine::PastedText(), so that a field takes it whole or not at all. A
+// character typed that CP437 has no form for (the euro sign) is a key no place takes, so
+// that it is refused as any other unknown key is.
 struct Key {
-  enum class Kind : std::uint8_t { None, Char, Extended };
+  enum class Kind : std::uint8_t { None, Char, Extended, Paste, Foreign };
 
   Kind kind = Kind::None;
   std::uint8_t code = 0;  // the CP437 character, or the scan code of an extended key
@@ -15,6 +18,8 @@ struct Key {
   static constexpr Key None() { return {}; }
   static constexpr Key Char(std::uint8_t c) { return {Kind::Char, c}; }
   static constexpr Key Extended(std::uint8_t scan) { return {Kind::Extended, scan}; }
+  static constexpr Key Paste() { return {Kind::Paste, 0}; }
+  static constexpr Key Foreign() { return {Kind::Foreign, 0}; }
 
   constexpr bool IsNone() const { return kind == Kind::None; }
   constexpr bool IsChar(std::uint8_t c) const { return kind == Kind::Char && code == c; }
@@ -23,13 +28,16 @@ struct Key {
   }
 
   // The key as the two-byte text a DOS key poll returns: "", "c" or "\0" + scan code.
+  // A paste has none; a foreign character reads as an extended key without a scan code.
   std::string Text() const {
     switch (kind) {
       case Kind::None:
+      case Kind::Paste:
         return "";
       case Kind::Char:
         return std::string(1, static_cast<char>(code));
       case Kind::Extended:
+      case Kind::Foreign:
         return std::string{'\0', static_cast<char>(code)};
     }
     return "";

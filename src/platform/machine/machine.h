@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ class Machine {
   // One keyboard poll; consumes the key. With nothing pending it may wait a few milliseconds,
   // so that polling loops do not spin a CPU.
   virtual Key PollKey() = 0;
+
+  // The text of the paste the last PollKey returned as Key::Paste(): CP437 characters 32-255,
+  // its closing line ends left off. Nothing when the paste held what no field takes as typed:
+  // a line end inside it or another control character, a character CP437 lacks.
+  virtual std::optional<std::string> PastedText() const = 0;
 
   // Mouse driver functions 0-4 (reset, show, hide, status, move to), registers in and out.
   virtual MouseRegisters MouseDriver(MouseRegisters registers) = 0;

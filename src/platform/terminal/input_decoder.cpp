@@ -10,6 +10,38 @@ namespace {
 
 constexpr unsigned char kEscByte = 0x1B;
 
+constexpr unsigned char kBelByte = 0x07;
+// The 8-bit forms of the string introducers (DCS, OSC, PM, APC) and of the string end (ST).
+constexpr unsigned char kC1Dcs = 0x90, kC1Osc = 0x9D, kC1Pm = 0x9E, kC1Apc = 0x9F, kC1St = 0x9C;
+
+// After ESC: an operating system command (a reply such as a colour), a device control string,
+// an application program command, a privacy message.
+bool StartsControlString(unsigned char byte) {
+  return byte == ']' || byte == 'P' || byte == '_' || byte == '^';
+}
+
+// A bracketed paste is sent between ESC [ 200 ~ and this.
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+// More than any field holds; a longer paste is not kept, only refused.
+constexpr std::size_t kMaxPasteBytes = 4096;
+// A paste arrives at once; this long without a byte, its end mark was lost.
+constexpr double kPasteGapSeconds = 0.5;
+
+// The paste as CP437 characters a field can take, or nothing (see Machine::PastedText()).
+std::optional<std::string> PastedCharacters(std::string_view utf8) {
+  while (!utf8.empty() && (utf8.back() == '\r' || utf8.back() == '\n')) utf8.remove_suffix(1);
+  for (const char byte : utf8) {
+    if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) return std::nullopt;
+  }
+  // A character CP437 lacks becomes a control code, and so does a glyph CP437 keeps among
+  // them (♪ is 13): either would be typed as a key such as Enter.
+  std::string text = Utf8ToCp437(utf8, '\0');
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20) return std::nullopt;
+  }
+  return text;
+}
+
 // The scan codes a PC keyboard gives for one key alone and with Shift, Ctrl or Alt held.
 struct ModifiedScans {
   std::uint8_t plain, shift, ctrl, alt;
@@ -109,6 +141,20 @@ void InputDecoder::Feed(std::string_view bytes, double now) {
 void InputDecoder::Tick(double now) {
   const std::optional<double> deadline = Deadline();
   if (!deadline || now < *deadline) return;
+  if (state_ == State::Paste) {
+    // What came may be the head of a paste cut short: refused, never typed.
+    pasteRefused_ = true;
+    return FinishPaste();
+  }
+  if (state_ == State::ControlString && stringEmpty_ && stringIntroducer_ != 0) {
+    // Nothing followed: the keys that send these bytes, Alt+Shift+P or Esc and a character.
+    if (stringIntroducer_ == 'P') {
+      Emit(Key::Extended(kAltLetterScans['P' - 'A']));
+    } else {
+      Emit(Key::Char(keys::kEsc));
+      Emit(Key::Char(static_cast<std::uint8_t>(stringIntroducer_)));
+    }
+  }
   if (state_ == State::Escape) {
     Emit(Key::Char(keys::kEsc));
   } else if (state_ == State::Sequence && sequence_.ss3 && !sequence_.started) {
@@ -128,7 +174,7 @@ std::optional<InputEvent> InputDecoder::Next() {
 std::optional<double> InputDecoder::Deadline() const {
   // A split UTF-8 character needs no deadline: left alone it would be dropped anyway.
   if (state_ == State::Ground || state_ == State::Utf8) return std::nullopt;
-  return lastByteAt_ + escapeDelay_;
+  return lastByteAt_ + (state_ == State::Paste ? kPasteGapSeconds : escapeDelay_);
 }
 
 void InputDecoder::Step(unsigned char byte) {
@@ -145,6 +191,12 @@ void InputDecoder::Step(unsigned char byte) {
       return StepX10Mouse(byte);
     case State::Utf8:
       return StepUtf8(byte);
+    case State::Paste:
+      return StepPaste(byte);
+    case State::ControlString:
+      return StepControlString(byte);
+    case State::ControlStringEscape:
+      return StepControlStringEscape(byte);
   }
 }
 
@@ -167,6 +219,8 @@ void InputDecoder::StepGround(unsigned char byte) {
                            : 0x10000u,
              length - 1};
     state_ = State::Utf8;
+  } else if (byte == kC1Dcs || byte == kC1Osc || byte == kC1Pm || byte == kC1Apc) {
+    StartControlString(0);
   }
   // Other bytes above 127 cannot start a UTF-8 character and are dropped.
 }
@@ -174,6 +228,7 @@ void InputDecoder::StepGround(unsigned char byte) {
 void InputDecoder::StepEscape(unsigned char byte) {
   state_ = State::Ground;
   if (byte == '[' || byte == 'O') return StartSequence(byte == 'O');
+  if (StartsControlString(byte)) return StartControlString(static_cast<char>(byte));
   if (byte >= 'a' && byte <= 'z') return Emit(Key::Extended(kAltLetterScans[byte - 'a']));
   if (byte >= 'A' && byte <= 'Z') return Emit(Key::Extended(kAltLetterScans[byte - 'A']));
   if (byte >= '0' && byte <= '9') return Emit(Key::Extended(kAltDigitScans[byte - '0']));
@@ -239,6 +294,13 @@ void InputDecoder::FinishSequence(unsigned char final) {
   if (s.marker != 0) return;
   if (final == '~') {
     if (s.ss3) return;
+    if (s.count == 1 && s.params[0] == 200) {
+      state_ = State::Paste;
+      paste_.clear();
+      pasteRefused_ = false;
+      pasteEndSeen_ = 0;
+      return;
+    }
     if (const ModifiedScans* scans = FindKey(kNumberKeys, s.params[0])) {
       Emit(Key::Extended(PickScan(*scans, s.count >= 2 ? s.params[1] : 1)));
     }
@@ -296,9 +358,58 @@ void InputDecoder::StepUtf8(unsigned char byte) {
   state_ = State::Ground;
   if (utf8_.point < utf8_.minimum) return;
   // A typed glyph that CP437 keeps among its control codes (♪ is 13) would act as a key
-  // such as Enter, so only printable codes pass.
+  // such as Enter, so only printable codes pass; the others are refused like a character
+  // CP437 lacks.
   const std::optional<std::uint8_t> ch = Cp437FromCodePoint(utf8_.point);
-  if (ch && *ch >= 32) Emit(Key::Char(*ch));
+  Emit(ch && *ch >= 32 ? Key::Char(*ch) : Key::Foreign());
+}
+
+void InputDecoder::StartControlString(char introducer) {
+  stringIntroducer_ = introducer;
+  stringEmpty_ = true;
+  state_ = State::ControlString;
+}
+
+void InputDecoder::StepControlString(unsigned char byte) {
+  // The string is swallowed whole up to its end: BEL, ESC \, or 8-bit ST after an 8-bit
+  // introducer (after ESC the byte 0x9C may be part of a UTF-8 character of the string).
+  if (byte == kBelByte || (byte == kC1St && stringIntroducer_ == 0)) {
+    state_ = State::Ground;
+  } else if (byte == kEscByte) {
+    state_ = State::ControlStringEscape;
+  }
+  stringEmpty_ = false;
+}
+
+void InputDecoder::StepControlStringEscape(unsigned char byte) {
+  state_ = State::Ground;
+  // Any other sequence cuts the string short and is read as itself.
+  if (byte != '\\') StepEscape(byte);
+}
+
+void InputDecoder::StepPaste(unsigned char byte) {
+  if (byte == static_cast<unsigned char>(kPasteEnd[pasteEndSeen_])) {
+    if (++pasteEndSeen_ == kPasteEnd.size()) FinishPaste();
+    return;
+  }
+  // What looked like the start of the end mark was text of the paste.
+  AddToPaste(kPasteEnd.substr(0, pasteEndSeen_));
+  pasteEndSeen_ = byte == kEscByte ? 1 : 0;
+  if (pasteEndSeen_ == 0) AddToPaste(std::string_view(reinterpret_cast<const char*>(&byte), 1));
+}
+
+void InputDecoder::AddToPaste(std::string_view bytes) {
+  if (paste_.size() + bytes.size() > kMaxPasteBytes) {
+    pasteRefused_ = true;
+  } else {
+    paste_ += bytes;
+  }
+}
+
+void InputDecoder::FinishPaste() {
+  state_ = State::Ground;
+  Emit(PasteEvent{pasteRefused_ ? std::nullopt : PastedCharacters(paste_)});
+  paste_.clear();
 }
 
 }  // namespace quillmark

@@ -20,10 +20,17 @@ struct MouseReport {
   friend bool operator==(const MouseReport&, const MouseReport&) = default;
 };
 
-using InputEvent = std::variant<Key, MouseReport>;
+// One bracketed paste: its text as Machine::PastedText() gives it.
+struct PasteEvent {
+  std::optional<std::string> text;
+  friend bool operator==(const PasteEvent&, const PasteEvent&) = default;
+};
 
-// Turns the bytes a terminal sends into DOS keys and mouse states. Pure: bytes and the time
-// they arrived go in, events come out; the clock only decides when a lone Esc is a key.
+using InputEvent = std::variant<Key, MouseReport, PasteEvent>;
+
+// Turns the bytes a terminal sends into DOS keys, mouse states and pastes. Pure: bytes and
+// the time they arrived go in, events come out; the clock only decides when a lone Esc is a
+// key, and when a paste whose end mark never came is over.
 class InputDecoder {
  public:
   explicit InputDecoder(double escapeDelaySeconds = 0.025);
@@ -37,7 +44,17 @@ class InputDecoder {
   std::optional<double> Deadline() const;
 
  private:
-  enum class State : std::uint8_t { Ground, Escape, Sequence, LinuxFunction, X10Mouse, Utf8 };
+  enum class State : std::uint8_t {
+    Ground,
+    Escape,
+    Sequence,
+    LinuxFunction,
+    X10Mouse,
+    Utf8,
+    Paste,
+    ControlString,
+    ControlStringEscape
+  };
 
   // An escape sequence being read: ESC [ or ESC O, an optional private marker ('<' of the
   // mouse reports), up to four numeric parameters. The three raw bytes of an X10 mouse report
@@ -65,6 +82,12 @@ class InputDecoder {
   void StepLinuxFunction(unsigned char byte);
   void StepX10Mouse(unsigned char byte);
   void StepUtf8(unsigned char byte);
+  void StepPaste(unsigned char byte);
+  void StartControlString(char introducer);
+  void StepControlString(unsigned char byte);
+  void StepControlStringEscape(unsigned char byte);
+  void AddToPaste(std::string_view bytes);
+  void FinishPaste();
   void StartSequence(bool ss3);
   void FinishSequence(unsigned char final);
   void ApplyMouse(int code, int column, int row, bool released);
@@ -76,6 +99,13 @@ class InputDecoder {
   Sequence sequence_;
   Utf8 utf8_;
   int buttons_ = 0;
+  // A terminal's string (OSC, DCS, APC, PM) being swallowed: the byte after ESC that opened
+  // it, 0 for the 8-bit introducers; whether anything followed.
+  char stringIntroducer_ = 0;
+  bool stringEmpty_ = true;
+  std::string paste_;             // the paste's bytes so far, as the terminal sent them
+  bool pasteRefused_ = false;     // more came than any field holds, or its end was lost
+  std::size_t pasteEndSeen_ = 0;  // bytes of the end mark matched so far
   std::deque<InputEvent> events_;
 };
 

@@ -1,28 +1,47 @@
 #include "platform/terminal/speaker.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/machine/ticks.h"
 
 namespace quillmark {
-namespace {
-
-// A tone that starts this soon after the last one ended belongs to the same run.
-constexpr double kRunGapSeconds = 0.1;
-
-}  // namespace
 
 std::string Speaker::Tone(int frequency, int ticks, double now) {
+  if (now >= runEnds_) {
+    run_.clear();
+    runEnds_ = now;
+  }
+  const Pitch pitch{frequency, ticks};
+  if (std::find(run_.begin(), run_.end(), pitch) != run_.end()) return Due(now);
+  run_.push_back(pitch);
+  const double start = runEnds_;
   const double seconds = ticks / kTicksPerSecond;
-  const bool sameRun = runEnds_ >= 0 && now - runEnds_ < kRunGapSeconds;
-  runEnds_ = now + seconds;
+  runEnds_ += seconds;
   if (linuxConsole_) {
     const long milliseconds = std::lround(seconds * 1000);
-    return "\x1b[10;" + std::to_string(frequency) + "]"       // bell pitch in Hz
-           + "\x1b[11;" + std::to_string(milliseconds) + "]"  // bell length in ms
-           + "\a";
+    waiting_.push_back({start, "\x1b[10;" + std::to_string(frequency) + "]"  // bell pitch in Hz
+                                   + "\x1b[11;" + std::to_string(milliseconds) +
+                                   "]"  // length in ms
+                                   + "\a"});
+  } else if (run_.size() == 1) {
+    waiting_.push_back({start, "\a"});
   }
-  return sameRun ? "" : "\a";
+  return Due(now);
+}
+
+std::string Speaker::Due(double now) {
+  std::string bytes;
+  while (!waiting_.empty() && waiting_.front().start <= now) {
+    bytes += waiting_.front().bytes;
+    waiting_.pop_front();
+  }
+  return bytes;
+}
+
+std::optional<double> Speaker::Deadline() const {
+  if (waiting_.empty()) return std::nullopt;
+  return waiting_.front().start;
 }
 
 std::string Speaker::Restore() const {

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
-#include <thread>
 
 #include "platform/machine/control_flow.h"
 #include "platform/machine/failure.h"
@@ -148,8 +147,14 @@ void TerminalMachine::Read() {
 void TerminalMachine::Collect() {
   decoder_.Tick(Now());
   while (std::optional<InputEvent> event = decoder_.Next()) {
+    // Typed at the request to enlarge the terminal, with the page out of sight: acting on
+    // it would change what nobody can see.
+    if (tooSmall_) continue;
     if (const Key* key = std::get_if<Key>(&*event)) {
       keys_.push_back(*key);
+    } else if (const PasteEvent* paste = std::get_if<PasteEvent>(&*event)) {
+      keys_.push_back(Key::Paste());
+      pastes_.push_back(paste->text);
     } else {
       mouse_.Report(std::get<MouseReport>(*event));
     }
@@ -158,14 +163,15 @@ void TerminalMachine::Collect() {
 
 void TerminalMachine::Pump(bool wait) {
   Present();
+  Write(speaker_.Due(Now()));
   HandleSignals();
   Read();
   Collect();
   if (!wait || !keys_.empty()) return;
 
   double timeout = kPollWaitSeconds;
-  if (const std::optional<double> deadline = decoder_.Deadline()) {
-    timeout = std::clamp(*deadline - Now(), 0.0, timeout);
+  for (const std::optional<double> deadline : {decoder_.Deadline(), speaker_.Deadline()}) {
+    if (deadline) timeout = std::clamp(*deadline - Now(), 0.0, timeout);
   }
   pollfd watched[2] = {{tty_.get(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
   const int ready = ::poll(watched, 2, static_cast<int>(std::ceil(timeout * 1000)));
@@ -222,6 +228,10 @@ Key TerminalMachine::PollKey() {
   if (keys_.empty()) return Key::None();
   const Key key = keys_.front();
   keys_.pop_front();
+  if (key.kind == Key::Kind::Paste) {
+    lastPaste_ = pastes_.front();
+    pastes_.pop_front();
+  }
   return key;
 }
 
@@ -233,8 +243,8 @@ MouseRegisters TerminalMachine::MouseDriver(MouseRegisters registers) {
 
 void TerminalMachine::Tone(int frequency, int ticks) {
   Present();
+  // The rest of the run sounds from the polls that follow: input is never held up by a tone.
   Write(speaker_.Tone(frequency, ticks, Now()));
-  std::this_thread::sleep_for(std::chrono::duration<double>(ticks / kTicksPerSecond));
 }
 
 double TerminalMachine::Timer() {

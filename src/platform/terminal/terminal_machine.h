@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ class TerminalMachine : public Machine {
   VideoPage& Video() override { return page_; }
   void Present() override;
   Key PollKey() override;
+  std::optional<std::string> PastedText() const override { return lastPaste_; }
   MouseRegisters MouseDriver(MouseRegisters registers) override;
   void Tone(int frequency, int ticks) override;
   double Timer() override;
@@ -58,6 +60,8 @@ class TerminalMachine : public Machine {
   InputDecoder decoder_;
   VideoPage page_;
   std::deque<Key> keys_;
+  std::deque<std::optional<std::string>> pastes_;  // the texts of the pastes among keys_
+  std::optional<std::string> lastPaste_;
   bool tooSmall_ = false;
   bool requestShown_ = false;
   int rows_ = VideoPage::kRows;

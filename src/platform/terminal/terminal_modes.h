@@ -15,6 +15,10 @@ inline constexpr TerminalMode kMouseModes[] = {
     {"\x1b[?1006h", "\x1b[?1006l"},  // in SGR form, without the 223-column limit
 };
 
+// A paste comes marked, so that it reaches the program as one event and its line ends are
+// not taken for Enter.
+inline constexpr TerminalMode kBracketedPaste = {"\x1b[?2004h", "\x1b[?2004l"};
+
 // What the frames leave changed on the terminal, put back for the shell.
 inline constexpr char kFramesUndo[] =
     "\x1b[0m"     // default colours
@@ -27,6 +31,7 @@ inline constexpr char kEmergencyRestore[] =
     "\x1b[?1006l"  // mouse reports in SGR form off
     "\x1b[?1002l"  // motion reports off
     "\x1b[?1000l"  // button reports off
+    "\x1b[?2004l"  // bracketed paste off
     "\x1b[?2026l"  // end a synchronized update a crash may have cut short
     "\x1b[0m"      // default colours
     "\x1b[0 q"     // the terminal's own cursor shape

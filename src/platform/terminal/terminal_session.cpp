@@ -35,6 +35,8 @@ void TerminalSession::Enter() {
   });
 
   undo_.push_back([this] { Write(kFramesUndo); });
+  Write(kBracketedPaste.on);
+  undo_.push_back([this] { Write(kBracketedPaste.off); });
   if (mouse_) {
     for (const TerminalMode& mode : kMouseModes) {
       Write(mode.on);

@@ -21,7 +21,16 @@ void PrintTo(const Key& key, std::ostream* os) {
     case Key::Kind::Extended:
       *os << "Extended(" << int{key.code} << ")";
       break;
+    case Key::Kind::Paste:
+      *os << "Paste";
+      break;
+    case Key::Kind::Foreign:
+      *os << "Foreign";
+      break;
   }
+}
+void PrintTo(const PasteEvent& paste, std::ostream* os) {
+  *os << "Paste(" << (paste.text ? testing::PrintToString(*paste.text) : "refused") << ")";
 }
 void PrintTo(const MouseReport& m, std::ostream* os) {
   *os << "Mouse(row " << m.row << ", column " << m.column << ", buttons " << m.buttons << ")";
@@ -169,8 +178,9 @@ TEST(InputDecoderTest, Feed_AltLettersAndDigitsGiveTheirScanCodes) {
       SCOPED_TRACE(std::string("Alt+") + key);
       const auto scan = static_cast<std::uint8_t>(row.firstScan + i);
       ExpectDecodes(std::string("\x1b") + static_cast<char>(std::tolower(key)), {Ext(scan)});
-      // Alt+Shift+O is the SS3 prefix, told apart only by the delay (below).
-      if (key != 'O') ExpectDecodes(std::string("\x1b") + key, {Ext(scan)});
+      // Alt+Shift+O is the SS3 prefix and Alt+Shift+P opens a device control string: each is
+      // told apart only by the delay (below).
+      if (key != 'O' && key != 'P') ExpectDecodes(std::string("\x1b") + key, {Ext(scan)});
     }
   }
 }
@@ -219,9 +229,20 @@ TEST(InputDecoderTest, Tick_SettlesWhatACutSequenceLeft) {
     std::string bytes;
     Events expected;
   } cases[] = {
-      {"Alt+Shift+O", "\x1bO", {Ext(24)}},     {"CSI head dropped", "\x1b[", {}},
-      {"parameters dropped", "\x1b[1;5", {}},  {"Linux head dropped", "\x1b[[", {}},
-      {"mouse head dropped", "\x1b[<0;5", {}}, {"X10 head dropped", "\x1b[M ", {}},
+      {"Alt+Shift+O", "\x1bO", {Ext(24)}},
+      {"Alt+Shift+P", "\x1bP", {Ext(25)}},
+      {"Esc and ]", "\x1b]", {Ch(27), Ch(']')}},
+      {"Esc and _", "\x1b_", {Ch(27), Ch('_')}},
+      {"Esc and ^", "\x1b^", {Ch(27), Ch('^')}},
+      {"OSC head dropped", "\x1b]11;rgb:00", {}},
+      {"DCS head dropped", "\x1bP1$r", {}},
+      {"OSC head and an Esc dropped", "\x1b]2;x\x1b", {}},
+      {"8-bit OSC head dropped", "\x9d", {}},
+      {"CSI head dropped", "\x1b[", {}},
+      {"parameters dropped", "\x1b[1;5", {}},
+      {"Linux head dropped", "\x1b[[", {}},
+      {"mouse head dropped", "\x1b[<0;5", {}},
+      {"X10 head dropped", "\x1b[M ", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -243,7 +264,6 @@ TEST(InputDecoderTest, Feed_UnknownSequencesLeaveNothingBehind) {
       {"device attributes answer", "\x1b[?1;2cx", {Ch('x')}},
       {"unknown number", "\x1b[99~x", {Ch('x')}},
       {"F13", "\x1b[25~x", {Ch('x')}},
-      {"paste marks", "\x1b[200~ab\x1b[201~", {Ch('a'), Ch('b')}},
       {"focus report", "\x1b[Ix\x1b[O", {Ch('x')}},
       {"too many parameters", "\x1b[1;2;3;4;5;6Dx", {Ch('x')}},
       {"huge parameter", "\x1b[99999999999999999999~x", {Ch('x')}},
@@ -265,6 +285,39 @@ TEST(InputDecoderTest, Feed_UnknownSequencesLeaveNothingBehind) {
   });
 }
 
+TEST(InputDecoderTest, Feed_TerminalStringsAreSwallowedWhole) {
+  ExpectCases({
+      {"OSC colour reply ended by BEL", "\x1b]11;rgb:0000/0000/0000\x07x", {Ch('x')}},
+      {"OSC ended by ESC \\", "\x1b]10;rgb:ffff/ffff/ffff\x1b\\x", {Ch('x')}},
+      {"DCS", "\x1bP1$r0m\x1b\\x", {Ch('x')}},
+      {"APC", "\x1b_Gi=1;OK\x1b\\x", {Ch('x')}},
+      {"PM", "\x1b^note\x1b\\x", {Ch('x')}},
+      {"DCS ended by BEL", "\x1bP>|xterm(388)\x07x", {Ch('x')}},
+      {"keys inside are no keys", "\x1b]2;a\rb\x7f\x03\x07x", {Ch('x')}},
+      {"UTF-8 inside", "\x1b]2;caf\xc3\xa9 \xc3\x9c\x07x", {Ch('x')}},
+      {"empty", "\x1b]\x07x", {Ch('x')}},
+      {"8-bit OSC",
+       "\x9d"
+       "0;title\x07x",
+       {Ch('x')}},
+      {"8-bit DCS ended by 8-bit ST",
+       "\x90"
+       "1$r0m\x9cx",
+       {Ch('x')}},
+      {"8-bit APC ended by ESC \\",
+       "\x9f"
+       "abc\x1b\\x",
+       {Ch('x')}},
+      {"8-bit PM",
+       "\x9e"
+       "abc\x9cx",
+       {Ch('x')}},
+      {"a sequence cuts a string short", "\x1b]2;ab\x1b[Ax", {Ext(72), Ch('x')}},
+      {"Alt+letter cuts a string short", "\x1b]2;ab\x1bx", {Ext(45)}},
+      {"strings back to back", "\x1b]11;?\x07\x1bP0$r\x1b\\\x1b[B", {Ext(80)}},
+  });
+}
+
 TEST(InputDecoderTest, Feed_Utf8BecomesCp437) {
   ExpectCases({
       {"e acute", "\xc3\xa9", {Ch(130)}},
@@ -274,12 +327,14 @@ TEST(InputDecoderTest, Feed_Utf8BecomesCp437) {
        "b",
        {Ch('a'), Ch(130), Ch('b')}},
       {"no-break space", "\xc2\xa0", {Ch(255)}},
-      {"euro sign is dropped",
+      {"euro sign is a foreign key",
        "a\xe2\x82\xac"
        "b",
-       {Ch('a'), Ch('b')}},
-      {"emoji is dropped", "\xf0\x9f\x98\x80x", {Ch('x')}},
-      {"glyph of a control code is dropped", "\xe2\x99\xaa\xe2\x97\x98x", {Ch('x')}},
+       {Ch('a'), Key::Foreign(), Ch('b')}},
+      {"emoji is a foreign key", "\xf0\x9f\x98\x80x", {Key::Foreign(), Ch('x')}},
+      {"glyph of a control code is a foreign key",
+       "\xe2\x99\xaa\xe2\x97\x98x",
+       {Key::Foreign(), Key::Foreign(), Ch('x')}},
       {"overlong encoding is dropped", "\xc1\x81\xe0\x80\x8d\xf0\x80\x80\x8dx", {Ch('x')}},
       {"cut character is dropped", "\xc3x\xe2\x96y", {Ch('x'), Ch('y')}},
   });
@@ -289,6 +344,51 @@ TEST(InputDecoderTest, Feed_Utf8BecomesCp437) {
   EXPECT_FALSE(decoder.Deadline().has_value());
   decoder.Feed("\xa9", 9.0);
   EXPECT_EQ(Drain(decoder), Events{Ch(130)});
+}
+
+PasteEvent Pasted(std::string text) {
+  return PasteEvent{std::move(text)};
+}
+const PasteEvent kRefusedPaste{std::nullopt};
+
+TEST(InputDecoderTest, Feed_BracketedPasteIsOneEvent) {
+  ExpectCases({
+      {"text", "\x1b[200~dir /w a:\x1b[201~x", {Pasted("dir /w a:"), Ch('x')}},
+      {"empty", "\x1b[200~\x1b[201~", {Pasted("")}},
+      {"closing line ends left off", "\x1b[200~dir\r\n\x1b[201~", {Pasted("dir")}},
+      {"UTF-8 becomes CP437",
+       "\x1b[200~caf\xc3\xa9 \xe2\x96\x92\x1b[201~",
+       {Pasted("caf\x82 \xb1")}},
+      {"a line end inside is no Enter", "\x1b[200~del *.*\ry\x1b[201~\r", {kRefusedPaste, Ch(13)}},
+      {"a tab", "\x1b[200~a\tb\x1b[201~", {kRefusedPaste}},
+      {"keys inside are no keys", "\x1b[200~\x1b[A\x1b[3~\x1b[201~", {kRefusedPaste}},
+      {"a broken end mark is text", "\x1b[200~a\x1b[20b\x1b[201~", {kRefusedPaste}},
+      {"the euro sign", "\x1b[200~5 \xe2\x82\xac\x1b[201~", {kRefusedPaste}},
+      {"glyph of a control code", "\x1b[200~\xe2\x99\xaa\x1b[201~", {kRefusedPaste}},
+      {"cut UTF-8", "\x1b[200~\xc3\x1b[201~", {kRefusedPaste}},
+      {"pastes back to back", "\x1b[200~a\x1b[201~\x1b[200~b\x1b[201~", {Pasted("a"), Pasted("b")}},
+  });
+}
+
+TEST(InputDecoderTest, Feed_PasteLongerThanAnyFieldIsRefused) {
+  InputDecoder decoder(kDelay);
+  decoder.Feed("\x1b[200~" + std::string(100000, 'a') + "\x1b[201~x", 1.0);
+  EXPECT_EQ(Drain(decoder), (Events{kRefusedPaste, Ch('x')}));
+}
+
+TEST(InputDecoderTest, Tick_PasteWhoseEndMarkNeverComes) {
+  InputDecoder decoder(kDelay);
+  decoder.Feed("\x1b[200~abc\x1b[20", 1.0);
+  decoder.Tick(1.1);
+  EXPECT_EQ(Drain(decoder), Events{}) << "a paste may pause longer than a sequence";
+  ASSERT_TRUE(decoder.Deadline().has_value());
+  decoder.Tick(*decoder.Deadline());
+  EXPECT_EQ(Drain(decoder), Events{kRefusedPaste});
+  decoder.Feed("\x1b[200~abc", 5.0);
+  decoder.Tick(*decoder.Deadline());
+  EXPECT_EQ(Drain(decoder), Events{kRefusedPaste}) << "what came may be cut short";
+  decoder.Feed("x", 9.0);
+  EXPECT_EQ(Drain(decoder), Events{Ch('x')});
 }
 
 TEST(InputDecoderTest, Feed_SgrMouseTracksTheButtons) {

@@ -17,14 +17,14 @@
 namespace quillmark {
 namespace {
 
-TEST(TerminalSession, EnterTakesRawModeAndTheMouse) {
+TEST(TerminalSession, EnterTakesRawModePastesAndTheMouse) {
   Pty pty;
   TerminalSession session(pty.slave.get(), true, "");
   session.Enter();
   const termios raw = pty.Modes();
   for (tcflag_t flag : {ISIG, ICANON, ECHO}) EXPECT_EQ(raw.c_lflag & flag, 0u) << flag;
   for (tcflag_t flag : {IXON, ICRNL}) EXPECT_EQ(raw.c_iflag & flag, 0u) << flag;
-  EXPECT_EQ(pty.Output(), "\x1b[?1000h\x1b[?1002h\x1b[?1006h");
+  EXPECT_EQ(pty.Output(), "\x1b[?2004h\x1b[?1000h\x1b[?1002h\x1b[?1006h");
 }
 
 TEST(TerminalSession, LeaveUndoesEachChangeInReverse) {
@@ -34,8 +34,8 @@ TEST(TerminalSession, LeaveUndoesEachChangeInReverse) {
   session.Enter();
   pty.Output();
   session.Leave("<position>");
-  EXPECT_EQ(pty.Output(),
-            std::string("<bell>\x1b[?1006l\x1b[?1002l\x1b[?1000l") + kFramesUndo + "<position>");
+  EXPECT_EQ(pty.Output(), std::string("<bell>\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?2004l") +
+                              kFramesUndo + "<position>");
   const termios restored = pty.Modes();
   EXPECT_EQ(restored.c_lflag, original.c_lflag);
   EXPECT_EQ(restored.c_iflag, original.c_iflag);
@@ -48,9 +48,9 @@ TEST(TerminalSession, NoMouseNoMouseModes) {
   Pty pty;
   TerminalSession session(pty.slave.get(), false, "");
   session.Enter();
-  EXPECT_EQ(pty.Output(), "");
+  EXPECT_EQ(pty.Output(), "\x1b[?2004h");
   session.Leave("");
-  EXPECT_EQ(pty.Output(), kFramesUndo);
+  EXPECT_EQ(pty.Output(), std::string("\x1b[?2004l") + kFramesUndo);
 }
 
 TEST(TerminalSession, LeaveDrainsKeysTypedForTheProgram) {
@@ -90,7 +90,8 @@ TEST(TerminalSession, FatalSignalRestoresTheTerminalAndDies) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGABRT);
-  EXPECT_EQ(pty.Output(), std::string("\x1b[?1000h\x1b[?1002h\x1b[?1006h") + kEmergencyRestore);
+  EXPECT_EQ(pty.Output(),
+            std::string("\x1b[?2004h\x1b[?1000h\x1b[?1002h\x1b[?1006h") + kEmergencyRestore);
   EXPECT_EQ(pty.Modes().c_lflag, original.c_lflag);
 }
 
@@ -99,6 +100,7 @@ TEST(TerminalModes, EmergencyRestoreUndoesEveryMode) {
   for (const TerminalMode& mode : kMouseModes) {
     EXPECT_NE(restore.find(mode.off), std::string::npos) << mode.off + 1;
   }
+  EXPECT_NE(restore.find(kBracketedPaste.off), std::string::npos);
   EXPECT_NE(restore.find(kFramesUndo), std::string::npos);
   EXPECT_NE(restore.find("\x1b[?2026l"), std::string::npos);  // no frame left held back
 }
