@@ -195,6 +195,7 @@ void TerminalMachine::HandleSignals() {
         Resume();
         break;
       default:
+        endingSignal_ = signal;
         throw ProgramInterrupted{signal};
     }
   }
@@ -215,6 +216,11 @@ void TerminalMachine::Resume() {
   MeasureWindow();
   Repaint();
   Present();
+}
+
+void TerminalMachine::ThrowIfInterrupted() {
+  if (endingSignal_) throw ProgramInterrupted{*endingSignal_};
+  HandleSignals();
 }
 
 Key TerminalMachine::PollKey() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace quillmark {
 
 // The machine on the real terminal: the page drawn from its top-left corner, keys and mouse
 // reports read from it, the bell for the speaker, the host's clock, environment and shell.
-// A poll after a terminating signal throws ProgramInterrupted.
+// A poll after a terminating signal throws ProgramInterrupted, as ThrowIfInterrupted does.
 class TerminalMachine : public Machine {
  public:
   // Takes the controlling terminal (/dev/tty, else standard input); throws Failure 68 when
@@ -27,6 +28,7 @@ class TerminalMachine : public Machine {
   VideoPage& Video() override { return page_; }
   void Present() override;
   Key PollKey() override;
+  void ThrowIfInterrupted() override;
   MouseRegisters MouseDriver(MouseRegisters registers) override;
   void Tone(int frequency, int ticks) override;
   double Timer() override;
@@ -58,6 +60,7 @@ class TerminalMachine : public Machine {
   InputDecoder decoder_;
   VideoPage page_;
   std::deque<Key> keys_;
+  std::optional<int> endingSignal_;  // the terminating signal, once one has come
   bool tooSmall_ = false;
   bool requestShown_ = false;
   int rows_ = VideoPage::kRows;
