@@ -56,13 +56,13 @@ sleeping() { pgrep -a -x sleep | grep -qw "$1"; }
 # 1. A print command that never ends: the program waits for it, and each terminating signal
 #    ends that wait and the command.
 for signal in TERM HUP INT; do
-  start "never-ends-$signal" 80 25 "QM4_A='$IMAGE' QM4_LPT1='|sleep 100001'"
+  start "never-ends-$signal" 80 25 "QM4_A='$IMAGE' QM4_LPT1='|sleep 1001'"
   print_labels "WORK DISK"
-  eventually sleeping 100001 || fail "$CASE: the print command did not start"
+  eventually sleeping 1001 || fail "$CASE: the print command did not start"
   sleep 0.5  # the job is written: the program waits for the command's end
   gone && fail "$CASE: the program ended before the signal"
   expect_ended_by "$signal" "$CASE"
-  sleeping 100001 && fail "$CASE: the print command is still running"
+  sleeping 1001 && fail "$CASE: the print command is still running"
 done
 
 # 2. A FIFO that nobody reads is not ready: Print Label says so, and SIGTERM ends the prompt.
@@ -75,7 +75,7 @@ expect_ended_by TERM "$CASE"
 
 # 3. A FIFO whose reader takes nothing: the program waits while the pipe is full, and SIGTERM
 #    ends the wait.
-sleep 100002 3<>"$FIFO" &
+sleep 60 3<>"$FIFO" &
 HOLDER=$!
 start fifo-full 80 25 "QM4_A='$MANY' QM4_LPT1='$FIFO'"
 print_labels MANY 99

@@ -171,7 +171,8 @@ void TerminalMachine::Pump(bool wait) {
   const int ready = ::poll(watched, 2, static_cast<int>(std::ceil(timeout * 1000)));
   if (ready > 0 && (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 &&
       (watched[0].revents & POLLIN) == 0) {
-    throw ProgramInterrupted{SIGHUP};  // the terminal is gone: nobody is left to answer
+    endingSignal_ = SIGHUP;  // the terminal is gone: nobody is left to answer
+    throw ProgramInterrupted{SIGHUP};
   }
   HandleSignals();
   Read();
