@@ -4,6 +4,7 @@
 
 #include "labels/format_picture.h"
 #include "labels/label_geometry.h"
+#include "records/entry_texts.h"
 
 namespace quillmark {
 namespace {
@@ -45,11 +46,13 @@ std::string Dashes(int count) {
   return std::string(count, '-');
 }
 
-// The volume name right-aligned in `width` columns, printed large.
+// The volume name right-aligned in `width` columns, printed large, without the codes its
+// control bytes would be.
 void WriteVolumePart(LabelRun& run, int width) {
   run.Code(PrinterCodeId::SubscriptOff);
   run.Code(PrinterCodeId::Expand);
-  run.output += Blanks(width - static_cast<int>(run.disk.volume.size())) + run.disk.volume;
+  run.output +=
+      Blanks(width - static_cast<int>(run.disk.volume.size())) + PrintableText(run.disk.volume);
   run.Code(PrinterCodeId::ExpandOff);
   run.Line();
 }

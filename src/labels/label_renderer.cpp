@@ -61,10 +61,11 @@ const LineLayout& LayoutOf(int labelSize) {
 }
 
 // The values an entry picture takes in order: name, size, and then the short date, or the
-// comment in the one-line Name/Comment form. Pictures with fewer fields leave the rest.
+// comment in the one-line Name/Comment form. Pictures with fewer fields leave the rest. A
+// control byte of a name read from the disk never reaches the printer as a code.
 std::vector<PictureValue> EntryValues(const FileEntry& entry, int labelFormat, bool twoLines) {
   const bool commentThird = labelFormat == 4 && !twoLines;
-  return {entry.name, SizeColumn(entry),
+  return {PrintableText(entry.name), SizeColumn(entry),
           commentThird ? entry.comment : ShortDate(DateColumn(entry))};
 }
 

@@ -78,4 +78,12 @@ std::string TimeColumn(const FileEntry& row) {
   return TimeText(row.time);
 }
 
+std::string PrintableText(std::string text) {
+  constexpr char kDelete = 127;
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < ' ' || c == kDelete) c = kUnprintable;
+  }
+  return text;
+}
+
 }  // namespace quillmark

@@ -35,4 +35,14 @@ std::string DateColumn(const FileEntry& row);
 // A row's 10-column time.
 std::string TimeColumn(const FileEntry& row);
 
+// No DOS name can hold a "?" (it is the wildcard), so a reader of the label never takes the
+// placeholder for a character of the name itself; and every printer prints it, in any mode.
+constexpr char kUnprintable = '?';
+
+// A text from the disk (a name, the volume label) as a printer or a plain text output gets it:
+// each control byte (below 32, and 127), which the printer or a terminal would act on as a
+// code, stands as kUnprintable, so that every column keeps its width. The screen shows those
+// bytes as their CP437 glyphs instead, and so does not use this.
+std::string PrintableText(std::string text);
+
 }  // namespace quillmark

@@ -8,7 +8,9 @@ App::App(Machine& machine)
       drives(machine.EnvironmentStrings()),
       dos(drives),
       files(drives),
-      printers(machine.EnvironmentStrings()),
+      // A printer that keeps the program waiting never keeps a signal from ending it.
+      printers(machine.EnvironmentStrings(), {},
+               {kPrinterDeadline, [&machine] { machine.ThrowIfInterrupted(); }}),
       settings(),
       failures(console, settings.driveLetter) {}
 

@@ -51,13 +51,15 @@ std::vector<std::string> Environment() {
   return strings;
 }
 
+// The names keep their CP437 bytes, but not the control bytes a terminal would act on.
 void PrintCatalogue(const Catalogue& catalogue) {
   const DiskInfo& disk = catalogue.disk;
-  std::printf("Volume: %s\nRead: %s\nFiles: %d\nFree: %d\nTotal: %d\n", disk.volume.c_str(),
-              disk.readDate.c_str(), disk.filesRead, disk.freeBytes, disk.totalBytes);
+  std::printf("Volume: %s\nRead: %s\nFiles: %d\nFree: %d\nTotal: %d\n",
+              PrintableText(disk.volume).c_str(), disk.readDate.c_str(), disk.filesRead,
+              disk.freeBytes, disk.totalBytes);
   for (int row = 1; row <= catalogue.count; ++row) {
     const FileEntry& entry = catalogue.row(row);
-    std::printf("%s  %s\n", FileListLine(entry).c_str(),
+    std::printf("%s  %s\n", PrintableText(FileListLine(entry)).c_str(),
                 AttributeLetters(entry.attributes).c_str());
   }
 }

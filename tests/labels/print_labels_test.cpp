@@ -70,6 +70,28 @@ TEST(RenderLabelCopy, WithoutDiskCommentsTheFilesFollowTheHeader) {
             std::string::npos);
 }
 
+// A name or volume label from the disk with control bytes in it prints as the same text with
+// "?" for each, on every stock and in every format: no code reaches the printer, and every
+// column stays where it was.
+TEST(RenderLabelCopy, ControlBytesOfNamesPrintAsPlaceholders) {
+  Catalogue raw = LabelCatalogue();
+  Catalogue placeholders = LabelCatalogue();
+  raw.disk.volume =
+      "W\x1b"
+      "K\x07\x0c\x7f";
+  placeholders.disk.volume = "W?K???";
+  raw.entries[2].name = "C\x1bN\x07I\x0c.S\x01\x1f";
+  placeholders.entries[2].name = "C?N?I?.S??";
+  for (int size = 1; size <= 6; ++size) {
+    for (int format = 1; format <= 4; ++format) {
+      SCOPED_TRACE("stock " + std::to_string(size) + ", format " + std::to_string(format));
+      const Settings settings = LabelSettings(size, format);
+      EXPECT_EQ(RenderLabelCopy(raw, settings, CountLabels(raw, settings)),
+                RenderLabelCopy(placeholders, settings, CountLabels(placeholders, settings)));
+    }
+  }
+}
+
 // A row of the screen without the blanks around its text.
 std::string Trimmed(std::string text) {
   text.erase(0, text.find_first_not_of(' '));

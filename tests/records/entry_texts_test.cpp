@@ -53,6 +53,33 @@ TEST(AttributeLetters, OneLetterPerBitInFixedOrder) {
   }
 }
 
+TEST(PrintableText, EachControlByteBecomesOnePlaceholder) {
+  struct Case {
+    const char* name;
+    std::string text, printable;
+  };
+  const Case cases[] = {
+      {"plain", "README.TXT", "README.TXT"},
+      {"escape, bell, form feed",
+       "A\x1b"
+       "B\x07"
+       "C\x0c",
+       "A?B?C?"},
+      {"the first and the last control byte", std::string("\x00\x1f", 2), "??"},
+      {"delete", "X\x7fY", "X?Y"},
+      {"the blank and CP437 letters stay", " \x80\xE1\xFF", " \x80\xE1\xFF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PrintableText(c.text), c.printable);
+  }
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    EXPECT_EQ(PrintableText(std::string(1, c)), byte < 32 || byte == 127 ? "?" : std::string(1, c))
+        << byte;
+  }
+}
+
 TEST(SizeText, FitsEverySizeIntoSevenColumns) {
   struct Case {
     std::uint32_t bytes;

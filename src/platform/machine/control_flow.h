@@ -17,8 +17,8 @@ struct ProgramEnd {
 };
 
 // Thrown by the terminal's poll after SIGINT, SIGTERM or SIGHUP (or when the terminal hangs
-// up): the terminal is restored as the machine goes, and main ends the process with the
-// signal.
+// up), and by a wait that asks Machine::ThrowIfInterrupted (a printer's): the terminal is
+// restored as the machine goes, and main ends the process with the signal.
 struct ProgramInterrupted {
   int signal;
 };

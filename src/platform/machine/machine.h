@@ -42,6 +42,12 @@ class Machine {
   // a line end inside it or another control character, a character CP437 lacks.
   virtual std::optional<std::string> PastedText() const = 0;
 
+  // Throws ProgramInterrupted when a signal has asked the program to end, and again at every
+  // call after that, so that a wait far from the keyboard (a printer that takes its time) ends
+  // the program in order, and a wait left on the way out does not start again. Returns at
+  // once otherwise; a machine without signals never throws.
+  virtual void ThrowIfInterrupted() {}
+
   // Mouse driver functions 0-4 (reset, show, hide, status, move to), registers in and out.
   virtual MouseRegisters MouseDriver(MouseRegisters registers) = 0;
 

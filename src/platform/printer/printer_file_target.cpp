@@ -9,26 +9,31 @@
 
 #include <cerrno>
 
-#include "platform/machine/failure.h"
-
 namespace quillmark {
 namespace {
 
 constexpr unsigned kUsbPrinterMajor = 180;  // the usblp driver's character devices
 
-[[noreturn]] void ThrowPrinterError(int error) {
-  throw Failure(error == EIO ? DosError::DeviceIoError : DosError::DeviceFault);
-}
-
 }  // namespace
 
-void WriteToPrinter(int fd, std::string_view bytes) {
-  if (const int error = WriteAll(fd, bytes))
-    ThrowPrinterError(error == kWriteTookNothing ? EIO : error);
+int PathPrinterTarget::OpenForJob() {
+  if (output_) return 0;
+  output_ = HostFd(::open(
+      path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | (append_ ? O_CREAT | O_APPEND : 0), 0666));
+  return output_ ? 0 : errno;
+}
+
+void PathPrinterTarget::Write(std::string_view bytes) {
+  if (const int error = OpenForJob()) ThrowPrinterError(error);
+  WriteWithin(output_.get(), bytes, wait_);
 }
 
 std::uint8_t FilePrinterTarget::Status() {
   const std::string& file = path();
+  struct stat fifo {};
+  if (::stat(file.c_str(), &fifo) == 0 && S_ISFIFO(fifo.st_mode)) {
+    return OpenForJob() == 0 ? kPrinterReady : kPrinterUnusable;
+  }
   if (::access(file.c_str(), F_OK) == 0) {
     return ::access(file.c_str(), W_OK) == 0 ? kPrinterReady : kPrinterUnusable;
   }
@@ -38,15 +43,6 @@ std::uint8_t FilePrinterTarget::Status() {
   const bool writable = ::stat(directory.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
                         ::access(directory.c_str(), W_OK | X_OK) == 0;
   return writable ? kPrinterReady : kPrinterUnusable;
-}
-
-void PathPrinterTarget::Write(std::string_view bytes) {
-  if (!output_) {
-    output_ = HostFd(
-        ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | (append_ ? O_CREAT | O_APPEND : 0), 0666));
-    if (!output_) ThrowPrinterError(errno);
-  }
-  WriteToPrinter(output_.get(), bytes);
 }
 
 std::uint8_t DevicePrinterTarget::Status() {

@@ -5,6 +5,7 @@
 #include <climits>
 #include <functional>
 
+#include "platform/machine/control_flow.h"
 #include "platform/machine/failure.h"
 #include "platform/printer/render_tool.h"
 #include "platform/text/dos_upper.h"
@@ -31,17 +32,17 @@ std::string Value(const std::vector<std::string>& environment, const std::string
 }  // namespace
 
 PrinterPorts::PrinterPorts(const std::vector<std::string>& environment,
-                           std::vector<PrinterTargetMaker> makers)
-    : PrinterPorts(environment, ProcessWorkingDirectory(), std::move(makers)) {}
+                           std::vector<PrinterTargetMaker> makers, const PrinterWait& wait)
+    : PrinterPorts(environment, ProcessWorkingDirectory(), std::move(makers), wait) {}
 
 PrinterPorts::PrinterPorts(const std::vector<std::string>& environment,
                            const std::string& workingDirectory,
-                           std::vector<PrinterTargetMaker> makers) {
+                           std::vector<PrinterTargetMaker> makers, const PrinterWait& wait) {
   const std::string renderTool = Value(environment, "QM4_RENDER", RenderToolBeside);
   for (int port = 1; port <= 2; ++port) {
     const std::string name = "LPT" + std::to_string(port);
     const std::string setting = Value(environment, "QM4_" + name, [&] { return name + ".PRN"; });
-    targets_[port - 1] = MakePrinterTarget(setting, workingDirectory, renderTool, makers);
+    targets_[port - 1] = MakePrinterTarget(setting, workingDirectory, renderTool, makers, wait);
   }
 }
 
@@ -62,6 +63,8 @@ PrinterChannel::~PrinterChannel() {
   try {
     Close();
   } catch (const Failure&) {
+  } catch (const ProgramInterrupted&) {
+    // The program is ending already, for the signal that ended this wait too.
   }
 }
 

@@ -18,13 +18,14 @@ namespace quillmark {
 //
 //   PrinterPorts ports(machine.EnvironmentStrings());            // the real ports
 //   PrinterPorts ports(environment, ".", {makeOwnForm});          // a target form asked first
+//   PrinterPorts ports(environment, {}, {kPrinterDeadline, check}); // waits that a signal ends
 //   ports.SetPort(1, std::move(target));                          // a port put elsewhere
 class PrinterPorts {
  public:
   explicit PrinterPorts(const std::vector<std::string>& environment,
-                        std::vector<PrinterTargetMaker> makers = {});
+                        std::vector<PrinterTargetMaker> makers = {}, const PrinterWait& wait = {});
   PrinterPorts(const std::vector<std::string>& environment, const std::string& workingDirectory,
-               std::vector<PrinterTargetMaker> makers = {});
+               std::vector<PrinterTargetMaker> makers = {}, const PrinterWait& wait = {});
 
   // The target of port 1 or 2; nullptr for any other port, which has no device.
   PrinterTarget* Port(int port);
@@ -56,7 +57,7 @@ class PrinterChannel {
   PrinterChannel() = default;
   PrinterChannel(const PrinterChannel&) = delete;
   PrinterChannel& operator=(const PrinterChannel&) = delete;
-  // Closes the channel; a failure then is not reported.
+  // Closes the channel; a failure then is not reported, nor an interrupted wait.
   ~PrinterChannel();
 
   // Opens on "LPT1" or "LPT2" (either case, a trailing ":" allowed), closing the channel first

@@ -19,20 +19,22 @@ std::uint8_t UsbBiosStatus(int lpStatus) {
 std::unique_ptr<PrinterTarget> MakePrinterTarget(const std::string& text,
                                                  const std::string& workingDirectory,
                                                  const std::string& renderTool,
-                                                 const std::vector<PrinterTargetMaker>& makers) {
+                                                 const std::vector<PrinterTargetMaker>& makers,
+                                                 const PrinterWait& wait) {
   for (const PrinterTargetMaker& make : makers) {
     if (std::unique_ptr<PrinterTarget> target = make(text)) return target;
   }
   if (std::unique_ptr<PrinterTarget> target =
           MakeVirtualPrinter(text, workingDirectory, renderTool))
     return target;
-  if (text.starts_with('|')) return std::make_unique<CommandPrinterTarget>(text.substr(1));
+  if (text.starts_with('|'))
+    return std::make_unique<CommandPrinterTarget>(text.substr(1), kCommandJobIdle, wait);
   struct stat st {};
   if (text.starts_with("/dev/") || (::stat(text.c_str(), &st) == 0 && S_ISCHR(st.st_mode))) {
-    return std::make_unique<DevicePrinterTarget>(text);
+    return std::make_unique<DevicePrinterTarget>(text, wait);
   }
   const std::string path = text.starts_with('/') ? text : workingDirectory + "/" + text;
-  return std::make_unique<FilePrinterTarget>(path);
+  return std::make_unique<FilePrinterTarget>(path, wait);
 }
 
 }  // namespace quillmark

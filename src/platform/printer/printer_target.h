@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/printer/printer_wait.h"
+
 namespace quillmark {
 
 // Bits of the BIOS printer status byte (INT 17h function 02h, returned in AH).
@@ -52,9 +54,11 @@ using PrinterTargetMaker = std::function<std::unique_ptr<PrinterTarget>(const st
 // `renderTool`), "|command" pipes each job to a fresh run of the command through /bin/sh, a
 // character device (or any path under /dev/) is written as it comes, and any other text is
 // a file that each job is appended to. A relative file path is taken from `workingDirectory`.
+// A command, a device or a file is waited for as `wait` says.
 std::unique_ptr<PrinterTarget> MakePrinterTarget(const std::string& text,
                                                  const std::string& workingDirectory,
                                                  const std::string& renderTool,
-                                                 const std::vector<PrinterTargetMaker>& makers);
+                                                 const std::vector<PrinterTargetMaker>& makers,
+                                                 const PrinterWait& wait);
 
 }  // namespace quillmark

@@ -177,7 +177,8 @@ void TerminalMachine::Pump(bool wait) {
   const int ready = ::poll(watched, 2, static_cast<int>(std::ceil(timeout * 1000)));
   if (ready > 0 && (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 &&
       (watched[0].revents & POLLIN) == 0) {
-    throw ProgramInterrupted{SIGHUP};  // the terminal is gone: nobody is left to answer
+    endingSignal_ = SIGHUP;  // the terminal is gone: nobody is left to answer
+    throw ProgramInterrupted{SIGHUP};
   }
   HandleSignals();
   Read();
@@ -201,6 +202,7 @@ void TerminalMachine::HandleSignals() {
         Resume();
         break;
       default:
+        endingSignal_ = signal;
         throw ProgramInterrupted{signal};
     }
   }
@@ -221,6 +223,11 @@ void TerminalMachine::Resume() {
   MeasureWindow();
   Repaint();
   Present();
+}
+
+void TerminalMachine::ThrowIfInterrupted() {
+  if (endingSignal_) throw ProgramInterrupted{*endingSignal_};
+  HandleSignals();
 }
 
 Key TerminalMachine::PollKey() {

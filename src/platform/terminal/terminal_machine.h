@@ -17,7 +17,7 @@ namespace quillmark {
 
 // The machine on the real terminal: the page drawn from its top-left corner, keys and mouse
 // reports read from it, the bell for the speaker, the host's clock, environment and shell.
-// A poll after a terminating signal throws ProgramInterrupted.
+// A poll after a terminating signal throws ProgramInterrupted, as ThrowIfInterrupted does.
 class TerminalMachine : public Machine {
  public:
   // Takes the controlling terminal (/dev/tty, else standard input); throws Failure 68 when
@@ -29,6 +29,7 @@ class TerminalMachine : public Machine {
   void Present() override;
   Key PollKey() override;
   std::optional<std::string> PastedText() const override { return lastPaste_; }
+  void ThrowIfInterrupted() override;
   MouseRegisters MouseDriver(MouseRegisters registers) override;
   void Tone(int frequency, int ticks) override;
   double Timer() override;
@@ -62,6 +63,7 @@ class TerminalMachine : public Machine {
   std::deque<Key> keys_;
   std::deque<std::optional<std::string>> pastes_;  // the texts of the pastes among keys_
   std::optional<std::string> lastPaste_;
+  std::optional<int> endingSignal_;  // the terminating signal, once one has come
   bool tooSmall_ = false;
   bool requestShown_ = false;
   int rows_ = VideoPage::kRows;

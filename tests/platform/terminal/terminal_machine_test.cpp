@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 
+#include "platform/machine/control_flow.h"
 #include "platform/terminal/terminal_pty.h"
 
 namespace quillmark {
@@ -157,6 +158,32 @@ TEST(TerminalMachine, CommandProcessorRunsInCookedModeAndItsOutputStays) {
       << testing::PrintToString(after);
   EXPECT_EQ(after.find("\x1b[2J"), std::string::npos);
   EXPECT_EQ(after.find("    "), std::string::npos);
+}
+
+// A wait far from the keyboard asks whether to end: not until a terminating signal has come,
+// then at every call, so that no wait on the way out starts again.
+TEST(TerminalMachine, ThrowIfInterruptedAfterATerminatingSignal) {
+  Pty pty;
+  const ChildRun run = RunOnPty(pty, [](TerminalMachine& machine) {
+    std::string report;
+    const auto ask = [&] {
+      try {
+        machine.ThrowIfInterrupted();
+        report += "on ";
+      } catch (const ProgramInterrupted& interrupted) {
+        report += "end " + std::to_string(interrupted.signal) + " ";
+      }
+    };
+    ask();
+    ::raise(SIGWINCH);
+    ask();
+    ::raise(SIGTERM);
+    ask();
+    ask();
+    return report;
+  });
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.report, "on on end 15 end 15 ");
 }
 
 TEST(TerminalMachine, EnvironmentAndCommandTail) {
