@@ -1,6 +1,7 @@
 #!/bin/bash
 # The real binary in a real terminal with drives that make it wait: a disk whose every sector
-# read is slow shows "- Reading -" while it is read.
+# read is slow shows "- Reading -" while it is read, and a drive that is a FIFO is a drive not
+# ready, with its prompt, instead of a program frozen in open().
 set -u
 source "$(dirname "$0")/lib.bash"
 e2e_begin drive_waits
@@ -28,6 +29,21 @@ eventually reading ||
   fail "slow: no \"- Reading -\" on row 12 while the disk is read:"$'\n'"$(screen)"
 # The read goes on to its end all the same (some 15 reads, 3 s).
 expect_screen "Volume: SLOWDISK"
+quit_program
+
+# 2. A FIFO as drive A, with nobody writing to it: the disk prompt comes and the keys answer
+# it. Abort leaves the read; Continue, once a disk is there instead, reads it.
+mkfifo "$FIXTURES/drive"
+start fifo 80 25 "QM4_A='$FIXTURES/drive'"
+expect_screen QUILMARK.CFG
+keys_then "Disk not found in drive A! -- [C]ontinue [A]bort" R 1
+tm send-keys -t fifo A
+expect_highlight 6 "2. Print Label"  # the read abandoned, the Read menu open again
+shows "Disk not found" && fail "fifo: Abort left the prompt on the screen:"$'\n'"$(screen)"
+keys_then "Disk not found in drive A! -- [C]ontinue [A]bort" 1
+rm "$FIXTURES/drive"
+cp "$IMAGE" "$FIXTURES/drive"
+keys_then "Volume: SLOWDISK" C
 quit_program
 
 e2e_end

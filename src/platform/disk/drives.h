@@ -54,8 +54,9 @@ class Drives {
   // Opens what the drive holds, afresh for every operation, so that a changed disk is seen;
   // while a DriveHold lives, a FAT disk once opened is shared by every operation. Every
   // operation on a drive comes here first, so the before-blocking hook runs here.
-  // Throws Failure 71 when the drive is unmapped, its target is missing or holds no medium,
-  // 72 when an image or device is not a FAT disk.
+  // Throws Failure 71 when the drive is unmapped, its target is missing, holds no medium or is
+  // neither a directory, a file nor a block device (a FIFO, a socket, a character device),
+  // 72 when an image or device is not a FAT disk. Never waits for a FIFO's writer.
   OpenedDrive Open(char letter) const;
 
  private:
