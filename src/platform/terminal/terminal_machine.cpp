@@ -35,6 +35,10 @@ double Now() {
 }
 
 HostFd OpenTerminal() {
+  // Started with its input or its output elsewhere (a file, a pipe, /dev/null), the program
+  // would draw its screen and wait for keys on a terminal that nobody is looking at.
+  if (!::isatty(STDIN_FILENO)) throw NoTerminal("standard input");
+  if (!::isatty(STDOUT_FILENO)) throw NoTerminal("standard output");
   HostFd tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
   if (!tty && ::isatty(STDIN_FILENO)) {
     tty = HostFd(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0));

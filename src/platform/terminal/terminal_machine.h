@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,19 @@
 
 namespace quillmark {
 
+// The program was started without a terminal on standard input or output; what() names the
+// one that is not: "standard input" or "standard output".
+struct NoTerminal : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 // The machine on the real terminal: the page drawn from its top-left corner, keys and mouse
 // reports read from it, the bell for the speaker, the host's clock, environment and shell.
 // A poll after a terminating signal throws ProgramInterrupted.
 class TerminalMachine : public Machine {
  public:
-  // Takes the controlling terminal (/dev/tty, else standard input); throws Failure 68 when
-  // there is none.
+  // Takes the controlling terminal (/dev/tty, else standard input). Throws NoTerminal when
+  // standard input or output is not a terminal, Failure 68 when none can be opened.
   TerminalMachine(int argc, char** argv);
   ~TerminalMachine() override;
 
