@@ -31,6 +31,13 @@ constexpr char kUsage[] =
     "CONFIG runs the configuration editor. The drives, the printers and the configuration\n"
     "home come from the environment (QM4_A .. QM4_Z, QM4_LPT1, QM4_LPT2, QM4): see quillmark(1).\n";
 
+// The name the program was started by, without its directory, for a line on stderr.
+std::string ProgramName(int argc, char** argv) {
+  if (argc < 1 || argv[0] == nullptr || argv[0][0] == '\0') return "quillmark";
+  const std::string path = argv[0];
+  return path.substr(path.rfind('/') + 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,6 +46,10 @@ int main(int argc, char** argv) {
     quillmark::TerminalMachine machine(argc, argv);
     quillmark::App app(machine);
     return quillmark::RunQuillmark(app);
+  } catch (const quillmark::NoTerminal& missing) {
+    std::fprintf(stderr, "%s: needs a terminal (%s is not one)\n", ProgramName(argc, argv).c_str(),
+                 missing.what());
+    return 1;
   } catch (const quillmark::ProgramInterrupted& interrupted) {
     // The terminal is back as it was; end the way the signal would have ended us.
     ::signal(interrupted.signal, SIG_DFL);

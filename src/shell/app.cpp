@@ -12,6 +12,12 @@ App::App(Machine& machine)
       printers(machine.EnvironmentStrings(), {},
                {kPrinterDeadline, [&machine] { machine.ThrowIfInterrupted(); }}),
       settings(),
-      failures(console, settings.driveLetter) {}
+      failures(console, settings.driveLetter) {
+  // What the program writes while it works ("- Reading -", "- Printing 1 of 2 -") is on the
+  // screen while the disk or the printer makes it wait, as it was on DOS at once.
+  const auto present = [&machine] { machine.Present(); };
+  drives.SetBeforeBlocking(present);
+  printerChannel.SetBeforeBlocking(present);
+}
 
 }  // namespace quillmark

@@ -108,6 +108,7 @@ DosLocation Drives::Locate(std::string_view dosPath) const {
 }
 
 OpenedDrive Drives::Open(char letter) const {
+  if (beforeBlocking_) beforeBlocking_();
   const int index = Index(letter);
   if (index >= 0 && held_[index]) return {held_[index], nullptr};
   const std::string& target = Target(letter);

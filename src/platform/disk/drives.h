@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,10 @@ class Drives {
   explicit Drives(const std::vector<std::string>& environment);
   Drives(const std::vector<std::string>& environment, std::string workingDirectory);
 
+  // Called before every operation on a drive: on a real floppy drive each one can take
+  // seconds, and the screen must show by then what the program has written for it.
+  void SetBeforeBlocking(std::function<void()> hook) { beforeBlocking_ = std::move(hook); }
+
   char CurrentDrive() const { return 'C'; }
   // The host path drive `letter` (A-Z, either case) is mapped to; empty when it is unmapped.
   const std::string& Target(char letter) const;
@@ -47,9 +52,11 @@ class Drives {
   DosLocation Locate(std::string_view dosPath) const;
 
   // Opens what the drive holds, afresh for every operation, so that a changed disk is seen;
-  // while a DriveHold lives, a FAT disk once opened is shared by every operation.
-  // Throws Failure 71 when the drive is unmapped, its target is missing or holds no medium,
-  // 72 when an image or device is not a FAT disk.
+  // while a DriveHold lives, a FAT disk once opened is shared by every operation. Every
+  // operation on a drive comes here first, so the before-blocking hook runs here.
+  // Throws Failure 71 when the drive is unmapped, its target is missing, holds no medium or is
+  // neither a directory, a file nor a block device (a FIFO, a socket, a character device),
+  // 72 when an image or device is not a FAT disk. Never waits for a FIFO's writer.
   OpenedDrive Open(char letter) const;
 
  private:
@@ -58,6 +65,7 @@ class Drives {
 
   std::array<std::string, 26> targets_;
   std::string workingDirectory_;
+  std::function<void()> beforeBlocking_;
   // The FAT disks opened while a DriveHold lives, by drive; a cache, hence mutable.
   mutable std::array<std::shared_ptr<Volume>, 26> held_;
   mutable int holds_ = 0;

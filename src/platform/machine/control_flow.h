@@ -1,4 +1,5 @@
 #pragma once
+#include <stdexcept>
 
 namespace quillmark {
 
@@ -21,6 +22,13 @@ struct ProgramEnd {
 // restored as the machine goes, and main ends the process with the signal.
 struct ProgramInterrupted {
   int signal;
+};
+
+// Thrown as the terminal machine is made, when the program was started without a terminal on
+// standard input or output; what() names the one that is not ("standard input"). main says
+// that the program needs a terminal and ends.
+struct NoTerminal : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 }  // namespace quillmark

@@ -17,7 +17,8 @@
 //   ends the program. The shell's FailureHandler is that policy (the Continue/Abort prompt
 //   and the fatal report); commands receive the FailureGuard interface.
 // - The only other exceptions are the control-flow ones, declared together in
-//   platform/machine/control_flow.h: CommandAbandoned, ProgramEnd and ProgramInterrupted.
+//   platform/machine/control_flow.h: CommandAbandoned, ProgramEnd, ProgramInterrupted, and
+//   NoTerminal, the one refusal to start.
 
 #include <exception>
 #include <functional>

@@ -94,11 +94,13 @@ void PrinterChannel::Flush() {
   if (buffer_.empty()) return;
   const std::string bytes = std::move(buffer_);
   buffer_.clear();
+  BeforeBlocking();
   target_->Write(bytes);
 }
 
 void PrinterChannel::EndJob() {
   Flush();
+  BeforeBlocking();
   target_->EndJob();
 }
 
@@ -109,11 +111,17 @@ void PrinterChannel::Close() {
     Flush();
   } catch (const Failure&) {
     target_ = nullptr;
+    BeforeBlocking();
     target->EndJob();
     throw;
   }
   target_ = nullptr;
+  BeforeBlocking();
   target->EndJob();
+}
+
+void PrinterChannel::BeforeBlocking() const {
+  if (beforeBlocking_) beforeBlocking_();
 }
 
 }  // namespace quillmark

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,6 +68,11 @@ class PrinterChannel {
             std::size_t bufferSize = kDefaultBufferSize);
   bool IsOpen() const { return target_ != nullptr; }
 
+  // Called before every hand-over to the printer (its opening, a write, the end of a job and
+  // the wait for a print command), each of which can wait on a slow printer: the screen must
+  // show by then what the program has written for it.
+  void SetBeforeBlocking(std::function<void()> hook) { beforeBlocking_ = std::move(hook); }
+
   // Throws Failure 52 when the channel is not open, and what the target throws when a full
   // buffer is sent; the bytes of a buffer that failed are dropped with it.
   void Write(std::string_view bytes);
@@ -80,9 +86,12 @@ class PrinterChannel {
   void Close();
 
  private:
+  void BeforeBlocking() const;
+
   PrinterTarget* target_ = nullptr;
   std::size_t bufferSize_ = kDefaultBufferSize;
   std::string buffer_;
+  std::function<void()> beforeBlocking_;
 };
 
 }  // namespace quillmark

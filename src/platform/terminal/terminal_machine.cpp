@@ -34,10 +34,13 @@ double Now() {
 }
 
 HostFd OpenTerminal() {
+  // Started with its input or its output elsewhere (a file, a pipe, /dev/null), the program
+  // would draw its screen and wait for keys on a terminal that nobody is looking at.
+  if (!::isatty(STDIN_FILENO)) throw NoTerminal("standard input");
+  if (!::isatty(STDOUT_FILENO)) throw NoTerminal("standard output");
   HostFd tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
-  if (!tty && ::isatty(STDIN_FILENO)) {
-    tty = HostFd(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0));
-  }
+  // No controlling terminal (a new session): standard input is the terminal.
+  if (!tty) tty = HostFd(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0));
   if (!tty) throw Failure(DosError::DeviceUnavailable);
   return tty;
 }

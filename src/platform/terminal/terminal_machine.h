@@ -20,8 +20,8 @@ namespace quillmark {
 // A poll after a terminating signal throws ProgramInterrupted, as ThrowIfInterrupted does.
 class TerminalMachine : public Machine {
  public:
-  // Takes the controlling terminal (/dev/tty, else standard input); throws Failure 68 when
-  // there is none.
+  // Takes the controlling terminal (/dev/tty, else standard input). Throws NoTerminal when
+  // standard input or output is not a terminal, Failure 68 when none can be opened.
   TerminalMachine(int argc, char** argv);
   ~TerminalMachine() override;
 

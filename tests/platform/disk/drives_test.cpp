@@ -1,9 +1,16 @@
 #include "platform/disk/drives.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include "platform/disk/host_tree.h"
 #include "platform/machine/failure.h"
+#include "platform/machine/host_fd.h"
 #include "support/golden.h"
 
 namespace quillmark {
@@ -62,19 +69,52 @@ TEST(Drives, RelativePathsOnTheCurrentDriveStartAtTheWorkingDirectory) {
   EXPECT_EQ(drives.Locate("X.CFG").path, expected);
 }
 
+// A FIFO that nobody writes to. Should an open of it wait for a writer, one comes after two
+// seconds and goes again at once, so that such a test fails instead of hanging.
+class LonelyFifo {
+ public:
+  explicit LonelyFifo(const std::string& path) {
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    rescue_ = std::thread([path, done = done_.get_future()] {
+      if (done.wait_for(std::chrono::seconds(2)) == std::future_status::ready) return;
+      HostFd writer(::open(path.c_str(), O_RDWR | O_CLOEXEC));  // never waits itself
+    });
+  }
+  ~LonelyFifo() {
+    done_.set_value();
+    rescue_.join();
+  }
+
+ private:
+  std::promise<void> done_;
+  std::thread rescue_;
+};
+
 TEST(Drives, OpenRefusesWhatIsNotThere) {
   const std::string root = testing::TestDirectory();
   RunIn(root, "mkdir disk && echo text > notfat.img");
-  const Drives drives(
-      {"QM4_D=" + root + "/disk", "QM4_E=" + root + "/missing", "QM4_F=" + root + "/notfat.img"});
+  LonelyFifo fifo(root + "/fifo");
+  const Drives drives({"QM4_D=" + root + "/disk", "QM4_E=" + root + "/missing",
+                       "QM4_F=" + root + "/notfat.img", "QM4_H=" + root + "/fifo",
+                       "QM4_I=/dev/null"});
   EXPECT_NE(drives.Open('D').host, nullptr);
   struct Case {
+    const char* name;
     char drive;
     int number;
   };
-  for (const Case& c : {Case{'E', 71}, Case{'G', 71}, Case{'F', 72}}) {
-    SCOPED_TRACE(c.drive);
+  const Case cases[] = {
+      {"missing", 'E', 71},
+      {"unmapped", 'G', 71},
+      {"no FAT disk", 'F', 72},
+      {"a FIFO with no writer", 'H', 71},
+      {"a character device", 'I', 71},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(testing::FailureNumber([&] { drives.Open(c.drive); }), c.number);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   }
 }
 

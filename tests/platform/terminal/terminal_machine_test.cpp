@@ -136,6 +136,29 @@ TEST(TerminalMachine, EscDelayFromTheEnvironment) {
   EXPECT_EQ(run.report, "up");
 }
 
+// The page is shown before every wait on a drive or the printer, many times for one read:
+// showing a page the terminal already shows must send nothing at all.
+TEST(TerminalMachine, PresentingAnUnchangedPageSendsNothing) {
+  Pty pty;
+  const ChildRun run = RunOnPty(pty, [](TerminalMachine& machine) {
+    machine.Video().cells().fill({' ', 0x2F});
+    for (int i = 0; i < 1000; ++i) machine.Present();
+    machine.Video().At(12, 33) = {'#', 0x2F};
+    for (int i = 0; i < 1000; ++i) machine.Present();
+    return std::string("ok");
+  });
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.report, "ok");
+  // Two frames, the whole page and then the one cell, each inside its synchronized-update
+  // marks; nothing else came from the 2000 presents.
+  std::size_t frames = 0;
+  for (std::size_t at = run.terminal.find("\x1b[?2026h"); at != std::string::npos;
+       at = run.terminal.find("\x1b[?2026h", at + 1)) {
+    ++frames;
+  }
+  EXPECT_EQ(frames, 2u) << ::testing::PrintToString(run.terminal);
+}
+
 TEST(TerminalMachine, CommandProcessorRunsInCookedModeAndItsOutputStays) {
   Pty pty;
   const ChildRun run = RunOnPty(pty, [](TerminalMachine& machine) {

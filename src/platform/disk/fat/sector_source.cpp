@@ -1,13 +1,16 @@
 #include "platform/disk/fat/sector_source.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/machine/failure.h"
+#include "platform/machine/host_fd.h"
 
 namespace quillmark {
 namespace {
@@ -38,17 +41,20 @@ DosError ReadError(int error) {
   }
 }
 
+// A FIFO, a socket, a terminal or another character device holds no disk, and waits in
+// open() or read() for a writer that may never come: a drive that is one is not ready.
+bool CanHoldADisk(mode_t mode) {
+  return !S_ISFIFO(mode) && !S_ISSOCK(mode) && !S_ISCHR(mode);
+}
+
 class FileSectors : public SectorSource {
  public:
-  explicit FileSectors(int fd) : fd_(fd) {}
-  ~FileSectors() override { ::close(fd_); }
-  FileSectors(const FileSectors&) = delete;
-  FileSectors& operator=(const FileSectors&) = delete;
+  explicit FileSectors(HostFd fd) : fd_(std::move(fd)) {}
 
   std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
     std::size_t done = 0;
     while (done < buffer.size()) {
-      ssize_t got = ::pread(fd_, buffer.data() + done, buffer.size() - done,
+      ssize_t got = ::pread(fd_.get(), buffer.data() + done, buffer.size() - done,
                             static_cast<off_t>(offset + done));
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) throw Failure(ReadError(errno));
@@ -59,7 +65,7 @@ class FileSectors : public SectorSource {
   }
 
  private:
-  int fd_;
+  HostFd fd_;
 };
 
 class MemorySource : public SectorSource {
@@ -80,9 +86,20 @@ class MemorySource : public SectorSource {
 }  // namespace
 
 std::unique_ptr<SectorSource> OpenSectorFile(const std::string& hostPath) {
-  int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw Failure(OpenError(errno));
-  return std::make_unique<FileSectors>(fd);
+  struct stat st {};
+  if (::stat(hostPath.c_str(), &st) != 0) throw Failure(OpenError(errno));
+  if (!CanHoldADisk(st.st_mode)) throw Failure(DosError::DiskNotReady);
+  // Opened without waiting, so that what has turned into a FIFO since the look above cannot
+  // hold the program up either. A block device is opened as it always was: asked not to
+  // wait, an empty floppy drive or card reader opens all the same and no longer reads as
+  // not ready.
+  const int wait = S_ISBLK(st.st_mode) ? 0 : O_NONBLOCK;
+  HostFd fd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | wait));
+  if (!fd) throw Failure(OpenError(errno));
+  if (::fstat(fd.get(), &st) != 0 || !CanHoldADisk(st.st_mode)) {
+    throw Failure(DosError::DiskNotReady);
+  }
+  return std::make_unique<FileSectors>(std::move(fd));
 }
 
 std::unique_ptr<SectorSource> MemorySectors(std::string_view image) {

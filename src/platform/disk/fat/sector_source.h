@@ -21,8 +21,9 @@ class SectorSource {
 };
 
 // Opens an image file or block device read-only: the program never writes to a disk it reads.
-// Throws Failure 71 when it is missing or holds no medium, 70 when it may not be read, 57 on
-// an I/O error.
+// Throws Failure 71 when it is missing, holds no medium or is a FIFO, a socket or a character
+// device, which hold no disk; 70 when it may not be read, 57 on an I/O error. Never waits for
+// a writer, as the open of a FIFO would.
 std::unique_ptr<SectorSource> OpenSectorFile(const std::string& hostPath);
 
 // The bytes of an image held in memory; the caller keeps them alive as long as the source.
