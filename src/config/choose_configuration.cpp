@@ -41,7 +41,7 @@ struct Pick {
 Pick PickConfigurationFile(Console& console, Dos& dos, const std::string& homeDir,
                            int searchAttributes) {
   std::vector<FileEntry> table(kTableRows);
-  table.resize(ListDirectory(dos, homeDir + "*.CFG", table, searchAttributes));
+  table.resize(ListDirectory(dos, homeDir + "*.CFG", table, searchAttributes).found);
   DrawWindow(console, {13, 14, 16, 68}, kShadowedFrame, {kWhite, kBrown}, "");
   PrintAt(console, 14, 0, kYellow, kBrown, " Press <SPACEBAR> to Select File - Then Press Enter");
   PrintAt(console, 15, 0, kWhite, kBrown, std::string(41, '\xC4'));
