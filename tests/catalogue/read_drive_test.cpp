@@ -296,6 +296,24 @@ TEST_F(ReadDriveTest, ReadDrive_AHostDirectory) {
   EXPECT_EQ(catalogue.disk.volume, "");
 }
 
+// A link out of the mapped directory is catalogued as the link, a file, and /etc's entries
+// never join the catalogue; a link back up to the root is not read round again.
+TEST_F(ReadDriveTest, ReadDrive_LinksOutOfTheDriveOrBackUpAreNotFollowed) {
+  Make(
+      "mkdir -p tree/Docs && printf 1 > tree/Docs/Note.txt && ln -s /etc tree/Etc\n"
+      "ln -s .. tree/Docs/Up\n"
+      "find tree -exec touch -h -d '1993-12-31 00:00:00' {} +");
+  settings.driveLetter = "H";
+  settings.searchPattern = "H:\\*.*";
+  Read();
+  EXPECT_EQ(Rows(catalogue),
+            "DOCS        |  <DIR>|          |12:00:00am|____D_\n"
+            "ETC         |      4|12-31-1993|12:00:00am|_____A\n"
+            "NOTE.TXT    |      1|12-31-1993|12:00:00am|_____A\n"
+            "UP          |      2|12-31-1993|12:00:00am|_____A\n");
+  EXPECT_TRUE(catalogue.complete);
+}
+
 // Only the catalogue's 254 rows bound a read: not the number of directories listed nor the
 // entries of one directory.
 TEST_F(ReadDriveTest, ReadDrive_NoLimitOnDirectoriesOrEntriesPerDirectory) {
