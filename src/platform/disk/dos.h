@@ -61,6 +61,8 @@ class Dos {
     VolumePath directory;
   };
   SearchAnswer Deliver(std::string& area, std::size_t from);
+  // The entries of a search's directory, read afresh when another search's are at hand;
+  // null when the directory cannot be read.
   const std::vector<VolumeEntry>* Listing(std::uint32_t search);
 
   const Drives& drives_;
