@@ -14,44 +14,51 @@
 namespace quillmark {
 namespace {
 
-// One sub-directory's listing at a time. The catalogue is filled in collection order and
-// every directory's entries are collected after its own row, so a directory whose entries
-// can still reach the catalogue is among the first 254 of its parent: a listing of 254 rows
-// after "." and ".." loses nothing that a read keeps.
-class ScratchListing {
+// The listings of one disk, one sub-directory's at a time in a scratch table. A directory
+// that cannot be read lists as empty and leaves the catalogue incomplete. The catalogue is
+// filled in collection order and every directory's entries are collected after its own row,
+// so a directory whose entries can still reach the catalogue is among the first 254 of its
+// parent: a scratch listing of 254 rows after "." and ".." loses nothing that a read keeps.
+class DiskListing {
  public:
-  // The rows listed for `pattern` after the directory's "." and ".." entries.
-  std::span<const FileEntry> Entries(Dos& dos, const std::string& pattern, int mask) {
-    rows_.assign(rows_.size(), FileEntry{});
-    const int found = ListDirectory(dos, pattern, rows_, mask);
+  DiskListing(Dos& dos, const std::string& drive) : dos_(dos), drive_(drive) {}
+
+  // The root's entries that pass `mask` into rows; returns how many there are.
+  int Root(std::span<FileEntry> rows, int mask) { return List(drive_ + ":\\*.*", rows, mask); }
+
+  // The entries of directory `path` that pass `mask`, after its "." and ".." entries.
+  std::span<const FileEntry> Directory(const std::string& path, int mask) {
+    scratch_.assign(scratch_.size(), FileEntry{});
+    const int found = List(drive_ + ":\\" + path + "\\*.*", scratch_, mask);
     if (found <= 2) return {};
-    return std::span<const FileEntry>(rows_).subspan(2, found - 2);
+    return std::span<const FileEntry>(scratch_).subspan(2, found - 2);
   }
 
+  bool complete() const { return complete_; }
+
  private:
-  std::vector<FileEntry> rows_ = std::vector<FileEntry>(Catalogue::kMaxEntries + 2);
+  int List(const std::string& pattern, std::span<FileEntry> rows, int mask) {
+    const DirectoryListing listing = ListDirectory(dos_, pattern, rows, mask);
+    if (!listing.complete) complete_ = false;
+    return listing.found;
+  }
+
+  Dos& dos_;
+  const std::string& drive_;
+  std::vector<FileEntry> scratch_ = std::vector<FileEntry>(Catalogue::kMaxEntries + 2);
+  bool complete_ = true;
 };
 
-std::string RootPattern(const std::string& drive) {
-  return drive + ":\\*.*";
-}
-
-std::string DirectoryPattern(const std::string& drive, const std::string& path) {
-  return drive + ":\\" + path + "\\*.*";
-}
-
 // The root's directories, then the directories inside each of them: two levels.
-std::vector<std::string> CollectDirectories(Dos& dos, const std::string& drive,
-                                            ScratchListing& scratch) {
+std::vector<std::string> CollectDirectories(DiskListing& listing) {
   std::vector<FileEntry> root(Catalogue::kMaxEntries);
-  root.resize(ListDirectory(dos, RootPattern(drive), root, kDirectoriesOnly));
+  root.resize(listing.Root(root, kDirectoriesOnly));
   std::vector<std::string> directories;
   for (const FileEntry& row : root) directories.push_back(WithoutTrailingBlanks(row.name));
   const std::size_t firstLevel = directories.size();
   for (std::size_t i = 0; i < firstLevel; ++i) {
     const std::string parent = directories[i];
-    for (const FileEntry& row :
-         scratch.Entries(dos, DirectoryPattern(drive, parent), kDirectoriesOnly)) {
+    for (const FileEntry& row : listing.Directory(parent, kDirectoriesOnly)) {
       directories.push_back(parent + "\\" + WithoutTrailingBlanks(row.name));
     }
   }
@@ -59,14 +66,14 @@ std::vector<std::string> CollectDirectories(Dos& dos, const std::string& drive,
 }
 
 // The root's entries, then those of each directory in order, until the catalogue is full.
-void CollectEntries(Dos& dos, const std::string& drive, Catalogue& catalogue,
-                    const std::vector<std::string>& directories, ScratchListing& scratch) {
+void CollectEntries(DiskListing& listing, Catalogue& catalogue,
+                    const std::vector<std::string>& directories) {
   const std::span<FileEntry> rows(catalogue.entries.data(), Catalogue::kMaxEntries);
-  catalogue.count = ListDirectory(dos, RootPattern(drive), rows, kEveryEntry);
+  catalogue.count = listing.Root(rows, kEveryEntry);
   const auto full = [&] { return catalogue.count == Catalogue::kMaxEntries; };
   // A full catalogue lists no further directory: on a floppy every listing takes time.
   for (auto path = directories.begin(); path != directories.end() && !full(); ++path) {
-    for (const FileEntry& row : scratch.Entries(dos, DirectoryPattern(drive, *path), kEveryEntry)) {
+    for (const FileEntry& row : listing.Directory(*path, kEveryEntry)) {
       if (full()) return;
       catalogue.entries[catalogue.count++] = row;
     }
@@ -101,9 +108,9 @@ DiskBytes ReadDisk(Catalogue& catalogue, Dos& dos, const DosFiles& files, const 
   DiskBytes space;
   run([&] { space = DiskSpace(dos, drive); });
 
-  ScratchListing scratch;
-  const std::vector<std::string> directories = CollectDirectories(dos, drive, scratch);
-  CollectEntries(dos, drive, catalogue, directories, scratch);
+  DiskListing listing(dos, drive);
+  CollectEntries(listing, catalogue, CollectDirectories(listing));
+  catalogue.complete = listing.complete();
   return space;
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/text/cp437.h"
+#include "ui/dialogs.h"
 #include "ui/edit_field.h"
 #include "ui/screen.h"
 #include "ui/window.h"
@@ -20,6 +21,14 @@ void AskVolumeName(Console& console, DiskInfo& disk) {
   disk.volume = name.empty() ? std::string(12, '\xFF') : UpperCase(name);
 }
 
+// Some directory of the disk could not be read: its entries are missing from the catalogue,
+// and so from the labels, which the user learns before naming the disk.
+void SayNotReadCompletely(Console& console) {
+  ErrorTone(console);
+  DrawWindow(console, {12, 9, 14, 69}, {FrameStyle::Single, Shadow::BelowLeft}, {14, 4}, "");
+  ScrollingPrompt(console, 13, 0, {14, 4}, " Disk not read completely!   Any key to continue...  ");
+}
+
 }  // namespace
 
 void ReadDrive(Console& console, Catalogue& catalogue, const Settings& settings, Dos& dos,
@@ -33,6 +42,7 @@ void ReadDrive(Console& console, Catalogue& catalogue, const Settings& settings,
 
   catalogue = ReadCatalogue(dos, files, settings.driveLetter, console.machine().Today(), failures);
   catalogue.disk.diskComments = std::move(diskComments);
+  if (!catalogue.complete) SayNotReadCompletely(console);
 
   if (settings.volumePrompt) AskVolumeName(console, catalogue.disk);
   // The rows are sorted by now; the screen says so where the read has always said it.

@@ -31,16 +31,23 @@ std::optional<std::string> MarkedName(const std::vector<FileEntry>& table,
   return name;
 }
 
-std::string PickConfigurationFile(Console& console, Dos& dos, const std::string& homeDir,
-                                  const std::string& configName, int searchAttributes) {
+// What the user picked from the listed files: the marked name, and whether there was any
+// file to mark at all.
+struct Pick {
+  std::optional<std::string> marked;
+  bool listedAny = false;
+};
+
+Pick PickConfigurationFile(Console& console, Dos& dos, const std::string& homeDir,
+                           int searchAttributes) {
   std::vector<FileEntry> table(kTableRows);
-  table.resize(ListDirectory(dos, homeDir + "*.CFG", table, searchAttributes));
+  table.resize(ListDirectory(dos, homeDir + "*.CFG", table, searchAttributes).found);
   DrawWindow(console, {13, 14, 16, 68}, kShadowedFrame, {kWhite, kBrown}, "");
   PrintAt(console, 14, 0, kYellow, kBrown, " Press <SPACEBAR> to Select File - Then Press Enter");
   PrintAt(console, 15, 0, kWhite, kBrown, std::string(41, '\xC4'));
   const std::vector<bool> marks = FileListView(console, 16, 16, {kYellow, kBrown}, {kWhite, kBrown},
                                                kShadowedFrame, kVisibleRows, table);
-  return MarkedName(table, marks).value_or(configName);
+  return {MarkedName(table, marks), !table.empty()};
 }
 
 }  // namespace
@@ -49,8 +56,10 @@ void ChooseConfiguration(Console& console, Dos& dos, const DosFiles& files, Sett
                          const std::string& homeDir, std::string& configName, int searchAttributes,
                          const std::function<void()>& drawStatusPanel,
                          const std::function<void()>& drawCommentLines) {
+  const std::string nameInUse = configName;
   for (;;) {
-    configName = PickConfigurationFile(console, dos, homeDir, configName, searchAttributes);
+    const Pick pick = PickConfigurationFile(console, dos, homeDir, searchAttributes);
+    configName = pick.marked.value_or(configName);
     drawStatusPanel();
     // Listed names are padded with blanks after the extension; the name rule cuts them off.
     configName = NormaliseConfigName(configName);
@@ -58,6 +67,12 @@ void ChooseConfiguration(Console& console, Dos& dos, const DosFiles& files, Sett
         LoadConfiguration(console, dos, files, settings, homeDir, configName);
     drawCommentLines();
     if (status == ConfigStatus::Read) return;
+    // With no file to mark, another round could only fail again: the settings stay as they
+    // were, and so does the name of their file.
+    if (!pick.listedAny) {
+      configName = nameInUse;
+      return;
+    }
     configName.clear();
   }
 }

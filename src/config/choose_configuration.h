@@ -11,8 +11,9 @@ namespace quillmark {
 
 // The Load Configuration File command: lists the configuration files of homeDir, lets the
 // user mark one (the last marked one wins; none keeps configName) and loads it, repeating
-// with an empty name until a load succeeds. The status panel and the disk comment lines
-// belong to the caller, which redraws them through the two callbacks.
+// with an empty name until a load succeeds. When a load fails with no file listed to mark,
+// it returns with the settings and configName as they were. The status panel and the disk comment
+// lines belong to the caller, which redraws them through the two callbacks.
 void ChooseConfiguration(Console& console, Dos& dos, const DosFiles& files, Settings& settings,
                          const std::string& homeDir, std::string& configName, int searchAttributes,
                          const std::function<void()>& drawStatusPanel,

@@ -4,6 +4,7 @@
 #include "config/numeric_value.h"
 #include "config/printer_code.h"
 #include "platform/machine/failure.h"
+#include "platform/text/blanks.h"
 
 namespace quillmark {
 namespace {
@@ -16,6 +17,12 @@ constexpr std::string_view kOldestVolumePrompt = "Y";  // the oldest files alway
 // label geometry never sees a stock or a layout it does not have.
 int InRangeOrFirst(int value, int last) {
   return value >= 1 && value <= last ? value : 1;
+}
+
+// A drive line edited by hand may hold blanks after the letter ("A  "): the drive is its
+// first non-blank character, so that every path built from it names a drive.
+std::string DriveLetterOf(std::string_view item) {
+  return Trimmed(item).substr(0, 1);
 }
 
 }  // namespace
@@ -32,9 +39,9 @@ Settings ParseConfiguration(std::string_view fileBytes, const Settings& previous
   // The oldest files have no version and no volume prompt line: they begin with the drive.
   if (versionNumber > 0) {
     settings.volumePromptText = file.ReadItem();
-    settings.driveLetter = file.ReadItem();
+    settings.driveLetter = DriveLetterOf(file.ReadItem());
   } else {
-    settings.driveLetter = version;
+    settings.driveLetter = DriveLetterOf(version);
     settings.volumePromptText = std::string(kOldestVolumePrompt);
   }
   settings.volumePrompt = VolumePromptAsks(settings.volumePromptText);

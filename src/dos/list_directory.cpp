@@ -12,7 +12,8 @@ bool Passes(DosAttributes attributes, int mask) {
 
 }  // namespace
 
-int ListDirectory(Dos& dos, const std::string& pattern, std::span<FileEntry> rows, int mask) {
+DirectoryListing ListDirectory(Dos& dos, const std::string& pattern, std::span<FileEntry> rows,
+                               int mask) {
   int found = 0;
   SearchRecord record;
   // DOS is always asked for every kind of entry; the mask only filters what comes back.
@@ -29,7 +30,7 @@ int ListDirectory(Dos& dos, const std::string& pattern, std::span<FileEntry> row
     }
     failed = FindNext(dos, pattern, record, kEveryEntry);
   }
-  return found;
+  return {found, failed != kSearchUnreadable};
 }
 
 }  // namespace quillmark

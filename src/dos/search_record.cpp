@@ -24,20 +24,33 @@ class TransferAreaLoan {
   std::string* const saved_;
 };
 
+// DOS's carry flag as failed, told apart by its error code.
+int Failed(SearchAnswer answer) {
+  switch (answer) {
+    case SearchAnswer::Found:
+      return 0;
+    case SearchAnswer::NoMoreFiles:
+      return 1;
+    case SearchAnswer::Unreadable:
+      return kSearchUnreadable;
+  }
+  return kSearchUnreadable;
+}
+
 }  // namespace
 
 int FindFirst(Dos& dos, const std::string& pattern, SearchRecord& record, int searchAttributes) {
   record.assign(kSearchRecordSize, ' ');
   const std::string asciiz = pattern + '\0';
   const TransferAreaLoan loan(dos, record);
-  return dos.FindFirstFile(asciiz, searchAttributes) ? 0 : 1;
+  return Failed(dos.FindFirstFile(asciiz, searchAttributes));
 }
 
 int FindNext(Dos& dos, const std::string& /*pattern*/, SearchRecord& record,
              int /*searchAttributes*/) {
   if (record.size() != kSearchRecordSize) return 2;
   const TransferAreaLoan loan(dos, record);
-  return dos.FindNextFile() ? 0 : 1;
+  return Failed(dos.FindNextFile());
 }
 
 DirEntry ParseSearchRecord(const SearchRecord& record) {

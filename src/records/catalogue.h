@@ -40,6 +40,8 @@ struct Catalogue {
   std::array<FileEntry, kMaxEntries + 1> entries;
   int count = 0;
   DiskInfo disk;
+  // False when a directory of the disk could not be listed: its entries are missing.
+  bool complete = true;
 
   FileEntry& row(int number) { return entries[number - 1]; }
   const FileEntry& row(int number) const { return entries[number - 1]; }

@@ -2,7 +2,9 @@
 // the root and two levels of sub-directories sorted by name, and prints the catalogue on
 // standard output without a screen: the volume, the counts and the space, then one line per
 // entry with its name, size, date, time and attribute letters. Drives are mapped as for
-// Quillmark itself (QM4_A .. QM4_Z). Exits 1 when the drive holds no readable disk.
+// Quillmark itself (QM4_A .. QM4_Z). Exits 1 when the drive holds no readable disk, and 2,
+// with a warning on standard error, when some directory of the disk could not be read: the
+// catalogue is printed, but its entries are missing.
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -70,7 +72,16 @@ int Run(const std::string& drive) {
   const DosFiles files(drives);
   ToolFailures failures;
   try {
-    PrintCatalogue(ReadCatalogue(dos, files, drive, Today(), failures));
+    const Catalogue catalogue = ReadCatalogue(dos, files, drive, Today(), failures);
+    PrintCatalogue(catalogue);
+    if (!catalogue.complete) {
+      std::fflush(stdout);
+      std::fprintf(stderr,
+                   "quillmark-catalogue: warning: the disk in drive %s could not be read "
+                   "completely; entries are missing\n",
+                   drive.c_str());
+      return 2;
+    }
   } catch (const Failure& failure) {
     const char* reason = failure.error() == DosError::DiskNotReady ? "no disk in drive %s\n"
                                                                    : "drive %s could not be read\n";

@@ -58,6 +58,29 @@ TEST(ReadCatalogue, ReadsAnImageWithoutAScreen) {
   EXPECT_EQ(catalogue.disk.readDate, "04/12/1993");
   EXPECT_EQ(catalogue.disk.filesRead, 4);
   EXPECT_GT(catalogue.disk.totalBytes, 0);
+  EXPECT_TRUE(catalogue.complete);
+}
+
+// A damaged directory is no failure of the read: it counts as empty, and the catalogue says
+// that it is not complete.
+TEST(ReadCatalogue, ADamagedDirectoryLeavesTheCatalogueIncomplete) {
+  ::setenv("MTOOLS_SKIP_CHECK", "1", 1);
+  const std::string root = testing::TestDirectory();
+  RunIn(root,
+        "mkfs.fat -C disk.img 1440 >/dev/null && printf 12 > b && "
+        "mmd -i disk.img ::/DOCS && mcopy -m -i disk.img b ::/DOCS/IN.TXT && "
+        "mcopy -m -i disk.img b ::/OUT.TXT && " +
+            testing::PointDirectoryBeyondTheDisk("disk.img", "DOCS       "));
+  const Drives drives({"QM4_A=" + root + "/disk.img"});
+  Dos dos(drives);
+  const DosFiles files(drives);
+  RecordingGuard guard;
+  const Catalogue catalogue = ReadCatalogue(dos, files, "A", {1993, 4, 12}, guard);
+  EXPECT_EQ(guard.numbers, std::vector<int>{53});
+  ASSERT_EQ(catalogue.count, 2);
+  EXPECT_EQ(catalogue.row(1).name, "DOCS        ");
+  EXPECT_EQ(catalogue.row(2).name, "OUT.TXT     ");
+  EXPECT_FALSE(catalogue.complete);
 }
 
 // A drive without a disk: both the probe and the space query are the guard's to decide; a

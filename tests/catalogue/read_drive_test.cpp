@@ -296,6 +296,24 @@ TEST_F(ReadDriveTest, ReadDrive_AHostDirectory) {
   EXPECT_EQ(catalogue.disk.volume, "");
 }
 
+// A link out of the mapped directory is catalogued as the link, a file, and /etc's entries
+// never join the catalogue; a link back up to the root is not read round again.
+TEST_F(ReadDriveTest, ReadDrive_LinksOutOfTheDriveOrBackUpAreNotFollowed) {
+  Make(
+      "mkdir -p tree/Docs && printf 1 > tree/Docs/Note.txt && ln -s /etc tree/Etc\n"
+      "ln -s .. tree/Docs/Up\n"
+      "find tree -exec touch -h -d '1993-12-31 00:00:00' {} +");
+  settings.driveLetter = "H";
+  settings.searchPattern = "H:\\*.*";
+  Read();
+  EXPECT_EQ(Rows(catalogue),
+            "DOCS        |  <DIR>|          |12:00:00am|____D_\n"
+            "ETC         |      4|12-31-1993|12:00:00am|_____A\n"
+            "NOTE.TXT    |      1|12-31-1993|12:00:00am|_____A\n"
+            "UP          |      2|12-31-1993|12:00:00am|_____A\n");
+  EXPECT_TRUE(catalogue.complete);
+}
+
 // Only the catalogue's 254 rows bound a read: not the number of directories listed nor the
 // entries of one directory.
 TEST_F(ReadDriveTest, ReadDrive_NoLimitOnDirectoriesOrEntriesPerDirectory) {
@@ -375,6 +393,75 @@ TEST_F(ReadDriveTest, ReadDrive_SaysItIsReadingBeforeTheProbe) {
   EXPECT_THROW(ReadDrive(watchedConsole, catalogue, settings, dos, files, watchedFailures),
                CommandAbandoned);
   EXPECT_EQ(watched.row12, std::string(32, ' ') + "  - Reading -  " + std::string(33, ' '));
+}
+
+// A directory that cannot be read counts as empty, as it always has; now the user is told
+// once, after the read, and the read goes on after a key. DOCS' entries are missing, ONE\TWO's
+// too where TWO is damaged, and everything else is catalogued.
+TEST_F(ReadDriveTest, ReadDrive_SaysWhenTheDiskCouldNotBeReadCompletely) {
+  struct Case {
+    const char* name;
+    std::string damage;
+    int count;
+  };
+  const Case cases[] = {
+      {"a first-level directory", testing::PointDirectoryBeyondTheDisk("disk.img", "DOCS       "),
+       6},  // the label, A.TXT, DOCS, ONE, TWO and B.TXT but not D.TXT
+      {"a second-level directory", testing::PointDirectoryBeyondTheDisk("disk.img", "TWO        "),
+       6},  // the label, A.TXT, DOCS, D.TXT, ONE and TWO but not B.TXT
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunIn(root, "rm -f disk.img");
+    MakeFloppy("-n DAMAGED",
+               "printf abc > f && mmd -i disk.img ::/ONE ::/ONE/TWO ::/DOCS\n"
+               "mcopy -m -i disk.img f ::/A.TXT && mcopy -m -i disk.img f ::/ONE/TWO/B.TXT\n"
+               "mcopy -m -i disk.img f ::/DOCS/D.TXT\n" +
+                   c.damage);
+    machine = ScriptedMachine();
+    machine.Keys("x");
+    Read();
+    EXPECT_TRUE(machine.scriptDone());
+    EXPECT_FALSE(catalogue.complete);
+    EXPECT_EQ(catalogue.count, c.count);
+    EXPECT_EQ(catalogue.disk.filesRead, c.count);
+    EXPECT_EQ(catalogue.disk.volume, "DAMAGED");
+    EXPECT_EQ(machine.tones().size(), 3u);
+    EXPECT_EQ(machine.Text(12, 33, 15), "  - Sorting -  ");
+  }
+  // The message waits for its key.
+  machine = ScriptedMachine();
+  EXPECT_THROW(Read(), ScriptExhausted);
+  testing::ExpectGolden("catalogue/read_drive_not_read_completely.txt", machine.ScreenText());
+  testing::ExpectGolden("catalogue/read_drive_not_read_completely.attributes",
+                        machine.AttributeGrid());
+
+  // A sound disk gives no message and waits for nothing.
+  RunIn(root, "rm -f disk.img");
+  MakeFloppy("-n SOUND", "mmd -i disk.img ::/DOCS");
+  machine = ScriptedMachine();
+  Read();
+  EXPECT_TRUE(catalogue.complete);
+  EXPECT_TRUE(machine.tones().empty());
+}
+
+// A sub-directory of a host directory that the host refuses to read, as it refuses one of mode
+// 000 to anyone but root.
+TEST_F(ReadDriveTest, ReadDrive_SaysWhenAHostDirectoryCouldNotBeRead) {
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "running as root, whom mode 000 does not stop from reading a directory; "
+                    "tests/e2e/damaged_disk.sh reads such a directory as an ordinary user";
+  }
+  Make(
+      "mkdir -p tree/Locked tree/Open && touch tree/Locked/In.txt tree/Open/Out.txt\n"
+      "chmod 000 tree/Locked");
+  settings.driveLetter = "H";
+  machine.Keys("x");
+  Read();
+  RunIn(root, "chmod 755 tree/Locked");
+  EXPECT_FALSE(catalogue.complete);
+  EXPECT_EQ(catalogue.count, 3);  // LOCKED, OPEN and OUT.TXT
+  EXPECT_TRUE(machine.scriptDone());
 }
 
 TEST_F(ReadDriveTest, ReadDrive_ADamagedDiskEndsTheProgram) {

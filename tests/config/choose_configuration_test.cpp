@@ -106,5 +106,30 @@ TEST_F(ChooseConfigurationTest, DeletedCurrentFileGivesTheMessageAndANewRoundWit
   EXPECT_EQ(settings.tagline, "from A.CFG");
 }
 
+// With no configuration file left in the home there is nothing to mark: the missing-file
+// message's key, whichever it is, leaves the chooser with the settings as they were.
+TEST_F(ChooseConfigurationTest, NothingLoadableLeavesWithTheSettingsAsTheyWere) {
+  for (const char* key : {"\x1b", "\r", "x"}) {
+    SCOPED_TRACE(static_cast<int>(key[0]));
+    for (const char* name : {"A.CFG", "B.CFG", "C.CFG"}) {
+      std::filesystem::remove(std::filesystem::path(home.host) / name);
+    }
+    machine = ScriptedMachine();
+    settings = WithTagline("changed in the menus");
+    settings.labelFormat = 4;
+    const Settings before = settings;
+    configName = "B.CFG";
+    panelNames.clear();
+    Keys({key});
+    Choose();
+    EXPECT_TRUE(machine.scriptDone());
+    EXPECT_EQ(settings, before);
+    EXPECT_EQ(configName, "B.CFG");
+    EXPECT_NE(machine.RowText(18).find("C:\\B.CFG does not exist! Refer to documentation."),
+              std::string::npos);
+    EXPECT_EQ(panelNames, std::vector<std::string>{"B.CFG"});
+  }
+}
+
 }  // namespace
 }  // namespace quillmark

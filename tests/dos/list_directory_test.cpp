@@ -1,6 +1,7 @@
 #include "dos/list_directory.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -33,7 +34,7 @@ class HostDiskTest : public ::testing::Test {
 
   std::vector<FileEntry> List(const std::string& pattern, int mask) {
     std::vector<FileEntry> rows(20);
-    rows.resize(ListDirectory(dos_, pattern, rows, mask));
+    rows.resize(ListDirectory(dos_, pattern, rows, mask).found);
     return rows;
   }
 
@@ -88,13 +89,29 @@ TEST_F(HostDiskTest, UpperCasedPathsFindMixedCaseHostNames) {
 
 TEST_F(HostDiskTest, ListingStopsAtTheLastRow) {
   std::vector<FileEntry> rows(2);
-  EXPECT_EQ(ListDirectory(dos_, "D:\\*.*", rows, 63), 2);
+  EXPECT_EQ(ListDirectory(dos_, "D:\\*.*", rows, 63).found, 2);
   EXPECT_EQ(rows[1].name, "PROFIL~1    ");
 }
 
 TEST_F(HostDiskTest, NoRowsForAMissingPathOrDrive) {
   EXPECT_TRUE(List("D:\\NONE\\*.*", 63).empty());
   EXPECT_TRUE(List("Q:\\*.*", 63).empty());
+}
+
+// A directory the host refuses to read lists no rows and is not complete; a directory of no
+// matching entries is.
+TEST_F(HostDiskTest, AnUnreadableHostDirectoryIsNotComplete) {
+  testing::RunIn(root_, "mkdir Locked && touch Locked/Inside.txt && chmod 000 Locked");
+  std::vector<FileEntry> rows(5);
+  EXPECT_TRUE(ListDirectory(dos_, "D:\\*.XYZ", rows, 63).complete);
+  if (::geteuid() == 0) {
+    testing::RunIn(root_, "chmod 755 Locked");
+    GTEST_SKIP() << "running as root, whom mode 000 does not stop from reading a directory";
+  }
+  const DirectoryListing locked = ListDirectory(dos_, "D:\\LOCKED\\*.*", rows, 63);
+  testing::RunIn(root_, "chmod 755 Locked");
+  EXPECT_EQ(locked.found, 0);
+  EXPECT_FALSE(locked.complete);
 }
 
 TEST_F(HostDiskTest, FileAttributesTellsPresence) {
@@ -132,12 +149,12 @@ TEST(ListDirectoryOnFat, TheLabelAloneAndALowerCasedSubDirectory) {
   const Drives drives({"QM4_A=" + dir + "/label.img", "QM4_B=" + dir + "/tree.img"});
   Dos dos(drives);
   std::vector<FileEntry> rows(5);
-  ASSERT_EQ(ListDirectory(dos, "A:\\*.*", rows, 63), 1);
+  ASSERT_EQ(ListDirectory(dos, "A:\\*.*", rows, 63).found, 1);
   EXPECT_EQ(rows[0].name, "LABELNAM.E12");
   EXPECT_EQ(rows[0].attributes, DosAttributes{kDosVolumeLabel});
-  EXPECT_EQ(ListDirectory(dos, "A:\\*.*", rows, 16), 0);
+  EXPECT_EQ(ListDirectory(dos, "A:\\*.*", rows, 16).found, 0);
 
-  ASSERT_EQ(ListDirectory(dos, "b:\\sub\\*.*", rows, 63), 3);
+  ASSERT_EQ(ListDirectory(dos, "b:\\sub\\*.*", rows, 63).found, 3);
   EXPECT_EQ(rows[0].name, ".           ");
   EXPECT_EQ(rows[1].name, "..          ");
   EXPECT_EQ(rows[2].name, "FILE.TXT    ");
@@ -145,6 +162,42 @@ TEST(ListDirectoryOnFat, TheLabelAloneAndALowerCasedSubDirectory) {
   EXPECT_TRUE(FileAttributes(dos, "b:\\sub\\file.txt"));
   EXPECT_FALSE(FileAttributes(dos, "B:\\SUB\\NONE.TXT"));
   EXPECT_FALSE(FileAttributes(dos, "A:\\LABELNAM.E12")) << "the label is no file";
+}
+
+// A damaged directory lists no rows and says that it could not be read; the rest of the disk
+// lists as before.
+TEST(ListDirectoryOnFat, ADamagedDirectoryIsNotComplete) {
+  struct Case {
+    const char* name;
+    std::string make;
+  };
+  const Case cases[] = {
+      {"its first cluster beyond the disk",
+       "mkfs.fat -C disk.img 1440 >/dev/null && mmd -i disk.img ::DOCS && "
+       "mcopy -i disk.img f ::DOCS/A.TXT && " +
+           testing::PointDirectoryBeyondTheDisk("disk.img", "DOCS       ")},
+      {"its chain looping back",
+       // 20 entries and "." and "..": more than the 16 slots of its first cluster.
+       "mkfs.fat -C -F 16 -s 1 disk.img 16384 >/dev/null && mmd -i disk.img ::DOCS && "
+       "mkdir -p d && for i in $(seq 1 20); do : > d/F$i.TXT; done && "
+       "mcopy -i disk.img d/* ::DOCS/ && " +
+           testing::LoopDirectoryChain("disk.img", "DOCS       ")},
+  };
+  const std::string dir = testing::TestDirectory();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::RunIn(dir, "export MTOOLS_SKIP_CHECK=1 && rm -f disk.img && printf 1 > f && " +
+                            c.make + " && mcopy -i disk.img f ::B.TXT");
+    const Drives drives({"QM4_A=" + dir + "/disk.img"});
+    Dos dos(drives);
+    std::vector<FileEntry> rows(5);
+    const DirectoryListing root = ListDirectory(dos, "A:\\*.*", rows, 63);
+    EXPECT_EQ(root.found, 2);  // DOCS and B.TXT
+    EXPECT_TRUE(root.complete);
+    const DirectoryListing docs = ListDirectory(dos, "A:\\DOCS\\*.*", rows, 63);
+    EXPECT_EQ(docs.found, 0);
+    EXPECT_FALSE(docs.complete);
+  }
 }
 
 // A volume of more than 2 GB reports what DOS could: 65535 clusters of 64 sectors of 512
@@ -178,7 +231,7 @@ TEST(ListDirectoryOnFat, ASizeOfTwoGigabytesOrMoreReadsAsItsByteCount) {
   const Drives drives({"QM4_A=" + dir + "/big.img"});
   Dos dos(drives);
   std::vector<FileEntry> rows(5);
-  ASSERT_EQ(ListDirectory(dos, "A:\\*.*", rows, 63), 1);
+  ASSERT_EQ(ListDirectory(dos, "A:\\*.*", rows, 63).found, 1);
   EXPECT_EQ(rows[0].name, "BIG.ISO     ");
   EXPECT_EQ(rows[0].size, 3000000000u);
 }

@@ -86,8 +86,9 @@ TEST_F(SearchTest, FindsMatchesInOrderAndRestoresTheTransferArea) {
 TEST_F(SearchTest, FailsWithoutAMatchOrAPath) {
   SearchRecord record;
   EXPECT_EQ(FindFirst(dos_, "D:\\*.DOC", record, 63), 1);
-  EXPECT_EQ(FindFirst(dos_, "D:\\NONE\\*.*", record, 63), 1);
-  EXPECT_EQ(FindFirst(dos_, "Q:\\*.*", record, 63), 1);
+  // A directory or drive that is not there cannot be read: DOS's error is no "no more files".
+  EXPECT_EQ(FindFirst(dos_, "D:\\NONE\\*.*", record, 63), kSearchUnreadable);
+  EXPECT_EQ(FindFirst(dos_, "Q:\\*.*", record, 63), kSearchUnreadable);
   EXPECT_EQ(record.size(), 43u);
 }
 

@@ -72,7 +72,6 @@ std::string_view AsciiZ(std::string_view text) {
 Dos::Dos(const Drives& drives) : drives_(drives), defaultArea_(128, '\0') {}
 
 const std::vector<VolumeEntry>* Dos::Listing(std::uint32_t search) {
-  if (search >= searches_.size()) return nullptr;
   if (search != listed_ || listing_.empty()) {
     try {
       const OpenedDrive opened = drives_.Open(searches_[search].drive);
@@ -86,9 +85,12 @@ const std::vector<VolumeEntry>* Dos::Listing(std::uint32_t search) {
   return &listing_;
 }
 
-bool Dos::Deliver(std::string& area, std::size_t from) {
-  const std::vector<VolumeEntry>* entries = Listing(GetWord(area, kSearchAt, 4));
-  if (!entries) return false;
+SearchAnswer Dos::Deliver(std::string& area, std::size_t from) {
+  const std::uint32_t search = GetWord(area, kSearchAt, 4);
+  // A record that names no search of ours holds no search state: DOS finds no more files.
+  if (search >= searches_.size()) return SearchAnswer::NoMoreFiles;
+  const std::vector<VolumeEntry>* entries = Listing(search);
+  if (!entries) return SearchAnswer::Unreadable;
   const std::string_view pattern(area.data() + kPatternAt, 11);
   const int searchAttributes = static_cast<std::uint8_t>(area[kAttributesAt]);
   for (std::size_t i = from; i < entries->size(); ++i) {
@@ -102,19 +104,19 @@ bool Dos::Deliver(std::string& area, std::size_t from) {
     const std::string name = e.name.substr(0, 12);
     std::copy(name.begin(), name.end(), area.begin() + kFoundNameAt);
     area[kFoundNameAt + name.size()] = '\0';
-    return true;
+    return SearchAnswer::Found;
   }
-  return false;
+  return SearchAnswer::NoMoreFiles;
 }
 
-bool Dos::FindFirstFile(std::string_view pattern, int searchAttributes) {
+SearchAnswer Dos::FindFirstFile(std::string_view pattern, int searchAttributes) {
   DosLocation location;
   try {
     location = drives_.Locate(AsciiZ(pattern));
   } catch (const Failure&) {
-    return false;
+    return SearchAnswer::Unreadable;
   }
-  if (location.path.empty()) return false;
+  if (location.path.empty()) return SearchAnswer::NoMoreFiles;
   const std::string mask = DosUpper(location.path.back());
   location.path.pop_back();
   auto known = std::find_if(searches_.begin(), searches_.end(), [&](const Search& s) {
@@ -137,9 +139,9 @@ bool Dos::FindFirstFile(std::string_view pattern, int searchAttributes) {
   return Deliver(area, 0);
 }
 
-bool Dos::FindNextFile() {
+SearchAnswer Dos::FindNextFile() {
   std::string& area = *transferArea_;
-  if (area.size() < kSearchRecordSize) return false;
+  if (area.size() < kSearchRecordSize) return SearchAnswer::NoMoreFiles;
   return Deliver(area, GetWord(area, kNextAt, 2));
 }
 

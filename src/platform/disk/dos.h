@@ -10,6 +10,14 @@
 
 namespace quillmark {
 
+// What find first and find next answer, as DOS's carry flag and its error code tell it.
+enum class SearchAnswer {
+  Found,        // the entry is in the transfer area
+  NoMoreFiles,  // nothing (more) matches: the normal end of a search
+  Unreadable,   // the directory could not be read: a damaged disk, a directory the host
+                // refuses, a drive or path that is not there
+};
+
 // DOS's own services over the drives, as the program calls them: the disk transfer area,
 // find first and find next, get file attributes, get disk free space and the current drive.
 // Text handed over is DOS text: CP437 bytes, ended by the string's end or by a NUL byte.
@@ -32,12 +40,12 @@ class Dos {
   // (a path whose last component may hold * and ?) and that `searchAttributes` admits:
   // hidden, system, volume-label and directory entries only when their bits are asked for,
   // plain, read-only and archived files always. The first 21 bytes keep the search's state
-  // for FindNextFile. Returns false (DOS's carry flag) when nothing matches or the path, the
-  // drive or the disk cannot be read.
-  bool FindFirstFile(std::string_view pattern, int searchAttributes);
+  // for FindNextFile. Answers NoMoreFiles when nothing matches, Unreadable when the path,
+  // the drive or the disk cannot be read.
+  SearchAnswer FindFirstFile(std::string_view pattern, int searchAttributes);
   // Find next (4Fh): the next entry of the search whose state the transfer area holds;
-  // false when there are no more.
-  bool FindNextFile();
+  // NoMoreFiles when there are no more, Unreadable when the directory can no longer be read.
+  SearchAnswer FindNextFile();
 
   // Get file attributes (4300h): the attribute byte of a file or directory, nothing when DOS
   // cannot read it (no such file, no such path, drive not ready, the root itself).
@@ -52,7 +60,9 @@ class Dos {
     char drive;
     VolumePath directory;
   };
-  bool Deliver(std::string& area, std::size_t from);
+  SearchAnswer Deliver(std::string& area, std::size_t from);
+  // The entries of a search's directory, read afresh when another search's are at hand;
+  // null when the directory cannot be read.
   const std::vector<VolumeEntry>* Listing(std::uint32_t search);
 
   const Drives& drives_;

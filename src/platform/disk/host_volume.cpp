@@ -121,14 +121,56 @@ VolumeEntry EntryOf(const std::string& path, const HostName& name, const struct 
   const bool directory = S_ISDIR(st.st_mode);
   std::optional<std::uint8_t> attributes = vfat ? VfatAttributes(path) : std::nullopt;
   if (!attributes) {
-    attributes =
-        HostAttributes(directory, (st.st_mode & S_IWUSR) != 0, name.host, DosAttribOf(path));
+    // A link that is not followed has no attributes of its own: those of what it leads to
+    // are not looked at.
+    const std::optional<std::uint8_t> dosAttrib =
+        S_ISLNK(st.st_mode) ? std::nullopt : DosAttribOf(path);
+    attributes = HostAttributes(directory, (st.st_mode & S_IWUSR) != 0, name.host, dosAttrib);
   }
   const DosStamp stamp = DosStampOf(st.st_mtime);
   // A directory entry's size is 32 bits wide: a larger host file shows the most it holds.
   constexpr auto kLargest = static_cast<off_t>(std::numeric_limits<std::uint32_t>::max());
   const off_t size = directory ? 0 : std::clamp<off_t>(st.st_size, 0, kLargest);
   return {name.shortName, *attributes, stamp.time, stamp.date, static_cast<std::uint32_t>(size)};
+}
+
+// The real path of an existing host path, nothing when it has none (ELOOP: a link that
+// loops; ENOENT: a link to nothing).
+std::optional<std::string> RealPath(const std::string& path) {
+  const std::unique_ptr<char, void (*)(void*)> real(::realpath(path.c_str(), nullptr), std::free);
+  if (!real) return std::nullopt;
+  return std::string(real.get());
+}
+
+// Whether real path `path` is `directory` or lies below it.
+bool Within(const std::string& path, const std::string& directory) {
+  if (directory == "/") return true;
+  return path == directory || path.starts_with(directory + "/");
+}
+
+// The stat a host entry is listed with. A symbolic link is followed only where it leads to
+// something inside the mapped directory that is none of the directories on the way to the
+// link (`walked`, their real paths from the drive's root down): a link out of the drive, or
+// one that leads back up the way it came or to itself, is the link itself, a file that is
+// never entered, so that neither /etc nor an endless path appears on the disk. Nothing for a
+// link to nothing, which is not listed.
+std::optional<struct stat> ListedStat(const std::string& path,
+                                      const std::vector<std::string>& walked) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+  if (!S_ISLNK(st.st_mode)) return st;
+  const std::optional<std::string> target = RealPath(path);
+  if (!target) {
+    if (errno == ELOOP) return st;
+    return std::nullopt;
+  }
+  const auto back = [&](const std::string& directory) { return Within(directory, *target); };
+  if (!Within(*target, walked.front()) || std::any_of(walked.begin(), walked.end(), back)) {
+    return st;
+  }
+  struct stat followed {};
+  if (::stat(path.c_str(), &followed) != 0) return std::nullopt;
+  return followed;
 }
 
 VolumeEntry DotEntry(const std::string& name, const std::string& path) {
@@ -138,8 +180,9 @@ VolumeEntry DotEntry(const std::string& name, const std::string& path) {
   return {name, kDosDirectory, stamp.time, stamp.date, 0};
 }
 
+// Files and directories, and the links that are not followed (see ListedStat).
 bool Listable(const struct stat& st) {
-  return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode);
+  return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode);
 }
 
 }  // namespace
@@ -181,21 +224,27 @@ VolumeSpace DosClusterCounts(std::uint64_t totalBytes, std::uint64_t freeBytes) 
 
 HostVolume::HostVolume(std::string rootDirectory) : root_(std::move(rootDirectory)) {}
 
-std::string HostVolume::ResolveDirectory(const VolumePath& path, std::size_t components) const {
-  std::string directory = root_;
+HostVolume::HostDirectory HostVolume::Walk(const VolumePath& path, std::size_t components) const {
+  HostDirectory directory{root_, {RealPath(root_).value_or(root_)}};
   for (std::size_t i = 0; i < components; ++i) {
-    const std::optional<std::string> name = MatchName(directory, path[i]);
-    struct stat st {};
-    if (!name || ::stat(Join(directory, *name).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-      throw Failure(DosError::PathNotFound);
-    }
-    directory = Join(directory, *name);
+    const std::optional<std::string> name = MatchName(directory.host, path[i]);
+    if (!name) throw Failure(DosError::PathNotFound);
+    const std::string host = Join(directory.host, *name);
+    const std::optional<struct stat> st = ListedStat(host, directory.walked);
+    if (!st || !S_ISDIR(st->st_mode)) throw Failure(DosError::PathNotFound);
+    directory.host = host;
+    directory.walked.push_back(RealPath(host).value_or(host));
   }
   return directory;
 }
 
+std::string HostVolume::ResolveDirectory(const VolumePath& path, std::size_t components) const {
+  return Walk(path, components).host;
+}
+
 std::vector<VolumeEntry> HostVolume::List(const VolumePath& directory) {
-  const std::string host = ResolveDirectory(directory, directory.size());
+  const HostDirectory walked = Walk(directory, directory.size());
+  const std::string& host = walked.host;
   std::vector<VolumeEntry> entries;
   if (!directory.empty()) {
     entries.push_back(DotEntry(".", host));
@@ -204,10 +253,8 @@ std::vector<VolumeEntry> HostVolume::List(const VolumePath& directory) {
   const bool vfat = OnVfat(host);
   for (const HostName& name : NamesOf(host)) {
     const std::string path = Join(host, name.host);
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && Listable(st)) {
-      entries.push_back(EntryOf(path, name, st, vfat));
-    }
+    const std::optional<struct stat> st = ListedStat(path, walked.walked);
+    if (st && Listable(*st)) entries.push_back(EntryOf(path, name, *st, vfat));
   }
   return entries;
 }
@@ -229,17 +276,18 @@ std::string HostVolume::HostPathForCreate(const VolumePath& path) const {
 
 VolumeEntry HostVolume::Entry(const VolumePath& path) const {
   if (path.empty()) throw Failure(DosError::FileNotFound);
-  const std::string directory = ResolveDirectory(path, path.size() - 1);
+  const HostDirectory walked = Walk(path, path.size() - 1);
+  const std::string& directory = walked.host;
   const std::optional<std::string> name = MatchName(directory, path.back());
   if (!name) throw Failure(DosError::FileNotFound);
   const std::string host = Join(directory, *name);
-  struct stat st {};
-  if (::stat(host.c_str(), &st) != 0 || !Listable(st)) throw Failure(DosError::FileNotFound);
+  const std::optional<struct stat> st = ListedStat(host, walked.walked);
+  if (!st || !Listable(*st)) throw Failure(DosError::FileNotFound);
   HostName named{*name, ""};
   for (HostName& n : NamesOf(directory)) {
     if (n.host == *name) named = std::move(n);
   }
-  return EntryOf(host, named, st, OnVfat(directory));
+  return EntryOf(host, named, *st, OnVfat(directory));
 }
 
 std::string HostVolume::ReadFile(const VolumePath& file) {

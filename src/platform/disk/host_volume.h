@@ -29,6 +29,9 @@ VolumeSpace DosClusterCounts(std::uint64_t totalBytes, std::uint64_t freeBytes);
 // is the same in DOS upper case, then the first whose short name it is. Entries come in
 // sorted order of their host names with deterministic short names (see ShortNames); on a
 // mounted vfat file system in directory order, with the real short names and attributes.
+// A symbolic link is followed where it leads to a file or directory inside the mapped
+// directory without leading back up the way it came; any other link is listed as the link
+// itself, a file that cannot be entered (a link to nothing is not listed).
 class HostVolume : public Volume {
  public:
   explicit HostVolume(std::string rootDirectory);
@@ -51,6 +54,15 @@ class HostVolume : public Volume {
   VolumeEntry Entry(const VolumePath& path) const;
 
  private:
+  // A host directory reached from the root, with the real paths of the directories on the
+  // way (the root first, the directory itself last).
+  struct HostDirectory {
+    std::string host;
+    std::vector<std::string> walked;
+  };
+  // Throws Failure 76 when a directory on the way does not exist, or is a link that is not
+  // followed.
+  HostDirectory Walk(const VolumePath& path, std::size_t components) const;
   std::string ResolveDirectory(const VolumePath& path, std::size_t components) const;
 
   std::string root_;

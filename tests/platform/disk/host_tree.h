@@ -25,6 +25,29 @@ inline void RunIn(const std::string& directory, const std::string& script) {
   ASSERT_EQ(std::system(command.c_str()), 0) << script;
 }
 
+// Shell commands that damage directory `slot` (its 11-character directory slot, "DOCS       ")
+// on the FAT12 or FAT16 image `image`, as a worn or badly written disk is damaged:
+// its first cluster pointed beyond the end of the disk,
+inline std::string PointDirectoryBeyondTheDisk(const std::string& image, const std::string& slot) {
+  return "at=$(grep -obUa '" + slot + "' " + image +
+         " | head -1 | cut -d: -f1) && "
+         "printf '\\360\\377' | dd of=" +
+         image + " bs=1 seek=$((at + 26)) conv=notrunc 2>/dev/null";
+}
+// or, on FAT16, its cluster chain looping back to its own first cluster.
+inline std::string LoopDirectoryChain(const std::string& image, const std::string& slot) {
+  const auto word = [&](const std::string& at) {
+    return "$(od -An -tu2 -j " + at + " -N2 " + image + " | tr -d ' ')";
+  };
+  return "at=$(grep -obUa '" + slot + "' " + image +
+         " | head -1 | cut -d: -f1) && "
+         "first=" +
+         word("$((at + 26))") + " && fat=$((" + word("14") + " * " + word("11") +
+         ")) && printf \"$(printf '\\%03o\\%03o' $((first & 255)) $((first >> 8)))\" | "
+         "dd of=" +
+         image + " bs=1 seek=$((fat + 2 * first)) conv=notrunc 2>/dev/null";
+}
+
 // The bytes of a host file, empty when there is none.
 inline std::string HostFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/disk/dos_record.h"
 #include "platform/disk/host_tree.h"
 #include "platform/machine/failure.h"
 #include "support/golden.h"
@@ -166,6 +167,60 @@ TEST_F(HostVolumeTest, MissingPartsFailAsDosDoes) {
   }
   EXPECT_EQ(testing::FailureNumber([&] { volume.List({"NONE"}); }), 76);
   EXPECT_EQ(testing::FailureNumber([&] { volume.HostPathForCreate({"NONE", "X"}); }), 76);
+}
+
+// Symbolic links are followed only inside the mapped directory and never back up the way
+// they came: a link out of the drive, or one that loops, is listed as the link itself, a
+// file, and cannot be entered.
+TEST_F(HostVolumeTest, LinksOutOfTheDriveOrInALoopAreListedNotFollowed) {
+  RunIn(root_,
+        "printf secret > secret.txt && mkdir -p drive/Sub/Deeper && "
+        "printf 12345 > drive/Sub/Inner.txt && mkdir drive/Other && touch drive/Other/O.txt && "
+        "cd drive && "
+        "ln -s /etc Etc && ln -s .. Up && ln -s ../secret.txt Outside.txt && ln -s Self Self && "
+        "ln -s .. Sub/Back && ln -s . Sub/Here && ln -s ../.. Sub/Deeper/Top && "
+        "ln -s Sub Docs && ln -s Sub/Inner.txt Note.txt && ln -s ../../Other Sub/Deeper/Across && "
+        "ln -s Missing Dangling");
+  HostVolume volume(root_ + "/drive");
+  struct Case {
+    const char* name;
+    VolumePath directory;
+    std::string entry;
+    std::uint8_t attributes;
+    std::size_t listed = 0;  // the entries of a directory it leads to
+  };
+  const Case cases[] = {
+      {"a link out of the drive to a directory", {}, "ETC", kDosArchive},
+      {"a link to the drive's parent", {}, "UP", kDosArchive},
+      {"a link to a file outside", {}, "OUTSIDE.TXT", kDosArchive},
+      {"a link to itself", {}, "SELF", kDosArchive},
+      {"a link to the directory above", {"SUB"}, "BACK", kDosArchive},
+      {"a link to its own directory", {"SUB"}, "HERE", kDosArchive},
+      {"a link to the root two levels up", {"SUB", "DEEPER"}, "TOP", kDosArchive},
+      // ".", "..", BACK, DEEPER, HERE and INNER.TXT
+      {"a link to a directory inside", {}, "DOCS", kDosDirectory, 6},
+      {"a link to a file inside", {}, "NOTE.TXT", kDosArchive},
+      {"a link to a directory beside, not above", {"SUB", "DEEPER"}, "ACROSS", kDosDirectory, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<VolumeEntry> listed;
+    for (const VolumeEntry& e : volume.List(c.directory)) {
+      if (e.name == c.entry) listed = e;
+    }
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_EQ(listed->attributes, c.attributes);
+    VolumePath inside = c.directory;
+    inside.push_back(c.entry);
+    EXPECT_EQ(volume.Entry(inside).attributes, c.attributes);
+    if (c.attributes == kDosDirectory) {
+      EXPECT_EQ(volume.List(inside).size(), c.listed);
+    } else {
+      EXPECT_EQ(testing::FailureNumber([&] { volume.List(inside); }), 76);
+    }
+  }
+  EXPECT_EQ(volume.Entry({"NOTE.TXT"}).size, 5u);  // the file it leads to
+  for (const VolumeEntry& e : volume.List({})) EXPECT_NE(e.name, "DANGLING");
 }
 
 TEST_F(HostVolumeTest, SpaceStaysBelowTwoGigabytes) {
