@@ -116,8 +116,8 @@ DiskBytes ReadDisk(Catalogue& catalogue, Dos& dos, const DosFiles& files, const 
 
 }  // namespace
 
-Catalogue ReadCatalogue(Dos& dos, const DosFiles& files, const std::string& drive,
-                        CalendarDate today, FailureGuard& failures) {
+Catalogue CollectCatalogue(Dos& dos, const DosFiles& files, const std::string& drive,
+                           CalendarDate today, FailureGuard& failures) {
   Catalogue catalogue;
   const DiskBytes space = ReadDisk(catalogue, dos, files, drive, failures);
   DiskInfo& disk = catalogue.disk;
@@ -131,6 +131,12 @@ Catalogue ReadCatalogue(Dos& dos, const DosFiles& files, const std::string& driv
     if (entry.IsDirectory() || entry.IsVolumeLabel()) entry.date.reset();
     if (entry.IsVolumeLabel()) disk.volume = VolumeName(entry);
   }
+  return catalogue;
+}
+
+Catalogue ReadCatalogue(Dos& dos, const DosFiles& files, const std::string& drive,
+                        CalendarDate today, FailureGuard& failures) {
+  Catalogue catalogue = CollectCatalogue(dos, files, drive, today, failures);
   SortCatalogue(catalogue);
   return catalogue;
 }

@@ -20,6 +20,11 @@ namespace quillmark {
 Catalogue ReadCatalogue(Dos& dos, const DosFiles& files, const std::string& drive,
                         CalendarDate today, FailureGuard& failures);
 
+// The same read with its rows in the order they were collected: ReadCatalogue without the
+// sort, for a caller that has something to do (and show) before sorting.
+Catalogue CollectCatalogue(Dos& dos, const DosFiles& files, const std::string& drive,
+                           CalendarDate today, FailureGuard& failures);
+
 // The disk's volume name as its label row gives it: the name without its dot, trimmed.
 std::string VolumeName(const FileEntry& label);
 

@@ -40,13 +40,16 @@ void ReadDrive(Console& console, Catalogue& catalogue, const Settings& settings,
   catalogue.disk.diskComments = diskComments;
   PrintAt(console, 12, 0, 4, 7, "  - Reading -  ");
 
-  catalogue = ReadCatalogue(dos, files, settings.driveLetter, console.machine().Today(), failures);
+  catalogue =
+      CollectCatalogue(dos, files, settings.driveLetter, console.machine().Today(), failures);
   catalogue.disk.diskComments = std::move(diskComments);
   if (!catalogue.complete) SayNotReadCompletely(console);
 
   if (settings.volumePrompt) AskVolumeName(console, catalogue.disk);
-  // The rows are sorted by now; the screen says so where the read has always said it.
   PrintAt(console, 12, 0, 4, 7, "  - Sorting -  ");
+  // On the screen while the rows are sorted, however short that is.
+  console.machine().Present();
+  SortCatalogue(catalogue);
 }
 
 }  // namespace quillmark

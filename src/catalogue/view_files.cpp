@@ -49,6 +49,7 @@ void ViewFiles(Console& console, Catalogue& catalogue) {
                    {FrameStyle::DoubleHorizontal, Shadow::BelowLeft}, 14, catalogue.entries);
   if (std::find(marks.begin(), marks.end(), true) != marks.end()) {
     PrintAt(console, 8, 0, 11 + 16, 4, "                    UPDATING                   ");
+    console.machine().Present();  // on the screen while the marked rows go
     RemoveMarked(catalogue, marks);
   }
   DrawWindow(console, {16, 1, 16, 80}, {FrameStyle::None}, {6, 2}, "");
