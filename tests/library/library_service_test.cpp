@@ -1,0 +1,118 @@
+#include "library/library_service.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "library_test_support.h"
+
+namespace quillmark {
+namespace {
+
+using testing::LibraryScratch;
+using testing::SmallCatalogue;
+
+TEST(LibraryPath, FollowsTheEnvironment) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> environment;
+    std::optional<std::string> path;
+  };
+  const Case cases[] = {
+      {"named file", {"QM4_LIBRARY=/x/my.db", "XDG_DATA_HOME=/d", "HOME=/h"}, "/x/my.db"},
+      {"off", {"QM4_LIBRARY=off", "HOME=/h"}, std::nullopt},
+      {"xdg", {"XDG_DATA_HOME=/d", "HOME=/h"}, "/d/quillmark/library.sqlite"},
+      {"relative xdg ignored",
+       {"XDG_DATA_HOME=d", "HOME=/h"},
+       "/h/.local/share/quillmark/library.sqlite"},
+      {"home default", {"HOME=/h"}, "/h/.local/share/quillmark/library.sqlite"},
+      {"empty QM4_LIBRARY is unset",
+       {"QM4_LIBRARY=", "HOME=/h"},
+       "/h/.local/share/quillmark/library.sqlite"},
+      {"nowhere", {"PATH=/bin"}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LibraryPath(c.environment), c.path);
+  }
+}
+
+TEST(LibraryService, OffRecordsNothingAndSaysNothing) {
+  LibraryService library;
+  library.Open(std::nullopt);
+  library.RecordRead({}, SmallCatalogue("A", 1));
+  library.RecordFileComment(1, "x");
+  EXPECT_EQ(library.Complaint(), "");
+}
+
+TEST(LibraryService, ADamagedFileTurnsTheLibraryOffWithOneLine) {
+  const std::string path = LibraryScratch() + "/library.sqlite";
+  std::ofstream(path, std::ios::binary) << std::string(4096, 'x');
+  LibraryService library;
+  library.Open(path);
+  library.RecordRead({}, SmallCatalogue("A", 1));
+  library.RecordFileComment(1, "x");
+  EXPECT_EQ(library.Complaint(),
+            "Quillmark: disk library unavailable: " + path + ": file is not a database");
+}
+
+// A file nobody may write: without the write bits, and immutable as well where the tests run
+// as root, whom the bits do not stop.
+class ReadOnlyFile {
+ public:
+  explicit ReadOnlyFile(std::string path) : path_(std::move(path)) {
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_read);
+    if (::geteuid() == 0) {
+      EXPECT_EQ(std::system(("chattr +i " + path_).c_str()), 0);
+    }
+  }
+  ~ReadOnlyFile() {
+    if (::geteuid() == 0) {
+      EXPECT_EQ(std::system(("chattr -i " + path_).c_str()), 0);
+    }
+  }
+
+ private:
+  std::string path_;
+};
+
+TEST(LibraryService, AReadOnlyFileTurnsTheLibraryOffWithOneLine) {
+  const std::string path = LibraryScratch() + "/library.sqlite";
+  { DiskLibrary made(path, DiskLibrary::Access::CreateAndWrite); }
+  ReadOnlyFile readOnly(path);
+  LibraryService library;
+  library.Open(path);
+  library.RecordRead({}, SmallCatalogue("A", 1));
+  EXPECT_EQ(library.Complaint().rfind("Quillmark: disk library unavailable: " + path + ": ", 0), 0u)
+      << library.Complaint();
+}
+
+TEST(LibraryService, CommentsGoToTheReadRecordedLast) {
+  const std::string path = LibraryScratch() + "/library.sqlite";
+  LibraryService library;
+  library.Open(path);
+  library.RecordFileComment(1, "before any read");
+  library.RecordRead({"2026-12-21T01:00:00Z", 'A', "/img", 7}, SmallCatalogue("ONE", 2));
+  library.RecordRead({"2026-12-21T01:01:00Z", 'A', "/img", 8}, SmallCatalogue("TWO", 2));
+  library.RecordFileComment(2, "second file");
+  library.RecordDiskComment(3, "third line");
+  ASSERT_EQ(library.Complaint(), "");
+
+  DiskLibrary check(path, DiskLibrary::Access::ReadExisting);
+  Statement comments = check.database().Prepare(
+      "SELECT r.volume, e.row_number, e.comment FROM entry e JOIN disk_read r ON r.id = e.read_id"
+      " WHERE e.comment <> '' UNION ALL SELECT r.volume, c.line, c.text FROM disk_comment c"
+      " JOIN disk_read r ON r.id = c.read_id WHERE c.text <> ''");
+  std::vector<std::string> seen;
+  while (comments.Step()) {
+    seen.push_back(comments.Text(0) + " " + std::to_string(comments.Integer(1)) + " " +
+                   comments.Text(2));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"TWO 2 second file", "TWO 3 third line"}));
+}
+
+}  // namespace
+}  // namespace quillmark
