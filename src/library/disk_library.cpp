@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -42,6 +43,15 @@ void Fold(std::uint64_t& hash, std::string_view bytes) {
 }
 
 }  // namespace
+
+std::string LibraryTimestamp(std::chrono::system_clock::time_point moment) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(moment);
+  std::tm utc{};
+  ::gmtime_r(&seconds, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
 
 std::string ListingFingerprint(const Catalogue& catalogue) {
   std::uint64_t hash = 0xCBF29CE484222325;

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,6 +42,9 @@ class DiskLibrary {
 
   Database database_;
 };
+
+// A moment as the library writes it, in UTC: "2026-12-21T01:40:00Z".
+std::string LibraryTimestamp(std::chrono::system_clock::time_point moment);
 
 // A fingerprint of a disk's listing (names, sizes, dates, times, attributes) that tells a
 // disk without a serial number from another: 16 hex digits.

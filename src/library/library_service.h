@@ -25,6 +25,8 @@ class LibraryService {
   void Open(const std::optional<std::string>& path);
 
   void RecordRead(const ReadSource& source, const Catalogue& catalogue);
+  // Until the next RecordRead, comments belong to no recorded read.
+  void ForgetCurrentRead() { readId_.reset(); }
   // Comments belong to the read recorded last; before any, there is nothing to write.
   void RecordFileComment(int row, const std::string& comment);
   void RecordDiskComment(int line, const std::string& text);
