@@ -24,8 +24,8 @@ inline Catalogue SmallCatalogue(const std::string& volume, int count) {
   catalogue.disk.filesRead = count;
   for (int n = 1; n <= count; ++n) {
     FileEntry& entry = catalogue.row(n);
-    std::string base = "FILE" + std::to_string(n);
-    entry.name = base + std::string(8 - base.size(), ' ') + ".TXT";
+    entry.name = "FILE" + std::to_string(n) + ".TXT";
+    entry.name.resize(12, ' ');  // padded at the end, as a read leaves its names
     entry.size = static_cast<std::uint32_t>(n);
     entry.date = 0x5A21;
     entry.time = 0x6000;

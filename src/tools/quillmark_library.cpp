@@ -1,0 +1,217 @@
+// quillmark-library: the disk library Quillmark keeps of every disk read and every comment
+// typed, from the command line: list the disks, show one, search them all, export them as
+// CSV or JSON, forget one. The library is the file Quillmark itself uses (QM4_LIBRARY, else
+// $XDG_DATA_HOME/quillmark/library.sqlite). Exits 0 when done, 1 when the library or a disk
+// cannot be found or read, 2 on a wrong command line.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "library/library_queries.h"
+#include "library/library_report.h"
+#include "library/library_service.h"
+
+extern char** environ;
+
+namespace quillmark {
+namespace {
+
+constexpr char kTool[] = "quillmark-library";
+
+// A command line the tool cannot follow: said with the usage, exit status 2.
+struct UsageError {
+  std::string message;
+};
+// A library or disk that cannot be used: said, exit status 1.
+struct ToolError {
+  std::string message;
+};
+
+std::vector<std::string> Environment() {
+  std::vector<std::string> strings;
+  for (char** entry = environ; *entry != nullptr; ++entry) strings.emplace_back(*entry);
+  return strings;
+}
+
+DiskLibrary OpenLibrary() {
+  const std::optional<std::string> path = LibraryPath(Environment());
+  if (!path) throw ToolError{"the disk library is off (QM4_LIBRARY=off) or HOME is not set"};
+  try {
+    return DiskLibrary(*path, DiskLibrary::Access::ReadExisting);
+  } catch (const LibraryFault& fault) {
+    throw ToolError{*path + ": " + fault.what()};
+  }
+}
+
+// The one disk DISK names.
+std::int64_t OneDisk(Database& database, const std::string& disk) {
+  const std::vector<std::int64_t> ids = FindDisks(database, disk);
+  if (ids.empty()) throw ToolError{"no disk " + disk + " in the library"};
+  if (ids.size() > 1) {
+    std::string list;
+    for (std::int64_t id : ids) list += " " + std::to_string(id);
+    throw ToolError{disk + " names " + std::to_string(ids.size()) + " disks (ids" + list +
+                    "): give the id"};
+  }
+  return ids.front();
+}
+
+void Write(const std::string& text, const std::optional<std::string>& file) {
+  if (!file) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fflush(stdout) != 0) throw ToolError{"cannot write the standard output"};
+    return;
+  }
+  std::ofstream out(*file, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) throw ToolError{"cannot write " + *file + ": " + std::strerror(errno)};
+}
+
+void List(const std::vector<std::string>&) {
+  DiskLibrary library = OpenLibrary();
+  Write(ListText(ListDisks(library.database())), std::nullopt);
+}
+
+void Show(const std::vector<std::string>& arguments) {
+  DiskLibrary library = OpenLibrary();
+  Database& database = library.database();
+  Write(ShowText(NewestRead(database, OneDisk(database, arguments[0]))), std::nullopt);
+}
+
+void SearchCommand(const std::vector<std::string>& arguments) {
+  std::string pattern;
+  for (const std::string& word : arguments) pattern += (pattern.empty() ? "" : " ") + word;
+  DiskLibrary library = OpenLibrary();
+  const std::vector<SearchHit> hits = Search(library.database(), pattern);
+  Write(SearchText(hits), std::nullopt);
+  if (hits.empty()) throw ToolError{"nothing found for " + pattern};
+}
+
+void Export(const std::vector<std::string>& arguments) {
+  bool json = false;
+  std::optional<std::string> file;
+  std::vector<std::string> disks;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--csv" || argument == "--json") {
+      json = argument == "--json";
+    } else if (argument == "-o") {
+      if (++i == arguments.size()) throw UsageError{"-o needs a file"};
+      file = arguments[i];
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      throw UsageError{"unknown option " + argument};
+    } else {
+      disks.push_back(argument);
+    }
+  }
+  DiskLibrary library = OpenLibrary();
+  Database& database = library.database();
+  std::vector<std::int64_t> ids;
+  if (disks.empty()) {
+    for (const DiskSummary& disk : ListDisks(database)) ids.push_back(disk.id);
+  }
+  for (const std::string& disk : disks) {
+    const std::vector<std::int64_t> found = FindDisks(database, disk);
+    if (found.empty()) throw ToolError{"no disk " + disk + " in the library"};
+    ids.insert(ids.end(), found.begin(), found.end());
+  }
+  std::vector<RecordedRead> reads;
+  for (std::int64_t id : ids) reads.push_back(NewestRead(database, id));
+  Write(json ? ExportJson(reads) : ExportCsv(reads), file);
+}
+
+void Forget(const std::vector<std::string>& arguments) {
+  DiskLibrary library = OpenLibrary();
+  Database& database = library.database();
+  ForgetDisk(database, OneDisk(database, arguments[0]));
+}
+
+struct Command {
+  const char* name;
+  const char* usage;
+  const char* help;
+  std::size_t fewest, most;  // operands
+  void (*run)(const std::vector<std::string>&);
+};
+
+constexpr std::size_t kAny = 1000;
+constexpr Command kCommands[] = {
+    {"list", "list",
+     "Lists the disks, the one read last first: id, volume, serial number,\n"
+     "entries and reads, and when it was last read.\n",
+     0, 0, List},
+    {"show", "show DISK",
+     "Shows the newest read of a disk: its rows with their comments, and its\n"
+     "disk comments. DISK is the id list shows, the serial number or the volume name.\n",
+     1, 1, Show},
+    {"search", "search PATTERN",
+     "Finds files and comments on every disk. A PATTERN with * or ? is\n"
+     "a DOS wildcard over file names (*.TXT); otherwise each word must start a word of a file\n"
+     "name, a file comment or a disk comment. Exits 1 when nothing is found.\n",
+     1, kAny, SearchCommand},
+    {"export", "export [--csv|--json] [-o FILE] [DISK...]",
+     "Writes the newest read of each disk named (of every disk without one) as CSV (RFC 4180,\n"
+     "with a header row; the default) or JSON, to standard output or to FILE.\n",
+     0, kAny, Export},
+    {"forget", "forget DISK", "Removes a disk and every read of it from the library.\n", 1, 1,
+     Forget},
+};
+
+void PrintUsage(std::FILE* out) {
+  std::fprintf(out, "Usage:\n");
+  for (const Command& command : kCommands) std::fprintf(out, "  %s %s\n", kTool, command.usage);
+  std::fprintf(out, "Each command takes --help.\n");
+}
+
+bool WantsHelp(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    if (argument == "--help" || argument == "-h") return true;
+  }
+  return false;
+}
+
+int Run(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) throw UsageError{"no command given"};
+  if (arguments[0] == "--help" || arguments[0] == "-h") {
+    PrintUsage(stdout);
+    return 0;
+  }
+  for (const Command& command : kCommands) {
+    if (arguments[0] != command.name) continue;
+    const std::vector<std::string> operands(arguments.begin() + 1, arguments.end());
+    if (WantsHelp(operands)) {
+      std::printf("Usage: %s %s\n%s", kTool, command.usage, command.help);
+      return 0;
+    }
+    if (operands.size() < command.fewest || operands.size() > command.most) {
+      throw UsageError{std::string("usage: ") + kTool + " " + command.usage};
+    }
+    command.run(operands);
+    return 0;
+  }
+  throw UsageError{"unknown command " + arguments[0]};
+}
+
+}  // namespace
+}  // namespace quillmark
+
+int main(int argc, char** argv) {
+  using namespace quillmark;
+  try {
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const UsageError& error) {
+    std::fprintf(stderr, "%s: %s\n", kTool, error.message.c_str());
+    PrintUsage(stderr);
+    return 2;
+  } catch (const ToolError& error) {
+    std::fprintf(stderr, "%s: %s\n", kTool, error.message.c_str());
+    return 1;
+  } catch (const LibraryFault& fault) {
+    std::fprintf(stderr, "%s: %s\n", kTool, fault.what());
+    return 1;
+  }
+}
