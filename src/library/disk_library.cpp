@@ -162,4 +162,25 @@ void DiskLibrary::RecordDiskComment(std::int64_t readId, int line, const std::st
   step.Commit();
 }
 
+void DiskLibrary::RecordPrint(std::int64_t readId, const PrintRecord& print) {
+  Transaction step(database_);
+  database_
+      .Prepare(
+          "INSERT INTO print_job (read_id, printed_at, config_name, stock, format, copies,"
+          " port_target) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+      .Bind(1, readId)
+      .Bind(2, print.printedAt)
+      .Bind(3, LibraryText(print.configName))
+      .Bind(4, std::int64_t{print.stock})
+      .Bind(5, std::int64_t{print.format})
+      .Bind(6, std::int64_t{print.copies})
+      .Bind(7, print.portTarget)
+      .Run();
+  const std::int64_t printId = database_.LastInsertId();
+  Statement excluded =
+      database_.Prepare("INSERT INTO print_excluded (print_id, row_number) VALUES (?1, ?2)");
+  for (int row : print.excludedRows) excluded.Bind(1, printId).Bind(2, std::int64_t{row}).Run();
+  step.Commit();
+}
+
 }  // namespace quillmark

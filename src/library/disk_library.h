@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "library/sqlite.h"
 #include "records/catalogue.h"
@@ -15,6 +16,17 @@ struct ReadSource {
   char drive = 'A';
   std::string target;                   // what the drive is on the host: image, device, directory
   std::optional<std::uint32_t> serial;  // the FAT volume serial number, where there is one
+};
+
+// The settings of one Print Label, and the rows of the read that View files left off it.
+struct PrintRecord {
+  std::string printedAt;  // as LibraryTimestamp writes it
+  std::string configName;
+  int stock = 1;  // the label size, 1-6
+  int format = 1;
+  int copies = 1;
+  std::string portTarget;
+  std::vector<int> excludedRows;
 };
 
 // The disk library file: every disk read with its rows and comments. Each Record is one
@@ -34,6 +46,8 @@ class DiskLibrary {
   void RecordFileComment(std::int64_t readId, int row, const std::string& comment);
   // Disk comment line `line` (1-5) of a recorded read, as accepted.
   void RecordDiskComment(std::int64_t readId, int line, const std::string& text);
+  // A print of the labels of a recorded read.
+  void RecordPrint(std::int64_t readId, const PrintRecord& print);
 
   Database& database() { return database_; }
 

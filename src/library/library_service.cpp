@@ -1,6 +1,7 @@
 #include "library/library_service.h"
 
 #include <string_view>
+#include <utility>
 
 namespace quillmark {
 namespace {
@@ -58,13 +59,48 @@ void LibraryService::Guard(const std::function<void(DiskLibrary&)>& step) {
   }
 }
 
+std::vector<int> KeptRows(const Catalogue& before, const Catalogue& after) {
+  std::vector<int> kept;
+  int old = 1;
+  for (int row = 1; row <= after.count; ++row) {
+    while (old < before.count && !(before.row(old) == after.row(row))) ++old;
+    kept.push_back(old++);
+  }
+  return kept;
+}
+
 void LibraryService::RecordRead(const ReadSource& source, const Catalogue& catalogue) {
   Guard([&](DiskLibrary& library) { readId_ = library.RecordRead(source, catalogue); });
+  recordedCount_ = catalogue.count;
+  recordedRows_.clear();
+  for (int row = 1; row <= catalogue.count; ++row) recordedRows_.push_back(row);
 }
 
 void LibraryService::RecordFileComment(int row, const std::string& comment) {
+  if (!readId_ || row < 1 || row > static_cast<int>(recordedRows_.size())) return;
+  Guard([&](DiskLibrary& library) {
+    library.RecordFileComment(*readId_, recordedRows_[row - 1], comment);
+  });
+}
+
+void LibraryService::KeepRows(const std::vector<int>& kept) {
+  std::vector<int> rows;
+  for (int old : kept) {
+    if (old >= 1 && old <= static_cast<int>(recordedRows_.size())) {
+      rows.push_back(recordedRows_[old - 1]);
+    }
+  }
+  recordedRows_ = std::move(rows);
+}
+
+void LibraryService::RecordPrint(PrintRecord print) {
   if (!readId_) return;
-  Guard([&](DiskLibrary& library) { library.RecordFileComment(*readId_, row, comment); });
+  std::vector<bool> kept(recordedCount_ + 1, false);
+  for (int row : recordedRows_) kept[row] = true;
+  for (int row = 1; row <= recordedCount_; ++row) {
+    if (!kept[row]) print.excludedRows.push_back(row);
+  }
+  Guard([&](DiskLibrary& library) { library.RecordPrint(*readId_, print); });
 }
 
 void LibraryService::RecordDiskComment(int line, const std::string& text) {

@@ -15,6 +15,10 @@ namespace quillmark {
 // $HOME/.local/share. Nothing when the library is off or no folder is known.
 std::optional<std::string> LibraryPath(const std::vector<std::string>& environment);
 
+// For each row of `after`, which holds some of the rows of `before` in their order, the
+// number the row had in `before`.
+std::vector<int> KeptRows(const Catalogue& before, const Catalogue& after);
+
 // The library as the program uses it while labelling: each step is recorded as it happens,
 // and a library that cannot be opened or written never stops the labelling. The first fault
 // turns the library off for the rest of the run and is kept as the one line to say at exit.
@@ -27,9 +31,15 @@ class LibraryService {
   void RecordRead(const ReadSource& source, const Catalogue& catalogue);
   // Until the next RecordRead, comments belong to no recorded read.
   void ForgetCurrentRead() { readId_.reset(); }
-  // Comments belong to the read recorded last; before any, there is nothing to write.
+  // Comments belong to the read recorded last; before any, there is nothing to write. A row
+  // is the catalogue's row now, however many rows View files has taken out before it.
   void RecordFileComment(int row, const std::string& comment);
   void RecordDiskComment(int line, const std::string& text);
+  // View files took rows out of the catalogue: `kept` holds, for each row left, the number it
+  // had before (see KeptRows).
+  void KeepRows(const std::vector<int>& kept);
+  // A Print Label of the catalogue: its settings, and the rows of the read left off it.
+  void RecordPrint(PrintRecord print);
 
   // The line to say at exit ("Quillmark: disk library unavailable: ..."), empty when none.
   const std::string& Complaint() const { return complaint_; }
@@ -40,6 +50,8 @@ class LibraryService {
   std::string path_;
   std::optional<DiskLibrary> library_;
   std::optional<std::int64_t> readId_;
+  int recordedCount_ = 0;
+  std::vector<int> recordedRows_;  // the recorded row number of each catalogue row
   std::string complaint_;
 };
 

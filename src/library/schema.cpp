@@ -59,8 +59,12 @@ CREATE TABLE print_job (
   stock INTEGER NOT NULL,
   format INTEGER NOT NULL,
   copies INTEGER NOT NULL,
-  port_target TEXT NOT NULL,
-  excluded_rows TEXT NOT NULL
+  port_target TEXT NOT NULL
+);
+CREATE TABLE print_excluded (
+  print_id INTEGER NOT NULL REFERENCES print_job (id) ON DELETE CASCADE,
+  row_number INTEGER NOT NULL,
+  PRIMARY KEY (print_id, row_number)
 );
 CREATE VIRTUAL TABLE entry_text USING fts5 (name, comment, content = 'entry', content_rowid = 'id');
 CREATE TRIGGER entry_text_insert AFTER INSERT ON entry BEGIN

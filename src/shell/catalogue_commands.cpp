@@ -29,6 +29,16 @@ ReadSource SourceOfRead(const App& app) {
   return source;
 }
 
+// What the printer port prints to, as the environment names it (see PrinterPorts).
+std::string PortTarget(const App& app) {
+  const std::string port = "LPT" + std::to_string(app.settings.printerPort);
+  const std::string variable = "QM4_" + port + "=";
+  for (const std::string& entry : app.machine.EnvironmentStrings()) {
+    if (entry.starts_with(variable)) return entry.substr(variable.size());
+  }
+  return port + ".PRN";
+}
+
 }  // namespace
 
 void ReadDriveCommand(App& app, int) {
@@ -44,10 +54,19 @@ void ReadDriveCommand(App& app, int) {
 void PrintLabelCommand(App& app, int) {
   PrintLabels(app.console, app.catalogue, app.settings, app.copyCount, app.printerChannel,
               app.printers);
+  app.library.RecordPrint({LibraryTimestamp(std::chrono::system_clock::now()),
+                           app.configName,
+                           app.settings.labelSize,
+                           app.settings.labelFormat,
+                           app.copyCount,
+                           PortTarget(app),
+                           {}});
 }
 
 void ViewFilesCommand(App& app, int) {
+  const Catalogue before = app.catalogue;
   ViewFiles(app.console, app.catalogue);
+  app.library.KeepRows(KeptRows(before, app.catalogue));
 }
 
 void FileCommentsCommand(App& app, int) {

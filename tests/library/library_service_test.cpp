@@ -114,5 +114,48 @@ TEST(LibraryService, CommentsGoToTheReadRecordedLast) {
   EXPECT_EQ(seen, (std::vector<std::string>{"TWO 2 second file", "TWO 3 third line"}));
 }
 
+TEST(KeptRows, NumbersTheRowsLeftAsTheyWereBefore) {
+  const Catalogue before = SmallCatalogue("A", 6);
+  struct Case {
+    const char* name;
+    std::vector<int> left;
+  };
+  const Case cases[] = {
+      {"all", {1, 2, 3, 4, 5, 6}},     {"none", {}},
+      {"first gone", {2, 3, 4, 5, 6}}, {"last gone", {1, 2, 3, 4, 5}},
+      {"every other", {2, 4, 6}},      {"one", {4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Catalogue after;
+    for (int row : c.left) after.row(++after.count) = before.row(row);
+    EXPECT_EQ(KeptRows(before, after), c.left);
+  }
+}
+
+TEST(LibraryService, CommentsAndPrintsFollowTheRowsViewFilesLeft) {
+  const std::string path = LibraryScratch() + "/library.sqlite";
+  LibraryService library;
+  library.Open(path);
+  library.RecordRead({"t", 'A', "/img", 7}, SmallCatalogue("ONE", 5));
+  library.KeepRows({1, 3, 4, 5});  // row 2 gone
+  library.KeepRows({1, 2, 3});     // then the fourth of those, row 5
+  library.RecordFileComment(2, "third");
+  library.RecordFileComment(3, "fourth");
+  library.RecordFileComment(4, "no such row now");
+  library.RecordPrint({"t", "QUILMARK.CFG", 1, 1, 1, "LPT1.PRN", {}});
+  ASSERT_EQ(library.Complaint(), "");
+
+  DiskLibrary check(path, DiskLibrary::Access::ReadExisting);
+  Statement rows = check.database().Prepare(
+      "SELECT group_concat(row_number || '=' || comment, ' ') FROM entry WHERE comment <> ''");
+  ASSERT_TRUE(rows.Step());
+  EXPECT_EQ(rows.Text(0), "3=third 4=fourth");
+  Statement excluded =
+      check.database().Prepare("SELECT group_concat(row_number, ' ') FROM print_excluded");
+  ASSERT_TRUE(excluded.Step());
+  EXPECT_EQ(excluded.Text(0), "2 5");
+}
+
 }  // namespace
 }  // namespace quillmark

@@ -89,5 +89,31 @@ TEST_F(LibraryRecordsTest, AStarEndsTheWalkAndIsRecordedAsNoComment) {
   EXPECT_EQ(app().catalogue.row(2).comment, "");
 }
 
+// View files takes ONE.TXT out; the comments then typed go to the rows they were typed for,
+// and the print records its settings and the row left off.
+TEST_F(LibraryRecordsTest, APrintRecordsItsSettingsAndTheRowsLeftOff) {
+  machine.Keys("R13").Press(Key::Char(' ')).Press(Key::Char('\r'));
+  machine.Keys("C1").Keys("two\r").Keys("label\r");
+  machine.Keys("F2S5L44\r").Keys("R2");
+  EXPECT_THROW(RunQuillmark(app()), ScriptExhausted);
+  EXPECT_EQ(app().catalogue.count, 2);
+  EXPECT_EQ(Comments(),
+            (std::vector<std::string>{"row 2 TWO.TXT     : two", "row 3 WORKDISK    : label"}));
+  DiskLibrary check(libraryPath, DiskLibrary::Access::ReadExisting);
+  Statement print = check.database().Prepare(
+      "SELECT config_name, stock, format, copies, port_target,"
+      " (SELECT group_concat(row_number) FROM print_excluded WHERE print_id = p.id)"
+      " FROM print_job p");
+  ASSERT_TRUE(print.Step());
+  EXPECT_EQ(print.Text(0), app().configName);
+  EXPECT_EQ(print.Integer(1), 5);
+  EXPECT_EQ(print.Integer(2), 2);
+  EXPECT_EQ(print.Integer(3), app().copyCount);
+  EXPECT_EQ(print.Text(4), root + "/LPT1.PRN");
+  EXPECT_EQ(print.Text(5), "1");
+  EXPECT_FALSE(print.Step());
+  EXPECT_FALSE(Printed(1).empty());
+}
+
 }  // namespace
 }  // namespace quillmark
