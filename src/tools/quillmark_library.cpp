@@ -7,12 +7,18 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "config/configuration_file.h"
+#include "labels/label_geometry.h"
+#include "labels/print_labels.h"
 #include "library/library_queries.h"
 #include "library/library_report.h"
 #include "library/library_service.h"
+#include "platform/machine/failure.h"
+#include "platform/printer/printer_ports.h"
 
 extern char** environ;
 
@@ -124,6 +130,111 @@ void Export(const std::vector<std::string>& arguments) {
   Write(json ? ExportJson(reads) : ExportCsv(reads), file);
 }
 
+// A number option's value, 1 to `most`.
+int NumberOption(const std::vector<std::string>& arguments, std::size_t& i, int most) {
+  const std::string& name = arguments[i];
+  if (++i == arguments.size()) throw UsageError{name + " needs a number"};
+  const std::string& text = arguments[i];
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != text.npos ||
+      std::stoi(text) < 1 || std::stoi(text) > most) {
+    throw UsageError{name + " takes 1 to " + std::to_string(most) + ", not " + text};
+  }
+  return std::stoi(text);
+}
+
+std::string OptionText(const std::vector<std::string>& arguments, std::size_t& i) {
+  const std::string& name = arguments[i];
+  if (++i == arguments.size()) throw UsageError{name + " needs a value"};
+  return arguments[i];
+}
+
+// The settings of a configuration file on the host, as the program reads them at start.
+Settings ConfigurationSettings(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ToolError{"cannot read " + path + ": " + std::strerror(errno)};
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  try {
+    return ParseConfiguration(bytes.str(), Settings{});
+  } catch (const Failure&) {
+    throw ToolError{path + " ends before its last printer code"};
+  }
+}
+
+// The configuration the program starts on: QUILMARK.CFG in its home directory (QM4), else in
+// the working directory.
+std::string DefaultConfiguration() {
+  for (const std::string& entry : Environment()) {
+    if (entry.starts_with("QM4=") && entry.size() > 4) return entry.substr(4) + "/QUILMARK.CFG";
+  }
+  return "QUILMARK.CFG";
+}
+
+// The labels of a recorded read as Print Label sends them for the same catalogue, comments
+// and settings: each copy cut to the stock, then rendered.
+std::string LabelJob(Catalogue catalogue, const Settings& settings, int copies) {
+  const int labelCount = CountLabels(catalogue, settings);
+  std::string job;
+  for (int copy = 1; copy <= copies; ++copy) {
+    CutDiskCommentsToStock(catalogue.disk, settings);
+    job += RenderLabelCopy(catalogue, settings, labelCount);
+  }
+  return job;
+}
+
+// Sends a job to a printer target, as a printer port of the program would.
+void SendToPrinter(const std::string& job, const std::string& target) {
+  try {
+    PrinterPorts ports({"QM4_LPT1=" + target});
+    PrinterChannel channel;
+    channel.Open(ports, "LPT1");
+    channel.Write(job);
+    channel.EndJob();
+    channel.Close();
+  } catch (const Failure& failure) {
+    throw ToolError{"cannot print to " + target + ": error " + std::to_string(failure.number())};
+  }
+}
+
+void Print(const std::vector<std::string>& arguments) {
+  std::optional<std::string> disk, config, port;
+  std::optional<int> stock, format;
+  int copies = 1;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--stock") {
+      stock = NumberOption(arguments, i, 6);
+    } else if (argument == "--format") {
+      format = NumberOption(arguments, i, 4);
+    } else if (argument == "--copies") {
+      copies = NumberOption(arguments, i, 99);
+    } else if (argument == "--config") {
+      config = OptionText(arguments, i);
+    } else if (argument == "--port") {
+      port = OptionText(arguments, i);
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      throw UsageError{"unknown option " + argument};
+    } else if (disk) {
+      throw UsageError{"one DISK only"};
+    } else {
+      disk = argument;
+    }
+  }
+  if (!disk) throw UsageError{"print needs a DISK"};
+  Settings settings = ConfigurationSettings(config.value_or(DefaultConfiguration()));
+  if (stock) settings.labelSize = *stock;
+  if (format) settings.labelFormat = *format;
+  DiskLibrary library = OpenLibrary();
+  Database& database = library.database();
+  const std::string job =
+      LabelJob(NewestRead(database, OneDisk(database, *disk)).catalogue, settings, copies);
+  if (port) {
+    SendToPrinter(job, *port);
+  } else {
+    Write(job, std::nullopt);
+  }
+}
+
 void Forget(const std::vector<std::string>& arguments) {
   DiskLibrary library = OpenLibrary();
   Database& database = library.database();
@@ -157,6 +268,13 @@ constexpr Command kCommands[] = {
      "Writes the newest read of each disk named (of every disk without one) as CSV (RFC 4180,\n"
      "with a header row; the default) or JSON, to standard output or to FILE.\n",
      0, kAny, Export},
+    {"print", "print DISK [--stock N] [--format N] [--copies N] [--config FILE] [--port TARGET]",
+     "Prints the labels of the newest read of a disk with its comments, without the disk: the\n"
+     "bytes Print Label sends for the same catalogue and settings. The settings are those of\n"
+     "FILE (QUILMARK.CFG in $QM4 unless given), the stock (label size 1-6) and format (1-4)\n"
+     "as given; TARGET is any printer target (a file, a device, |command, pdf:FILE, png:DIR);\n"
+     "without one the labels go to standard output.\n",
+     1, kAny, Print},
     {"forget", "forget DISK", "Removes a disk and every read of it from the library.\n", 1, 1,
      Forget},
 };

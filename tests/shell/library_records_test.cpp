@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "library/disk_library.h"
 #include "platform/disk/host_tree.h"
 #include "shell/app_fixture.h"
@@ -113,6 +115,28 @@ TEST_F(LibraryRecordsTest, APrintRecordsItsSettingsAndTheRowsLeftOff) {
   EXPECT_EQ(print.Text(5), "1");
   EXPECT_FALSE(print.Step());
   EXPECT_FALSE(Printed(1).empty());
+}
+
+// quillmark-library print gives, without the disk, the bytes Print Label gave for the same
+// catalogue, comments and settings: a narrow stock that cuts a long disk comment, two copies.
+TEST_F(LibraryRecordsTest, PrintingARecordedReadGivesWhatPrintLabelGave) {
+  const std::string longLine(50, 'x');
+  machine.Keys("R1C1").Keys("one's\r").Keys("'; DROP\r").Keys("\r");
+  machine.Keys("C2").Keys(longLine + "\r").Keys("^mid\r\r\r\r");
+  machine.Keys("F3S3L4").Press(Key::Char(8)).Keys("2\r").Keys("R2");
+  EXPECT_THROW(RunQuillmark(app()), ScriptExhausted);
+  ASSERT_EQ(app().copyCount, 2);
+  const std::string printed = Printed(1);
+  ASSERT_NE(printed.find(longLine.substr(0, 42)), std::string::npos);
+  ASSERT_EQ(printed.find(longLine.substr(0, 43)), std::string::npos);  // cut to the stock
+
+  const std::string tool = QM_BINARY_DIR "/src/quillmark-library";
+  const std::string common = "QM4_LIBRARY='" + libraryPath + "' " + tool + " print WORKDISK" +
+                             " --config '" + home + "/QUILMARK.CFG' --stock 3 --format 3";
+  ASSERT_EQ(std::system((common + " --copies 2 --port '" + root + "/again.prn'").c_str()), 0);
+  EXPECT_EQ(ReadFile(root + "/again.prn"), printed);
+  ASSERT_EQ(std::system((common + " > '" + root + "/stdout.prn'").c_str()), 0);
+  EXPECT_EQ(ReadFile(root + "/stdout.prn").size() * 2, printed.size());  // one copy
 }
 
 }  // namespace
