@@ -1,6 +1,7 @@
 #include "library/library_service.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -155,6 +156,43 @@ TEST(LibraryService, CommentsAndPrintsFollowTheRowsViewFilesLeft) {
       check.database().Prepare("SELECT group_concat(row_number, ' ') FROM print_excluded");
   ASSERT_TRUE(excluded.Step());
   EXPECT_EQ(excluded.Text(0), "2 5");
+}
+
+// Programs recording into one library at once: each waits for the other's step, none fails,
+// and every read and comment of each is kept.
+TEST(LibraryService, ProgramsRecordingAtOnceKeepEveryRead) {
+  const std::string path = LibraryScratch() + "/library.sqlite";
+  constexpr int kPrograms = 4;
+  constexpr int kReads = 40;
+  std::vector<pid_t> programs;
+  for (int program = 0; program < kPrograms; ++program) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      LibraryService library;
+      library.Open(path);
+      for (int read = 0; read < kReads; ++read) {
+        library.RecordRead({"t", 'A', "/img", static_cast<std::uint32_t>(program)},
+                           SmallCatalogue("P" + std::to_string(program), 20));
+        library.RecordFileComment(1, "read " + std::to_string(read));
+      }
+      ::_exit(library.Complaint().empty() ? 0 : 1);
+    }
+    programs.push_back(pid);
+  }
+  for (pid_t pid : programs) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  DiskLibrary check(path, DiskLibrary::Access::ReadExisting);
+  Statement counts = check.database().Prepare(
+      "SELECT (SELECT count(*) FROM disk), (SELECT count(*) FROM disk_read),"
+      " (SELECT count(*) FROM entry WHERE comment <> '')");
+  ASSERT_TRUE(counts.Step());
+  EXPECT_EQ(counts.Integer(0), kPrograms);
+  EXPECT_EQ(counts.Integer(1), kPrograms * kReads);
+  EXPECT_EQ(counts.Integer(2), kPrograms * kReads);
 }
 
 }  // namespace
