@@ -80,6 +80,10 @@ Database::Database(const std::string& path, bool create) {
   }
   // Two programs may record into one library at once: one waits for the other's step.
   sqlite3_busy_timeout(database, kBusyMilliseconds);
+  // Closing would fold the journal into the file and sync both, every run, which costs far
+  // more than the recording itself; SQLite folds it in as it grows instead. Every commit is
+  // synced all the same.
+  sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 void Database::Execute(std::string_view sql) {
