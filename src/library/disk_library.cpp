@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "library/library_text.h"
 #include "library/schema.h"
@@ -24,11 +25,33 @@ const std::string& CreatePrivately(const std::string& path) {
   return path;
 }
 
+// Puts the file in WAL mode, so that readers and a writer do not wait for one another.
+// The switch takes the file whole for a moment, and SQLite tells a second program making it
+// at the same time "locked" at once instead of waiting: that one looks again shortly.
+bool InWriteAheadLog(Database& database) {
+  Statement mode = database.Prepare("PRAGMA journal_mode");
+  return mode.Step() && mode.Text(0) == "wal";
+}
+
+void UseWriteAheadLog(Database& database) {
+  constexpr int kAttempts = 200;
+  for (int attempt = 1;; ++attempt) {
+    if (InWriteAheadLog(database)) return;
+    try {
+      database.Execute("PRAGMA journal_mode = WAL");
+      return;
+    } catch (const LibraryFault&) {
+      if (attempt == kAttempts) throw;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 Database OpenDatabase(const std::string& path, DiskLibrary::Access access) {
   bool create = access == DiskLibrary::Access::CreateAndWrite;
   Database database(create ? CreatePrivately(path) : path, create);
   database.Execute("PRAGMA foreign_keys = ON");
-  if (create) database.Execute("PRAGMA journal_mode = WAL");
+  if (create) UseWriteAheadLog(database);
   MigrateLibrary(database);
   return database;
 }

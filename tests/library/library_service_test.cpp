@@ -176,6 +176,7 @@ TEST(LibraryService, ProgramsRecordingAtOnceKeepEveryRead) {
                            SmallCatalogue("P" + std::to_string(program), 20));
         library.RecordFileComment(1, "read " + std::to_string(read));
       }
+      if (!library.Complaint().empty()) std::fprintf(stderr, "%s\n", library.Complaint().c_str());
       ::_exit(library.Complaint().empty() ? 0 : 1);
     }
     programs.push_back(pid);
