@@ -4,7 +4,10 @@
 #   2. bytes sent to the terminal for the recorded end-to-end session, ours against ncurses;
 #   3. bytes read from a full 1.44 MB floppy to catalogue it, against boot + FAT + directories;
 #   4. whole-process time of cataloguing the demo floppy, quillmark-catalogue against mdir;
-#   5. peak resident memory through the end-to-end flow, against the resident size at the menu.
+#   5. peak resident memory through the end-to-end flow, against the resident size at the menu;
+#   6. whole-process time of cataloguing the demo floppy and recording the read in the disk
+#      library, against cataloguing alone;
+#   7. a search of a library of 10,000 disks x 100 files, quillmark-library against grep -r.
 #
 #   bench/run-benchmarks.sh [BUILD]      (after make; not part of make test)
 set -euo pipefail
@@ -31,3 +34,6 @@ echo "3. bytes read to catalogue a full floppy (the FAT reader's benchmark):"
 echo "4. $("$build/bench/catalogue_process_bench")"
 
 awk -v menu="$menu_kb" -v peak="$peak_kb" 'BEGIN { printf "5. peak resident memory through the flow: %d KB, at the menu %d KB, ratio %.2f\n", peak, menu, peak / menu }'
+
+echo "6. and 7. the disk library:"
+"$build/bench/library_bench" | sed 's/^/   /'

@@ -82,7 +82,8 @@ std::vector<VideoPage> RecordSession() {
                           "QM4_LPT1=" + (dir / "LPT1.PRN").string()});
   machine.SetToday({1993, 4, 12});
   ScriptFlow(machine);
-  App app(machine);
+  LibraryService library;  // off: the terminal's bytes are measured, not the library
+  App app(machine, library);
   const int status = RunQuillmark(app);
   std::filesystem::remove_all(dir);
   if (status != 0 || !machine.scriptDone()) {

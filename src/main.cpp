@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "library/library_service.h"
 #include "platform/machine/control_flow.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/standard_options.h"
@@ -38,19 +39,23 @@ std::string ProgramName(int argc, char** argv) {
   return path.substr(path.rfind('/') + 1);
 }
 
-}  // namespace
+// Says, once the terminal is back, that the disk library could not be used.
+void ReportLibrary(const quillmark::LibraryService& library) {
+  if (!library.Complaint().empty()) std::fprintf(stderr, "%s\n", library.Complaint().c_str());
+}
 
-int main(int argc, char** argv) {
-  if (quillmark::AnswerStandardOption(argc, argv, "quillmark", kUsage)) return 0;
+int Run(quillmark::LibraryService& library, int argc, char** argv) {
   try {
     quillmark::TerminalMachine machine(argc, argv);
-    quillmark::App app(machine);
+    library.Open(quillmark::LibraryPath(machine.EnvironmentStrings()));
+    quillmark::App app(machine, library);
     return quillmark::RunQuillmark(app);
   } catch (const quillmark::NoTerminal& missing) {
     std::fprintf(stderr, "%s: needs a terminal (%s is not one)\n", ProgramName(argc, argv).c_str(),
                  missing.what());
     return 1;
   } catch (const quillmark::ProgramInterrupted& interrupted) {
+    ReportLibrary(library);
     // The terminal is back as it was; end the way the signal would have ended us.
     ::signal(interrupted.signal, SIG_DFL);
     ::raise(interrupted.signal);
@@ -59,4 +64,15 @@ int main(int argc, char** argv) {
     ReportEarlyFailure(failure);
     return 1;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (quillmark::AnswerStandardOption(argc, argv, "quillmark", kUsage)) return 0;
+  // The library outlives the machine, so that its one line comes after the terminal is back.
+  quillmark::LibraryService library;
+  const int status = Run(library, argc, argv);
+  ReportLibrary(library);
+  return status;
 }

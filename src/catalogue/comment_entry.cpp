@@ -25,26 +25,28 @@ int DiskCommentLimit(const Settings& settings) {
 
 }  // namespace
 
-void EnterFileComments(Console& console, Catalogue& catalogue) {
+void EnterFileComments(Console& console, Catalogue& catalogue, const CommentAccepted& accepted) {
   const int count = catalogue.count;
   for (int i = 1; i <= count; ++i) {
     FileEntry& row = catalogue.row(i);
     DrawWindow(console, {11, 20, 13, 61}, {FrameStyle::Single, Shadow::BelowLeft}, {14, 1},
                CommentTitle(row));
     row.comment = EditField(console, 12, 22, -kCommentWidth, {14, 1}, "", row.comment);
-    if (row.comment == "*") {
-      row.comment.clear();
-      return;
-    }
+    const bool abort = row.comment == "*";
+    if (abort) row.comment.clear();
+    if (accepted) accepted(i, row.comment);
+    if (abort) return;
   }
 }
 
-void EnterDiskComments(Console& console, DiskInfo& disk, const Settings& settings) {
+void EnterDiskComments(Console& console, DiskInfo& disk, const Settings& settings,
+                       const CommentAccepted& accepted) {
   const int limit = DiskCommentLimit(settings);
   for (int i = 1; i <= 5; ++i) {
     std::string& line = disk.diskComments[i - 1];
     if (static_cast<int>(line.size()) > limit) line.resize(limit);
     line = CentreCaretLine(EditField(console, 17 + i, 20, -limit, {1, 7}, "", line), limit);
+    if (accepted) accepted(i, line);
   }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "records/catalogue.h"
@@ -7,14 +8,20 @@
 
 namespace quillmark {
 
+// Told of each comment as its field is accepted: the row (1-254) or the disk comment line
+// (1-5), and the comment as the catalogue now holds it.
+using CommentAccepted = std::function<void(int number, const std::string& comment)>;
+
 // Enter File Comments: one field of 38 characters per catalogue row, opened with the row's
 // comment. A comment of "*" alone ends the walk and leaves that row without a comment.
-void EnterFileComments(Console& console, Catalogue& catalogue);
+void EnterFileComments(Console& console, Catalogue& catalogue,
+                       const CommentAccepted& accepted = {});
 
 // Enter Disk Comments: the five disk comment lines edited in place on the status panel, each
 // first cut to 54 characters, or 42 on label sizes 3 and 4; a line typed with a leading "^"
 // is centred.
-void EnterDiskComments(Console& console, DiskInfo& disk, const Settings& settings);
+void EnterDiskComments(Console& console, DiskInfo& disk, const Settings& settings,
+                       const CommentAccepted& accepted = {});
 
 // A line that starts with "^" becomes the rest of it centred in `width` columns by leading
 // blanks (half a column rounded to the even side); any other line comes back unchanged.

@@ -2,7 +2,7 @@
 
 namespace quillmark {
 
-App::App(Machine& machine)
+App::App(Machine& machine, LibraryService& library)
     : machine(machine),
       console(machine),
       drives(machine.EnvironmentStrings()),
@@ -11,6 +11,7 @@ App::App(Machine& machine)
       // A printer that keeps the program waiting never keeps a signal from ending it.
       printers(machine.EnvironmentStrings(), {},
                {kPrinterDeadline, [&machine] { machine.ThrowIfInterrupted(); }}),
+      library(library),
       settings(),
       failures(console, settings.driveLetter) {
   // What the program writes while it works ("- Reading -", "- Printing 1 of 2 -") is on the

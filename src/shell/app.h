@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/configuration_file.h"
+#include "library/library_service.h"
 #include "platform/disk/dos.h"
 #include "platform/disk/dos_files.h"
 #include "platform/disk/drives.h"
@@ -25,7 +26,8 @@ namespace quillmark {
 // to is always built before it: were the two orders ever to part, the build stops
 // (-Wreorder and -Wuninitialized, errors here).
 struct App {
-  explicit App(Machine& machine);
+  // `library` records what the program reads and is told; the caller opens it (or not).
+  App(Machine& machine, LibraryService& library);
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
@@ -35,6 +37,7 @@ struct App {
   Dos dos;
   DosFiles files;
   PrinterPorts printers;
+  LibraryService& library;
 
   Settings settings;
   ConfigStatus configStatus{};

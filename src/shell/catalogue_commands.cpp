@@ -1,36 +1,84 @@
 // The menu's commands over the catalogue and the printer: each hands the command the parts
 // of the App it works on.
+#include <chrono>
+
 #include "catalogue/comment_entry.h"
 #include "catalogue/read_drive.h"
 #include "catalogue/view_files.h"
 #include "config/choose_configuration.h"
 #include "labels/print_labels.h"
+#include "platform/text/cp437.h"
 #include "shell/menu_commands.h"
 #include "shell/status_panel.h"
 
 namespace quillmark {
+namespace {
+
+// Where the disk just read came from: the drive, what it is on the host, and the serial
+// number of a FAT disk, read afresh from its boot sector.
+ReadSource SourceOfRead(const App& app) {
+  const char drive = app.settings.driveLetter.empty() ? app.drives.CurrentDrive()
+                                                      : UpperCase(app.settings.driveLetter[0]);
+  ReadSource source{LibraryTimestamp(std::chrono::system_clock::now()), drive,
+                    app.drives.Target(drive), std::nullopt};
+  try {
+    source.serial = app.drives.Open(drive).volume->Serial();
+  } catch (const Failure&) {
+    // The disk was read a moment ago; gone now, it is recorded without its number.
+  }
+  return source;
+}
+
+// What the printer port prints to, as the environment names it (see PrinterPorts).
+std::string PortTarget(const App& app) {
+  const std::string port = "LPT" + std::to_string(app.settings.printerPort);
+  const std::string variable = "QM4_" + port + "=";
+  for (const std::string& entry : app.machine.EnvironmentStrings()) {
+    if (entry.starts_with(variable)) return entry.substr(variable.size());
+  }
+  return port + ".PRN";
+}
+
+}  // namespace
+
 void ReadDriveCommand(App& app, int) {
   // From the first read on, failures are handled by the Continue/Abort prompt and the fatal
   // report rather than the short report of start-up.
   app.failures.Arm();
+  // Comments typed after a read that is abandoned belong to no recorded read.
+  app.library.ForgetCurrentRead();
   ReadDrive(app.console, app.catalogue, app.settings, app.dos, app.files, app.failures);
+  app.library.RecordRead(SourceOfRead(app), app.catalogue);
 }
 
 void PrintLabelCommand(App& app, int) {
   PrintLabels(app.console, app.catalogue, app.settings, app.copyCount, app.printerChannel,
               app.printers);
+  app.library.RecordPrint({LibraryTimestamp(std::chrono::system_clock::now()),
+                           app.configName,
+                           app.settings.labelSize,
+                           app.settings.labelFormat,
+                           app.copyCount,
+                           PortTarget(app),
+                           {}});
 }
 
 void ViewFilesCommand(App& app, int) {
+  const Catalogue before = app.catalogue;
   ViewFiles(app.console, app.catalogue);
+  app.library.KeepRows(KeptRows(before, app.catalogue));
 }
 
 void FileCommentsCommand(App& app, int) {
-  EnterFileComments(app.console, app.catalogue);
+  EnterFileComments(app.console, app.catalogue, [&app](int row, const std::string& comment) {
+    app.library.RecordFileComment(row, comment);
+  });
 }
 
 void DiskCommentsCommand(App& app, int) {
-  EnterDiskComments(app.console, app.catalogue.disk, app.settings);
+  EnterDiskComments(
+      app.console, app.catalogue.disk, app.settings,
+      [&app](int line, const std::string& text) { app.library.RecordDiskComment(line, text); });
 }
 
 void LoadConfigurationCommand(App& app, int) {

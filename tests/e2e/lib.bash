@@ -27,6 +27,9 @@ e2e_begin() {
   FIXTURES=$(mktemp -d)
   HOMEDIR=$FIXTURES/home
   mkdir -p "$HOMEDIR"
+  # The disk library of every run goes below the fixtures, never into the user's own.
+  export XDG_DATA_HOME=$FIXTURES/data
+  unset QM4_LIBRARY
   write_config "$HOMEDIR/QUILMARK.CFG"
   trap e2e_cleanup EXIT
 }
@@ -97,7 +100,7 @@ start() {
   SOCKET="qm-$E2E_NAME-$$-$name"  # a server of its own for each case
   CASE=$name
   tm -f /dev/null new-session -d -s "$name" -x "$columns" -y "$rows" \
-    "stty -g > '$WORK/modes'; TERM=xterm-256color TZ=UTC QM4='$HOMEDIR' QM4_LPT1='$WORK/LPT1.PRN' $environment $BIN_PREFIX '$BIN'; echo \$? > '$WORK/status'; stty -g > '$WORK/after'; exec sleep 300"
+    "stty -g > '$WORK/modes'; TERM=xterm-256color TZ=UTC QM4='$HOMEDIR' QM4_LPT1='$WORK/LPT1.PRN' XDG_DATA_HOME='$XDG_DATA_HOME' $environment $BIN_PREFIX '$BIN'; echo \$? > '$WORK/status'; stty -g > '$WORK/after'; exec sleep 300"
   PANE_TTY=$(tm display -p -t "$name" '#{pane_tty}')
   PANE_PID=$(tm display -p -t "$name" '#{pane_pid}')
   PID=

@@ -44,7 +44,7 @@ class AppFixture : public ::testing::Test {
   App& app() {
     if (!app_) {
       machine.SetEnvironment(environment);
-      app_ = std::make_unique<App>(machine);
+      app_ = std::make_unique<App>(machine, library);
     }
     return *app_;
   }
@@ -65,6 +65,7 @@ class AppFixture : public ::testing::Test {
   std::string root, home, disk;
   std::vector<std::string> environment;
   ScriptedMachine machine;
+  LibraryService library;  // off unless a test opens it
 
  private:
   std::unique_ptr<App> app_;

@@ -33,7 +33,7 @@ TEST_F(AppTest, App_ShowsThePageBeforeTheDiskAndThePrinterMakeItWait) {
   RowsAtPresent watched;
   watched.SetEnvironment(environment);
   watched.Keys("R1R3 \rR2");  // read, view the files and mark one away, print
-  App app(watched);
+  App app(watched, library);
   EXPECT_THROW(RunQuillmark(app), ScriptExhausted);
   ASSERT_FALSE(Printed(1).empty());
   const auto sawRow = [&](const std::string& text) {

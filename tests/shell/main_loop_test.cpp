@@ -102,7 +102,7 @@ TEST_F(MainLoopTest, DispatchReopensTheMenuTheUserCameFrom) {
     WriteFile(home + "/QUILMARK.CFG", testing::ConfigFile("A"));
     ScriptedMachine own;
     own.SetEnvironment(environment);
-    App run(own);
+    App run(own, library);
     own.Keys(c.keys);
     try {
       RunQuillmark(run);
@@ -144,7 +144,7 @@ TEST_F(MainLoopTest, NumberOfCopies) {
   for (const Case& c : {Case{"12", 12}, Case{"", 1}, Case{"0", 1}, Case{"-3", 1}}) {
     SCOPED_TRACE(c.typed);
     machine.SetEnvironment(environment);
-    App run(machine);
+    App run(machine, library);
     run.copyCount = 5;
     machine.Keys("L4").Press(kEsc).Keys(c.typed + "\r");
     EXPECT_THROW(RunQuillmark(run), ScriptExhausted);
@@ -171,7 +171,7 @@ TEST_F(MainLoopTest, PortChoiceSendsTheClosingCodesToTheOldPort) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(root + "/LPT1.PRN");
     machine.SetEnvironment(environment);
-    App run(machine);
+    App run(machine, library);
     machine.Keys("L3");
     c.answer(machine);
     EXPECT_THROW(RunQuillmark(run), ScriptExhausted);
@@ -194,7 +194,7 @@ TEST_F(MainLoopTest, StartUpOnAPortOtherThanOneOrTwoPrintsOnLptOne) {
     std::filesystem::remove(root + "/LPT1.PRN");
     WriteFile(home + "/QUILMARK.CFG", testing::ConfigFile("A", port));
     machine.SetEnvironment(environment);
-    App run(machine);
+    App run(machine, library);
     machine.Keys("Q1");
     EXPECT_EQ(RunQuillmark(run), 0);
     EXPECT_EQ(run.settings.printerPort, 1);
@@ -241,7 +241,7 @@ TEST_F(MainLoopTest, QuitSaysGoodbyeAndEndsWithStatusZero) {
       env[3 + c.offLinePort] = "QM4_LPT" + std::to_string(c.offLinePort) + "=" + offLine;
     }
     machine.SetEnvironment(env);
-    App run(machine);
+    App run(machine, library);
     machine.Keys(c.keys);
     EXPECT_EQ(RunQuillmark(run), 0);
     EXPECT_EQ(machine.RowText(12).substr(26, 27), "Thanks for using Quillmark!");
@@ -344,7 +344,7 @@ TEST_F(MainLoopTest, TailNamesTheConfiguration) {
     WriteFile(home + "/" + c.file, testing::ConfigFile("B", 2));
     machine.SetEnvironment(environment);
     machine.SetCommandTail(c.tail);
-    App run(machine);
+    App run(machine, library);
     EXPECT_THROW(RunQuillmark(run), ScriptExhausted);
     EXPECT_EQ(run.configName, c.file);
     EXPECT_EQ(run.settings.printerPort, 2);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ class Volume {
   virtual std::string ReadFile(const VolumePath& file) = 0;
 
   virtual VolumeSpace Space() = 0;
+
+  // The serial number the volume was given when it was formatted; none for a host directory
+  // or a disk formatted before DOS 4.
+  virtual std::optional<std::uint32_t> Serial() { return std::nullopt; }
 };
 
 }  // namespace quillmark

@@ -133,6 +133,32 @@ TEST(ParseBootSector, RefusesWhatCarefulReadersRefuse) {
   EXPECT_FALSE(ParseBootSector(std::vector<std::uint8_t>(63, 0)));
 }
 
+TEST(ParseBootSector, SerialNumberOfAnExtendedBootRecord) {
+  struct Case {
+    const char* name;
+    Fields fields;
+    std::size_t signatureAt;
+    std::uint8_t signature;
+    std::optional<std::uint32_t> serial;
+  };
+  const Case cases[] = {
+      {"FAT12, label and type follow", Fields{}, 38, 0x29, 0x1234ABCD},
+      {"FAT12, serial only", Fields{}, 38, 0x28, 0x1234ABCD},
+      {"FAT12, before DOS 4", Fields{}, 38, 0x00, std::nullopt},
+      {"FAT32", WithClusters(70000, 547, 0), 66, 0x29, 0x1234ABCD},
+      {"FAT32 without one", WithClusters(70000, 547, 0), 66, 0x00, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> sector = BootSector(c.fields);
+    sector[c.signatureAt] = c.signature;
+    Put(sector, c.signatureAt + 1, 0x1234ABCD, 4);
+    std::optional<FatGeometry> geometry = ParseBootSector(sector);
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->serial, c.serial);
+  }
+}
+
 TEST(FirstFatPartition, TheFirstFatEntryOfTheTable) {
   struct Entry {
     std::uint8_t type;

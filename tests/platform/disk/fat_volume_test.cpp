@@ -380,6 +380,22 @@ TEST(FatVolume, ReadsEveryFileAsItWasCopied) {
   }
 }
 
+TEST(FatVolume, SerialAsMkfsGaveIt) {
+  const std::string work = testing::ScratchDirectory("fat_serial");
+  struct Case {
+    const char* options;
+    std::uint32_t serial;
+  };
+  for (const Case& c :
+       {Case{"-i 1234ABCD 1440", 0x1234ABCD}, Case{"-F 32 -i 0BADF00D 65536", 0x0BADF00D}}) {
+    SCOPED_TRACE(c.options);
+    const std::string image = work + "/serial.img";
+    std::filesystem::remove(image);
+    quillmark::Run("mkfs.fat -C " + Quoted(image) + " " + c.options + " >/dev/null");
+    EXPECT_EQ(OpenFatVolume(image)->Serial(), c.serial);
+  }
+}
+
 TEST(FatVolume, MissingPathsFailAsDosDoes) {
   std::unique_ptr<Volume> volume = OpenFatVolume(MakeFloppy("fat_missing"));
   struct Case {

@@ -37,6 +37,15 @@ bool PlausibleCounts(std::uint32_t bytesPerSector, std::uint32_t sectorsPerClust
          fatCount <= 2;
 }
 
+// The serial number of an extended boot record: its signature (0x28, or 0x29 when a label and
+// a type follow) at 38 on FAT12/16 and at 66 on FAT32, the number right after it.
+std::optional<std::uint32_t> VolumeSerial(std::span<const std::uint8_t> sector, FatType type) {
+  const std::size_t signature = type == FatType::Fat32 ? 66 : 38;
+  if (sector.size() < signature + 5) return std::nullopt;
+  if (sector[signature] != 0x28 && sector[signature] != 0x29) return std::nullopt;
+  return DoubleWord(sector, signature + 1);
+}
+
 }  // namespace
 
 std::optional<FatGeometry> ParseBootSector(std::span<const std::uint8_t> sector) {
@@ -76,6 +85,7 @@ std::optional<FatGeometry> ParseBootSector(std::span<const std::uint8_t> sector)
   } else if (rootBytes % g.bytesPerSector != 0) {
     return std::nullopt;
   }
+  g.serial = VolumeSerial(sector, g.type);
   return g;
 }
 

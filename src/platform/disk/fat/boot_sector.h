@@ -7,7 +7,8 @@ namespace quillmark {
 
 enum class FatType { Fat12, Fat16, Fat32 };
 
-// Where a FAT volume keeps its parts, in sectors from the volume's boot sector.
+// Where a FAT volume keeps its parts, in sectors from the volume's boot sector, and the
+// serial number it was given when it was formatted.
 struct FatGeometry {
   FatType type = FatType::Fat12;
   std::uint32_t bytesPerSector = 0;
@@ -18,7 +19,8 @@ struct FatGeometry {
   std::uint32_t rootSectors = 0;
   std::uint32_t dataStart = 0;  // cluster 2
   std::uint32_t clusterCount = 0;
-  std::uint32_t rootCluster = 0;  // FAT32: the root directory's first cluster
+  std::uint32_t rootCluster = 0;        // FAT32: the root directory's first cluster
+  std::optional<std::uint32_t> serial;  // none without an extended boot record (before DOS 4)
 };
 
 // The smallest part of a boot sector that holds every field the geometry comes from.

@@ -34,6 +34,7 @@ class FatVolume : public Volume {
   std::vector<VolumeEntry> List(const VolumePath& directory) override;
   std::string ReadFile(const VolumePath& file) override;
   VolumeSpace Space() override;
+  std::optional<std::uint32_t> Serial() override { return geometry_.serial; }
 
   const FatGeometry& geometry() const { return geometry_; }
   // Every byte taken from the medium so far, boot sector included.

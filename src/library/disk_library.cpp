@@ -1,0 +1,209 @@
+#include "library/disk_library.h"
+
+#include <fcntl.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#include "library/library_text.h"
+#include "library/schema.h"
+#include "platform/machine/host_fd.h"
+
+namespace quillmark {
+namespace {
+
+// Makes the file with no access for others before SQLite opens it: it names every disk and
+// holds every comment typed. SQLite gives its -wal and -shm files the same mode.
+const std::string& CreatePrivately(const std::string& path) {
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  std::error_code ignored;
+  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+  HostFd file(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  return path;
+}
+
+// Puts the file in WAL mode, so that readers and a writer do not wait for one another.
+// The switch takes the file whole for a moment, and SQLite tells a second program making it
+// at the same time "locked" at once instead of waiting: that one looks again shortly.
+bool InWriteAheadLog(Database& database) {
+  Statement mode = database.Prepare("PRAGMA journal_mode");
+  return mode.Step() && mode.Text(0) == "wal";
+}
+
+void UseWriteAheadLog(Database& database) {
+  constexpr int kAttempts = 200;
+  for (int attempt = 1;; ++attempt) {
+    if (InWriteAheadLog(database)) return;
+    try {
+      database.Execute("PRAGMA journal_mode = WAL");
+      return;
+    } catch (const LibraryFault&) {
+      if (attempt == kAttempts) throw;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+Database OpenDatabase(const std::string& path, DiskLibrary::Access access) {
+  bool create = access == DiskLibrary::Access::CreateAndWrite;
+  Database database(create ? CreatePrivately(path) : path, create);
+  database.Execute("PRAGMA foreign_keys = ON");
+  if (create) UseWriteAheadLog(database);
+  MigrateLibrary(database);
+  return database;
+}
+
+void Fold(std::uint64_t& hash, std::string_view bytes) {
+  for (char c : bytes) {
+    hash ^= static_cast<std::uint8_t>(c);
+    hash *= 0x100000001B3;  // FNV-1a, 64 bits
+  }
+  hash ^= 0xFF;  // ends each field, so that fields cannot run into one another
+  hash *= 0x100000001B3;
+}
+
+}  // namespace
+
+std::string LibraryTimestamp(std::chrono::system_clock::time_point moment) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(moment);
+  std::tm utc{};
+  ::gmtime_r(&seconds, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+std::string ListingFingerprint(const Catalogue& catalogue) {
+  std::uint64_t hash = 0xCBF29CE484222325;
+  for (int row = 1; row <= catalogue.count; ++row) {
+    const FileEntry& entry = catalogue.row(row);
+    Fold(hash, entry.name);
+    Fold(hash, std::to_string(entry.size) + " " + std::to_string(entry.date.value_or(0)) + " " +
+                   std::to_string(entry.time) + " " + std::to_string(entry.attributes.bits));
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+DiskLibrary::DiskLibrary(const std::string& path, Access access)
+    : database_(OpenDatabase(path, access)) {}
+
+std::int64_t DiskLibrary::DiskOf(const ReadSource& source, const Catalogue& catalogue) {
+  const std::string volume = LibraryText(catalogue.disk.volume);
+  const std::string fingerprint = ListingFingerprint(catalogue);
+  std::optional<std::int64_t> serial;
+  if (source.serial) serial = *source.serial;
+  Statement known =
+      serial ? database_.Prepare("SELECT id FROM disk WHERE serial = ?1 AND volume = ?2")
+             : database_.Prepare("SELECT id FROM disk WHERE serial IS NULL AND fingerprint = ?1");
+  if (serial) {
+    known.Bind(1, *serial).Bind(2, volume);
+  } else {
+    known.Bind(1, fingerprint);
+  }
+  if (known.Step()) return known.Integer(0);
+  database_.Prepare("INSERT INTO disk (volume, serial, fingerprint) VALUES (?1, ?2, ?3)")
+      .Bind(1, volume)
+      .Bind(2, serial)
+      .Bind(3, fingerprint)
+      .Run();
+  return database_.LastInsertId();
+}
+
+std::int64_t DiskLibrary::RecordRead(const ReadSource& source, const Catalogue& catalogue) {
+  Transaction step(database_);
+  const DiskInfo& disk = catalogue.disk;
+  std::optional<std::int64_t> serial;
+  if (source.serial) serial = *source.serial;
+  database_
+      .Prepare(
+          "INSERT INTO disk_read (disk_id, read_at, drive, target, volume, read_date, serial,"
+          " total_bytes, free_bytes, files_read) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")
+      .Bind(1, DiskOf(source, catalogue))
+      .Bind(2, source.readAt)
+      .Bind(3, std::string(1, source.drive))
+      .Bind(4, source.target)
+      .Bind(5, LibraryText(disk.volume))
+      .Bind(6, LibraryText(disk.readDate))
+      .Bind(7, serial)
+      .Bind(8, std::int64_t{disk.totalBytes})
+      .Bind(9, std::int64_t{disk.freeBytes})
+      .Bind(10, std::int64_t{disk.filesRead})
+      .Run();
+  const std::int64_t readId = database_.LastInsertId();
+
+  Statement row = database_.Prepare(
+      "INSERT INTO entry (read_id, row_number, name, size, date, time, attributes, comment)"
+      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+  for (int number = 1; number <= catalogue.count; ++number) {
+    const FileEntry& entry = catalogue.row(number);
+    std::optional<std::int64_t> date;
+    if (entry.date) date = *entry.date;
+    row.Bind(1, readId)
+        .Bind(2, std::int64_t{number})
+        .Bind(3, LibraryText(entry.name))
+        .Bind(4, std::int64_t{entry.size})
+        .Bind(5, date)
+        .Bind(6, std::int64_t{entry.time})
+        .Bind(7, std::int64_t{entry.attributes.bits})
+        .Bind(8, LibraryText(entry.comment))
+        .Run();
+  }
+  Statement line =
+      database_.Prepare("INSERT INTO disk_comment (read_id, line, text) VALUES (?1, ?2, ?3)");
+  for (int number = 1; number <= 5; ++number) {
+    line.Bind(1, readId)
+        .Bind(2, std::int64_t{number})
+        .Bind(3, LibraryText(disk.diskComments[number - 1]))
+        .Run();
+  }
+  step.Commit();
+  return readId;
+}
+
+void DiskLibrary::RecordFileComment(std::int64_t readId, int row, const std::string& comment) {
+  Transaction step(database_);
+  database_.Prepare("UPDATE entry SET comment = ?3 WHERE read_id = ?1 AND row_number = ?2")
+      .Bind(1, readId)
+      .Bind(2, std::int64_t{row})
+      .Bind(3, LibraryText(comment))
+      .Run();
+  step.Commit();
+}
+
+void DiskLibrary::RecordDiskComment(std::int64_t readId, int line, const std::string& text) {
+  Transaction step(database_);
+  database_.Prepare("UPDATE disk_comment SET text = ?3 WHERE read_id = ?1 AND line = ?2")
+      .Bind(1, readId)
+      .Bind(2, std::int64_t{line})
+      .Bind(3, LibraryText(text))
+      .Run();
+  step.Commit();
+}
+
+void DiskLibrary::RecordPrint(std::int64_t readId, const PrintRecord& print) {
+  Transaction step(database_);
+  database_
+      .Prepare(
+          "INSERT INTO print_job (read_id, printed_at, config_name, stock, format, copies,"
+          " port_target) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+      .Bind(1, readId)
+      .Bind(2, print.printedAt)
+      .Bind(3, LibraryText(print.configName))
+      .Bind(4, std::int64_t{print.stock})
+      .Bind(5, std::int64_t{print.format})
+      .Bind(6, std::int64_t{print.copies})
+      .Bind(7, print.portTarget)
+      .Run();
+  const std::int64_t printId = database_.LastInsertId();
+  Statement excluded =
+      database_.Prepare("INSERT INTO print_excluded (print_id, row_number) VALUES (?1, ?2)");
+  for (int row : print.excludedRows) excluded.Bind(1, printId).Bind(2, std::int64_t{row}).Run();
+  step.Commit();
+}
+
+}  // namespace quillmark

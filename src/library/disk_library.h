@@ -1,0 +1,67 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "library/sqlite.h"
+#include "records/catalogue.h"
+
+namespace quillmark {
+
+// Where a read disk came from, beside what its catalogue holds.
+struct ReadSource {
+  std::string readAt;  // when, in UTC: "2026-12-21T01:40:00Z"
+  char drive = 'A';
+  std::string target;                   // what the drive is on the host: image, device, directory
+  std::optional<std::uint32_t> serial;  // the FAT volume serial number, where there is one
+};
+
+// The settings of one Print Label, and the rows of the read that View files left off it.
+struct PrintRecord {
+  std::string printedAt;  // as LibraryTimestamp writes it
+  std::string configName;
+  int stock = 1;  // the label size, 1-6
+  int format = 1;
+  int copies = 1;
+  std::string portTarget;
+  std::vector<int> excludedRows;
+};
+
+// The disk library file: every disk read with its rows and comments. Each Record is one
+// transaction; each throws LibraryFault where the file cannot be written.
+class DiskLibrary {
+ public:
+  enum class Access { CreateAndWrite, ReadExisting };
+
+  // Opens the library at `path`, brought to the newest schema. CreateAndWrite makes the file
+  // (mode 0600) and its folder where they are missing. Throws LibraryFault.
+  DiskLibrary(const std::string& path, Access access);
+
+  // Records a read of the disk `catalogue` holds under the disk it is, recognised by its
+  // serial number and volume name, else by its listing; returns the new read's id.
+  std::int64_t RecordRead(const ReadSource& source, const Catalogue& catalogue);
+  // The comment of row `row` (1-254) of a recorded read, as accepted.
+  void RecordFileComment(std::int64_t readId, int row, const std::string& comment);
+  // Disk comment line `line` (1-5) of a recorded read, as accepted.
+  void RecordDiskComment(std::int64_t readId, int line, const std::string& text);
+  // A print of the labels of a recorded read.
+  void RecordPrint(std::int64_t readId, const PrintRecord& print);
+
+  Database& database() { return database_; }
+
+ private:
+  std::int64_t DiskOf(const ReadSource& source, const Catalogue& catalogue);
+
+  Database database_;
+};
+
+// A moment as the library writes it, in UTC: "2026-12-21T01:40:00Z".
+std::string LibraryTimestamp(std::chrono::system_clock::time_point moment);
+
+// A fingerprint of a disk's listing (names, sizes, dates, times, attributes) that tells a
+// disk without a serial number from another: 16 hex digits.
+std::string ListingFingerprint(const Catalogue& catalogue);
+
+}  // namespace quillmark

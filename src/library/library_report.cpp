@@ -1,0 +1,195 @@
+#include "library/library_report.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+
+#include "library/library_text.h"
+#include "platform/text/blanks.h"
+#include "platform/text/cp437.h"
+#include "records/entry_texts.h"
+
+namespace quillmark {
+namespace {
+
+// Library text as a terminal may safely show it.
+std::string Shown(const std::string& utf8) {
+  return Cp437ToUtf8(Cp437FromLibrary(utf8));
+}
+
+// A host path (UTF-8 as the host spells it) with its control bytes shown as "?".
+std::string HostShown(std::string path) {
+  for (char& c : path) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return path;
+}
+
+std::string Printf(const char* format, auto... values) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, values...);
+  return text;
+}
+
+std::string SerialColumn(const std::optional<std::uint32_t>& serial) {
+  return serial ? SerialText(*serial) : "-";
+}
+
+std::string IsoDate(std::uint16_t date) {
+  return Printf("%04d-%02d-%02d", 1980 + (date >> 9), (date >> 5) & 15, date & 31);
+}
+
+std::string IsoTime(std::uint16_t time) {
+  return Printf("%02d:%02d:%02d", time >> 11, (time >> 5) & 63, (time & 31) * 2);
+}
+
+// The fields of one entry as an export writes them, in the order of the CSV header.
+struct ExportRow {
+  std::string name, size, date, time, attributes, comment;
+};
+
+ExportRow RowFields(const FileEntry& entry) {
+  return {LibraryText(WithoutTrailingBlanks(entry.name)),
+          std::to_string(entry.size),
+          entry.date ? IsoDate(*entry.date) : "",
+          IsoTime(entry.time),
+          AttributeLetters(entry.attributes),
+          LibraryText(entry.comment)};
+}
+
+std::string CsvField(const std::string& text) {
+  bool plain = true;
+  for (char c : text) {
+    if (c == '"' || c == ',' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) plain = false;
+  }
+  if (plain) return text;
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+std::string CsvLine(const std::vector<std::string>& fields) {
+  std::string line;
+  for (const std::string& field : fields) line += (line.empty() ? "" : ",") + CsvField(field);
+  return line + "\r\n";
+}
+
+std::string JsonString(const std::string& text) {
+  std::string json = "\"";
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      json += Printf("\\u%04x", byte);
+    } else {
+      json += c;
+    }
+  }
+  return json + "\"";
+}
+
+std::string JsonEntry(int row, const FileEntry& entry) {
+  const ExportRow f = RowFields(entry);
+  return "{\"row\": " + std::to_string(row) + ", \"name\": " + JsonString(f.name) +
+         ", \"size\": " + f.size + ", \"date\": " + (f.date.empty() ? "null" : JsonString(f.date)) +
+         ", \"time\": " + JsonString(f.time) + ", \"attributes\": " + JsonString(f.attributes) +
+         ", \"comment\": " + JsonString(f.comment) + "}";
+}
+
+std::string JsonDisk(const RecordedRead& read) {
+  const DiskInfo& disk = read.catalogue.disk;
+  std::string json = "{\"id\": " + std::to_string(read.diskId) +
+                     ", \"volume\": " + JsonString(LibraryText(disk.volume)) + ", \"serial\": " +
+                     (read.source.serial ? JsonString(SerialText(*read.source.serial)) : "null") +
+                     ", \"readAt\": " + JsonString(read.source.readAt) +
+                     ", \"drive\": " + JsonString(std::string(1, read.source.drive)) +
+                     ", \"target\": " + JsonString(read.source.target) +
+                     ", \"readDate\": " + JsonString(LibraryText(disk.readDate)) +
+                     ", \"totalBytes\": " + std::to_string(disk.totalBytes) +
+                     ", \"freeBytes\": " + std::to_string(disk.freeBytes) + ", \"diskComments\": [";
+  for (std::size_t line = 0; line < disk.diskComments.size(); ++line) {
+    json += (line == 0 ? "" : ", ") + JsonString(LibraryText(disk.diskComments[line]));
+  }
+  json += "], \"entries\": [";
+  for (int row = 1; row <= read.catalogue.count; ++row) {
+    json += (row == 1 ? "\n    " : ",\n    ") + JsonEntry(row, read.catalogue.row(row));
+  }
+  return json + "]}";
+}
+
+}  // namespace
+
+std::string ListText(const std::vector<DiskSummary>& disks) {
+  std::string text = "   ID  VOLUME        SERIAL     ENTRIES  READS  LAST READ\n";
+  for (const DiskSummary& disk : disks) {
+    const std::size_t width = Cp437FromLibrary(disk.volume).size();
+    text += Printf("%5lld  ", static_cast<long long>(disk.id)) + Shown(disk.volume) +
+            std::string(width < 13 ? 14 - width : 1, ' ') +
+            Printf("%-9s  %7lld  %5lld  ", SerialColumn(disk.serial).c_str(),
+                   static_cast<long long>(disk.entries), static_cast<long long>(disk.reads)) +
+            disk.lastRead + "\n";
+  }
+  return text;
+}
+
+std::string ShowText(const RecordedRead& read) {
+  const DiskInfo& disk = read.catalogue.disk;
+  std::string text =
+      "Disk " + std::to_string(read.diskId) + ": " + Cp437ToUtf8(disk.volume) +
+      "\nSerial: " + SerialColumn(read.source.serial) + "\nRead: " + read.source.readAt +
+      " from drive " + std::string(1, read.source.drive) + " (" + HostShown(read.source.target) +
+      ")\nFiles: " + std::to_string(disk.filesRead) + "  Free: " + std::to_string(disk.freeBytes) +
+      "  Total: " + std::to_string(disk.totalBytes) + "\n";
+  for (int row = 1; row <= read.catalogue.count; ++row) {
+    const FileEntry& entry = read.catalogue.row(row);
+    text += Cp437ToUtf8(entry.name) + " " + SizeColumn(entry) + " " + DateColumn(entry) + " " +
+            TimeColumn(entry) + " " + AttributeLetters(entry.attributes);
+    if (!entry.comment.empty()) text += "  " + Cp437ToUtf8(entry.comment);
+    text += "\n";
+  }
+  for (std::size_t line = 0; line < disk.diskComments.size(); ++line) {
+    if (disk.diskComments[line].empty()) continue;
+    text +=
+        "Comment " + std::to_string(line + 1) + ": " + Cp437ToUtf8(disk.diskComments[line]) + "\n";
+  }
+  return text;
+}
+
+std::string SearchText(const std::vector<SearchHit>& hits) {
+  std::string text;
+  for (const SearchHit& hit : hits) {
+    text += std::to_string(hit.diskId) + " " + Shown(hit.volume) + ": ";
+    text += hit.name.empty() ? "disk comment: " + Shown(hit.text)
+                             : Shown(WithoutTrailingBlanks(hit.name)) +
+                                   (hit.text.empty() ? "" : "  " + Shown(hit.text));
+    text += "\n";
+  }
+  return text;
+}
+
+std::string ExportCsv(const std::vector<RecordedRead>& reads) {
+  std::string csv = CsvLine({"disk", "volume", "serial", "read_at", "drive", "target", "row",
+                             "name", "size", "date", "time", "attributes", "comment"});
+  for (const RecordedRead& read : reads) {
+    for (int row = 1; row <= read.catalogue.count; ++row) {
+      const ExportRow f = RowFields(read.catalogue.row(row));
+      csv += CsvLine({std::to_string(read.diskId), LibraryText(read.catalogue.disk.volume),
+                      read.source.serial ? SerialText(*read.source.serial) : "", read.source.readAt,
+                      std::string(1, read.source.drive), read.source.target, std::to_string(row),
+                      f.name, f.size, f.date, f.time, f.attributes, f.comment});
+    }
+  }
+  return csv;
+}
+
+std::string ExportJson(const std::vector<RecordedRead>& reads) {
+  std::string json = "{\"disks\": [";
+  for (std::size_t i = 0; i < reads.size(); ++i) {
+    json += (i == 0 ? "\n  " : ",\n  ") + JsonDisk(reads[i]);
+  }
+  return json + "\n]}\n";
+}
+
+}  // namespace quillmark

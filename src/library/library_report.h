@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "library/library_queries.h"
+
+namespace quillmark {
+
+// The texts quillmark-library prints. What goes to a terminal shows each CP437 byte as its
+// glyph, control bytes included, so that a hostile name cannot move the cursor; an export
+// keeps every byte of the library's text.
+
+// One line a disk: id, volume, serial, entries, reads, last read.
+std::string ListText(const std::vector<DiskSummary>& disks);
+// A disk's newest read: where it came from, its rows with their comments, its disk comments.
+std::string ShowText(const RecordedRead& read);
+// One line a hit: the disk's id and volume, then the file and its comment, or the disk
+// comment line.
+std::string SearchText(const std::vector<SearchHit>& hits);
+
+// RFC 4180 CSV, a header row then one row per catalogue entry of each read.
+std::string ExportCsv(const std::vector<RecordedRead>& reads);
+// JSON: {"disks": [{"id", "volume", "serial" (text or null), "readAt", "drive", "target",
+// "readDate", "totalBytes", "freeBytes", "diskComments" (5 texts), "entries": [{"row", "name",
+// "size", "date" (YYYY-MM-DD or null), "time" (HH:MM:SS), "attributes" (RHSVDA letters),
+// "comment"}]}]}.
+std::string ExportJson(const std::vector<RecordedRead>& reads);
+
+}  // namespace quillmark

@@ -1,0 +1,111 @@
+#include "library/library_service.h"
+
+#include <string_view>
+#include <utility>
+
+namespace quillmark {
+namespace {
+
+std::optional<std::string> Variable(const std::vector<std::string>& environment,
+                                    std::string_view name) {
+  for (const std::string& entry : environment) {
+    if (entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 &&
+        entry[name.size()] == '=') {
+      return entry.substr(name.size() + 1);
+    }
+  }
+  return std::nullopt;
+}
+
+std::string Unavailable(const std::string& path, const LibraryFault& fault) {
+  return "Quillmark: disk library unavailable: " + path + ": " + fault.what();
+}
+
+}  // namespace
+
+std::optional<std::string> LibraryPath(const std::vector<std::string>& environment) {
+  if (auto named = Variable(environment, "QM4_LIBRARY"); named && !named->empty()) {
+    if (*named == "off") return std::nullopt;
+    return named;
+  }
+  std::optional<std::string> data = Variable(environment, "XDG_DATA_HOME");
+  // A relative XDG_DATA_HOME is invalid and is ignored, as the base directory rules say.
+  if (!data || data->empty() || data->front() != '/') {
+    std::optional<std::string> home = Variable(environment, "HOME");
+    if (!home || home->empty()) return std::nullopt;
+    data = *home + "/.local/share";
+  }
+  return *data + "/quillmark/library.sqlite";
+}
+
+void LibraryService::Open(const std::optional<std::string>& path) {
+  if (!path) return;
+  path_ = *path;
+  try {
+    library_.emplace(path_, DiskLibrary::Access::CreateAndWrite);
+  } catch (const LibraryFault& fault) {
+    complaint_ = Unavailable(path_, fault);
+  }
+}
+
+void LibraryService::Guard(const std::function<void(DiskLibrary&)>& step) {
+  if (!library_) return;
+  try {
+    step(*library_);
+  } catch (const LibraryFault& fault) {
+    complaint_ = Unavailable(path_, fault);
+    library_.reset();
+    readId_.reset();
+  }
+}
+
+std::vector<int> KeptRows(const Catalogue& before, const Catalogue& after) {
+  std::vector<int> kept;
+  int old = 1;
+  for (int row = 1; row <= after.count; ++row) {
+    while (old < before.count && !(before.row(old) == after.row(row))) ++old;
+    kept.push_back(old++);
+  }
+  return kept;
+}
+
+void LibraryService::RecordRead(const ReadSource& source, const Catalogue& catalogue) {
+  Guard([&](DiskLibrary& library) { readId_ = library.RecordRead(source, catalogue); });
+  recordedCount_ = catalogue.count;
+  recordedRows_.clear();
+  for (int row = 1; row <= catalogue.count; ++row) recordedRows_.push_back(row);
+}
+
+void LibraryService::RecordFileComment(int row, const std::string& comment) {
+  if (!readId_ || row < 1 || row > static_cast<int>(recordedRows_.size())) return;
+  Guard([&](DiskLibrary& library) {
+    library.RecordFileComment(*readId_, recordedRows_[row - 1], comment);
+  });
+}
+
+void LibraryService::KeepRows(const std::vector<int>& kept) {
+  std::vector<int> rows;
+  for (int old : kept) {
+    if (old >= 1 && old <= static_cast<int>(recordedRows_.size())) {
+      rows.push_back(recordedRows_[old - 1]);
+    }
+  }
+  recordedRows_ = std::move(rows);
+}
+
+void LibraryService::RecordPrint(PrintRecord print) {
+  if (!readId_) return;
+  std::vector<bool> kept(recordedCount_ + 1, false);
+  for (int row : recordedRows_) kept[row] = true;
+  for (int row = 1; row <= recordedCount_; ++row) {
+    if (!kept[row]) print.excludedRows.push_back(row);
+  }
+  Guard([&](DiskLibrary& library) { library.RecordPrint(*readId_, print); });
+}
+
+void LibraryService::RecordDiskComment(int line, const std::string& text) {
+  if (!readId_) return;
+  Guard([&](DiskLibrary& library) { library.RecordDiskComment(*readId_, line, text); });
+}
+
+}  // namespace quillmark

@@ -1,0 +1,121 @@
+#include "library/schema.h"
+
+#include <string>
+
+namespace quillmark {
+namespace {
+
+// Each migration takes the schema from its index to the next version. Plain SQL only, so
+// that another database could hold the same tables; the full-text tables are SQLite's own.
+constexpr const char* kMigrations[] = {
+    // Version 1: disks, their reads, the rows and comments of each read, the prints.
+    R"sql(
+CREATE TABLE disk (
+  id INTEGER PRIMARY KEY,
+  volume TEXT NOT NULL,
+  serial INTEGER,
+  fingerprint TEXT NOT NULL
+);
+CREATE INDEX disk_by_serial ON disk (serial, volume);
+CREATE INDEX disk_by_fingerprint ON disk (fingerprint);
+CREATE TABLE disk_read (
+  id INTEGER PRIMARY KEY,
+  disk_id INTEGER NOT NULL REFERENCES disk (id) ON DELETE CASCADE,
+  read_at TEXT NOT NULL,
+  drive TEXT NOT NULL,
+  target TEXT NOT NULL,
+  volume TEXT NOT NULL,
+  read_date TEXT NOT NULL,
+  serial INTEGER,
+  total_bytes INTEGER NOT NULL,
+  free_bytes INTEGER NOT NULL,
+  files_read INTEGER NOT NULL
+);
+CREATE INDEX disk_read_by_disk ON disk_read (disk_id);
+CREATE TABLE entry (
+  id INTEGER PRIMARY KEY,
+  read_id INTEGER NOT NULL REFERENCES disk_read (id) ON DELETE CASCADE,
+  row_number INTEGER NOT NULL,
+  name TEXT NOT NULL,
+  size INTEGER NOT NULL,
+  date INTEGER,
+  time INTEGER NOT NULL,
+  attributes INTEGER NOT NULL,
+  comment TEXT NOT NULL DEFAULT '',
+  UNIQUE (read_id, row_number)
+);
+CREATE TABLE disk_comment (
+  id INTEGER PRIMARY KEY,
+  read_id INTEGER NOT NULL REFERENCES disk_read (id) ON DELETE CASCADE,
+  line INTEGER NOT NULL,
+  text TEXT NOT NULL,
+  UNIQUE (read_id, line)
+);
+CREATE TABLE print_job (
+  id INTEGER PRIMARY KEY,
+  read_id INTEGER NOT NULL REFERENCES disk_read (id) ON DELETE CASCADE,
+  printed_at TEXT NOT NULL,
+  config_name TEXT NOT NULL,
+  stock INTEGER NOT NULL,
+  format INTEGER NOT NULL,
+  copies INTEGER NOT NULL,
+  port_target TEXT NOT NULL
+);
+CREATE TABLE print_excluded (
+  print_id INTEGER NOT NULL REFERENCES print_job (id) ON DELETE CASCADE,
+  row_number INTEGER NOT NULL,
+  PRIMARY KEY (print_id, row_number)
+);
+CREATE VIRTUAL TABLE entry_text USING fts5 (name, comment, content = 'entry', content_rowid = 'id');
+CREATE TRIGGER entry_text_insert AFTER INSERT ON entry BEGIN
+  INSERT INTO entry_text (rowid, name, comment) VALUES (new.id, new.name, new.comment);
+END;
+CREATE TRIGGER entry_text_delete AFTER DELETE ON entry BEGIN
+  INSERT INTO entry_text (entry_text, rowid, name, comment)
+    VALUES ('delete', old.id, old.name, old.comment);
+END;
+CREATE TRIGGER entry_text_update AFTER UPDATE ON entry BEGIN
+  INSERT INTO entry_text (entry_text, rowid, name, comment)
+    VALUES ('delete', old.id, old.name, old.comment);
+  INSERT INTO entry_text (rowid, name, comment) VALUES (new.id, new.name, new.comment);
+END;
+CREATE VIRTUAL TABLE comment_text USING fts5 (text, content = 'disk_comment', content_rowid = 'id');
+CREATE TRIGGER comment_text_insert AFTER INSERT ON disk_comment BEGIN
+  INSERT INTO comment_text (rowid, text) VALUES (new.id, new.text);
+END;
+CREATE TRIGGER comment_text_delete AFTER DELETE ON disk_comment BEGIN
+  INSERT INTO comment_text (comment_text, rowid, text) VALUES ('delete', old.id, old.text);
+END;
+CREATE TRIGGER comment_text_update AFTER UPDATE ON disk_comment BEGIN
+  INSERT INTO comment_text (comment_text, rowid, text) VALUES ('delete', old.id, old.text);
+  INSERT INTO comment_text (rowid, text) VALUES (new.id, new.text);
+END;
+)sql",
+};
+constexpr int kNewestVersion = static_cast<int>(std::size(kMigrations));
+
+int SchemaVersion(Database& database) {
+  Statement version = database.Prepare("PRAGMA user_version");
+  return version.Step() ? static_cast<int>(version.Integer(0)) : 0;
+}
+
+}  // namespace
+
+void MigrateLibrary(Database& database) {
+  for (int version = SchemaVersion(database); version != kNewestVersion;) {
+    if (version > kNewestVersion) {
+      throw LibraryFault("written by a newer Quillmark (schema " + std::to_string(version) + ")");
+    }
+    // Read again inside the step: another program may have migrated the file meanwhile.
+    Transaction step(database);
+    version = SchemaVersion(database);
+    if (version < kNewestVersion) {
+      database.Execute(kMigrations[version]);
+      // A pragma takes no parameters; the number is our own.
+      database.Execute("PRAGMA user_version = " + std::to_string(++version));
+    }
+    step.Commit();
+  }
+}
+
+}  // namespace quillmark

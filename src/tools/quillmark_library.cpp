@@ -1,0 +1,343 @@
+// quillmark-library: the disk library Quillmark keeps of every disk read and every comment
+// typed, from the command line: list the disks, show one, search them all, export them as
+// CSV or JSON, forget one. The library is the file Quillmark itself uses (QM4_LIBRARY, else
+// $XDG_DATA_HOME/quillmark/library.sqlite). Exits 0 when done, 1 when the library or a disk
+// cannot be found or read, 2 on a wrong command line.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/configuration_file.h"
+#include "labels/label_geometry.h"
+#include "labels/print_labels.h"
+#include "library/library_queries.h"
+#include "library/library_report.h"
+#include "library/library_service.h"
+#include "platform/machine/failure.h"
+#include "platform/machine/standard_options.h"
+#include "platform/printer/printer_ports.h"
+
+extern char** environ;
+
+namespace quillmark {
+namespace {
+
+constexpr char kTool[] = "quillmark-library";
+
+// A command line the tool cannot follow: said with the usage, exit status 2.
+struct UsageError {
+  std::string message;
+};
+// A library or disk that cannot be used: said, exit status 1.
+struct ToolError {
+  std::string message;
+};
+
+std::vector<std::string> Environment() {
+  std::vector<std::string> strings;
+  for (char** entry = environ; *entry != nullptr; ++entry) strings.emplace_back(*entry);
+  return strings;
+}
+
+DiskLibrary OpenLibrary() {
+  const std::optional<std::string> path = LibraryPath(Environment());
+  if (!path) throw ToolError{"the disk library is off (QM4_LIBRARY=off) or HOME is not set"};
+  try {
+    return DiskLibrary(*path, DiskLibrary::Access::ReadExisting);
+  } catch (const LibraryFault& fault) {
+    throw ToolError{*path + ": " + fault.what()};
+  }
+}
+
+// The one disk DISK names.
+std::int64_t OneDisk(Database& database, const std::string& disk) {
+  const std::vector<std::int64_t> ids = FindDisks(database, disk);
+  if (ids.empty()) throw ToolError{"no disk " + disk + " in the library"};
+  if (ids.size() > 1) {
+    std::string list;
+    for (std::int64_t id : ids) list += " " + std::to_string(id);
+    throw ToolError{disk + " names " + std::to_string(ids.size()) + " disks (ids" + list +
+                    "): give the id"};
+  }
+  return ids.front();
+}
+
+void Write(const std::string& text, const std::optional<std::string>& file) {
+  if (!file) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fflush(stdout) != 0) throw ToolError{"cannot write the standard output"};
+    return;
+  }
+  std::ofstream out(*file, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) throw ToolError{"cannot write " + *file + ": " + std::strerror(errno)};
+}
+
+void List(const std::vector<std::string>&) {
+  DiskLibrary library = OpenLibrary();
+  Write(ListText(ListDisks(library.database())), std::nullopt);
+}
+
+void Show(const std::vector<std::string>& arguments) {
+  DiskLibrary library = OpenLibrary();
+  Database& database = library.database();
+  Write(ShowText(NewestRead(database, OneDisk(database, arguments[0]))), std::nullopt);
+}
+
+void SearchCommand(const std::vector<std::string>& arguments) {
+  std::string pattern;
+  for (const std::string& word : arguments) pattern += (pattern.empty() ? "" : " ") + word;
+  DiskLibrary library = OpenLibrary();
+  const std::vector<SearchHit> hits = Search(library.database(), pattern);
+  Write(SearchText(hits), std::nullopt);
+  if (hits.empty()) throw ToolError{"nothing found for " + pattern};
+}
+
+void Export(const std::vector<std::string>& arguments) {
+  bool json = false;
+  std::optional<std::string> file;
+  std::vector<std::string> disks;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--csv" || argument == "--json") {
+      json = argument == "--json";
+    } else if (argument == "-o") {
+      if (++i == arguments.size()) throw UsageError{"-o needs a file"};
+      file = arguments[i];
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      throw UsageError{"unknown option " + argument};
+    } else {
+      disks.push_back(argument);
+    }
+  }
+  DiskLibrary library = OpenLibrary();
+  Database& database = library.database();
+  std::vector<std::int64_t> ids;
+  if (disks.empty()) {
+    for (const DiskSummary& disk : ListDisks(database)) ids.push_back(disk.id);
+  }
+  for (const std::string& disk : disks) {
+    const std::vector<std::int64_t> found = FindDisks(database, disk);
+    if (found.empty()) throw ToolError{"no disk " + disk + " in the library"};
+    ids.insert(ids.end(), found.begin(), found.end());
+  }
+  std::vector<RecordedRead> reads;
+  for (std::int64_t id : ids) reads.push_back(NewestRead(database, id));
+  Write(json ? ExportJson(reads) : ExportCsv(reads), file);
+}
+
+// A number option's value, 1 to `most`.
+int NumberOption(const std::vector<std::string>& arguments, std::size_t& i, int most) {
+  const std::string& name = arguments[i];
+  if (++i == arguments.size()) throw UsageError{name + " needs a number"};
+  const std::string& text = arguments[i];
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != text.npos ||
+      std::stoi(text) < 1 || std::stoi(text) > most) {
+    throw UsageError{name + " takes 1 to " + std::to_string(most) + ", not " + text};
+  }
+  return std::stoi(text);
+}
+
+std::string OptionText(const std::vector<std::string>& arguments, std::size_t& i) {
+  const std::string& name = arguments[i];
+  if (++i == arguments.size()) throw UsageError{name + " needs a value"};
+  return arguments[i];
+}
+
+// The settings of a configuration file on the host, as the program reads them at start.
+Settings ConfigurationSettings(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ToolError{"cannot read " + path + ": " + std::strerror(errno)};
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  try {
+    return ParseConfiguration(bytes.str(), Settings{});
+  } catch (const Failure&) {
+    throw ToolError{path + " ends before its last printer code"};
+  }
+}
+
+// The configuration the program starts on: QUILMARK.CFG in its home directory (QM4), else in
+// the working directory.
+std::string DefaultConfiguration() {
+  for (const std::string& entry : Environment()) {
+    if (entry.starts_with("QM4=") && entry.size() > 4) return entry.substr(4) + "/QUILMARK.CFG";
+  }
+  return "QUILMARK.CFG";
+}
+
+// The labels of a recorded read as Print Label sends them for the same catalogue, comments
+// and settings: each copy cut to the stock, then rendered.
+std::string LabelJob(Catalogue catalogue, const Settings& settings, int copies) {
+  const int labelCount = CountLabels(catalogue, settings);
+  std::string job;
+  for (int copy = 1; copy <= copies; ++copy) {
+    CutDiskCommentsToStock(catalogue.disk, settings);
+    job += RenderLabelCopy(catalogue, settings, labelCount);
+  }
+  return job;
+}
+
+// Sends a job to a printer target, as a printer port of the program would.
+void SendToPrinter(const std::string& job, const std::string& target) {
+  try {
+    PrinterPorts ports({"QM4_LPT1=" + target});
+    PrinterChannel channel;
+    channel.Open(ports, "LPT1");
+    channel.Write(job);
+    channel.EndJob();
+    channel.Close();
+  } catch (const Failure& failure) {
+    throw ToolError{"cannot print to " + target + ": error " + std::to_string(failure.number())};
+  }
+}
+
+void Print(const std::vector<std::string>& arguments) {
+  std::optional<std::string> disk, config, port;
+  std::optional<int> stock, format;
+  int copies = 1;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--stock") {
+      stock = NumberOption(arguments, i, 6);
+    } else if (argument == "--format") {
+      format = NumberOption(arguments, i, 4);
+    } else if (argument == "--copies") {
+      copies = NumberOption(arguments, i, 99);
+    } else if (argument == "--config") {
+      config = OptionText(arguments, i);
+    } else if (argument == "--port") {
+      port = OptionText(arguments, i);
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      throw UsageError{"unknown option " + argument};
+    } else if (disk) {
+      throw UsageError{"one DISK only"};
+    } else {
+      disk = argument;
+    }
+  }
+  if (!disk) throw UsageError{"print needs a DISK"};
+  Settings settings = ConfigurationSettings(config.value_or(DefaultConfiguration()));
+  if (stock) settings.labelSize = *stock;
+  if (format) settings.labelFormat = *format;
+  DiskLibrary library = OpenLibrary();
+  Database& database = library.database();
+  const std::string job =
+      LabelJob(NewestRead(database, OneDisk(database, *disk)).catalogue, settings, copies);
+  if (port) {
+    SendToPrinter(job, *port);
+  } else {
+    Write(job, std::nullopt);
+  }
+}
+
+void Forget(const std::vector<std::string>& arguments) {
+  DiskLibrary library = OpenLibrary();
+  Database& database = library.database();
+  ForgetDisk(database, OneDisk(database, arguments[0]));
+}
+
+struct Command {
+  const char* name;
+  const char* usage;
+  const char* help;
+  std::size_t fewest, most;  // operands
+  void (*run)(const std::vector<std::string>&);
+};
+
+constexpr std::size_t kAny = 1000;
+constexpr Command kCommands[] = {
+    {"list", "list",
+     "Lists the disks, the one read last first: id, volume, serial number,\n"
+     "entries and reads, and when it was last read.\n",
+     0, 0, List},
+    {"show", "show DISK",
+     "Shows the newest read of a disk: its rows with their comments, and its\n"
+     "disk comments. DISK is the id list shows, the serial number or the volume name.\n",
+     1, 1, Show},
+    {"search", "search PATTERN",
+     "Finds files and comments on every disk. A PATTERN with * or ? is\n"
+     "a DOS wildcard over file names (*.TXT); otherwise each word must start a word of a file\n"
+     "name, a file comment or a disk comment. Exits 1 when nothing is found.\n",
+     1, kAny, SearchCommand},
+    {"export", "export [--csv|--json] [-o FILE] [DISK...]",
+     "Writes the newest read of each disk named (of every disk without one) as CSV (RFC 4180,\n"
+     "with a header row; the default) or JSON, to standard output or to FILE.\n",
+     0, kAny, Export},
+    {"print", "print DISK [--stock N] [--format N] [--copies N] [--config FILE] [--port TARGET]",
+     "Prints the labels of the newest read of a disk with its comments, without the disk: the\n"
+     "bytes Print Label sends for the same catalogue and settings. The settings are those of\n"
+     "FILE (QUILMARK.CFG in $QM4 unless given), the stock (label size 1-6) and format (1-4)\n"
+     "as given; TARGET is any printer target (a file, a device, |command, pdf:FILE, png:DIR);\n"
+     "without one the labels go to standard output.\n",
+     1, kAny, Print},
+    {"forget", "forget DISK", "Removes a disk and every read of it from the library.\n", 1, 1,
+     Forget},
+};
+
+std::string UsageText() {
+  std::string text = "usage:\n";
+  for (const Command& command : kCommands) {
+    text += std::string("  ") + kTool + " " + command.usage + "\n";
+  }
+  return text + "  " + kTool + " --help | --version\nEach command takes --help.\n";
+}
+
+void PrintUsage(std::FILE* out) {
+  std::fputs(UsageText().c_str(), out);
+}
+
+bool WantsHelp(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    if (argument == "--help" || argument == "-h") return true;
+  }
+  return false;
+}
+
+int Run(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) throw UsageError{"no command given"};
+  if (arguments[0] == "--help" || arguments[0] == "-h") {
+    PrintUsage(stdout);
+    return 0;
+  }
+  for (const Command& command : kCommands) {
+    if (arguments[0] != command.name) continue;
+    const std::vector<std::string> operands(arguments.begin() + 1, arguments.end());
+    if (WantsHelp(operands)) {
+      std::printf("Usage: %s %s\n%s", kTool, command.usage, command.help);
+      return 0;
+    }
+    if (operands.size() < command.fewest || operands.size() > command.most) {
+      throw UsageError{std::string("usage: ") + kTool + " " + command.usage};
+    }
+    command.run(operands);
+    return 0;
+  }
+  throw UsageError{"unknown command " + arguments[0]};
+}
+
+}  // namespace
+}  // namespace quillmark
+
+int main(int argc, char** argv) {
+  using namespace quillmark;
+  if (AnswerStandardOption(argc, argv, kTool, UsageText())) return 0;
+  try {
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const UsageError& error) {
+    std::fprintf(stderr, "%s: %s\n", kTool, error.message.c_str());
+    PrintUsage(stderr);
+    return 2;
+  } catch (const ToolError& error) {
+    std::fprintf(stderr, "%s: %s\n", kTool, error.message.c_str());
+    return 1;
+  } catch (const LibraryFault& fault) {
+    std::fprintf(stderr, "%s: %s\n", kTool, fault.what());
+    return 1;
+  }
+}

@@ -1,0 +1,164 @@
+#include "library/disk_library.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "library/library_text.h"
+#include "library_test_support.h"
+
+namespace quillmark {
+namespace {
+
+using testing::LibraryScratch;
+using testing::SmallCatalogue;
+
+std::int64_t Count(Database& database, const char* table) {
+  Statement count = database.Prepare(std::string("SELECT count(*) FROM ") + table);
+  count.Step();
+  return count.Integer(0);
+}
+
+std::string Pragma(Database& database, const char* name) {
+  Statement pragma = database.Prepare(std::string("PRAGMA ") + name);
+  pragma.Step();
+  return pragma.Text(0);
+}
+
+TEST(DiskLibrary, CreatesAPrivateWalFileAtTheNewestSchema) {
+  const std::string path = LibraryScratch() + "/new/folder/library.sqlite";
+  DiskLibrary library(path, DiskLibrary::Access::CreateAndWrite);
+  struct stat status {};
+  ASSERT_EQ(::stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+  EXPECT_EQ(Pragma(library.database(), "journal_mode"), "wal");
+  EXPECT_EQ(Pragma(library.database(), "user_version"), "1");
+}
+
+TEST(DiskLibrary, RefusesAFileOfANewerSchema) {
+  const std::string path = LibraryScratch() + "/library.sqlite";
+  {
+    DiskLibrary(path, DiskLibrary::Access::CreateAndWrite)
+        .database()
+        .Execute("PRAGMA user_version = 9");
+  }
+  EXPECT_THROW(DiskLibrary(path, DiskLibrary::Access::CreateAndWrite), LibraryFault);
+}
+
+TEST(DiskLibrary, AReadOfAMissingFileCreatesNothing) {
+  const std::string path = LibraryScratch() + "/library.sqlite";
+  EXPECT_THROW(DiskLibrary(path, DiskLibrary::Access::ReadExisting), LibraryFault);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(DiskLibrary, RecordsTheReadAndItsRowsAsGiven) {
+  DiskLibrary library(LibraryScratch() + "/library.sqlite", DiskLibrary::Access::CreateAndWrite);
+  Catalogue catalogue = SmallCatalogue("WORK", 3);
+  catalogue.row(2).date.reset();
+  catalogue.row(3).comment = "kept";
+  catalogue.disk.diskComments[4] = "fifth";
+  std::int64_t read =
+      library.RecordRead({"2026-12-21T01:40:00Z", 'A', "/tmp/a.img", 0x1234ABCD}, catalogue);
+  Statement facts = library.database().Prepare(
+      "SELECT read_at, drive, target, volume, serial, total_bytes, free_bytes, files_read,"
+      " read_date FROM disk_read WHERE id = ?1");
+  facts.Bind(1, read);
+  ASSERT_TRUE(facts.Step());
+  EXPECT_EQ(facts.Text(0), "2026-12-21T01:40:00Z");
+  EXPECT_EQ(facts.Text(1), "A");
+  EXPECT_EQ(facts.Text(2), "/tmp/a.img");
+  EXPECT_EQ(facts.Text(3), "WORK");
+  EXPECT_EQ(facts.Integer(4), 0x1234ABCD);
+  EXPECT_EQ(facts.Integer(5), 1457664);
+  EXPECT_EQ(facts.Integer(6), 1000000);
+  EXPECT_EQ(facts.Integer(7), 3);
+  EXPECT_EQ(facts.Text(8), "12/20/2026");
+
+  Statement rows = library.database().Prepare(
+      "SELECT row_number, name, size, date, time, attributes, comment FROM entry"
+      " ORDER BY row_number");
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(rows.Step());
+    EXPECT_EQ(rows.Integer(0), n);
+    EXPECT_EQ(rows.Text(1), catalogue.row(n).name);
+    EXPECT_EQ(rows.Integer(2), n);
+    EXPECT_EQ(rows.OptionalInteger(3), n == 2 ? std::nullopt : std::optional<std::int64_t>(0x5A21));
+    EXPECT_EQ(rows.Integer(4), 0x6000);
+    EXPECT_EQ(rows.Integer(5), 0x20);
+    EXPECT_EQ(rows.Text(6), n == 3 ? "kept" : "");
+  }
+  EXPECT_FALSE(rows.Step());
+  Statement line = library.database().Prepare("SELECT text FROM disk_comment WHERE line = 5");
+  ASSERT_TRUE(line.Step());
+  EXPECT_EQ(line.Text(0), "fifth");
+}
+
+TEST(DiskLibrary, RecognisesADiskReadAgain) {
+  struct Read {
+    const char* volume;
+    std::optional<std::uint32_t> serial;
+    int files;
+  };
+  struct Case {
+    const char* name;
+    Read first, second;
+    std::int64_t disks;
+  };
+  const Case cases[] = {
+      {"same serial and volume, other files", {"WORK", 7, 2}, {"WORK", 7, 5}, 1},
+      {"same serial, relabelled", {"WORK", 7, 2}, {"PLAY", 7, 2}, 2},
+      {"other serial, same files", {"WORK", 7, 2}, {"WORK", 8, 2}, 2},
+      {"no serial, same listing", {"WORK", {}, 2}, {"WORK", {}, 2}, 1},
+      {"no serial, other listing", {"WORK", {}, 2}, {"WORK", {}, 3}, 2},
+      {"serial against none", {"WORK", 7, 2}, {"WORK", {}, 2}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DiskLibrary library(LibraryScratch() + "/" + std::to_string(&c - cases) + ".sqlite",
+                        DiskLibrary::Access::CreateAndWrite);
+    for (const Read& read : {c.first, c.second}) {
+      library.RecordRead({"t", 'A', "/img", read.serial}, SmallCatalogue(read.volume, read.files));
+    }
+    EXPECT_EQ(Count(library.database(), "disk"), c.disks);
+    EXPECT_EQ(Count(library.database(), "disk_read"), 2);
+  }
+}
+
+TEST(DiskLibrary, KeepsHostileTextAsData) {
+  const std::string path = LibraryScratch() + "/library.sqlite";
+  DiskLibrary library(path, DiskLibrary::Access::CreateAndWrite);
+  const std::string hostile = std::string("'; DROP TABLE disk; --\"\x01\x1B[2J\x00\xFF", 29);
+  Catalogue catalogue = SmallCatalogue(hostile.substr(0, 12), Catalogue::kMaxEntries);
+  catalogue.row(254).name = hostile.substr(0, 12);
+  std::int64_t read = library.RecordRead({hostile, 'A', hostile, std::nullopt}, catalogue);
+  library.RecordFileComment(read, 254, hostile);
+  library.RecordDiskComment(read, 1, hostile);
+
+  EXPECT_EQ(Count(library.database(), "disk"), 1);
+  EXPECT_EQ(Count(library.database(), "entry"), 254);
+  Statement back = library.database().Prepare(
+      "SELECT e.name, e.comment, c.text, r.target FROM entry e, disk_comment c, disk_read r"
+      " WHERE e.row_number = 254 AND c.line = 1");
+  ASSERT_TRUE(back.Step());
+  EXPECT_EQ(back.Text(0), LibraryText(hostile.substr(0, 12)));
+  EXPECT_EQ(back.Text(1), LibraryText(hostile));
+  EXPECT_EQ(back.Text(2), LibraryText(hostile));
+  EXPECT_EQ(back.Text(3), LibraryText(hostile));
+}
+
+TEST(ListingFingerprint, TellsListingsApart) {
+  Catalogue base = SmallCatalogue("A", 3);
+  Catalogue renamed = base, resized = base, dated = base, shorter = SmallCatalogue("B", 2);
+  renamed.row(1).name = "OTHER   .TXT";
+  resized.row(2).size = 99;
+  dated.row(3).date.reset();
+  EXPECT_EQ(ListingFingerprint(base), ListingFingerprint(SmallCatalogue("other volume", 3)));
+  for (const Catalogue* other : {&renamed, &resized, &dated, &shorter}) {
+    EXPECT_NE(ListingFingerprint(*other), ListingFingerprint(base));
+  }
+}
+
+}  // namespace
+}  // namespace quillmark

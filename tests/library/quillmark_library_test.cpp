@@ -1,0 +1,203 @@
+// The quillmark-library tool, run as a program over real library files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "library/disk_library.h"
+#include "library/library_text.h"
+#include "library_test_support.h"
+
+namespace quillmark {
+namespace {
+
+using testing::LibraryScratch;
+using testing::SmallCatalogue;
+
+struct Result {
+  int status;
+  std::string output;  // standard output, then standard error
+};
+
+// Runs the tool with `arguments` (shell words) over the library at `library`.
+Result Tool(const std::string& library, const std::string& arguments) {
+  const std::string command = "QM4_LIBRARY='" + library +
+                              "' " QM_BINARY_DIR "/src/quillmark-library " + arguments + " 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::string output;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+// Comments no program should trust: quotes, SQL, separators, line breaks, control bytes.
+const std::string kHostile[] = {
+    "it's \"quoted\"",
+    "'; DROP TABLE disk; --",
+    "a,b;c",
+    "line\r\nbreak",
+    std::string("nul\x00"
+                "esc\x1B[2J bell\x07",
+                18),
+    "\x81"
+    "ber caf\x82 \xB1\xB1",
+};
+
+struct ToolTest : ::testing::Test {
+  void SetUp() override {
+    dir = LibraryScratch();
+    path = dir + "/library.sqlite";
+    DiskLibrary library(path, DiskLibrary::Access::CreateAndWrite);
+    Catalogue full = SmallCatalogue("FULL'DISK", Catalogue::kMaxEntries);
+    for (std::size_t i = 0; i < std::size(kHostile); ++i) full.row(1 + i).comment = kHostile[i];
+    full.row(254).name = "Q\"UOTE'.;-,";
+    full.disk.diskComments[0] = "'; DROP TABLE entry; --";
+    library.RecordRead({"2026-12-21T01:00:00Z", 'A', "/img/full.img", 0x1234ABCD}, full);
+    library.RecordRead({"2026-12-21T02:00:00Z", 'B', "/home/dir", std::nullopt},
+                       SmallCatalogue("SMALL", 2));
+  }
+  std::string dir, path;
+};
+
+TEST_F(ToolTest, ExitStatusAndMessages) {
+  struct Case {
+    const char* arguments;
+    int status;
+    const char* says;  // a part of what it prints
+  };
+  const Case cases[] = {
+      {"list", 0, "    1  FULL'DISK     1234-ABCD      254      1  2026-12-21T01:00:00Z"},
+      {"list", 0, "    2  SMALL         -                2      1  2026-12-21T02:00:00Z"},
+      {"show 1234-abcd", 0, "Comment 1: '; DROP TABLE entry; --"},
+      {"show small", 0, "Read: 2026-12-21T02:00:00Z from drive B (/home/dir)"},
+      {"show 2", 0, "FILE2.TXT          2"},
+      {"show NOSUCH", 1, "quillmark-library: no disk NOSUCH in the library"},
+      {"show", 2, "quillmark-library: usage: quillmark-library show DISK"},
+      {"show 1 2", 2, "usage: quillmark-library show DISK"},
+      {"bogus", 2, "quillmark-library: unknown command bogus"},
+      {"", 2, "quillmark-library: no command given"},
+      {"export --xml", 2, "quillmark-library: unknown option --xml"},
+      {"export -o", 2, "-o needs a file"},
+      {"export -o /nonexistent/dir/x.csv", 1,
+       "quillmark-library: cannot write /nonexistent/dir/x.csv"},
+      {"--help", 0, "quillmark-library forget DISK"},
+      {"list --help", 0, "Usage: quillmark-library list"},
+      {"show --help", 0, "Usage: quillmark-library show DISK"},
+      {"search --help", 0, "Usage: quillmark-library search PATTERN"},
+      {"export --help", 0, "Usage: quillmark-library export [--csv|--json] [-o FILE] [DISK...]"},
+      {"forget --help", 0, "Usage: quillmark-library forget DISK"},
+      {"print --help", 0, "Usage: quillmark-library print DISK [--stock N]"},
+      {"print", 2, "usage: quillmark-library print DISK"},
+      {"print 1 --stock 9", 2, "quillmark-library: --stock takes 1 to 6, not 9"},
+      {"print 1 --copies", 2, "--copies needs a number"},
+      {"print 1 2", 2, "one DISK only"},
+      {"print 1 --config /nonexistent.cfg", 1, "quillmark-library: cannot read /nonexistent.cfg"},
+      {"search DROP", 0, "1 FULL'DISK: FILE2.TXT  '; DROP TABLE disk; --"},
+      {"search DROP", 0, "1 FULL'DISK: disk comment: '; DROP TABLE entry; --"},
+      {"search caf", 0,
+       "1 FULL'DISK: FILE6.TXT  \xC3\xBC"
+       "ber caf\xC3\xA9"},
+      {"search 'FILE25?.TXT'", 0, "1 FULL'DISK: FILE250.TXT\n1 FULL'DISK: FILE251.TXT\n"},
+      {"search '*.;-,'", 0, "Q\"UOTE'.;-,"},
+      {"search nothing-like-it", 1, "quillmark-library: nothing found for nothing-like-it"},
+      {"search '\"'", 1, "nothing found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    Result result = Tool(path, c.arguments);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
+  }
+}
+
+TEST_F(ToolTest, ShowsControlBytesAsGlyphsNotAsCodes) {
+  Result result = Tool(path, "show 1");
+  EXPECT_EQ(result.output.find('\x1B'), std::string::npos);
+  EXPECT_NE(result.output.find("esc\xE2\x86\x90[2J bell\xE2\x80\xA2"), std::string::npos)
+      << result.output;
+}
+
+TEST_F(ToolTest, AMissingOrSwitchedOffLibrary) {
+  const std::string missing = dir + "/none.sqlite";
+  Result none = Tool(missing, "list");
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.output.rfind("quillmark-library: " + missing + ": ", 0), 0u) << none.output;
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  Result off = Tool("off", "list");
+  EXPECT_EQ(off.status, 1);
+  EXPECT_NE(off.output.find("the disk library is off"), std::string::npos) << off.output;
+}
+
+TEST_F(ToolTest, ForgetRemovesTheDiskItsReadsAndItsSearchText) {
+  EXPECT_EQ(Tool(path, "forget FULL\\'DISK").status, 0);
+  EXPECT_EQ(Tool(path, "show 1").status, 1);
+  EXPECT_EQ(Tool(path, "search DROP").status, 1);
+  Result list = Tool(path, "list");
+  EXPECT_EQ(list.output.find("FULL"), std::string::npos) << list.output;
+  EXPECT_NE(list.output.find("SMALL"), std::string::npos) << list.output;
+  DiskLibrary check(path, DiskLibrary::Access::ReadExisting);
+  Statement left = check.database().Prepare(
+      "SELECT (SELECT count(*) FROM entry),"
+      " (SELECT count(*) FROM disk_comment)");
+  left.Step();
+  EXPECT_EQ(left.Integer(0), 2);
+  EXPECT_EQ(left.Integer(1), 5);
+}
+
+TEST_F(ToolTest, ExportsParseBackWithPythonsCsvAndJson) {
+  ASSERT_EQ(Tool(path, "export -o " + dir + "/all.csv").status, 0);
+  ASSERT_EQ(Tool(path, "export --json -o " + dir + "/all.json").status, 0);
+  ASSERT_EQ(Tool(path, "export --csv 1234ABCD -o " + dir + "/one.csv").status, 0);
+  // What each export must give back: the hostile comments of rows 1-6, as UTF-8.
+  {
+    std::ofstream expected(dir + "/expected.json", std::ios::binary);
+    expected << "[";
+    for (std::size_t i = 0; i < std::size(kHostile); ++i) {
+      std::string escaped;
+      for (unsigned char c : LibraryText(kHostile[i])) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\u%04x", c);
+        escaped += c < 0x20 || c == '"' || c == '\\' ? std::string(hex) : std::string(1, c);
+      }
+      expected << (i ? ", \"" : "\"") << escaped << "\"";
+    }
+    expected << "]";
+  }
+  const std::string check = R"py(
+import csv, json, sys
+d = sys.argv[1]
+expected = json.load(open(d + "/expected.json", encoding="utf-8"))
+with open(d + "/all.csv", newline="", encoding="utf-8") as f:
+    rows = list(csv.DictReader(f))
+assert len(rows) == 256, len(rows)
+full = [r for r in rows if r["disk"] == "1"]
+assert [r["comment"] for r in full[:6]] == expected, [r["comment"] for r in full[:6]]
+assert full[253]["name"] == "Q\"UOTE'.;-,", full[253]["name"]
+assert full[0]["serial"] == "1234-ABCD" and full[0]["volume"] == "FULL'DISK"
+assert [r["row"] for r in full] == [str(n) for n in range(1, 255)]
+with open(d + "/one.csv", newline="", encoding="utf-8") as f:
+    assert len(list(csv.reader(f))) == 255
+data = json.load(open(d + "/all.json", encoding="utf-8"))
+disks = {disk["id"]: disk for disk in data["disks"]}
+assert [e["comment"] for e in disks[1]["entries"][:6]] == expected
+assert len(disks[1]["entries"]) == 254 and disks[2]["serial"] is None
+assert disks[1]["diskComments"][0] == "'; DROP TABLE entry; --"
+assert disks[1]["entries"][0]["date"] == "2025-01-01", disks[1]["entries"][0]["date"]
+print("parsed")
+)py";
+  std::ofstream(dir + "/check.py") << check;
+  FILE* pipe = ::popen(("python3 " + dir + "/check.py " + dir + " 2>&1").c_str(), "r");
+  std::string output;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    output.append(buffer, n);
+  EXPECT_EQ(::pclose(pipe), 0);
+  EXPECT_EQ(output, "parsed\n");
+}
+
+}  // namespace
+}  // namespace quillmark
