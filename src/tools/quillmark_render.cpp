@@ -27,9 +27,10 @@ namespace {
 constexpr const char* kUsage =
     "usage: quillmark-render IN.PRN -o OUT.pdf|OUT.png [--pins 9|24] [--paper "
     "letter|a4|continuous]\n"
-    "                        [--margin INCHES] [--dpi N]\n";
+    "                        [--margin INCHES] [--dpi N] [--stock 1-6]\n";
 
-constexpr std::string_view kOptions[] = {"-o", "--pins", "--paper", "--margin", "--dpi", "--port"};
+constexpr std::string_view kOptions[] = {"-o",    "--pins", "--paper", "--margin",
+                                         "--dpi", "--port", "--stock"};
 
 struct Command {
   std::string input;
@@ -102,6 +103,8 @@ Command ParseCommand(const std::vector<std::string_view>& args) {
       command.options.leftMargin = NumberOf(arg, value, 0.0, 4.0);
     } else if (arg == "--dpi") {
       command.options.dpi = NumberOf(arg, value, 10, 1200);
+    } else if (arg == "--stock") {
+      command.options.stock = NumberOf(arg, value, 1, 6);
     } else {  // --port
       const std::optional<OutputFormat> format = FormatNamed(value);
       if (!format) throw UsageError{"--port is pdf or png"};

@@ -113,6 +113,29 @@ TEST(VirtualPrinterTarget, SettingsBeforeTheColonChoosePaperPinsAndMargin) {
   }
 }
 
+TEST(VirtualPrinterTarget, AStockSettingKeepsEachLabelOnOneSheet) {
+  const std::string dir = testing::ScratchDirectory("vprinter_target_stock");
+  const std::unique_ptr<PrinterTarget> target =
+      MakeVirtualPrinter("pdf,stock=1:out.pdf", dir, testing::RenderTool());
+  ASSERT_NE(target, nullptr);
+  // Eleven 1-inch labels of twelve lines at 1/12 inch; a Letter sheet prints 10 1/2 inches.
+  std::string stream =
+      "\x1b"
+      "3\x12";
+  for (int label = 1; label <= 11; ++label) {
+    stream += "TOP" + std::to_string(label) + "\r\n" + std::string(10, '\n') + "FOOT" +
+              std::to_string(label) + "\r\n";
+  }
+  target->Write(stream);
+  target->EndJob();
+  const std::string pdf = dir + "/out.pdf";
+  EXPECT_NE(CommandOutput("pdfinfo '" + pdf + "'").find("Pages:           2\n"), std::string::npos);
+  const std::string second = CommandOutput("pdftotext -f 2 -l 2 '" + pdf + "' -");
+  EXPECT_NE(second.find("TOP11"), std::string::npos);
+  EXPECT_NE(second.find("FOOT11"), std::string::npos);
+  EXPECT_EQ(second.find("FOOT10"), std::string::npos);
+}
+
 TEST(VirtualPrinterTarget, OtherSettingsAreNotVirtual) {
   for (const char* text :
        {"labels.pdf", "|lp", "PDF:x.pdf", "/dev/usb/lp0", "pdf", "pdfs:x.pdf", "pdf,a5:x.pdf",

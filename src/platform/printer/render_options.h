@@ -14,6 +14,7 @@ struct RenderOptions {
   int pins = 9;              // 9 or 24: decides the unit of ESC 3 n
   double leftMargin = 0.25;  // inches of paper left of the print line
   int dpi = 150;             // resolution of a PNG
+  int stock = 0;             // 1-6: the label stock, kept whole on each sheet; 0 when unknown
 };
 
 // The paper called "letter", "a4" or "continuous" (in any case); nothing for another name.

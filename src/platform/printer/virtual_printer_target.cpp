@@ -10,6 +10,7 @@ namespace quillmark {
 namespace {
 
 constexpr std::string_view kMarginWord = "margin=";
+constexpr std::string_view kStockWord = "stock=";
 
 // Applies one setting word: a paper name, 9 or 24 pins, or margin=INCHES. False for a word
 // that is none of these.
@@ -20,6 +21,11 @@ bool ApplySetting(std::string_view word, RenderOptions& options) {
   }
   if (word == "9" || word == "24") {
     options.pins = word == "9" ? 9 : 24;
+    return true;
+  }
+  if (word.size() == kStockWord.size() + 1 && word.starts_with(kStockWord) && word.back() >= '1' &&
+      word.back() <= '6') {
+    options.stock = word.back() - '0';
     return true;
   }
   if (!word.starts_with(kMarginWord)) return false;

@@ -32,7 +32,8 @@ class VirtualPrinterTarget : public FilePrinterTarget {
 // The virtual printer that a port's setting names: "pdf:FILE" or "png:FILE", a relative FILE
 // taken from `workingDirectory`; Letter paper, a 9-pin printer and a quarter-inch margin
 // unless settings stand before the colon, separated by commas: a paper ("a4", "continuous"),
-// the pins ("24") and "margin=INCHES", as in "pdf,a4,24,margin=0.5:labels.pdf". nullptr for
+// the pins ("24"), "margin=INCHES" and the label stock "stock=1".."stock=6" (each label then
+// kept whole on one sheet), as in "pdf,a4,24,margin=0.5:labels.pdf". nullptr for
 // any other setting, one with a setting of another kind included. The jobs are drawn by
 // `renderTool`.
 std::unique_ptr<PrinterTarget> MakeVirtualPrinter(const std::string& text,
