@@ -19,7 +19,11 @@
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
 #include "platform/printer/render_tool.h"
+#include "platform/printer/sheet_template.h"
+#include "platform/printer/virtual_printer_target.h"
 #include "vprinter/render_job.h"
+
+extern char** environ;
 
 namespace quillmark {
 namespace {
@@ -27,15 +31,21 @@ namespace {
 constexpr const char* kUsage =
     "usage: quillmark-render IN.PRN -o OUT.pdf|OUT.png [--pins 9|24] [--paper "
     "letter|a4|continuous]\n"
-    "                        [--margin INCHES] [--dpi N] [--stock 1-6]\n";
+    "                        [--margin INCHES] [--dpi N] [--stock 1-6]\n"
+    "                        [--sheet NAME [--start N] [--offset X,Y]]\n"
+    "  --sheet NAME puts each label into the next cell of the sheet template NAME, read from\n"
+    "  $XDG_DATA_HOME/quillmark/sheets/NAME.sheet or the templates shipped with the program;\n"
+    "  --start N skips the first N cells of the first sheet, --offset X,Y (inches, or mm as\n"
+    "  in 1.5mm) moves every cell right and down.\n";
 
-constexpr std::string_view kOptions[] = {"-o",    "--pins", "--paper", "--margin",
-                                         "--dpi", "--port", "--stock"};
+constexpr std::string_view kOptions[] = {"-o",     "--pins",  "--paper", "--margin", "--dpi",
+                                         "--port", "--stock", "--sheet", "--start",  "--offset"};
 
 struct Command {
   std::string input;
   std::string output;
   RenderOptions options;
+  std::optional<SheetTemplate> sheet;
   bool port = false;  // run by a printer port: the stream on standard input
 };
 
@@ -43,6 +53,12 @@ struct Command {
 struct UsageError {
   std::string text;
 };
+
+std::vector<std::string> Environment() {
+  std::vector<std::string> strings;
+  for (char** entry = environ; *entry != nullptr; ++entry) strings.emplace_back(*entry);
+  return strings;
+}
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -77,6 +93,18 @@ T NumberOf(std::string_view option, std::string_view value, T low, T high) {
   return number;
 }
 
+// The template the command names, or a usage error saying what is wrong with it.
+SheetTemplate SheetOf(const RenderOptions& options) {
+  const SheetReading reading = FindSheetTemplate(options.sheet, SheetFolders(Environment()));
+  if (!reading.sheet) throw UsageError{reading.problem};
+  if (options.start >= reading.sheet->CellsPerSheet()) {
+    throw UsageError{"--start " + std::to_string(options.start) + " is past the " +
+                     std::to_string(reading.sheet->CellsPerSheet()) + " cells of " +
+                     reading.sheet->name};
+  }
+  return *reading.sheet;
+}
+
 Command ParseCommand(const std::vector<std::string_view>& args) {
   Command command;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -105,6 +133,11 @@ Command ParseCommand(const std::vector<std::string_view>& args) {
       command.options.dpi = NumberOf(arg, value, 10, 1200);
     } else if (arg == "--stock") {
       command.options.stock = NumberOf(arg, value, 1, 6);
+    } else if (arg == "--sheet" || arg == "--start" || arg == "--offset") {
+      // Read as a port reads its setting, so that both take the same values.
+      const std::string problem = ApplyVirtualSettings(
+          std::string(arg.substr(2)) + "=" + std::string(value), command.options);
+      if (!problem.empty()) throw UsageError{problem};
     } else {  // --port
       const std::optional<OutputFormat> format = FormatNamed(value);
       if (!format) throw UsageError{"--port is pdf or png"};
@@ -117,6 +150,7 @@ Command ParseCommand(const std::vector<std::string_view>& args) {
   }
   if (command.output.empty()) throw UsageError{"no output file (-o OUT.pdf or -o OUT.png)"};
   if (!command.port) command.options.format = FormatOf(command.output);
+  if (!command.options.sheet.empty()) command.sheet = SheetOf(command.options);
   return command;
 }
 
@@ -124,7 +158,8 @@ Command ParseCommand(const std::vector<std::string_view>& args) {
 // failure the port reports (57 for an I/O error, 25 (device fault) for any other).
 int RunForPort(const Command& command) {
   try {
-    RenderJob(ReadAll(0, "standard input"), command.options, command.output);
+    // What did not fit a cell is drawn cut; the port has no way to show it.
+    RenderJob(ReadAll(0, "standard input"), command.options, command.output, command.sheet);
   } catch (const Failure& failure) {
     return PortExitStatus(failure);
   }
@@ -147,14 +182,16 @@ int Run(const std::vector<std::string_view>& args) {
   }
   std::ostringstream stream;
   stream << in.rdbuf();
+  std::vector<std::string> reports;
   try {
-    RenderJob(stream.str(), command.options, command.output);
+    reports = RenderJob(stream.str(), command.options, command.output, command.sheet);
   } catch (const Failure& failure) {
     std::cerr << "quillmark-render: cannot write " << command.output << ": "
               << FailureText(failure.error()) << "\n";
     return 1;
   }
-  return 0;
+  for (const std::string& report : reports) std::cerr << "quillmark-render: " << report << "\n";
+  return reports.empty() ? 0 : 1;
 }
 
 }  // namespace

@@ -24,6 +24,10 @@ int LinesPerLabel(int stock) {
   return stock >= 1 && stock <= 6 ? kLinesPerLabel[stock - 1] : 0;
 }
 
+int StockPitch(int stock) {
+  return LinesPerLabel(stock) * kUnitsPerInch / 12;
+}
+
 std::vector<PrintedLabel> LabelsOf(const PrintedJob& job, int stock) {
   const int lines = LinesPerLabel(stock);
   if (lines == 0) return {};

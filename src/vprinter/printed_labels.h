@@ -13,11 +13,15 @@ struct PrintedLabel {
   int top = 0;
   int bottom = 0;
   bool startsForm = false;  // a form feed put it at the top of a fresh form
+  bool whole = false;       // all its lines printed: `bottom` is where the next label starts
 };
 
 // The print lines one label of `stock` 1-6 takes, the blank lines to the next label included:
 // 12, 18, 36, 24, 44 and 68. 0 for any other stock.
 int LinesPerLabel(int stock);
+
+// Where labels of `stock` repeat when the stream spaces their lines 1/12 inch, in 1/1080 inch.
+int StockPitch(int stock);
 
 // The labels of a job printed on `stock`: every LinesPerLabel print lines from the start of
 // the stream and from each form feed, whatever the line spacing. Empty for an unknown stock.

@@ -14,6 +14,7 @@
 #include "platform/machine/failure.h"
 #include "platform/text/cp437.h"
 #include "vprinter/page_layout.h"
+#include "vprinter/sheet_layout.h"
 
 namespace quillmark {
 namespace {
@@ -204,14 +205,18 @@ void WritePng(const std::vector<Page>& pages, int dpi, const std::string& path) 
 
 }  // namespace
 
-void RenderJob(const std::string& stream, const RenderOptions& options,
-               const std::string& outputPath) {
-  const std::vector<Page> pages = LayOutPages(InterpretEscp(stream, PrinterFor(options)), options);
+std::vector<std::string> RenderJob(const std::string& stream, const RenderOptions& options,
+                                   const std::string& outputPath,
+                                   const std::optional<SheetTemplate>& sheet) {
+  const PrintedJob job = InterpretEscp(stream, PrinterFor(options));
+  SheetLayout layout =
+      sheet ? LayOutSheets(job, *sheet, options) : SheetLayout{LayOutPages(job, options), {}};
   if (options.format == OutputFormat::Pdf) {
-    WritePdf(pages, outputPath);
+    WritePdf(layout.pages, outputPath);
   } else {
-    WritePng(pages, options.dpi, outputPath);
+    WritePng(layout.pages, options.dpi, outputPath);
   }
+  return std::move(layout.reports);
 }
 
 }  // namespace quillmark

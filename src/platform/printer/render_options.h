@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace quillmark {
@@ -15,6 +16,10 @@ struct RenderOptions {
   double leftMargin = 0.25;  // inches of paper left of the print line
   int dpi = 150;             // resolution of a PNG
   int stock = 0;             // 1-6: the label stock, kept whole on each sheet; 0 when unknown
+  std::string sheet;         // the sheet template the labels go onto; empty for none
+  int start = 0;             // cells of the first sheet already used
+  double offsetX = 0;        // inches every cell is moved right and down, for a printer's feed
+  double offsetY = 0;
 };
 
 // The paper called "letter", "a4" or "continuous" (in any case); nothing for another name.

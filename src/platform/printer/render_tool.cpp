@@ -46,6 +46,11 @@ std::vector<std::string> Arguments(const std::string& tool, const RenderOptions&
   if (options.stock != 0) {
     arguments.insert(arguments.end(), {"--stock", std::to_string(options.stock)});
   }
+  if (!options.sheet.empty()) {
+    arguments.insert(arguments.end(),
+                     {"--sheet", options.sheet, "--start", std::to_string(options.start),
+                      "--offset", NumberText(options.offsetX) + "," + NumberText(options.offsetY)});
+  }
   return arguments;
 }
 
