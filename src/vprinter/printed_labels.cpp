@@ -41,10 +41,10 @@ std::vector<PrintedLabel> LabelsOf(const PrintedJob& job, int stock) {
       label.firstLine = line;
       label.endLine = std::min(line + lines, formEnd);
       label.top = job.lineTops[static_cast<std::size_t>(line)];
-      label.bottom =
-          line + lines < formEnd
-              ? job.lineTops[static_cast<std::size_t>(line + lines)]
-              : FootOf(job, line, formEnd, job.lineTops[static_cast<std::size_t>(formEnd - 1)]);
+      label.whole = line + lines < formEnd;
+      label.bottom = label.whole ? job.lineTops[static_cast<std::size_t>(line + lines)]
+                                 : FootOf(job, line, formEnd,
+                                          job.lineTops[static_cast<std::size_t>(formEnd - 1)]);
       label.startsForm = line == first && first > 0;
       labels.push_back(label);
     }

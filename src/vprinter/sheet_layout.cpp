@@ -35,9 +35,14 @@ Cell CellAt(const SheetTemplate& sheet, const RenderOptions& options, int index)
           Units(sheet.top + (onSheet / sheet.columns) * sheet.pitchDown + options.offsetY)};
 }
 
+bool Blank(const TextRun& run) {
+  return run.text.find_first_not_of(' ') == std::string::npos;
+}
+
 // The part of `run` (placed with the label's top at 0) inside a cell of `width` x `height`;
 // false when none of it is.
 bool CutToCell(TextRun& run, int width, int height) {
+  if (Blank(run)) return false;  // nothing to print
   if (run.top + run.height > height || run.x >= width) return false;
   const auto fits = static_cast<std::size_t>((width - run.x) / run.cellWidth);
   if (fits == 0) return false;
@@ -45,11 +50,12 @@ bool CutToCell(TextRun& run, int width, int height) {
   return true;
 }
 
-// How far the printed runs of a label (with its top at 0) reach right and down.
+// How far the ink of a label (with its top at 0) reaches right and down.
 std::pair<int, int> Reach(const std::vector<TextRun>& runs) {
   int right = 0;
   int bottom = 0;
   for (const TextRun& run : runs) {
+    if (Blank(run)) continue;
     right = std::max(right, run.x + static_cast<int>(run.text.size()) * run.cellWidth);
     bottom = std::max(bottom, run.top + run.height);
   }

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/machine/failure.h"
 #include "platform/printer/printer_ports.h"
+#include "platform/printer/sheet_template.h"
 #include "support/golden.h"
 #include "vprinter/vprinter_test_tools.h"
 
@@ -143,6 +146,82 @@ TEST(VirtualPrinterTarget, OtherSettingsAreNotVirtual) {
     SCOPED_TRACE(text);
     EXPECT_EQ(MakeVirtualPrinter(text, "/tmp", testing::RenderTool()), nullptr);
   }
+}
+
+TEST(VirtualPrinterProblem, NamesWhatIsWrongWithAVirtualSetting) {
+  const std::string dir = testing::ScratchDirectory("vprinter_target_problems");
+  const std::string user = dir + "/quillmark/sheets";
+  std::filesystem::create_directories(user);
+  std::ofstream(user + "/no-rows.sheet") << "name = no-rows\npaper = letter\nstock = 1\n"
+                                            "label-width = 4in\nlabel-height = 1in\ncolumns = 2\n"
+                                            "first-cell = 0in 0in\npitch = 4in 1in\n"
+                                            "corner-radius = 0in\n";
+  std::ofstream(user + "/off-page.sheet") << "name = off-page\npaper = letter\nstock = 1\n"
+                                             "label-width = 4in\nlabel-height = 1in\n"
+                                             "columns = 3\nrows = 1\nfirst-cell = 0in 0in\n"
+                                             "pitch = 4in 1in\ncorner-radius = 0in\n";
+  const std::vector<std::string> folders = SheetFolders({"XDG_DATA_HOME=" + dir});
+  struct Case {
+    const char* setting;
+    const char* problem;  // empty for a sound setting or one of another kind
+  };
+  const Case cases[] = {
+      {"pdf,zz,99,margin=-5:x.pdf", "unknown setting 'zz'"},
+      {"pdf,a4,margin=-5:x.pdf", "margin wants inches from 0 to 4, not '-5'"},
+      {"pdf,a5:x.pdf", "unknown setting 'a5'"},
+      {"pdf,:x.pdf", "unknown setting ''"},
+      {"png,stock=7:x.png", "stock is 1 to 6, not '7'"},
+      {"pdf,a4:", "no file after the colon"},
+      {"pdf,sheet=nope:x.pdf", "no sheet template called 'nope' in "},
+      {"pdf,sheet=avery-5196,start=-1:x.pdf",
+       "start wants the number of cells already used (0 or more), not '-1'"},
+      {"pdf,sheet=avery-5196,start=9:x.pdf", "start 9 is past the 9 cells of avery-5196"},
+      {"pdf,sheet=avery-5196,offset=1mm:x.pdf",
+       "offset wants X,Y in inches or mm (2 inches at most), not '1mm,'"},
+      {"pdf,sheet=no-rows:x.pdf", "no-rows.sheet: no rows"},
+      {"pdf,sheet=off-page:x.pdf", "off-page.sheet: cell 3 is off the page"},
+      {"pdf,sheet=avery-5196,start=8,offset=-1mm,0.1in:x.pdf", ""},
+      {"png,a4,24,margin=0.5,stock=3:x.png", ""},
+      {"pdf:x.pdf", ""},
+      {"labels.pdf", ""},
+      {"|lp -d labels", ""},
+      {"PDF,zz:x.pdf", ""},  // a file of that name
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    const std::optional<std::string> problem = VirtualPrinterProblem(c.setting, folders);
+    if (*c.problem == '\0') {
+      EXPECT_EQ(problem, std::nullopt);
+    } else {
+      ASSERT_TRUE(problem);
+      EXPECT_NE(problem->find(c.problem), std::string::npos) << *problem;
+    }
+  }
+}
+
+TEST(VirtualPrinterTarget, ASheetSettingPutsTheLabelsIntoItsCells) {
+  const std::string dir = testing::ScratchDirectory("vprinter_target_sheet");
+  const std::unique_ptr<PrinterTarget> target = MakeVirtualPrinter(
+      "pdf,sheet=avery-l7162,start=15,offset=1mm,2mm:out.pdf", dir, testing::RenderTool());
+  ASSERT_NE(target, nullptr);
+  // Two 1-inch labels (twelve lines at 1/12 inch): the last cell of one A4 sheet, and the
+  // first of the next.
+  target->Write(
+      "\x1b"
+      "3\x12"
+      "FIRST\r\n" +
+      std::string(11, '\n') + "SECOND\r\n");
+  target->EndJob();
+  const std::string pdf = dir + "/out.pdf";
+  const std::string info = CommandOutput("pdfinfo '" + pdf + "'");
+  EXPECT_NE(info.find("Pages:           2\n"), std::string::npos);
+  EXPECT_NE(info.find("pts (A4)"), std::string::npos) << info;
+  const std::vector<testing::WordBox> words = testing::WordBoxes(pdf);
+  ASSERT_EQ(words.size(), 2u);
+  constexpr double kMm = 72 / 25.4;
+  EXPECT_NEAR(words[0].xMin, (4.65 + 101.6 + 1) * kMm, 0.5);  // second column, last row
+  EXPECT_NEAR(words[1].xMin, (4.65 + 1) * kMm, 0.5);          // first column, first row
+  EXPECT_NEAR(words[0].yMin - words[1].yMin, 7 * 33.9 * kMm, 0.5);
 }
 
 TEST(VirtualPrinterTarget, AFileThatCannotBeWrittenIsADeviceFault) {
