@@ -32,14 +32,18 @@ constexpr const char* kUsage =
     "usage: quillmark-render IN.PRN -o OUT.pdf|OUT.png [--pins 9|24] [--paper "
     "letter|a4|continuous]\n"
     "                        [--margin INCHES] [--dpi N] [--stock 1-6]\n"
-    "                        [--sheet NAME [--start N] [--offset X,Y]]\n"
+    "                        [--sheet NAME [--start N] [--offset X,Y] [--scale S]]\n"
+    "       quillmark-render --sheet NAME --alignment -o OUT.pdf|OUT.png [--offset X,Y]\n"
+    "                        [--scale S]\n"
     "  --sheet NAME puts each label into the next cell of the sheet template NAME, read from\n"
     "  $XDG_DATA_HOME/quillmark/sheets/NAME.sheet or the templates shipped with the program;\n"
     "  --start N skips the first N cells of the first sheet, --offset X,Y (inches, or mm as\n"
-    "  in 1.5mm) moves every cell right and down.\n";
+    "  in 1.5mm) moves every cell right and down, --scale S (0.9 to 1.1) draws the sheet that\n"
+    "  much larger; --alignment draws every cell outlined and numbered instead.\n";
 
-constexpr std::string_view kOptions[] = {"-o",     "--pins",  "--paper", "--margin", "--dpi",
-                                         "--port", "--stock", "--sheet", "--start",  "--offset"};
+constexpr std::string_view kOptions[] = {"-o",      "--pins",   "--paper", "--margin",
+                                         "--dpi",   "--port",   "--stock", "--sheet",
+                                         "--start", "--offset", "--scale"};
 
 struct Command {
   std::string input;
@@ -114,6 +118,10 @@ Command ParseCommand(const std::vector<std::string_view>& args) {
       command.input = arg;
       continue;
     }
+    if (arg == "--alignment") {
+      command.options.alignment = true;
+      continue;
+    }
     if (std::find(std::begin(kOptions), std::end(kOptions), arg) == std::end(kOptions)) {
       throw UsageError{"unknown option " + std::string(arg)};
     }
@@ -133,7 +141,7 @@ Command ParseCommand(const std::vector<std::string_view>& args) {
       command.options.dpi = NumberOf(arg, value, 10, 1200);
     } else if (arg == "--stock") {
       command.options.stock = NumberOf(arg, value, 1, 6);
-    } else if (arg == "--sheet" || arg == "--start" || arg == "--offset") {
+    } else if (arg == "--sheet" || arg == "--start" || arg == "--offset" || arg == "--scale") {
       // Read as a port reads its setting, so that both take the same values.
       const std::string problem = ApplyVirtualSettings(
           std::string(arg.substr(2)) + "=" + std::string(value), command.options);
@@ -145,7 +153,11 @@ Command ParseCommand(const std::vector<std::string_view>& args) {
       command.port = true;
     }
   }
-  if (command.port != command.input.empty()) {
+  if (command.options.alignment) {
+    if (command.options.sheet.empty()) throw UsageError{"--alignment wants --sheet NAME"};
+    if (!command.input.empty()) throw UsageError{"--alignment draws no input file"};
+    if (command.port) throw UsageError{"--alignment is not a port's"};
+  } else if (command.port != command.input.empty()) {
     throw UsageError{command.port ? "--port reads standard input, not a file" : "no input file"};
   }
   if (command.output.empty()) throw UsageError{"no output file (-o OUT.pdf or -o OUT.png)"};
@@ -166,6 +178,20 @@ int RunForPort(const Command& command) {
   return 0;
 }
 
+// Draws the stream as the command asks, saying on standard error what went wrong.
+int Draw(const std::string& stream, const Command& command) {
+  std::vector<std::string> reports;
+  try {
+    reports = RenderJob(stream, command.options, command.output, command.sheet);
+  } catch (const Failure& failure) {
+    std::cerr << "quillmark-render: cannot write " << command.output << ": "
+              << FailureText(failure.error()) << "\n";
+    return 1;
+  }
+  for (const std::string& report : reports) std::cerr << "quillmark-render: " << report << "\n";
+  return reports.empty() ? 0 : 1;
+}
+
 int Run(const std::vector<std::string_view>& args) {
   Command command;
   try {
@@ -175,6 +201,7 @@ int Run(const std::vector<std::string_view>& args) {
     return 2;
   }
   if (command.port) return RunForPort(command);
+  if (command.options.alignment) return Draw("", command);
   std::ifstream in(command.input, std::ios::binary);
   if (!in) {
     std::cerr << "quillmark-render: cannot read " << command.input << "\n";
@@ -182,16 +209,7 @@ int Run(const std::vector<std::string_view>& args) {
   }
   std::ostringstream stream;
   stream << in.rdbuf();
-  std::vector<std::string> reports;
-  try {
-    reports = RenderJob(stream.str(), command.options, command.output, command.sheet);
-  } catch (const Failure& failure) {
-    std::cerr << "quillmark-render: cannot write " << command.output << ": "
-              << FailureText(failure.error()) << "\n";
-    return 1;
-  }
-  for (const std::string& report : reports) std::cerr << "quillmark-render: " << report << "\n";
-  return reports.empty() ? 0 : 1;
+  return Draw(stream.str(), command);
 }
 
 }  // namespace

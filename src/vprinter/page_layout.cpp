@@ -34,7 +34,7 @@ int Margin(const RenderOptions& options) {
 std::vector<Page> LayOutWholeLabels(const PrintedJob& job, const std::vector<PrintedLabel>& labels,
                                     const RenderOptions& options) {
   const int form = PrinterFor(options).formLength;
-  const Page blank{SheetWidth(options.paper), SheetHeight(options.paper), {}};
+  const Page blank{SheetWidth(options.paper), SheetHeight(options.paper), {}, {}};
   std::vector<Page> pages{blank};
   std::vector<std::pair<std::size_t, int>> placed;  // each label's sheet and shift down
   int used = 0;
@@ -74,7 +74,7 @@ std::vector<Page> LayOutPages(const PrintedJob& job, const RenderOptions& option
   const int margin = Margin(options);
   if (options.paper == Paper::Continuous) {
     const int width = 2 * margin + PrinterFor(options).lineWidth;
-    Page page{width, job.length + 2 * kTopMargin, job.runs};
+    Page page{width, job.length + 2 * kTopMargin, job.runs, {}};
     for (TextRun& run : page.runs) {
       run.x += margin;
       run.top += kTopMargin;
@@ -87,7 +87,7 @@ std::vector<Page> LayOutPages(const PrintedJob& job, const RenderOptions& option
   const int form = PrinterFor(options).formLength;
   const int count = std::max(1, (job.length + form - 1) / form);
   std::vector<Page> pages(static_cast<std::size_t>(count),
-                          Page{SheetWidth(options.paper), SheetHeight(options.paper), {}});
+                          Page{SheetWidth(options.paper), SheetHeight(options.paper), {}, {}});
   for (TextRun run : job.runs) {
     const int sheet = std::min(run.top / form, count - 1);
     const int shift = kTopMargin - sheet * form;

@@ -62,7 +62,22 @@ std::pair<int, int> Reach(const std::vector<TextRun>& runs) {
   return {right, bottom};
 }
 
+Page BlankSheet(const SheetTemplate& sheet, const RenderOptions& options) {
+  Page page{Units(PaperWidth(sheet.paper)), Units(PaperHeight(sheet.paper)), {}, {}, options.scale};
+  return page;
+}
+
 }  // namespace
+
+Page AlignmentPage(const SheetTemplate& sheet, const RenderOptions& options) {
+  Page page = BlankSheet(sheet, options);
+  for (int cell = 0; cell < sheet.CellsPerSheet(); ++cell) {
+    const Cell at = CellAt(sheet, options, cell);
+    page.outlines.push_back({at.x, at.y, Units(sheet.labelWidth), Units(sheet.labelHeight),
+                             Units(sheet.cornerRadius), cell + 1});
+  }
+  return page;
+}
 
 SheetLayout LayOutSheets(const PrintedJob& job, const SheetTemplate& sheet,
                          const RenderOptions& options) {
@@ -77,7 +92,7 @@ SheetLayout LayOutSheets(const PrintedJob& job, const SheetTemplate& sheet,
   SheetLayout layout;
   const int width = Units(sheet.labelWidth);
   const int height = Units(sheet.labelHeight);
-  const Page blank{Units(PaperWidth(sheet.paper)), Units(PaperHeight(sheet.paper)), {}};
+  const Page blank = BlankSheet(sheet, options);
   bool pitchReported = false;
   int printed = 0;
   for (std::size_t i = 0; i < labels.size(); ++i) {

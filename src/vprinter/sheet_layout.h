@@ -23,4 +23,8 @@ struct SheetLayout {
 SheetLayout LayOutSheets(const PrintedJob& job, const SheetTemplate& sheet,
                          const RenderOptions& options);
 
+// One sheet with every cell outlined and numbered, placed as LayOutSheets places labels (the
+// offset and the scale included), to hold against a real sheet.
+Page AlignmentPage(const SheetTemplate& sheet, const RenderOptions& options);
+
 }  // namespace quillmark

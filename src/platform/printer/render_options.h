@@ -20,6 +20,8 @@ struct RenderOptions {
   int start = 0;             // cells of the first sheet already used
   double offsetX = 0;        // inches every cell is moved right and down, for a printer's feed
   double offsetY = 0;
+  double scale = 1;  // a sheet's cells and labels drawn this much larger, for a printer's feed
+  bool alignment = false;  // an alignment page of the sheet instead of the stream
 };
 
 // The paper called "letter", "a4" or "continuous" (in any case); nothing for another name.

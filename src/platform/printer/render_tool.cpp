@@ -49,7 +49,8 @@ std::vector<std::string> Arguments(const std::string& tool, const RenderOptions&
   if (!options.sheet.empty()) {
     arguments.insert(arguments.end(),
                      {"--sheet", options.sheet, "--start", std::to_string(options.start),
-                      "--offset", NumberText(options.offsetX) + "," + NumberText(options.offsetY)});
+                      "--offset", NumberText(options.offsetX) + "," + NumberText(options.offsetY),
+                      "--scale", NumberText(options.scale)});
   }
   return arguments;
 }

@@ -13,8 +13,10 @@ namespace quillmark {
 namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
-constexpr double kMaxMargin = 4;  // inches
-constexpr double kMaxOffset = 2;  // inches either way
+constexpr double kMaxMargin = 4;   // inches
+constexpr double kMaxOffset = 2;   // inches either way
+constexpr double kMinScale = 0.9;  // a printer's feed is off by a few percent at most
+constexpr double kMaxScale = 1.1;
 
 // "pdf,SETTING,...:FILE" taken apart; nothing for a text of another kind.
 struct VirtualSetting {
@@ -90,6 +92,11 @@ std::string ApplySetting(const std::vector<std::string_view>& words, std::size_t
     if (!cells || *cells < 0 || *cells != std::floor(*cells) || *cells > 1000)
       return "start wants the number of cells already used (0 or more), not " + Quoted(value);
     options.start = static_cast<int>(*cells);
+  } else if (key == "scale") {
+    const std::optional<double> scale = Number(value);
+    if (!scale || *scale < kMinScale || *scale > kMaxScale)
+      return "scale wants a factor from 0.9 to 1.1, not " + Quoted(value);
+    options.scale = *scale;
   } else if (key == "offset") {
     const std::string_view down = i < words.size() ? words[i++] : "";
     const std::optional<double> x = Inches(value);

@@ -36,7 +36,8 @@ class VirtualPrinterTarget : public FilePrinterTarget {
 // unless settings stand before the colon, separated by commas: a paper ("a4", "continuous"),
 // the pins ("24"), "margin=INCHES", the label stock "stock=1".."stock=6" (each label then kept
 // whole on one sheet), and for label sheets "sheet=NAME" (a sheet template), "start=N" (cells
-// of the first sheet already used) and "offset=X,Y" (inches, or mm as in "1.5mm"), as in
+// of the first sheet already used), "offset=X,Y" (inches, or mm as in "1.5mm") and "scale=S"
+// (0.9 to 1.1, the whole sheet drawn that much larger), as in
 // "pdf,a4,24,margin=0.5:labels.pdf" or "pdf,sheet=avery-5196,start=2:labels.pdf". nullptr for
 // any other setting, and for one that VirtualPrinterProblem refuses. The jobs are drawn by
 // `renderTool`, which finds the sheet template.
