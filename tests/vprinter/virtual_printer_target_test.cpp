@@ -172,6 +172,8 @@ TEST(VirtualPrinterProblem, NamesWhatIsWrongWithAVirtualSetting) {
       {"pdf,:x.pdf", "unknown setting ''"},
       {"png,stock=7:x.png", "stock is 1 to 6, not '7'"},
       {"pdf,a4:", "no file after the colon"},
+      {"pdf,a4:|", "no command after the |"},
+      {"pdf,sheet=avery-5196:|lp -d labels -o print-scaling=none", ""},
       {"pdf,sheet=nope:x.pdf", "no sheet template called 'nope' in "},
       {"pdf,sheet=avery-5196,start=-1:x.pdf",
        "start wants the number of cells already used (0 or more), not '-1'"},
@@ -223,6 +225,29 @@ TEST(VirtualPrinterTarget, ASheetSettingPutsTheLabelsIntoItsCells) {
   EXPECT_NEAR(words[0].xMin, (4.65 + 101.6 + 1) * kMm, 0.5);  // second column, last row
   EXPECT_NEAR(words[1].xMin, (4.65 + 1) * kMm, 0.5);          // first column, first row
   EXPECT_NEAR(words[0].yMin - words[1].yMin, 7 * 33.9 * kMm, 0.5);
+}
+
+TEST(VirtualPrinterPipe, EachFinishedDocumentIsPipedIntoTheCommand) {
+  const std::string dir = testing::ScratchDirectory("vprinter_target_pipe");
+  // A print queue stand-in that keeps each document it is given under a number of its own.
+  const std::string queue = "|n=$(ls '" + dir + "' | wc -l); cat > '" + dir + "'/job$n.pdf";
+  PrinterPorts ports(
+      {"QM4_LPT1=pdf,sheet=avery-5161,start=1:" + queue, testing::RenderToolSetting()},
+      "/nonexistent");
+  EXPECT_EQ(ports.BiosStatus(0), kPrinterReady);
+  PrintJob(ports, "FIRST.JOB\r\n");
+  PrintJob(ports, "SECOND.JOB\r\n");
+  // Each job a document of its own, drawn alone onto the sheet, the temporary file gone.
+  const std::string first = CommandOutput("pdftotext -bbox '" + dir + "/job0.pdf' -");
+  const std::string second = CommandOutput("pdftotext '" + dir + "/job1.pdf' -");
+  EXPECT_NE(first.find("FIRST.JOB"), std::string::npos);
+  EXPECT_EQ(first.find("SECOND.JOB"), std::string::npos);
+  EXPECT_NE(second.find("SECOND.JOB"), std::string::npos);
+  const std::vector<testing::WordBox> words = testing::WordBoxes(dir + "/job0.pdf");
+  ASSERT_EQ(words.size(), 1u);
+  EXPECT_NEAR(words[0].xMin / 72, 0.15625 + 4.1875, 0.01);  // the second cell, as start=1 asks
+  EXPECT_NE(CommandOutput("pdfinfo '" + dir + "/job0.pdf'").find("612 x 792"), std::string::npos);
+  EXPECT_EQ(CommandOutput("ls -d /tmp/quillmark-?????? 2>/dev/null"), "");
 }
 
 TEST(VirtualPrinterTarget, AFileThatCannotBeWrittenIsADeviceFault) {

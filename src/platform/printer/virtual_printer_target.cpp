@@ -1,11 +1,18 @@
 #include "platform/printer/virtual_printer_target.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <vector>
 
+#include "platform/machine/failure.h"
+#include "platform/machine/host_fd.h"
 #include "platform/printer/render_tool.h"
 #include "platform/printer/sheet_template.h"
 
@@ -132,10 +139,26 @@ OptionsReading OptionsOf(const VirtualSetting& setting) {
   reading.options.format = setting.format;
   if (setting.settings) reading.problem = ApplyVirtualSettings(*setting.settings, reading.options);
   if (reading.problem.empty() && setting.file.empty()) reading.problem = "no file after the colon";
+  if (reading.problem.empty() && setting.file == "|") reading.problem = "no command after the |";
   return reading;
 }
 
 constexpr char kFormFeed = '\f';
+
+// A folder removed with everything in it when it goes out of scope.
+class TemporaryFolder {
+ public:
+  explicit TemporaryFolder(std::string path) : path_(std::move(path)) {}
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+
+ private:
+  std::string path_;
+};
 
 }  // namespace
 
@@ -156,6 +179,22 @@ void VirtualPrinterTarget::EndJob() {
   RenderOnTool(renderTool_, printed_, options_, path());
 }
 
+void VirtualPrinterPipe::EndJob() {
+  if (job_.empty()) return;
+  const std::string job = std::move(job_);
+  job_.clear();
+  // The tool writes a named file: one of a folder of our own, gone with the job.
+  std::string folder = (std::filesystem::temp_directory_path() / "quillmark-XXXXXX").string();
+  if (::mkdtemp(folder.data()) == nullptr) throw Failure(DosError::DeviceFault, folder);
+  const TemporaryFolder owned{folder};
+  const std::string document = folder + "/labels." + std::string(FormatName(options_.format));
+  RenderOnTool(renderTool_, job, options_, document);
+  const HostFd file(::open(document.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file) throw Failure(DosError::DeviceFault, document);
+  command_.Write(ReadAll(file.get(), document));
+  command_.EndJob();
+}
+
 std::unique_ptr<PrinterTarget> MakeVirtualPrinter(const std::string& text,
                                                   const std::string& workingDirectory,
                                                   const std::string& renderTool) {
@@ -164,6 +203,9 @@ std::unique_ptr<PrinterTarget> MakeVirtualPrinter(const std::string& text,
   const OptionsReading reading = OptionsOf(*setting);
   if (!reading.problem.empty()) return nullptr;
   const std::string& file = setting->file;
+  if (file.starts_with('|')) {
+    return std::make_unique<VirtualPrinterPipe>(file.substr(1), reading.options, renderTool);
+  }
   return std::make_unique<VirtualPrinterTarget>(
       file.starts_with('/') ? file : workingDirectory + "/" + file, reading.options, renderTool);
 }

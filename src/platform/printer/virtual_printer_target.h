@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/printer/printer_command_target.h"
 #include "platform/printer/printer_file_target.h"
 #include "platform/printer/render_options.h"
 
@@ -31,6 +32,28 @@ class VirtualPrinterTarget : public FilePrinterTarget {
   std::string job_;
 };
 
+// A virtual printer whose drawings go to a print command ("lp -d QUEUE -o print-scaling=none")
+// instead of a file: when a job ends it is drawn alone as a PDF or PNG document, and the
+// finished document is piped into a fresh run of the command, with the failures of a command
+// printer (CommandPrinterTarget). Ready while the command can be run.
+class VirtualPrinterPipe : public PrinterTarget {
+ public:
+  VirtualPrinterPipe(std::string command, const RenderOptions& options, std::string renderTool)
+      : command_(std::move(command)), options_(options), renderTool_(std::move(renderTool)) {}
+
+  std::uint8_t Status() override { return command_.Status(); }
+  void Write(std::string_view bytes) override { job_ += bytes; }
+  // Throws Failure 25 (device fault) when the job cannot be drawn or the command fails, 57 on
+  // an I/O error.
+  void EndJob() override;
+
+ private:
+  CommandPrinterTarget command_;
+  RenderOptions options_;
+  std::string renderTool_;
+  std::string job_;
+};
+
 // The virtual printer that a port's setting names: "pdf:FILE" or "png:FILE", a relative FILE
 // taken from `workingDirectory`; Letter paper, a 9-pin printer and a quarter-inch margin
 // unless settings stand before the colon, separated by commas: a paper ("a4", "continuous"),
@@ -38,7 +61,9 @@ class VirtualPrinterTarget : public FilePrinterTarget {
 // whole on one sheet), and for label sheets "sheet=NAME" (a sheet template), "start=N" (cells
 // of the first sheet already used), "offset=X,Y" (inches, or mm as in "1.5mm") and "scale=S"
 // (0.9 to 1.1, the whole sheet drawn that much larger), as in
-// "pdf,a4,24,margin=0.5:labels.pdf" or "pdf,sheet=avery-5196,start=2:labels.pdf". nullptr for
+// "pdf,a4,24,margin=0.5:labels.pdf" or "pdf,sheet=avery-5196,start=2:labels.pdf". A FILE
+// that starts with "|" is a command each finished document is piped into (VirtualPrinterPipe),
+// as in "pdf,sheet=avery-5196:|lp -d labels -o print-scaling=none". nullptr for
 // any other setting, and for one that VirtualPrinterProblem refuses. The jobs are drawn by
 // `renderTool`, which finds the sheet template.
 std::unique_ptr<PrinterTarget> MakeVirtualPrinter(const std::string& text,
