@@ -162,6 +162,8 @@ Command ParseCommand(const std::vector<std::string_view>& args) {
   }
   if (command.output.empty()) throw UsageError{"no output file (-o OUT.pdf or -o OUT.png)"};
   if (!command.port) command.options.format = FormatOf(command.output);
+  if (command.options.sheet.empty() && PlacesCells(command.options))
+    throw UsageError{"--start, --offset and --scale want --sheet NAME"};
   if (!command.options.sheet.empty()) command.sheet = SheetOf(command.options);
   return command;
 }

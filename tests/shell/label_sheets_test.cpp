@@ -68,6 +68,7 @@ std::vector<SheetTemplate> ShippedTemplates() {
   std::vector<SheetTemplate> sheets;
   for (const auto& entry :
        std::filesystem::directory_iterator(std::string(QM_SOURCE_DIR) + "/sheets")) {
+    if (entry.path().extension() != ".sheet") continue;
     std::ifstream file(entry.path());
     std::ostringstream text;
     text << file.rdbuf();

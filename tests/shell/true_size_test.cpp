@@ -16,13 +16,13 @@
 #include "platform/disk/dos.h"
 #include "platform/disk/dos_files.h"
 #include "platform/disk/drives.h"
+#include "platform/printer/render_tool.h"
 #include "records/catalogue.h"
 #include "records/settings.h"
 #include "shell/failure_handler.h"
 #include "support/golden.h"
 #include "support/scripted_machine.h"
 #include "ui/console.h"
-#include "vprinter/render_job.h"
 #include "vprinter/vprinter_test_tools.h"
 
 namespace quillmark {
@@ -44,7 +44,8 @@ constexpr StockPitch kPitches[] = {{1, 1.0}, {2, 1.5},           {3, 3.0},
 constexpr char kLineSet24Pin[] = "027051015";
 
 // The shipped configurations, each printing the demo floppy's label set twice on every stock
-// through the virtual printer on continuous paper, as the user of each printer sets it up.
+// through the virtual printer (a run of quillmark-render, as a pdf: port makes) on continuous
+// paper, as the user of each printer sets it up.
 class TrueSize : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -76,7 +77,7 @@ class TrueSize : public ::testing::Test {
     options.pins = pins;
     const std::string pdf = directory + "/" + config + "_" + std::to_string(stock) + "_" +
                             std::to_string(pins) + ".pdf";
-    RenderJob(copy + copy, options, pdf);
+    RenderOnTool(testing::RenderTool(), copy + copy, options, pdf);
     return {pdf, labels};
   }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,7 @@ TEST(AlignmentPage, NumbersEveryCellInsideItsOutlineMovedByOffsetAndScale) {
   }
 }
 
-TEST(AlignmentPage, WantsASheetAndNoInput) {
+TEST(AlignmentPage, WantsASheetAndNoInputAndCellSettingsWantASheet) {
   const std::string tool = "'" + testing::RenderTool() + "'";
   const std::string out = testing::ScratchDirectory("alignment_page") + "/refused.pdf";
   EXPECT_NE(std::system((tool + " --alignment -o " + out + " 2>/dev/null").c_str()), 0);
@@ -66,7 +67,12 @@ TEST(AlignmentPage, WantsASheetAndNoInput) {
   EXPECT_NE(
       std::system(
           (tool + " --sheet avery-5196 --alignment --scale 2 -o " + out + " 2>/dev/null").c_str()),
-      0);
+      0);  // Cells to skip, move or scale with no sheet to hold them.
+  const std::string stream = testing::ScratchDirectory("alignment_page") + "/one.prn";
+  std::ofstream(stream) << "ONE\r\n";
+  EXPECT_EQ(std::system((tool + " '" + stream + "' -o " + out).c_str()), 0);
+  EXPECT_NE(std::system((tool + " '" + stream + "' --start 1 -o " + out + " 2>/dev/null").c_str()),
+            0);
 }
 
 }  // namespace

@@ -173,6 +173,8 @@ TEST(VirtualPrinterProblem, NamesWhatIsWrongWithAVirtualSetting) {
       {"png,stock=7:x.png", "stock is 1 to 6, not '7'"},
       {"pdf,a4:", "no file after the colon"},
       {"pdf,a4:|", "no command after the |"},
+      {"pdf,start=2:x.pdf", "start, offset and scale are for a label sheet"},
+      {"pdf,a4,scale=1.01:x.pdf", "start, offset and scale are for a label sheet"},
       {"pdf,sheet=avery-5196:|lp -d labels -o print-scaling=none", ""},
       {"pdf,sheet=nope:x.pdf", "no sheet template called 'nope' in "},
       {"pdf,sheet=avery-5196,start=-1:x.pdf",

@@ -24,6 +24,11 @@ struct RenderOptions {
   bool alignment = false;  // an alignment page of the sheet instead of the stream
 };
 
+// Whether the options move or skip cells (start, offset, scale), which only a sheet has.
+inline bool PlacesCells(const RenderOptions& options) {
+  return options.start != 0 || options.offsetX != 0 || options.offsetY != 0 || options.scale != 1;
+}
+
 // The paper called "letter", "a4" or "continuous" (in any case); nothing for another name.
 std::optional<Paper> PaperNamed(std::string_view name);
 // The name PaperNamed reads as `paper`.

@@ -138,6 +138,8 @@ OptionsReading OptionsOf(const VirtualSetting& setting) {
   OptionsReading reading;
   reading.options.format = setting.format;
   if (setting.settings) reading.problem = ApplyVirtualSettings(*setting.settings, reading.options);
+  if (reading.problem.empty() && reading.options.sheet.empty() && PlacesCells(reading.options))
+    reading.problem = "start, offset and scale are for a label sheet: name one with sheet=NAME";
   if (reading.problem.empty() && setting.file.empty()) reading.problem = "no file after the colon";
   if (reading.problem.empty() && setting.file == "|") reading.problem = "no command after the |";
   return reading;
