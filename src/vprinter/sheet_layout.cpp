@@ -56,15 +56,15 @@ std::pair<int, int> Reach(const std::vector<TextRun>& runs) {
   int bottom = 0;
   for (const TextRun& run : runs) {
     if (Blank(run)) continue;
-    right = std::max(right, run.x + static_cast<int>(run.text.size()) * run.cellWidth);
+    const auto inked = static_cast<int>(run.text.find_last_not_of(' ')) + 1;  // blanks leave no ink
+    right = std::max(right, run.x + inked * run.cellWidth);
     bottom = std::max(bottom, run.top + run.height);
   }
   return {right, bottom};
 }
 
 Page BlankSheet(const SheetTemplate& sheet, const RenderOptions& options) {
-  Page page{Units(PaperWidth(sheet.paper)), Units(PaperHeight(sheet.paper)), {}, {}, options.scale};
-  return page;
+  return {Units(PaperWidth(sheet.paper)), Units(PaperHeight(sheet.paper)), {}, {}, options.scale};
 }
 
 }  // namespace

@@ -37,8 +37,9 @@ SheetLayout Lay(const std::string& stream, const SheetTemplate& sheet) {
 
 TEST(LayOutSheets, ALabelLargerThanItsCellIsReportedAndCutAtTheCell) {
   const SheetTemplate sheet = Shipped("avery-5161");
-  // 80 columns at 10 cpi: 8 inches on a 4-inch label.
-  const SheetLayout layout = Lay(Stream(18, {"SMALL", std::string(80, 'W'), "NEXT"}), sheet);
+  // 80 columns at 10 cpi: 8 inches on a 4-inch label; blanks past the cell leave no ink.
+  const SheetLayout layout =
+      Lay(Stream(18, {"SMALL" + std::string(70, ' '), std::string(80, 'W'), "NEXT"}), sheet);
   ASSERT_EQ(layout.reports,
             std::vector<std::string>{"label 2 is 4.00 inch too wide for a cell of avery-5161"});
   ASSERT_EQ(layout.pages.size(), 1u);
