@@ -2,15 +2,21 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "library/library_service.h"
 #include "platform/machine/control_flow.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/standard_options.h"
+#include "platform/printer/sheet_template.h"
+#include "platform/printer/virtual_printer_target.h"
 #include "platform/terminal/terminal_machine.h"
 #include "shell/app.h"
 #include "shell/start_up.h"
+
+extern char** environ;
 
 namespace {
 
@@ -44,6 +50,26 @@ void ReportLibrary(const quillmark::LibraryService& library) {
   if (!library.Complaint().empty()) std::fprintf(stderr, "%s\n", library.Complaint().c_str());
 }
 
+// Refuses a virtual printer port whose setting cannot be printed with before anything is
+// drawn: "Quillmark: QM4_LPT1=pdf,zz:x.pdf: unknown setting 'zz'". False when one is refused.
+bool PrinterSettingsSound() {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+  const std::vector<std::string> folders = quillmark::SheetFolders(environment);
+  bool sound = true;
+  for (const char* name : {"QM4_LPT1", "QM4_LPT2"}) {
+    const char* setting = std::getenv(name);
+    if (setting == nullptr) continue;
+    if (const auto problem = quillmark::VirtualPrinterProblem(setting, folders)) {
+      std::fprintf(stderr, "Quillmark: %s=%s: %s\n", name, setting, problem->c_str());
+      sound = false;
+    }
+  }
+  return sound;
+}
+
+constexpr int kBadSetting = 2;
+
 int Run(quillmark::LibraryService& library, int argc, char** argv) {
   try {
     quillmark::TerminalMachine machine(argc, argv);
@@ -70,6 +96,7 @@ int Run(quillmark::LibraryService& library, int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (quillmark::AnswerStandardOption(argc, argv, "quillmark", kUsage)) return 0;
+  if (!PrinterSettingsSound()) return kBadSetting;
   // The library outlives the machine, so that its one line comes after the terminal is back.
   quillmark::LibraryService library;
   const int status = Run(library, argc, argv);

@@ -20,7 +20,11 @@
 #include "platform/machine/host_fd.h"
 #include "platform/machine/standard_options.h"
 #include "platform/printer/render_tool.h"
+#include "platform/printer/sheet_template.h"
+#include "platform/printer/virtual_printer_target.h"
 #include "vprinter/render_job.h"
+
+extern char** environ;
 
 namespace quillmark {
 namespace {
@@ -28,14 +32,25 @@ namespace {
 constexpr const char* kUsage =
     "usage: quillmark-render IN.PRN -o OUT.pdf|OUT.png [--pins 9|24] [--paper "
     "letter|a4|continuous]\n"
-    "                        [--margin INCHES] [--dpi N]\n";
+    "                        [--margin INCHES] [--dpi N] [--stock 1-6]\n"
+    "                        [--sheet NAME [--start N] [--offset X,Y] [--scale S]]\n"
+    "       quillmark-render --sheet NAME --alignment -o OUT.pdf|OUT.png [--offset X,Y]\n"
+    "                        [--scale S]\n"
+    "  --sheet NAME puts each label into the next cell of the sheet template NAME, read from\n"
+    "  $XDG_DATA_HOME/quillmark/sheets/NAME.sheet or the templates shipped with the program;\n"
+    "  --start N skips the first N cells of the first sheet, --offset X,Y (inches, or mm as\n"
+    "  in 1.5mm) moves every cell right and down, --scale S (0.9 to 1.1) draws the sheet that\n"
+    "  much larger; --alignment draws every cell outlined and numbered instead.\n";
 
-constexpr std::string_view kOptions[] = {"-o", "--pins", "--paper", "--margin", "--dpi", "--port"};
+constexpr std::string_view kOptions[] = {"-o",      "--pins",   "--paper", "--margin",
+                                         "--dpi",   "--port",   "--stock", "--sheet",
+                                         "--start", "--offset", "--scale"};
 
 struct Command {
   std::string input;
   std::string output;
   RenderOptions options;
+  std::optional<SheetTemplate> sheet;
   bool port = false;  // run by a printer port: the stream on standard input
 };
 
@@ -43,6 +58,12 @@ struct Command {
 struct UsageError {
   std::string text;
 };
+
+std::vector<std::string> Environment() {
+  std::vector<std::string> strings;
+  for (char** entry = environ; *entry != nullptr; ++entry) strings.emplace_back(*entry);
+  return strings;
+}
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -77,6 +98,18 @@ T NumberOf(std::string_view option, std::string_view value, T low, T high) {
   return number;
 }
 
+// The template the command names, or a usage error saying what is wrong with it.
+SheetTemplate SheetOf(const RenderOptions& options) {
+  const SheetReading reading = FindSheetTemplate(options.sheet, SheetFolders(Environment()));
+  if (!reading.sheet) throw UsageError{reading.problem};
+  if (options.start >= reading.sheet->CellsPerSheet()) {
+    throw UsageError{"--start " + std::to_string(options.start) + " is past the " +
+                     std::to_string(reading.sheet->CellsPerSheet()) + " cells of " +
+                     reading.sheet->name};
+  }
+  return *reading.sheet;
+}
+
 Command ParseCommand(const std::vector<std::string_view>& args) {
   Command command;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -84,6 +117,10 @@ Command ParseCommand(const std::vector<std::string_view>& args) {
     if (!arg.starts_with("-")) {
       if (!command.input.empty()) throw UsageError{"more than one input file"};
       command.input = arg;
+      continue;
+    }
+    if (arg == "--alignment") {
+      command.options.alignment = true;
       continue;
     }
     if (std::find(std::begin(kOptions), std::end(kOptions), arg) == std::end(kOptions)) {
@@ -103,6 +140,13 @@ Command ParseCommand(const std::vector<std::string_view>& args) {
       command.options.leftMargin = NumberOf(arg, value, 0.0, 4.0);
     } else if (arg == "--dpi") {
       command.options.dpi = NumberOf(arg, value, 10, 1200);
+    } else if (arg == "--stock") {
+      command.options.stock = NumberOf(arg, value, 1, 6);
+    } else if (arg == "--sheet" || arg == "--start" || arg == "--offset" || arg == "--scale") {
+      // Read as a port reads its setting, so that both take the same values.
+      const std::string problem = ApplyVirtualSettings(
+          std::string(arg.substr(2)) + "=" + std::string(value), command.options);
+      if (!problem.empty()) throw UsageError{problem};
     } else {  // --port
       const std::optional<OutputFormat> format = FormatNamed(value);
       if (!format) throw UsageError{"--port is pdf or png"};
@@ -110,11 +154,18 @@ Command ParseCommand(const std::vector<std::string_view>& args) {
       command.port = true;
     }
   }
-  if (command.port != command.input.empty()) {
+  if (command.options.alignment) {
+    if (command.options.sheet.empty()) throw UsageError{"--alignment wants --sheet NAME"};
+    if (!command.input.empty()) throw UsageError{"--alignment draws no input file"};
+    if (command.port) throw UsageError{"--alignment is not a port's"};
+  } else if (command.port != command.input.empty()) {
     throw UsageError{command.port ? "--port reads standard input, not a file" : "no input file"};
   }
   if (command.output.empty()) throw UsageError{"no output file (-o OUT.pdf or -o OUT.png)"};
   if (!command.port) command.options.format = FormatOf(command.output);
+  if (command.options.sheet.empty() && PlacesCells(command.options))
+    throw UsageError{"--start, --offset and --scale want --sheet NAME"};
+  if (!command.options.sheet.empty()) command.sheet = SheetOf(command.options);
   return command;
 }
 
@@ -122,11 +173,26 @@ Command ParseCommand(const std::vector<std::string_view>& args) {
 // failure the port reports (57 for an I/O error, 25 (device fault) for any other).
 int RunForPort(const Command& command) {
   try {
-    RenderJob(ReadAll(0, "standard input"), command.options, command.output);
+    // What did not fit a cell is drawn cut; the port has no way to show it.
+    RenderJob(ReadAll(0, "standard input"), command.options, command.output, command.sheet);
   } catch (const Failure& failure) {
     return PortExitStatus(failure);
   }
   return 0;
+}
+
+// Draws the stream as the command asks, saying on standard error what went wrong.
+int Draw(const std::string& stream, const Command& command) {
+  std::vector<std::string> reports;
+  try {
+    reports = RenderJob(stream, command.options, command.output, command.sheet);
+  } catch (const Failure& failure) {
+    std::cerr << "quillmark-render: cannot write " << command.output << ": "
+              << FailureText(failure.error()) << "\n";
+    return 1;
+  }
+  for (const std::string& report : reports) std::cerr << "quillmark-render: " << report << "\n";
+  return reports.empty() ? 0 : 1;
 }
 
 int Run(const std::vector<std::string_view>& args) {
@@ -138,6 +204,7 @@ int Run(const std::vector<std::string_view>& args) {
     return 2;
   }
   if (command.port) return RunForPort(command);
+  if (command.options.alignment) return Draw("", command);
   std::ifstream in(command.input, std::ios::binary);
   if (!in) {
     std::cerr << "quillmark-render: cannot read " << command.input << "\n";
@@ -145,14 +212,7 @@ int Run(const std::vector<std::string_view>& args) {
   }
   std::ostringstream stream;
   stream << in.rdbuf();
-  try {
-    RenderJob(stream.str(), command.options, command.output);
-  } catch (const Failure& failure) {
-    std::cerr << "quillmark-render: cannot write " << command.output << ": "
-              << FailureText(failure.error()) << "\n";
-    return 1;
-  }
-  return 0;
+  return Draw(stream.str(), command);
 }
 
 }  // namespace

@@ -305,12 +305,15 @@ class Interpreter {
   void LineFeed() {
     CarriageReturn();
     y_ += mode_.lineSpacing;
+    job_.lineTops.push_back(y_);
   }
 
   void FormFeed() {
     CarriageReturn();
     const int form = std::max(1, printer_.formLength);
     y_ = (y_ / form + 1) * form;
+    job_.formStarts.push_back(static_cast<int>(job_.lineTops.size()));
+    job_.lineTops.push_back(y_);
   }
 
   void Tab() {
@@ -334,6 +337,7 @@ class Interpreter {
     TextRun run;
     run.x = x_;
     run.top = y_;
+    run.line = static_cast<int>(job_.lineTops.size()) - 1;
     run.cellWidth = CellWidth();
     run.script = mode_.script;
     run.height = mode_.script == Script::Normal ? kCellHeight : kScriptHeight;

@@ -30,6 +30,7 @@ struct TextRun {
   bool emphasised = false;
   bool doubleStrike = false;
   Script script = Script::Normal;
+  int line = 0;      // the print line it stands on, counted from 0 at the start of the stream
   std::string text;  // CP437 bytes, one per cell
 
   bool operator==(const TextRun&) const = default;
@@ -40,6 +41,8 @@ struct PrintedJob {
   std::vector<TextRun> runs;
   int length = 0;  // paper used: the print position after the last byte, or the foot of the
                    // lowest character when that is further down
+  std::vector<int> lineTops{0};  // where each print line stands, whatever spacing fed it
+  std::vector<int> formStarts;   // the print lines that a form feed moved to a fresh form
 };
 
 // Interprets an Epson ESC/P byte stream as an FX-class (9 pins) or LQ-class (24 pins) printer

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vprinter/printed_labels.h"
+
 namespace quillmark {
 namespace {
 
@@ -27,6 +29,36 @@ int Margin(const RenderOptions& options) {
   return static_cast<int>(std::lround(std::clamp(options.leftMargin, 0.0, 4.0) * kUnitsPerInch));
 }
 
+// The sheets of a job printed on a known stock, each label whole on one sheet: a label that
+// does not fit the rest of a sheet starts the next, as a form feed does.
+std::vector<Page> LayOutWholeLabels(const PrintedJob& job, const std::vector<PrintedLabel>& labels,
+                                    const RenderOptions& options) {
+  const int form = PrinterFor(options).formLength;
+  const Page blank{SheetWidth(options.paper), SheetHeight(options.paper), {}, {}};
+  std::vector<Page> pages{blank};
+  std::vector<std::pair<std::size_t, int>> placed;  // each label's sheet and shift down
+  int used = 0;
+  for (const PrintedLabel& label : labels) {
+    const int height = label.bottom - label.top;
+    if (used > 0 && (label.startsForm || used + height > form)) {
+      pages.push_back(blank);
+      used = 0;
+    }
+    placed.emplace_back(pages.size() - 1, kTopMargin + used - label.top);
+    used += height;
+  }
+  const int margin = Margin(options);
+  for (TextRun run : job.runs) {
+    const auto [sheet, shift] =
+        placed[static_cast<std::size_t>(&LabelOf(labels, run) - labels.data())];
+    run.x += margin;
+    run.top += shift;
+    run.baseline += shift;
+    pages[sheet].runs.push_back(std::move(run));
+  }
+  return pages;
+}
+
 }  // namespace
 
 EscpPrinter PrinterFor(const RenderOptions& options) {
@@ -42,7 +74,7 @@ std::vector<Page> LayOutPages(const PrintedJob& job, const RenderOptions& option
   const int margin = Margin(options);
   if (options.paper == Paper::Continuous) {
     const int width = 2 * margin + PrinterFor(options).lineWidth;
-    Page page{width, job.length + 2 * kTopMargin, job.runs};
+    Page page{width, job.length + 2 * kTopMargin, job.runs, {}};
     for (TextRun& run : page.runs) {
       run.x += margin;
       run.top += kTopMargin;
@@ -50,10 +82,12 @@ std::vector<Page> LayOutPages(const PrintedJob& job, const RenderOptions& option
     }
     return {page};
   }
+  const std::vector<PrintedLabel> labels = LabelsOf(job, options.stock);
+  if (!labels.empty()) return LayOutWholeLabels(job, labels, options);
   const int form = PrinterFor(options).formLength;
   const int count = std::max(1, (job.length + form - 1) / form);
   std::vector<Page> pages(static_cast<std::size_t>(count),
-                          Page{SheetWidth(options.paper), SheetHeight(options.paper), {}});
+                          Page{SheetWidth(options.paper), SheetHeight(options.paper), {}, {}});
   for (TextRun run : job.runs) {
     const int sheet = std::min(run.top / form, count - 1);
     const int shift = kTopMargin - sheet * form;

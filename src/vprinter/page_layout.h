@@ -6,11 +6,23 @@
 
 namespace quillmark {
 
+// The outline of one cell of a label sheet, with its number (1 for the first cell).
+struct CellOutline {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  int radius = 0;
+  int number = 0;
+};
+
 // One sheet with the runs printed on it, in 1/1080 inch from the sheet's top left corner.
 struct Page {
   int width = 0;
   int height = 0;
   std::vector<TextRun> runs;
+  std::vector<CellOutline> outlines;  // drawn under the runs
+  double scale = 1;  // everything on the sheet drawn larger by this, from its top left
 };
 
 // The printer as the paper makes it: on sheets a form is the printable height of one sheet,

@@ -14,6 +14,7 @@
 #include "platform/machine/failure.h"
 #include "platform/text/cp437.h"
 #include "vprinter/page_layout.h"
+#include "vprinter/sheet_layout.h"
 
 namespace quillmark {
 namespace {
@@ -22,6 +23,8 @@ constexpr double kPointsPerUnit = 72.0 / kUnitsPerInch;
 constexpr int kMaxImageSide = 32000;          // cairo's image surfaces stop at 32767 pixels
 constexpr int kPageGap = kUnitsPerInch / 10;  // grey paper between sheets in a preview
 constexpr const char* kFontFamily = "DejaVu Sans Mono";
+constexpr double kOutlineWidth = kUnitsPerInch / 144.0;  // half a point
+constexpr double kNumberSize = kUnitsPerInch / 6.0;      // 12 points
 
 template <typename T, void (*Destroy)(T*)>
 struct Deleter {
@@ -142,13 +145,38 @@ class TextPainter {
   double advancePerEm_ = 0.6;
 };
 
+// A cell's outline with its corners rounded, and its number inside its top left corner.
+void PaintOutline(cairo_t* cr, const CellOutline& cell) {
+  const double r = std::min({cell.radius, cell.width / 2, cell.height / 2});
+  const double left = cell.x;
+  const double top = cell.y;
+  const double right = cell.x + cell.width;
+  const double bottom = cell.y + cell.height;
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, right - r, top + r, r, -M_PI / 2, 0);
+  cairo_arc(cr, right - r, bottom - r, r, 0, M_PI / 2);
+  cairo_arc(cr, left + r, bottom - r, r, M_PI / 2, M_PI);
+  cairo_arc(cr, left + r, top + r, r, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr);
+  cairo_set_line_width(cr, kOutlineWidth);
+  cairo_stroke(cr);
+  cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, kNumberSize);
+  cairo_move_to(cr, left + r / 2 + kNumberSize / 2, top + r / 2 + kNumberSize * 1.5);
+  cairo_show_text(cr, std::to_string(cell.number).c_str());
+}
+
 // Draws one sheet with its top left corner at the origin, in 1/1080 inch.
 void PaintPage(cairo_t* cr, const Page& page, const TextPainter& painter) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_rectangle(cr, 0, 0, page.width, page.height);
   cairo_fill(cr);
+  cairo_save(cr);
+  cairo_scale(cr, page.scale, page.scale);
   cairo_set_source_rgb(cr, 0, 0, 0);
+  for (const CellOutline& cell : page.outlines) PaintOutline(cr, cell);
   for (const TextRun& run : page.runs) painter.Paint(cr, run);
+  cairo_restore(cr);
 }
 
 void WritePdf(const std::vector<Page>& pages, const std::string& path) {
@@ -204,14 +232,19 @@ void WritePng(const std::vector<Page>& pages, int dpi, const std::string& path) 
 
 }  // namespace
 
-void RenderJob(const std::string& stream, const RenderOptions& options,
-               const std::string& outputPath) {
-  const std::vector<Page> pages = LayOutPages(InterpretEscp(stream, PrinterFor(options)), options);
+std::vector<std::string> RenderJob(const std::string& stream, const RenderOptions& options,
+                                   const std::string& outputPath,
+                                   const std::optional<SheetTemplate>& sheet) {
+  const PrintedJob job = InterpretEscp(stream, PrinterFor(options));
+  SheetLayout layout = !sheet              ? SheetLayout{LayOutPages(job, options), {}}
+                       : options.alignment ? SheetLayout{{AlignmentPage(*sheet, options)}, {}}
+                                           : LayOutSheets(job, *sheet, options);
   if (options.format == OutputFormat::Pdf) {
-    WritePdf(pages, outputPath);
+    WritePdf(layout.pages, outputPath);
   } else {
-    WritePng(pages, options.dpi, outputPath);
+    WritePng(layout.pages, options.dpi, outputPath);
   }
+  return std::move(layout.reports);
 }
 
 }  // namespace quillmark

@@ -1,7 +1,10 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/printer/render_options.h"
+#include "platform/printer/sheet_template.h"
 
 namespace quillmark {
 
@@ -9,7 +12,10 @@ namespace quillmark {
 // searchable text at true physical size, one page per sheet) or as a PNG preview (the sheets
 // one below the other). Throws Failure with the DOS number of what went wrong when the file
 // cannot be written (70 permission denied, 53 a missing directory, 61 disk full, ...).
-void RenderJob(const std::string& stream, const RenderOptions& options,
-               const std::string& outputPath);
+// With a `sheet` the labels go into its cells (LayOutSheets), or with options.alignment its
+// alignment page is drawn instead (AlignmentPage); returns what did not fit.
+std::vector<std::string> RenderJob(const std::string& stream, const RenderOptions& options,
+                                   const std::string& outputPath,
+                                   const std::optional<SheetTemplate>& sheet = std::nullopt);
 
 }  // namespace quillmark

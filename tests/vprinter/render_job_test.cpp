@@ -21,8 +21,8 @@
 namespace quillmark {
 namespace {
 
-// The demo configuration's line set: ESC 3 24 (24/216 inch).
-constexpr int kDemoLineSet = 24;
+// The demo configuration's line set: ESC 3 18 (18/216 inch, 1/12).
+constexpr int kDemoLineSet = 18;
 
 using testing::CommandOutput;
 
@@ -97,7 +97,7 @@ std::vector<std::pair<std::string, int>> PrintedWords(const std::string& stream)
 
 TEST(RenderJob, BaselinesStandTheLineSetApart) {
   // Over the demo's whole stream (two copies of a label set with its continuation label), the
-  // baseline of every subscript word stands its line count times 24/216 inch below the first.
+  // baseline of every subscript word stands its line count times 18/216 inch below the first.
   const std::string stream = DemoStream();
   ASSERT_EQ(stream.substr(0, 3),
             "\x1b"

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/machine/failure.h"
 #include "platform/printer/printer_ports.h"
+#include "platform/printer/sheet_template.h"
 #include "support/golden.h"
 #include "vprinter/vprinter_test_tools.h"
 
@@ -113,6 +116,29 @@ TEST(VirtualPrinterTarget, SettingsBeforeTheColonChoosePaperPinsAndMargin) {
   }
 }
 
+TEST(VirtualPrinterTarget, AStockSettingKeepsEachLabelOnOneSheet) {
+  const std::string dir = testing::ScratchDirectory("vprinter_target_stock");
+  const std::unique_ptr<PrinterTarget> target =
+      MakeVirtualPrinter("pdf,stock=1:out.pdf", dir, testing::RenderTool());
+  ASSERT_NE(target, nullptr);
+  // Eleven 1-inch labels of twelve lines at 1/12 inch; a Letter sheet prints 10 1/2 inches.
+  std::string stream =
+      "\x1b"
+      "3\x12";
+  for (int label = 1; label <= 11; ++label) {
+    stream += "TOP" + std::to_string(label) + "\r\n" + std::string(10, '\n') + "FOOT" +
+              std::to_string(label) + "\r\n";
+  }
+  target->Write(stream);
+  target->EndJob();
+  const std::string pdf = dir + "/out.pdf";
+  EXPECT_NE(CommandOutput("pdfinfo '" + pdf + "'").find("Pages:           2\n"), std::string::npos);
+  const std::string second = CommandOutput("pdftotext -f 2 -l 2 '" + pdf + "' -");
+  EXPECT_NE(second.find("TOP11"), std::string::npos);
+  EXPECT_NE(second.find("FOOT11"), std::string::npos);
+  EXPECT_EQ(second.find("FOOT10"), std::string::npos);
+}
+
 TEST(VirtualPrinterTarget, OtherSettingsAreNotVirtual) {
   for (const char* text :
        {"labels.pdf", "|lp", "PDF:x.pdf", "/dev/usb/lp0", "pdf", "pdfs:x.pdf", "pdf,a5:x.pdf",
@@ -120,6 +146,110 @@ TEST(VirtualPrinterTarget, OtherSettingsAreNotVirtual) {
     SCOPED_TRACE(text);
     EXPECT_EQ(MakeVirtualPrinter(text, "/tmp", testing::RenderTool()), nullptr);
   }
+}
+
+TEST(VirtualPrinterProblem, NamesWhatIsWrongWithAVirtualSetting) {
+  const std::string dir = testing::ScratchDirectory("vprinter_target_problems");
+  const std::string user = dir + "/quillmark/sheets";
+  std::filesystem::create_directories(user);
+  std::ofstream(user + "/no-rows.sheet") << "name = no-rows\npaper = letter\nstock = 1\n"
+                                            "label-width = 4in\nlabel-height = 1in\ncolumns = 2\n"
+                                            "first-cell = 0in 0in\npitch = 4in 1in\n"
+                                            "corner-radius = 0in\n";
+  std::ofstream(user + "/off-page.sheet") << "name = off-page\npaper = letter\nstock = 1\n"
+                                             "label-width = 4in\nlabel-height = 1in\n"
+                                             "columns = 3\nrows = 1\nfirst-cell = 0in 0in\n"
+                                             "pitch = 4in 1in\ncorner-radius = 0in\n";
+  const std::vector<std::string> folders = SheetFolders({"XDG_DATA_HOME=" + dir});
+  struct Case {
+    const char* setting;
+    const char* problem;  // empty for a sound setting or one of another kind
+  };
+  const Case cases[] = {
+      {"pdf,zz,99,margin=-5:x.pdf", "unknown setting 'zz'"},
+      {"pdf,a4,margin=-5:x.pdf", "margin wants inches from 0 to 4, not '-5'"},
+      {"pdf,a5:x.pdf", "unknown setting 'a5'"},
+      {"pdf,:x.pdf", "unknown setting ''"},
+      {"png,stock=7:x.png", "stock is 1 to 6, not '7'"},
+      {"pdf,a4:", "no file after the colon"},
+      {"pdf,a4:|", "no command after the |"},
+      {"pdf,start=2:x.pdf", "start, offset and scale are for a label sheet"},
+      {"pdf,a4,scale=1.01:x.pdf", "start, offset and scale are for a label sheet"},
+      {"pdf,sheet=avery-5196:|lp -d labels -o print-scaling=none", ""},
+      {"pdf,sheet=nope:x.pdf", "no sheet template called 'nope' in "},
+      {"pdf,sheet=avery-5196,start=-1:x.pdf",
+       "start wants the number of cells already used (0 or more), not '-1'"},
+      {"pdf,sheet=avery-5196,start=9:x.pdf", "start 9 is past the 9 cells of avery-5196"},
+      {"pdf,sheet=avery-5196,offset=1mm:x.pdf",
+       "offset wants X,Y in inches or mm (2 inches at most), not '1mm,'"},
+      {"pdf,sheet=no-rows:x.pdf", "no-rows.sheet: no rows"},
+      {"pdf,sheet=off-page:x.pdf", "off-page.sheet: cell 3 is off the page"},
+      {"pdf,sheet=avery-5196,scale=2:x.pdf", "scale wants a factor from 0.9 to 1.1, not '2'"},
+      {"pdf,sheet=avery-5196,start=8,offset=-1mm,0.1in,scale=0.98:x.pdf", ""},
+      {"png,a4,24,margin=0.5,stock=3:x.png", ""},
+      {"pdf:x.pdf", ""},
+      {"labels.pdf", ""},
+      {"|lp -d labels", ""},
+      {"PDF,zz:x.pdf", ""},  // a file of that name
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    const std::optional<std::string> problem = VirtualPrinterProblem(c.setting, folders);
+    if (*c.problem == '\0') {
+      EXPECT_EQ(problem, std::nullopt);
+    } else {
+      ASSERT_TRUE(problem);
+      EXPECT_NE(problem->find(c.problem), std::string::npos) << *problem;
+    }
+  }
+}
+
+TEST(VirtualPrinterTarget, ASheetSettingPutsTheLabelsIntoItsCells) {
+  const std::string dir = testing::ScratchDirectory("vprinter_target_sheet");
+  const std::unique_ptr<PrinterTarget> target = MakeVirtualPrinter(
+      "pdf,sheet=avery-l7162,start=15,offset=1mm,2mm:out.pdf", dir, testing::RenderTool());
+  ASSERT_NE(target, nullptr);
+  // Two 1-inch labels (twelve lines at 1/12 inch): the last cell of one A4 sheet, and the
+  // first of the next.
+  target->Write(
+      "\x1b"
+      "3\x12"
+      "FIRST\r\n" +
+      std::string(11, '\n') + "SECOND\r\n");
+  target->EndJob();
+  const std::string pdf = dir + "/out.pdf";
+  const std::string info = CommandOutput("pdfinfo '" + pdf + "'");
+  EXPECT_NE(info.find("Pages:           2\n"), std::string::npos);
+  EXPECT_NE(info.find("pts (A4)"), std::string::npos) << info;
+  const std::vector<testing::WordBox> words = testing::WordBoxes(pdf);
+  ASSERT_EQ(words.size(), 2u);
+  constexpr double kMm = 72 / 25.4;
+  EXPECT_NEAR(words[0].xMin, (4.65 + 101.6 + 1) * kMm, 0.5);  // second column, last row
+  EXPECT_NEAR(words[1].xMin, (4.65 + 1) * kMm, 0.5);          // first column, first row
+  EXPECT_NEAR(words[0].yMin - words[1].yMin, 7 * 33.9 * kMm, 0.5);
+}
+
+TEST(VirtualPrinterPipe, EachFinishedDocumentIsPipedIntoTheCommand) {
+  const std::string dir = testing::ScratchDirectory("vprinter_target_pipe");
+  // A print queue stand-in that keeps each document it is given under a number of its own.
+  const std::string queue = "|n=$(ls '" + dir + "' | wc -l); cat > '" + dir + "'/job$n.pdf";
+  PrinterPorts ports(
+      {"QM4_LPT1=pdf,sheet=avery-5161,start=1:" + queue, testing::RenderToolSetting()},
+      "/nonexistent");
+  EXPECT_EQ(ports.BiosStatus(0), kPrinterReady);
+  PrintJob(ports, "FIRST.JOB\r\n");
+  PrintJob(ports, "SECOND.JOB\r\n");
+  // Each job a document of its own, drawn alone onto the sheet, the temporary file gone.
+  const std::string first = CommandOutput("pdftotext -bbox '" + dir + "/job0.pdf' -");
+  const std::string second = CommandOutput("pdftotext '" + dir + "/job1.pdf' -");
+  EXPECT_NE(first.find("FIRST.JOB"), std::string::npos);
+  EXPECT_EQ(first.find("SECOND.JOB"), std::string::npos);
+  EXPECT_NE(second.find("SECOND.JOB"), std::string::npos);
+  const std::vector<testing::WordBox> words = testing::WordBoxes(dir + "/job0.pdf");
+  ASSERT_EQ(words.size(), 1u);
+  EXPECT_NEAR(words[0].xMin / 72, 0.15625 + 4.1875, 0.01);  // the second cell, as start=1 asks
+  EXPECT_NE(CommandOutput("pdfinfo '" + dir + "/job0.pdf'").find("612 x 792"), std::string::npos);
+  EXPECT_EQ(CommandOutput("ls -d /tmp/quillmark-?????? 2>/dev/null"), "");
 }
 
 TEST(VirtualPrinterTarget, AFileThatCannotBeWrittenIsADeviceFault) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -73,20 +74,27 @@ struct WordBox {
   std::string text;
 };
 
-// The words of a PDF with their boxes in points, as `pdftotext -bbox` lists them, one a line:
+// The word of one line of `pdftotext -bbox`, as it lists them:
 // <word xMin="18.0" yMin="16.6" xMax="90.0" yMax="27.1">TEXT</word>
+// Nothing for a line of another kind.
+inline std::optional<WordBox> WordBoxOf(const std::string& line) {
+  WordBox w;
+  char text[256] = {};
+  if (std::sscanf(line.c_str(),
+                  " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%255[^<]", &w.xMin,
+                  &w.yMin, &w.xMax, &w.yMax, text) != 5) {
+    return std::nullopt;
+  }
+  w.text = XmlText(text);
+  return w;
+}
+
+// The words of a PDF with their boxes in points, one a line of `pdftotext -bbox`.
 inline std::vector<WordBox> WordBoxes(const std::string& pdf) {
   std::istringstream xml(CommandOutput("pdftotext -bbox '" + pdf + "' - 2>/dev/null"));
   std::vector<WordBox> words;
   for (std::string line; std::getline(xml, line);) {
-    WordBox w;
-    char text[256] = {};
-    if (std::sscanf(line.c_str(),
-                    " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%255[^<]", &w.xMin,
-                    &w.yMin, &w.xMax, &w.yMax, text) == 5) {
-      w.text = XmlText(text);
-      words.push_back(w);
-    }
+    if (const std::optional<WordBox> word = WordBoxOf(line)) words.push_back(*word);
   }
   return words;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace quillmark {
@@ -14,7 +15,19 @@ struct RenderOptions {
   int pins = 9;              // 9 or 24: decides the unit of ESC 3 n
   double leftMargin = 0.25;  // inches of paper left of the print line
   int dpi = 150;             // resolution of a PNG
+  int stock = 0;             // 1-6: the label stock, kept whole on each sheet; 0 when unknown
+  std::string sheet;         // the sheet template the labels go onto; empty for none
+  int start = 0;             // cells of the first sheet already used
+  double offsetX = 0;        // inches every cell is moved right and down, for a printer's feed
+  double offsetY = 0;
+  double scale = 1;  // a sheet's cells and labels drawn this much larger, for a printer's feed
+  bool alignment = false;  // an alignment page of the sheet instead of the stream
 };
+
+// Whether the options move or skip cells (start, offset, scale), which only a sheet has.
+inline bool PlacesCells(const RenderOptions& options) {
+  return options.start != 0 || options.offsetX != 0 || options.offsetY != 0 || options.scale != 1;
+}
 
 // The paper called "letter", "a4" or "continuous" (in any case); nothing for another name.
 std::optional<Paper> PaperNamed(std::string_view name);

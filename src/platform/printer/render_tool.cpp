@@ -31,19 +31,29 @@ std::string NumberText(double number) {
 
 std::vector<std::string> Arguments(const std::string& tool, const RenderOptions& options,
                                    const std::string& output) {
-  return {tool,
-          "--port",
-          std::string(FormatName(options.format)),
-          "-o",
-          output,
-          "--paper",
-          std::string(PaperName(options.paper)),
-          "--pins",
-          std::to_string(options.pins),
-          "--margin",
-          NumberText(options.leftMargin),
-          "--dpi",
-          std::to_string(options.dpi)};
+  std::vector<std::string> arguments = {tool,
+                                        "--port",
+                                        std::string(FormatName(options.format)),
+                                        "-o",
+                                        output,
+                                        "--paper",
+                                        std::string(PaperName(options.paper)),
+                                        "--pins",
+                                        std::to_string(options.pins),
+                                        "--margin",
+                                        NumberText(options.leftMargin),
+                                        "--dpi",
+                                        std::to_string(options.dpi)};
+  if (options.stock != 0) {
+    arguments.insert(arguments.end(), {"--stock", std::to_string(options.stock)});
+  }
+  if (!options.sheet.empty()) {
+    arguments.insert(arguments.end(),
+                     {"--sheet", options.sheet, "--start", std::to_string(options.start),
+                      "--offset", NumberText(options.offsetX) + "," + NumberText(options.offsetY),
+                      "--scale", NumberText(options.scale)});
+  }
+  return arguments;
 }
 
 // The stream in an anonymous memory file, read from its start: the tool's standard input,

@@ -11,6 +11,7 @@ namespace quillmark {
 // are drawn by a run of the quillmark-render tool in its port mode. Run by a port as
 //
 //   quillmark-render --port pdf|png -o FILE --paper NAME --pins 9|24 --margin INCHES --dpi N
+//                    [--stock 1-6] [--sheet NAME --start N --offset X,Y --scale S]
 //
 // the tool reads the stream on its standard input, writes FILE in the format named whatever
 // FILE is called, and exits with the failure the port reports: 0 when FILE is written, 57

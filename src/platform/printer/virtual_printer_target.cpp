@@ -1,53 +1,176 @@
 #include "platform/printer/virtual_printer_target.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
+
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <optional>
+#include <system_error>
+#include <vector>
 
+#include "platform/machine/failure.h"
+#include "platform/machine/host_fd.h"
 #include "platform/printer/render_tool.h"
+#include "platform/printer/sheet_template.h"
 
 namespace quillmark {
 namespace {
 
-constexpr std::string_view kMarginWord = "margin=";
+constexpr double kMillimetresPerInch = 25.4;
+constexpr double kMaxMargin = 4;   // inches
+constexpr double kMaxOffset = 2;   // inches either way
+constexpr double kMinScale = 0.9;  // a printer's feed is off by a few percent at most
+constexpr double kMaxScale = 1.1;
 
-// Applies one setting word: a paper name, 9 or 24 pins, or margin=INCHES. False for a word
-// that is none of these.
-bool ApplySetting(std::string_view word, RenderOptions& options) {
+// "pdf,SETTING,...:FILE" taken apart; nothing for a text of another kind.
+struct VirtualSetting {
+  OutputFormat format;
+  std::optional<std::string_view> settings;  // between the kind's comma and the colon
+  std::string file;
+};
+
+std::optional<VirtualSetting> Split(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos) return std::nullopt;
+  const std::string_view head = std::string_view(text).substr(0, colon);
+  const std::size_t comma = head.find(',');
+  const std::optional<OutputFormat> format = FormatNamed(head.substr(0, comma));
+  if (!format) return std::nullopt;
+  VirtualSetting setting{*format, {}, text.substr(colon + 1)};
+  if (comma != std::string_view::npos) setting.settings = head.substr(comma + 1);
+  return setting;
+}
+
+std::optional<double> Number(std::string_view text) {
+  double number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+      !std::isfinite(number))
+    return std::nullopt;
+  return number;
+}
+
+// A length in inches: "0.1", "0.1in" or "2.5mm".
+std::optional<double> Inches(std::string_view text) {
+  if (text.ends_with("mm")) {
+    const std::optional<double> mm = Number(text.substr(0, text.size() - 2));
+    return mm ? std::optional<double>(*mm / kMillimetresPerInch) : std::nullopt;
+  }
+  return Number(text.ends_with("in") ? text.substr(0, text.size() - 2) : text);
+}
+
+std::string Quoted(std::string_view word) {
+  return "'" + std::string(word) + "'";
+}
+
+// Applies the setting `words[i]` (and the Y of an offset, the word after it), advancing `i`
+// past what it used. The reason when the setting is not one.
+std::string ApplySetting(const std::vector<std::string_view>& words, std::size_t& i,
+                         RenderOptions& options) {
+  const std::string_view word = words[i++];
   if (const std::optional<Paper> paper = PaperNamed(word)) {
     options.paper = *paper;
-    return true;
+    return {};
   }
   if (word == "9" || word == "24") {
     options.pins = word == "9" ? 9 : 24;
-    return true;
+    return {};
   }
-  if (!word.starts_with(kMarginWord)) return false;
-  word.remove_prefix(kMarginWord.size());
-  double inches = 0;
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), inches);
-  if (error != std::errc() || end != word.data() + word.size() || inches < 0 || inches > 4)
-    return false;
-  options.leftMargin = inches;
-  return true;
+  const std::size_t equals = word.find('=');
+  const std::string_view key = word.substr(0, equals);
+  const std::string_view value = equals == std::string_view::npos ? "" : word.substr(equals + 1);
+  if (key == "margin") {
+    const std::optional<double> inches = Number(value);
+    if (!inches || *inches < 0 || *inches > kMaxMargin)
+      return "margin wants inches from 0 to 4, not " + Quoted(value);
+    options.leftMargin = *inches;
+  } else if (key == "stock") {
+    if (value.size() != 1 || value[0] < '1' || value[0] > '6')
+      return "stock is 1 to 6, not " + Quoted(value);
+    options.stock = value[0] - '0';
+  } else if (key == "sheet") {
+    if (value.empty()) return "sheet wants the name of a sheet template";
+    options.sheet = value;
+  } else if (key == "start") {
+    const std::optional<double> cells = Number(value);
+    if (!cells || *cells < 0 || *cells != std::floor(*cells) || *cells > 1000)
+      return "start wants the number of cells already used (0 or more), not " + Quoted(value);
+    options.start = static_cast<int>(*cells);
+  } else if (key == "scale") {
+    const std::optional<double> scale = Number(value);
+    if (!scale || *scale < kMinScale || *scale > kMaxScale)
+      return "scale wants a factor from 0.9 to 1.1, not " + Quoted(value);
+    options.scale = *scale;
+  } else if (key == "offset") {
+    const std::string_view down = i < words.size() ? words[i++] : "";
+    const std::optional<double> x = Inches(value);
+    const std::optional<double> y = Inches(down);
+    if (!x || !y || std::abs(*x) > kMaxOffset || std::abs(*y) > kMaxOffset)
+      return "offset wants X,Y in inches or mm (2 inches at most), not " +
+             Quoted(std::string(value) + "," + std::string(down));
+    options.offsetX = *x;
+    options.offsetY = *y;
+  } else {
+    return "unknown setting " + Quoted(word);
+  }
+  return {};
 }
 
-// The options of "KIND,SETTING,...": nothing when a setting is not one.
-std::optional<RenderOptions> OptionsOf(std::string_view settings, OutputFormat format) {
-  RenderOptions options;
-  options.format = format;
-  while (!settings.empty()) {
-    settings.remove_prefix(1);  // the comma
-    const std::string_view word = settings.substr(0, settings.find(','));
-    if (!ApplySetting(word, options)) return std::nullopt;
-    settings.remove_prefix(word.size());
+std::vector<std::string_view> Words(std::string_view settings) {
+  std::vector<std::string_view> words;
+  for (;;) {
+    const std::size_t comma = settings.find(',');
+    words.push_back(settings.substr(0, comma));
+    if (comma == std::string_view::npos) return words;
+    settings.remove_prefix(comma + 1);
   }
-  return options;
+}
+
+struct OptionsReading {
+  RenderOptions options;
+  std::string problem;
+};
+
+OptionsReading OptionsOf(const VirtualSetting& setting) {
+  OptionsReading reading;
+  reading.options.format = setting.format;
+  if (setting.settings) reading.problem = ApplyVirtualSettings(*setting.settings, reading.options);
+  if (reading.problem.empty() && reading.options.sheet.empty() && PlacesCells(reading.options))
+    reading.problem = "start, offset and scale are for a label sheet: name one with sheet=NAME";
+  if (reading.problem.empty() && setting.file.empty()) reading.problem = "no file after the colon";
+  if (reading.problem.empty() && setting.file == "|") reading.problem = "no command after the |";
+  return reading;
 }
 
 constexpr char kFormFeed = '\f';
 
+// A folder removed with everything in it when it goes out of scope.
+class TemporaryFolder {
+ public:
+  explicit TemporaryFolder(std::string path) : path_(std::move(path)) {}
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+
+ private:
+  std::string path_;
+};
+
 }  // namespace
+
+std::string ApplyVirtualSettings(std::string_view settings, RenderOptions& options) {
+  const std::vector<std::string_view> words = Words(settings);
+  for (std::size_t i = 0; i < words.size();) {
+    if (std::string problem = ApplySetting(words, i, options); !problem.empty()) return problem;
+  }
+  return {};
+}
 
 void VirtualPrinterTarget::EndJob() {
   if (job_.empty()) return;
@@ -58,21 +181,51 @@ void VirtualPrinterTarget::EndJob() {
   RenderOnTool(renderTool_, printed_, options_, path());
 }
 
+void VirtualPrinterPipe::EndJob() {
+  if (job_.empty()) return;
+  const std::string job = std::move(job_);
+  job_.clear();
+  // The tool writes a named file: one of a folder of our own, gone with the job.
+  std::string folder = (std::filesystem::temp_directory_path() / "quillmark-XXXXXX").string();
+  if (::mkdtemp(folder.data()) == nullptr) throw Failure(DosError::DeviceFault, folder);
+  const TemporaryFolder owned{folder};
+  const std::string document = folder + "/labels." + std::string(FormatName(options_.format));
+  RenderOnTool(renderTool_, job, options_, document);
+  const HostFd file(::open(document.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file) throw Failure(DosError::DeviceFault, document);
+  command_.Write(ReadAll(file.get(), document));
+  command_.EndJob();
+}
+
 std::unique_ptr<PrinterTarget> MakeVirtualPrinter(const std::string& text,
                                                   const std::string& workingDirectory,
                                                   const std::string& renderTool) {
-  const std::size_t colon = text.find(':');
-  if (colon == std::string::npos) return nullptr;
-  const std::string_view head = std::string_view(text).substr(0, colon);
-  const std::size_t comma = head.find(',');
-  const std::optional<OutputFormat> format = FormatNamed(head.substr(0, comma));
-  if (!format) return nullptr;
-  const std::optional<RenderOptions> options =
-      OptionsOf(head.substr(std::min(comma, head.size())), *format);
-  if (!options) return nullptr;
-  const std::string file = text.substr(colon + 1);
+  const std::optional<VirtualSetting> setting = Split(text);
+  if (!setting) return nullptr;
+  const OptionsReading reading = OptionsOf(*setting);
+  if (!reading.problem.empty()) return nullptr;
+  const std::string& file = setting->file;
+  if (file.starts_with('|')) {
+    return std::make_unique<VirtualPrinterPipe>(file.substr(1), reading.options, renderTool);
+  }
   return std::make_unique<VirtualPrinterTarget>(
-      file.starts_with('/') ? file : workingDirectory + "/" + file, *options, renderTool);
+      file.starts_with('/') ? file : workingDirectory + "/" + file, reading.options, renderTool);
+}
+
+std::optional<std::string> VirtualPrinterProblem(const std::string& text,
+                                                 const std::vector<std::string>& sheetFolders) {
+  const std::optional<VirtualSetting> setting = Split(text);
+  if (!setting) return std::nullopt;
+  const OptionsReading reading = OptionsOf(*setting);
+  if (!reading.problem.empty()) return reading.problem;
+  if (reading.options.sheet.empty()) return std::nullopt;
+  const SheetReading sheet = FindSheetTemplate(reading.options.sheet, sheetFolders);
+  if (!sheet.sheet) return sheet.problem;
+  if (reading.options.start >= sheet.sheet->CellsPerSheet()) {
+    return "start " + std::to_string(reading.options.start) + " is past the " +
+           std::to_string(sheet.sheet->CellsPerSheet()) + " cells of " + sheet.sheet->name;
+  }
+  return std::nullopt;
 }
 
 }  // namespace quillmark

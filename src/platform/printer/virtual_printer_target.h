@@ -1,8 +1,11 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/printer/printer_command_target.h"
 #include "platform/printer/printer_file_target.h"
 #include "platform/printer/render_options.h"
 
@@ -29,14 +32,53 @@ class VirtualPrinterTarget : public FilePrinterTarget {
   std::string job_;
 };
 
+// A virtual printer whose drawings go to a print command ("lp -d QUEUE -o print-scaling=none")
+// instead of a file: when a job ends it is drawn alone as a PDF or PNG document, and the
+// finished document is piped into a fresh run of the command, with the failures of a command
+// printer (CommandPrinterTarget). Ready while the command can be run.
+class VirtualPrinterPipe : public PrinterTarget {
+ public:
+  VirtualPrinterPipe(std::string command, const RenderOptions& options, std::string renderTool)
+      : command_(std::move(command)), options_(options), renderTool_(std::move(renderTool)) {}
+
+  std::uint8_t Status() override { return command_.Status(); }
+  void Write(std::string_view bytes) override { job_ += bytes; }
+  // Throws Failure 25 (device fault) when the job cannot be drawn or the command fails, 57 on
+  // an I/O error.
+  void EndJob() override;
+
+ private:
+  CommandPrinterTarget command_;
+  RenderOptions options_;
+  std::string renderTool_;
+  std::string job_;
+};
+
 // The virtual printer that a port's setting names: "pdf:FILE" or "png:FILE", a relative FILE
 // taken from `workingDirectory`; Letter paper, a 9-pin printer and a quarter-inch margin
 // unless settings stand before the colon, separated by commas: a paper ("a4", "continuous"),
-// the pins ("24") and "margin=INCHES", as in "pdf,a4,24,margin=0.5:labels.pdf". nullptr for
-// any other setting, one with a setting of another kind included. The jobs are drawn by
-// `renderTool`.
+// the pins ("24"), "margin=INCHES", the label stock "stock=1".."stock=6" (each label then kept
+// whole on one sheet), and for label sheets "sheet=NAME" (a sheet template), "start=N" (cells
+// of the first sheet already used), "offset=X,Y" (inches, or mm as in "1.5mm") and "scale=S"
+// (0.9 to 1.1, the whole sheet drawn that much larger), as in
+// "pdf,a4,24,margin=0.5:labels.pdf" or "pdf,sheet=avery-5196,start=2:labels.pdf". A FILE
+// that starts with "|" is a command each finished document is piped into (VirtualPrinterPipe),
+// as in "pdf,sheet=avery-5196:|lp -d labels -o print-scaling=none". nullptr for
+// any other setting, and for one that VirtualPrinterProblem refuses. The jobs are drawn by
+// `renderTool`, which finds the sheet template.
 std::unique_ptr<PrinterTarget> MakeVirtualPrinter(const std::string& text,
                                                   const std::string& workingDirectory,
                                                   const std::string& renderTool);
+
+// Applies settings as they stand between a virtual printer's kind and its colon ("a4,24" or
+// "sheet=avery-5196,offset=1mm,0") to `options`. Empty, or what is wrong with the first
+// setting that is not one.
+std::string ApplyVirtualSettings(std::string_view settings, RenderOptions& options);
+
+// What is wrong with a virtual printer setting, in words that name the setting ("unknown
+// setting 'zz'", "no sheet template called 'x' in ..."), the templates looked for in
+// `sheetFolders` (SheetFolders); nothing for a sound one and for a setting of another kind.
+std::optional<std::string> VirtualPrinterProblem(const std::string& text,
+                                                 const std::vector<std::string>& sheetFolders);
 
 }  // namespace quillmark

@@ -1,0 +1,61 @@
+#include "vprinter/printed_labels.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace quillmark {
+namespace {
+
+// Print lines per label, stock 1 to 6: the stock's pitch in lines of 1/12 inch, the spacing
+// that prints every stock true to size.
+constexpr int kLinesPerLabel[] = {12, 18, 36, 24, 44, 68};
+
+// The lowest foot of a character standing on a line from `first` up to `end`, or `floor`.
+int FootOf(const PrintedJob& job, int first, int end, int floor) {
+  for (const TextRun& run : job.runs) {
+    if (run.line >= first && run.line < end) floor = std::max(floor, run.top + run.height);
+  }
+  return floor;
+}
+
+}  // namespace
+
+int LinesPerLabel(int stock) {
+  return stock >= 1 && stock <= 6 ? kLinesPerLabel[stock - 1] : 0;
+}
+
+int StockPitch(int stock) {
+  return LinesPerLabel(stock) * kUnitsPerInch / 12;
+}
+
+std::vector<PrintedLabel> LabelsOf(const PrintedJob& job, int stock) {
+  const int lines = LinesPerLabel(stock);
+  if (lines == 0) return {};
+  std::vector<int> formStarts = job.formStarts;
+  formStarts.push_back(static_cast<int>(job.lineTops.size()));
+  std::vector<PrintedLabel> labels;
+  int first = 0;
+  for (const int formEnd : formStarts) {
+    for (int line = first; line < formEnd; line += lines) {
+      PrintedLabel label;
+      label.firstLine = line;
+      label.endLine = std::min(line + lines, formEnd);
+      label.top = job.lineTops[static_cast<std::size_t>(line)];
+      label.whole = line + lines < formEnd;
+      label.bottom = label.whole ? job.lineTops[static_cast<std::size_t>(line + lines)]
+                                 : FootOf(job, line, formEnd,
+                                          job.lineTops[static_cast<std::size_t>(formEnd - 1)]);
+      label.startsForm = line == first && first > 0;
+      labels.push_back(label);
+    }
+    first = formEnd;
+  }
+  return labels;
+}
+
+const PrintedLabel& LabelOf(const std::vector<PrintedLabel>& labels, const TextRun& run) {
+  const auto after = std::ranges::upper_bound(labels, run.line, {}, &PrintedLabel::firstLine);
+  return *std::prev(after);
+}
+
+}  // namespace quillmark

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "catalogue/read_drive.h"
+#include "config/configuration_file.h"
+#include "labels/label_geometry.h"
+#include "labels/print_labels.h"
+#include "platform/disk/dos.h"
+#include "platform/disk/dos_files.h"
+#include "platform/disk/drives.h"
+#include "platform/printer/sheet_template.h"
+#include "records/catalogue.h"
+#include "records/settings.h"
+#include "shell/failure_handler.h"
+#include "support/golden.h"
+#include "support/scripted_machine.h"
+#include "ui/console.h"
+#include "vprinter/render_job.h"
+#include "vprinter/vprinter_test_tools.h"
+
+namespace quillmark {
+namespace {
+
+constexpr double kPointsPerInch = 72;
+constexpr double kSlack = 0.01;  // inch: rounding of the cells to the printer's units
+
+// A word of a PDF on its page (counted from 0), in points from the page's top left corner.
+struct PageWord {
+  std::size_t page;
+  testing::WordBox box;
+};
+struct PdfPage {
+  double width;
+  double height;
+};
+
+// The pages of a PDF and its words, as `pdftotext -bbox` lists them.
+std::pair<std::vector<PdfPage>, std::vector<PageWord>> PagesAndWords(const std::string& pdf) {
+  std::istringstream xml(testing::CommandOutput("pdftotext -bbox '" + pdf + "' - 2>/dev/null"));
+  std::vector<PdfPage> pages;
+  std::vector<PageWord> words;
+  for (std::string line; std::getline(xml, line);) {
+    PdfPage page;
+    if (std::sscanf(line.c_str(), " <page width=\"%lf\" height=\"%lf\"", &page.width,
+                    &page.height) == 2) {
+      pages.push_back(page);
+      continue;
+    }
+    const std::optional<testing::WordBox> word = testing::WordBoxOf(line);
+    if (word && !pages.empty()) words.push_back({pages.size() - 1, *word});
+  }
+  return {pages, words};
+}
+
+// The shipped templates, read from the source tree's sheets/ folder.
+std::vector<SheetTemplate> ShippedTemplates() {
+  std::vector<SheetTemplate> sheets;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(QM_SOURCE_DIR) + "/sheets")) {
+    if (entry.path().extension() != ".sheet") continue;
+    std::ifstream file(entry.path());
+    std::ostringstream text;
+    text << file.rdbuf();
+    const SheetReading reading = ReadSheetTemplate(text.str());
+    EXPECT_TRUE(reading.sheet) << entry.path() << ": " << reading.problem;
+    if (reading.sheet) sheets.push_back(*reading.sheet);
+  }
+  std::ranges::sort(sheets, {}, &SheetTemplate::name);
+  return sheets;
+}
+
+// The cell (counted from 0 over all sheets) that holds the word, or -1 when none holds all of it.
+int CellOf(const SheetTemplate& sheet, const PageWord& word, double offsetX, double offsetY) {
+  for (int cell = 0; cell < sheet.CellsPerSheet(); ++cell) {
+    const double left = sheet.left + offsetX + (cell % sheet.columns) * sheet.pitchAcross;
+    const double top = sheet.top + offsetY + (cell / sheet.columns) * sheet.pitchDown;
+    if (word.box.xMin / kPointsPerInch >= left - kSlack &&
+        word.box.xMax / kPointsPerInch <= left + sheet.labelWidth + kSlack &&
+        word.box.yMin / kPointsPerInch >= top - kSlack &&
+        word.box.yMax / kPointsPerInch <= top + sheet.labelHeight + kSlack) {
+      return static_cast<int>(word.page) * sheet.CellsPerSheet() + cell;
+    }
+  }
+  return -1;
+}
+
+// The demo floppy's first files, one label a copy on every stock, printed with the shipped
+// configuration onto each shipped sheet: each copy's tagline names it ("COPY7"), so each
+// label is known by its tagline.
+class LabelSheets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string make = std::string(QM_SOURCE_DIR) + "/demo/make-floppy.sh";
+    ASSERT_EQ(std::system(("'" + make + "' '" + image + "' >/dev/null").c_str()), 0);
+    machine.SetToday({1993, 4, 12});
+    failures.Arm();
+    ReadConfiguration(files, "H:\\QUILMARK.CFG", settings);
+    ReadDrive(console, catalogue, settings, dos, files, failures);
+    catalogue.count = 3;
+  }
+
+  // `copies` copies on the sheet's stock, drawn onto it with `start` and `offset`.
+  std::string Print(const SheetTemplate& sheet, int copies, const std::string& name, int start = 0,
+                    double offsetX = 0, double offsetY = 0) {
+    Settings stock = settings;
+    stock.labelSize = sheet.stock;
+    stock.labelSizeText = std::to_string(sheet.stock);
+    Catalogue copy = catalogue;
+    CutDiskCommentsToStock(copy.disk, stock);
+    std::string stream;
+    for (int n = 1; n <= copies; ++n) {
+      stock.tagline = "COPY" + std::to_string(n);
+      stream += RenderLabelCopy(copy, stock, CountLabels(copy, stock));
+    }
+    RenderOptions options;
+    options.paper = sheet.paper;
+    options.start = start;
+    options.offsetX = offsetX;
+    options.offsetY = offsetY;
+    const std::string pdf = directory + "/" + name + ".pdf";
+    const std::vector<std::string> reports = RenderJob(stream, options, pdf, sheet);
+    EXPECT_TRUE(reports.empty()) << reports.front();
+    return pdf;
+  }
+
+  std::string directory =
+      testing::ScratchDirectory(std::string("label_sheets/") +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::string image = directory + "/demo.img";
+  Drives drives{{"QM4_A=" + image, std::string("QM4_H=") + QM_SOURCE_DIR + "/demo/home"}};
+  Dos dos{drives};
+  DosFiles files{drives};
+  ScriptedMachine machine;
+  Console console{machine};
+  Settings settings;
+  Catalogue catalogue;
+  FailureHandler failures{console, settings.driveLetter};
+};
+
+// For each copy's tagline, the cell it lies in; -1 where a word lies outside every cell, -3
+// where the cells hold different numbers of words (the copies differ only in their taglines).
+std::vector<int> CellsOfCopies(const SheetTemplate& sheet, const std::vector<PageWord>& words,
+                               int copies, double offsetX = 0, double offsetY = 0) {
+  std::vector<int> cells(static_cast<std::size_t>(copies), -2);
+  std::map<int, int> wordsInCell;
+  for (const PageWord& word : words) {
+    const int cell = CellOf(sheet, word, offsetX, offsetY);
+    if (cell < 0) return {-1};
+    ++wordsInCell[cell];
+    if (word.box.text.starts_with("COPY")) {
+      const int copy = std::stoi(word.box.text.substr(4));
+      if (copy >= 1 && copy <= copies) cells[static_cast<std::size_t>(copy - 1)] = cell;
+    }
+  }
+  for (const auto& [cell, count] : wordsInCell) {
+    if (count != wordsInCell.begin()->second) return {-3};
+  }
+  return cells;
+}
+
+// The words by page, line and column.
+void ReadingOrder(std::vector<PageWord>& words) {
+  std::ranges::sort(words, [](const PageWord& a, const PageWord& b) {
+    const auto key = [](const PageWord& w) {
+      return std::tuple(w.page, std::lround(w.box.yMin), w.box.xMin);
+    };
+    return key(a) < key(b);
+  });
+}
+
+TEST_F(LabelSheets, EachShippedSheetTakesTheLabelsInOrderEachInsideItsCell) {
+  const std::vector<SheetTemplate> sheets = ShippedTemplates();
+  ASSERT_GE(sheets.size(), 8u);
+  for (const SheetTemplate& sheet : sheets) {
+    SCOPED_TRACE(sheet.name);
+    const int copies = sheet.CellsPerSheet() + 1;  // onto a second sheet
+    const auto [pages, words] = PagesAndWords(Print(sheet, copies, sheet.name));
+    ASSERT_EQ(pages.size(), 2u);
+    for (const PdfPage& page : pages) {
+      EXPECT_NEAR(page.width / kPointsPerInch, PaperWidth(sheet.paper), kSlack);
+      EXPECT_NEAR(page.height / kPointsPerInch, PaperHeight(sheet.paper), kSlack);
+    }
+    std::vector<int> inOrder(static_cast<std::size_t>(copies));
+    for (int n = 0; n < copies; ++n) inOrder[static_cast<std::size_t>(n)] = n;
+    EXPECT_EQ(CellsOfCopies(sheet, words, copies), inOrder);
+  }
+}
+
+TEST_F(LabelSheets, StartSkipsCellsAndOffsetMovesEveryCell) {
+  for (const SheetTemplate& sheet : ShippedTemplates()) {
+    SCOPED_TRACE(sheet.name);
+    const int start = sheet.CellsPerSheet() - 1;  // one cell left on the used sheet
+    const auto [started, startedWords] = PagesAndWords(Print(sheet, 2, sheet.name, start));
+    EXPECT_EQ(started.size(), 2u);
+    EXPECT_EQ(CellsOfCopies(sheet, startedWords, 2), (std::vector<int>{start, start + 1}));
+
+    constexpr double kRight = 0.1;        // inch
+    constexpr double kDown = 2.0 / 25.4;  // 2 mm
+    auto [moved, movedWords] =
+        PagesAndWords(Print(sheet, 2, sheet.name + "_moved", 0, kRight, kDown));
+    auto [plain, plainWords] = PagesAndWords(Print(sheet, 2, sheet.name + "_plain"));
+    EXPECT_EQ(CellsOfCopies(sheet, movedWords, 2, kRight, kDown), (std::vector<int>{0, 1}));
+    ASSERT_EQ(movedWords.size(), plainWords.size());
+    ReadingOrder(movedWords);
+    ReadingOrder(plainWords);
+    for (std::size_t i = 0; i < plainWords.size(); ++i) {
+      EXPECT_NEAR((movedWords[i].box.xMin - plainWords[i].box.xMin) / kPointsPerInch, kRight,
+                  0.002);
+      EXPECT_NEAR((movedWords[i].box.yMin - plainWords[i].box.yMin) / kPointsPerInch, kDown, 0.002);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillmark
