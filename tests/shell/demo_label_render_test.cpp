@@ -13,6 +13,7 @@
 #include "platform/disk/drives.h"
 #include "records/catalogue.h"
 #include "records/settings.h"
+#include "shell/demo_floppy.h"
 #include "shell/failure_handler.h"
 #include "support/golden.h"
 #include "support/scripted_machine.h"
@@ -26,15 +27,11 @@ namespace {
 // The demo as a user meets it: the floppy demo/make-floppy.sh makes is drive A, and the
 // demo home's QUILMARK.CFG gives the codes and the tagline. Read Drive catalogues the floppy
 // and one copy of its label set is printed, on each stock in turn, by the virtual printer.
-class DemoLabelRender : public ::testing::Test {
+class DemoLabelRender : public testing::DemoFloppy {
  protected:
   void SetUp() override {
-    const std::string make = std::string(QM_SOURCE_DIR) + "/demo/make-floppy.sh";
-    ASSERT_EQ(std::system(("'" + make + "' '" + image + "'").c_str()), 0);
-    ReadConfiguration(files, "H:\\QUILMARK.CFG", settings);
-    machine.SetToday({1993, 4, 12});  // the day the demo's labels carry
-    failures.Arm();
-    ReadDrive(console, catalogue, settings, dos, files, failures);
+    DemoFloppy::SetUp();
+    ReadDemo();
   }
 
   // One copy of the demo's label set on `stock`, rendered by the virtual printer as `name`.
@@ -54,20 +51,6 @@ class DemoLabelRender : public ::testing::Test {
     RenderJob(stream, options, path);
     return path;
   }
-
-  // Each test its own directory: ctest runs them side by side.
-  std::string directory =
-      testing::ScratchDirectory(std::string("demo_label_render/") +
-                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  std::string image = directory + "/demo.img";
-  Drives drives{{"QM4_A=" + image, std::string("QM4_H=") + QM_SOURCE_DIR + "/demo/home"}};
-  Dos dos{drives};
-  DosFiles files{drives};
-  ScriptedMachine machine;
-  Console console{machine};
-  Settings settings;
-  Catalogue catalogue;
-  FailureHandler failures{console, settings.driveLetter};
 };
 
 constexpr int kStocks[] = {1, 3, 5, 6};

@@ -22,6 +22,7 @@
 #include "platform/printer/sheet_template.h"
 #include "records/catalogue.h"
 #include "records/settings.h"
+#include "shell/demo_floppy.h"
 #include "shell/failure_handler.h"
 #include "support/golden.h"
 #include "support/scripted_machine.h"
@@ -98,15 +99,11 @@ int CellOf(const SheetTemplate& sheet, const PageWord& word, double offsetX, dou
 // The demo floppy's first files, one label a copy on every stock, printed with the shipped
 // configuration onto each shipped sheet: each copy's tagline names it ("COPY7"), so each
 // label is known by its tagline.
-class LabelSheets : public ::testing::Test {
+class LabelSheets : public testing::DemoFloppy {
  protected:
   void SetUp() override {
-    const std::string make = std::string(QM_SOURCE_DIR) + "/demo/make-floppy.sh";
-    ASSERT_EQ(std::system(("'" + make + "' '" + image + "' >/dev/null").c_str()), 0);
-    machine.SetToday({1993, 4, 12});
-    failures.Arm();
-    ReadConfiguration(files, "H:\\QUILMARK.CFG", settings);
-    ReadDrive(console, catalogue, settings, dos, files, failures);
+    DemoFloppy::SetUp();
+    ReadDemo();
     catalogue.count = 3;
   }
 
@@ -133,19 +130,6 @@ class LabelSheets : public ::testing::Test {
     EXPECT_TRUE(reports.empty()) << reports.front();
     return pdf;
   }
-
-  std::string directory =
-      testing::ScratchDirectory(std::string("label_sheets/") +
-                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  std::string image = directory + "/demo.img";
-  Drives drives{{"QM4_A=" + image, std::string("QM4_H=") + QM_SOURCE_DIR + "/demo/home"}};
-  Dos dos{drives};
-  DosFiles files{drives};
-  ScriptedMachine machine;
-  Console console{machine};
-  Settings settings;
-  Catalogue catalogue;
-  FailureHandler failures{console, settings.driveLetter};
 };
 
 // For each copy's tagline, the cell it lies in; -1 where a word lies outside every cell, -3

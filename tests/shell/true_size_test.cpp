@@ -19,6 +19,7 @@
 #include "platform/printer/render_tool.h"
 #include "records/catalogue.h"
 #include "records/settings.h"
+#include "shell/demo_floppy.h"
 #include "shell/failure_handler.h"
 #include "support/golden.h"
 #include "support/scripted_machine.h"
@@ -46,18 +47,12 @@ constexpr char kLineSet24Pin[] = "027051015";
 // The shipped configurations, each printing the demo floppy's label set twice on every stock
 // through the virtual printer (a run of quillmark-render, as a pdf: port makes) on continuous
 // paper, as the user of each printer sets it up.
-class TrueSize : public ::testing::Test {
+class TrueSize : public testing::DemoFloppy {
  protected:
-  void SetUp() override {
-    const std::string make = std::string(QM_SOURCE_DIR) + "/demo/make-floppy.sh";
-    ASSERT_EQ(std::system(("'" + make + "' '" + image + "' >/dev/null").c_str()), 0);
-    machine.SetToday({1993, 4, 12});
-    failures.Arm();
-  }
-
   // Two copies of the label set on `stock`, drawn as a PDF; the labels one copy takes.
   std::pair<std::string, int> Print(const std::string& config, int stock, int pins) {
-    Settings settings;
+    settings = Settings{};
+    catalogue = Catalogue{};
     ReadConfiguration(files, "H:\\" + config, settings);
     if (pins == 24) {
       settings.code(PrinterCodeId::LineSet) = kLineSet24Pin;
@@ -67,7 +62,6 @@ class TrueSize : public ::testing::Test {
     settings.labelSize = stock;
     settings.labelSizeText = std::to_string(stock);
     settings.volumePrompt = false;  // the volume name as the floppy holds it
-    Catalogue catalogue;
     ReadDrive(console, catalogue, settings, dos, files, failures);
     CutDiskCommentsToStock(catalogue.disk, settings);
     const int labels = CountLabels(catalogue, settings);
@@ -80,19 +74,6 @@ class TrueSize : public ::testing::Test {
     RenderOnTool(testing::RenderTool(), copy + copy, options, pdf);
     return {pdf, labels};
   }
-
-  std::string directory = testing::ScratchDirectory(
-      std::string("true_size/") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  std::string image = directory + "/demo.img";
-  // DRIVEB.CFG reads drive B: both drives hold the demo floppy.
-  Drives drives{
-      {"QM4_A=" + image, "QM4_B=" + image, std::string("QM4_H=") + QM_SOURCE_DIR + "/demo/home"}};
-  Dos dos{drives};
-  DosFiles files{drives};
-  ScriptedMachine machine;
-  Console console{machine};
-  Settings settingsForFailures;
-  FailureHandler failures{console, settingsForFailures.driveLetter};
 };
 
 std::vector<std::string> ShippedConfigurations() {

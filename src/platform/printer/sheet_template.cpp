@@ -6,10 +6,13 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string_view>
+
+#include "platform/machine/program_directory.h"
 
 namespace quillmark {
 namespace {
@@ -104,12 +107,8 @@ std::string GeometryProblem(const SheetTemplate& s) {
 
 // The folder above the running program's: the root of an installed tree, or the build tree.
 std::string InstallRoot() {
-  char buffer[PATH_MAX];
-  const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
-  if (length <= 0) return ".";
-  const std::string program(buffer, static_cast<std::size_t>(length));
-  const std::string folder = program.substr(0, program.rfind('/'));
-  return folder.substr(0, folder.rfind('/'));  // the folder above the program's
+  const std::string folder = ProgramDirectory();  // ends in "/": its parent is the folder itself
+  return folder.empty() ? "." : std::filesystem::path(folder).parent_path().parent_path().string();
 }
 
 std::optional<std::string> Variable(const std::vector<std::string>& environment,
