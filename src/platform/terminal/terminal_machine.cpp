@@ -80,6 +80,9 @@ std::tm LocalNow(double* fraction) {
   return local;
 }
 
+constexpr std::uint8_t kCtrlC = 3;  // the keys that raise no signal in raw mode
+constexpr std::uint8_t kCtrlZ = 26;
+
 }  // namespace
 
 TerminalMachine::TerminalMachine(int argc, char** argv)
@@ -150,6 +153,16 @@ void TerminalMachine::Read() {
 void TerminalMachine::Collect() {
   decoder_.Tick(Now());
   while (std::optional<InputEvent> event = decoder_.Next()) {
+    // With ISIG off the terminal turns no key into a signal: Ctrl+C and Ctrl+Z do here what
+    // SIGINT and SIGTSTP do, in every state.
+    if (const Key* key = std::get_if<Key>(&*event); key && key->IsChar(kCtrlC)) {
+      endingSignal_ = SIGINT;
+      throw ProgramInterrupted{SIGINT};
+    }
+    if (const Key* key = std::get_if<Key>(&*event); key && key->IsChar(kCtrlZ)) {
+      Suspend();
+      continue;
+    }
     // Typed at the request to enlarge the terminal, with the page out of sight: acting on
     // it would change what nobody can see.
     if (tooSmall_) continue;
