@@ -1,0 +1,82 @@
+# Bash completion for Quillmark's programs: quillmark, quillmark-catalogue, quillmark-render
+# and quillmark-library. Installed once for each program's name, so bash-completion loads it
+# when any of them is first completed.
+
+# The sheet templates the user's folder and the shipped one hold, by name.
+_quillmark_sheets() {
+  local folder names=()
+  for folder in "${XDG_DATA_HOME:-$HOME/.local/share}/quillmark/sheets" \
+    "$(dirname "$(command -v quillmark-render 2>/dev/null || echo /usr/bin/x)")/../share/quillmark/sheets"; do
+    [ -d "$folder" ] || continue
+    for name in "$folder"/*.sheet; do
+      [ -e "$name" ] && names+=("$(basename "$name" .sheet)")
+    done
+  done
+  printf '%s\n' "${names[@]}"
+}
+
+_quillmark_words() {  # COMPREPLY from the words that start like the current one
+  mapfile -t COMPREPLY < <(compgen -W "$1" -- "${COMP_WORDS[COMP_CWORD]}")
+}
+
+_quillmark_files() {  # COMPREPLY from the files (with the pattern, if given) and directories
+  local current=${COMP_WORDS[COMP_CWORD]}
+  mapfile -t COMPREPLY < <(compgen -d -- "$current")
+  if [ -n "${1:-}" ]; then
+    mapfile -t -O "${#COMPREPLY[@]}" COMPREPLY < <(compgen -f -X "!$1" -- "$current")
+  else
+    mapfile -t -O "${#COMPREPLY[@]}" COMPREPLY < <(compgen -f -- "$current")
+  fi
+}
+
+_quillmark() {
+  if [ "$COMP_CWORD" -ne 1 ]; then COMPREPLY=(); return; fi
+  local home=${QM4:-.} names
+  names=$(cd "$home" 2>/dev/null && ls -- *.CFG *.cfg 2>/dev/null)
+  _quillmark_words "--help --version CONFIG $names"
+}
+
+_quillmark_catalogue() {
+  if [ "$COMP_CWORD" -ne 1 ]; then COMPREPLY=(); return; fi
+  _quillmark_words "--help --version A B C D E F G H I J K L M N O P Q R S T U V W X Y Z"
+}
+
+_quillmark_render() {
+  local previous=${COMP_WORDS[COMP_CWORD-1]}
+  case $previous in
+    -o) _quillmark_files '*.@(pdf|png)'; return ;;
+    --pins) _quillmark_words "9 24"; return ;;
+    --paper) _quillmark_words "letter a4 continuous"; return ;;
+    --stock) _quillmark_words "1 2 3 4 5 6"; return ;;
+    --sheet) _quillmark_words "$(_quillmark_sheets)"; return ;;
+    --margin | --dpi | --start | --offset | --scale) COMPREPLY=(); return ;;
+  esac
+  if [[ ${COMP_WORDS[COMP_CWORD]} == -* ]]; then
+    _quillmark_words "--help --version -o --pins --paper --margin --dpi --stock --sheet --start --offset --scale --alignment"
+  else
+    _quillmark_files '*.@(PRN|prn)'
+  fi
+}
+
+_quillmark_library() {
+  if [ "$COMP_CWORD" -eq 1 ]; then
+    _quillmark_words "list show search export print forget --help --version"
+    return
+  fi
+  local previous=${COMP_WORDS[COMP_CWORD-1]}
+  case $previous in
+    -o | --config) _quillmark_files; return ;;
+    --stock) _quillmark_words "1 2 3 4 5 6"; return ;;
+    --format) _quillmark_words "1 2 3 4"; return ;;
+  esac
+  case ${COMP_WORDS[1]} in
+    export) _quillmark_words "--csv --json -o --help" ;;
+    print) _quillmark_words "--stock --format --copies --config --port --help" ;;
+    *) _quillmark_words "--help" ;;
+  esac
+}
+
+complete -F _quillmark quillmark
+complete -F _quillmark_catalogue quillmark-catalogue
+complete -F _quillmark_render quillmark-render
+complete -F _quillmark_library quillmark-library

@@ -1,0 +1,47 @@
+#!/bin/bash
+# The bash completion of the programs: options, subcommands, values and files, as a user's
+# shell offers them after Tab.
+set -u
+source "$(dirname "$0")/lib.bash"
+e2e_begin completion
+shopt -s extglob
+source "$QM_SOURCE_DIR/completions/quillmark.bash"
+
+# The words completion offers for a command line whose last word is being typed.
+offered() {
+  COMP_WORDS=("$@")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  local function
+  function=$(complete -p "$1" | sed 's/.*-F \([^ ]*\) .*/\1/')
+  COMPREPLY=()
+  "$function"
+  printf '%s\n' "${COMPREPLY[@]}" | sort -u | tr '\n' ' ' | sed 's/ $//'
+}
+
+expect_offered() {
+  local want=$1
+  shift
+  local got
+  got=$(offered "$@")
+  [ "$got" = "$want" ] || fail "after '$*': '$got', not '$want'"
+}
+
+cd "$FIXTURES" || exit 1
+touch LPT1.PRN notes.txt labels.pdf
+mkdir -p home sheets/quillmark/sheets
+touch home/QUILMARK.CFG home/SLEEVE.CFG sheets/quillmark/sheets/my-sheet.sheet
+
+QM4=$FIXTURES/home expect_offered "--help --version" quillmark --
+QM4=$FIXTURES/home expect_offered "--help --version CONFIG QUILMARK.CFG SLEEVE.CFG" quillmark ""
+QM4=$FIXTURES/home expect_offered "SLEEVE.CFG" quillmark S
+expect_offered "B" quillmark-catalogue B
+expect_offered "LPT1.PRN home sheets" quillmark-render ""
+expect_offered "labels.pdf" quillmark-render LPT1.PRN -o l
+expect_offered "a4" quillmark-render LPT1.PRN --paper a
+expect_offered "--scale --sheet --start --stock" quillmark-render LPT1.PRN --s
+XDG_DATA_HOME=$FIXTURES/sheets expect_offered "my-sheet" quillmark-render LPT1.PRN --sheet my
+expect_offered "search show" quillmark-library s
+expect_offered "--csv" quillmark-library export --c
+expect_offered "--config --copies" quillmark-library print 3 --co
+
+e2e_end
