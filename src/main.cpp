@@ -77,7 +77,7 @@ int Run(quillmark::LibraryService& library, int argc, char** argv) {
     quillmark::App app(machine, library);
     return quillmark::RunQuillmark(app);
   } catch (const quillmark::NoTerminal& missing) {
-    std::fprintf(stderr, "%s: needs a terminal (%s is not one)\n", ProgramName(argc, argv).c_str(),
+    std::fprintf(stderr, "%s: needs a terminal (%s)\n", ProgramName(argc, argv).c_str(),
                  missing.what());
     return 1;
   } catch (const quillmark::ProgramInterrupted& interrupted) {

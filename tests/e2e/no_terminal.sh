@@ -9,13 +9,13 @@ e2e_begin no_terminal
 # Runs the program in a fresh pane (a terminal all round, and the controlling one) with the
 # redirections given, its stderr to $WORK/err and its stdout, unless redirected, to the pane.
 run_in_pane() {
-  local name=$1 redirections=$2
+  local name=$1 redirections=$2 terminal=${3:-xterm-256color}
   rm -f "$WORK"/*
   [ -n "$SOCKET" ] && tm kill-server 2>/dev/null
   SOCKET="qm-$E2E_NAME-$$-$name"
   CASE=$name
   tm -f /dev/null new-session -d -s "$name" -x 80 -y 25 \
-    "stty -g > '$WORK/modes'; TERM=xterm-256color QM4='$HOMEDIR' '$BIN' $redirections 2>'$WORK/err'; echo \$? > '$WORK/status'; stty -g > '$WORK/after'; exec sleep 300"
+    "stty -g > '$WORK/modes'; TERM=$terminal QM4='$HOMEDIR' '$BIN' $redirections 2>'$WORK/err'; echo \$? > '$WORK/status'; stty -g > '$WORK/after'; exec sleep 300"
 }
 
 # CASE: the one line expected on stderr.
@@ -34,6 +34,12 @@ expect_refused "quillmark: needs a terminal (standard input is not one)"
 run_in_pane stdout-file ">'$WORK/out'"
 expect_refused "quillmark: needs a terminal (standard output is not one)"
 [ -s "$WORK/out" ] && fail "$CASE: the program wrote to its output file: $(cat -v "$WORK/out")"
+
+# A terminal that cannot place the cursor, or none named at all.
+run_in_pane dumb "" dumb
+expect_refused "quillmark: needs a terminal (TERM=dumb cannot place the cursor)"
+run_in_pane unnamed "" "''"
+expect_refused "quillmark: needs a terminal (TERM is not set)"
 
 # Both elsewhere, and no controlling terminal at all (a new session): input is named first.
 rm -f "$WORK"/*

@@ -24,9 +24,10 @@ struct ProgramInterrupted {
   int signal;
 };
 
-// Thrown as the terminal machine is made, when the program was started without a terminal on
-// standard input or output; what() names the one that is not ("standard input"). main says
-// that the program needs a terminal and ends.
+// Thrown as the terminal machine is made, when the program was started without a terminal it
+// can draw on: standard input or output is no terminal, or TERM names none that can place the
+// cursor. what() says which ("standard input is not one"); main says that the program needs a
+// terminal and ends.
 struct NoTerminal : std::runtime_error {
   using std::runtime_error::runtime_error;
 };

@@ -36,8 +36,12 @@ double Now() {
 HostFd OpenTerminal() {
   // Started with its input or its output elsewhere (a file, a pipe, /dev/null), the program
   // would draw its screen and wait for keys on a terminal that nobody is looking at.
-  if (!::isatty(STDIN_FILENO)) throw NoTerminal("standard input");
-  if (!::isatty(STDOUT_FILENO)) throw NoTerminal("standard output");
+  if (!::isatty(STDIN_FILENO)) throw NoTerminal("standard input is not one");
+  if (!::isatty(STDOUT_FILENO)) throw NoTerminal("standard output is not one");
+  // A terminal that cannot place the cursor would show the screen as one scrolling line.
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') throw NoTerminal("TERM is not set");
+  if (std::string_view(type) == "dumb") throw NoTerminal("TERM=dumb cannot place the cursor");
   HostFd tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
   // No controlling terminal (a new session): standard input is the terminal.
   if (!tty) tty = HostFd(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0));
