@@ -3,19 +3,10 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/machine/environment.h"
+
 namespace quillmark {
 namespace {
-
-std::optional<std::string> Variable(const std::vector<std::string>& environment,
-                                    std::string_view name) {
-  for (const std::string& entry : environment) {
-    if (entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 &&
-        entry[name.size()] == '=') {
-      return entry.substr(name.size() + 1);
-    }
-  }
-  return std::nullopt;
-}
 
 std::string Unavailable(const std::string& path, const LibraryFault& fault) {
   return "Quillmark: disk library unavailable: " + path + ": " + fault.what();
@@ -24,17 +15,13 @@ std::string Unavailable(const std::string& path, const LibraryFault& fault) {
 }  // namespace
 
 std::optional<std::string> LibraryPath(const std::vector<std::string>& environment) {
-  if (auto named = Variable(environment, "QM4_LIBRARY"); named && !named->empty()) {
+  if (auto named = EnvironmentValue(environment, "QM4_LIBRARY"); named && !named->empty()) {
     if (*named == "off") return std::nullopt;
     return named;
   }
-  std::optional<std::string> data = Variable(environment, "XDG_DATA_HOME");
-  // A relative XDG_DATA_HOME is invalid and is ignored, as the base directory rules say.
-  if (!data || data->empty() || data->front() != '/') {
-    std::optional<std::string> home = Variable(environment, "HOME");
-    if (!home || home->empty()) return std::nullopt;
-    data = *home + "/.local/share";
-  }
+  const std::optional<std::string> data =
+      UserBaseDirectory(environment, "XDG_DATA_HOME", ".local/share");
+  if (!data) return std::nullopt;
   return *data + "/quillmark/library.sqlite";
 }
 

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "dos/file_attributes.h"
+#include "platform/machine/environment.h"
 #include "platform/machine/program_directory.h"
 #include "platform/text/cp437.h"
 
@@ -12,25 +13,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The value of the first environment string named `name`, if there is one.
-std::optional<std::string> Variable(const std::vector<std::string>& environment,
-                                    const std::string& name) {
-  for (const std::string& entry : environment) {
-    if (entry.starts_with(name + "=")) return entry.substr(name.size() + 1);
-  }
-  return std::nullopt;
-}
-
 bool NamesHome(const std::string& entry) {
   return UpperCase(entry.substr(0, 4)) == "QM4=";
 }
 
 std::optional<fs::path> UserFolder(const std::vector<std::string>& environment) {
-  const std::optional<std::string> config = Variable(environment, "XDG_CONFIG_HOME");
-  if (config && config->starts_with('/')) return fs::path(*config) / "quillmark";
-  const std::optional<std::string> home = Variable(environment, "HOME");
-  if (home && home->starts_with('/')) return fs::path(*home) / ".config" / "quillmark";
-  return std::nullopt;
+  const std::optional<std::string> config =
+      UserBaseDirectory(environment, "XDG_CONFIG_HOME", ".config");
+  if (!config) return std::nullopt;
+  return fs::path(*config) / "quillmark";
 }
 
 // Copies each bundled configuration the folder lacks; the user's own files stay as they are.

@@ -12,6 +12,7 @@ FIXTURES=  # homes and disk images a script makes for itself
 failures=0
 # C.UTF-8: the pane's box characters are one character each to bash and to tmux.
 export MTOOLS_SKIP_CHECK=1 TZ=UTC LC_ALL=C.UTF-8
+unset NO_COLOR  # the pictures the scripts expect are in colour
 
 tm() { tmux -L "$SOCKET" "$@"; }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/machine/control_flow.h"
+#include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
 #include "platform/printer/render_tool.h"
 #include "platform/text/dos_upper.h"
@@ -21,11 +22,7 @@ std::string ProcessWorkingDirectory() {
 // The value of the variable `name` in `environment`, or `otherwise` when it is not set.
 std::string Value(const std::vector<std::string>& environment, const std::string& name,
                   const std::function<std::string()>& otherwise) {
-  for (const std::string& entry : environment) {
-    if (entry.starts_with(name) && entry.size() > name.size() && entry[name.size()] == '=') {
-      return entry.substr(name.size() + 1);
-    }
-  }
+  if (std::optional<std::string> value = EnvironmentValue(environment, name)) return *value;
   return otherwise();
 }
 

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/machine/environment.h"
 #include "platform/machine/program_directory.h"
 
 namespace quillmark {
@@ -111,15 +112,6 @@ std::string InstallRoot() {
   return folder.empty() ? "." : std::filesystem::path(folder).parent_path().parent_path().string();
 }
 
-std::optional<std::string> Variable(const std::vector<std::string>& environment,
-                                    std::string_view name) {
-  for (const std::string& entry : environment) {
-    if (entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=')
-      return entry.substr(name.size() + 1);
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 SheetReading ReadSheetTemplate(const std::string& text) {
@@ -160,11 +152,8 @@ double PaperHeight(Paper paper) {
 }
 
 std::vector<std::string> SheetFolders(const std::vector<std::string>& environment) {
-  std::optional<std::string> data = Variable(environment, "XDG_DATA_HOME");
-  if (!data || data->empty()) {
-    const std::optional<std::string> home = Variable(environment, "HOME");
-    data = home ? *home + "/.local/share" : std::optional<std::string>();
-  }
+  const std::optional<std::string> data =
+      UserBaseDirectory(environment, "XDG_DATA_HOME", ".local/share");
   std::vector<std::string> folders;
   if (data) folders.push_back(*data + "/quillmark/sheets");
   folders.push_back(InstallRoot() + "/share/quillmark/sheets");

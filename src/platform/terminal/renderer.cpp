@@ -12,6 +12,10 @@ namespace {
 // as a heavier font instead of a brighter colour.
 constexpr int kForegrounds[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
 
+// How bright each of the eight DOS base colours looks, in DOS order, 0 the darkest: black
+// 0, blue 1, green 4, cyan 5, red 2, magenta 3, brown 6, light grey 7.
+constexpr int kBrightness[8] = {0, 1, 4, 5, 2, 3, 6, 7};
+
 constexpr char kSyncBegin[] = "\x1b[?2026h";  // hold the picture until the frame is complete
 constexpr char kSyncEnd[] = "\x1b[?2026l";    // show it in one go
 constexpr char kCursorOff[] = "\x1b[?25l";
@@ -93,8 +97,16 @@ void Renderer::SendCell(std::string& out, int index, const Cell& cell) {
   if (index != cursorIndex_) {
     out += MoveTo(index / VideoPage::kColumns + 1, index % VideoPage::kColumns + 1);
   }
-  SendColours(out, cell.attr);
-  out += Cp437ToUtf8(cell.ch);
+  if (style_.noColour) {
+    SendModes(out, cell.attr);
+  } else {
+    SendColours(out, cell.attr);
+  }
+  if (style_.ascii) {
+    out += AsciiGlyph(cell.ch);
+  } else {
+    out += Cp437ToUtf8(cell.ch);
+  }
   // After column 80 the cursor waits to wrap, or stands in column 81 of a wider terminal:
   // the next row needs a move either way.
   cursorIndex_ = (index + 1) % VideoPage::kColumns == 0 ? -1 : index + 1;
@@ -112,6 +124,25 @@ void Renderer::SendColours(std::string& out, std::uint8_t attr) {
   if (!sgr_ || sgr_->bg != wanted.bg) add(SgrBackground(wanted.bg));
   if (sgr_ ? sgr_->blink != wanted.blink : wanted.blink) add(wanted.blink ? 5 : 25);
   if (!params.empty()) out += "\x1b[" + params + "m";
+  sgr_ = wanted;
+}
+
+// Without colours a cell keeps what its colours meant: a highlight (a background brighter
+// than the text) in reverse video, a bright foreground in bold, blinking as it blinks. The
+// state in force is kept as colours that stand for those three modes.
+void Renderer::SendModes(std::string& out, std::uint8_t attr) {
+  const int fg = attr & 15;
+  const int bg = (attr >> 4) & 7;
+  const Colours wanted{fg >= 8 ? 1 : 0, kBrightness[bg] > kBrightness[fg & 7] ? 1 : 0,
+                       (attr & 0x80) != 0};
+  if (sgr_ && sgr_->fg == wanted.fg && sgr_->bg == wanted.bg && sgr_->blink == wanted.blink) {
+    return;
+  }
+  out += "\x1b[0";  // from the terminal's own colours, then each mode that is on
+  if (wanted.fg) out += ";1";
+  if (wanted.bg) out += ";7";
+  if (wanted.blink) out += ";5";
+  out += "m";
   sgr_ = wanted;
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/machine/video_page.h"
+#include "platform/terminal/render_style.h"
 
 namespace quillmark {
 
@@ -22,7 +23,7 @@ std::string_view CursorShapeSequence(CursorShape shape);
 // and sends only the colour fields that changed.
 class Renderer {
  public:
-  Renderer() { Invalidate(); }
+  explicit Renderer(RenderStyle style = {}) : style_(style) { Invalidate(); }
 
   // The frame's bytes, meant for one write(); empty when the terminal already shows the page.
   std::string Frame(const VideoPage& page);
@@ -55,8 +56,10 @@ class Renderer {
 
   void SendCell(std::string& out, int index, const Cell& cell);
   void SendColours(std::string& out, std::uint8_t attr);
+  void SendModes(std::string& out, std::uint8_t attr);
   void SendCursor(std::string& out, const VideoPage& page);
 
+  RenderStyle style_;
   std::array<Cell, VideoPage::kCells> shadow_{};
   bool cleared_ = false;              // false: the screen must be cleared and drawn whole
   std::optional<Colours> sgr_;        // the colours in force on the terminal, when known

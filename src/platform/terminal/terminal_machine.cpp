@@ -96,6 +96,7 @@ TerminalMachine::TerminalMachine(int argc, char** argv)
       mouse_(TerminalReportsMouse(Environment("TERM"), UpperCase(Environment("QM4_MOUSE")))),
       speaker_(Environment("TERM") == "linux"),
       session_(tty_.get(), mouse_.present(), speaker_.Restore()),
+      renderer_(RenderStyleOf(environment_)),
       decoder_(EscapeDelaySeconds(std::getenv("ESCDELAY"))) {
   session_.Enter();
   MeasureWindow();

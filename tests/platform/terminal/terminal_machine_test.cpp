@@ -37,6 +37,9 @@ ChildRun RunOnPty(Pty& pty, const std::function<std::string(TerminalMachine&)>& 
     for (int fd : {0, 1, 2}) ::dup2(tty, fd);
     ::setenv("SHELL", "/bin/sh", 1);
     ::setenv("TERM", "xterm-256color", 1);
+    // The pictures these tests expect are in colour and UTF-8, whatever the tests run under.
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    ::unsetenv("NO_COLOR");
     std::string text;
     try {
       std::vector<char*> argv;
