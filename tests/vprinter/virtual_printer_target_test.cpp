@@ -327,6 +327,18 @@ TEST(VirtualPrinterPipe, EachFinishedDocumentIsPipedIntoTheCommand) {
   EXPECT_EQ(CommandOutput("ls -d /tmp/quillmark-?????? 2>/dev/null"), "");
 }
 
+TEST(VirtualPrinterPipe, AHintedJobKeepsItsLabelsWhole) {
+  const std::string dir = testing::ScratchDirectory("vprinter_pipe_hint");
+  PrinterPorts ports({"QM4_LPT1=pdf:|cat > '" + dir + "/job.pdf'", testing::RenderToolSetting()},
+                     "/nonexistent");
+  PrinterChannel channel;
+  channel.Open(ports, "LPT1");
+  channel.HintJob({.stock = 1});
+  channel.Write(ElevenInchLabels("A"));
+  channel.Close();
+  ExpectWholeLabels(dir + "/job.pdf", 11);
+}
+
 TEST(VirtualPrinterTarget, AFileThatCannotBeWrittenIsADeviceFault) {
   const std::string dir = testing::ScratchDirectory("vprinter_target_fault");
   PrinterPorts ports({"QM4_LPT1=pdf:missing/labels.pdf", testing::RenderToolSetting()}, dir);
