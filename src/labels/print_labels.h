@@ -10,7 +10,8 @@ namespace quillmark {
 
 // The Print Label command: refuses to run before a disk has been read, asks to Continue or
 // Abort while the printer of settings.printerPort is not ready (as `ports` report it), and
-// then prints copyCount copies of the label set to the printer channel, showing the copy it
+// then tells the printer channel the stock of the job (a virtual printer keeps each label
+// whole on one sheet) and prints copyCount copies of the label set to it, showing the copy it
 // is on; each copy cuts the disk comments to the stock first (CutDiskCommentsToStock). The
 // channel's print job ends with the command, so that the labels print now; the channel stays open.
 // Throws the Failure of a printer write that fails (25, 57 ...).

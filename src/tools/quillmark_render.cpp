@@ -44,7 +44,7 @@ constexpr const char* kUsage =
 
 constexpr std::string_view kOptions[] = {"-o",      "--pins",   "--paper", "--margin",
                                          "--dpi",   "--port",   "--stock", "--sheet",
-                                         "--start", "--offset", "--scale"};
+                                         "--start", "--offset", "--scale", "--jobs"};
 
 struct Command {
   std::string input;
@@ -98,6 +98,21 @@ T NumberOf(std::string_view option, std::string_view value, T low, T high) {
   return number;
 }
 
+// The jobs of a port's stream, "3:1520,0:12" (see platform/printer/render_tool.h).
+std::vector<PortJob> JobsOf(std::string_view value) {
+  constexpr std::size_t kMostBytes = std::size_t{1} << 40;
+  std::vector<PortJob> jobs;
+  for (;;) {
+    const std::string_view job = value.substr(0, value.find(','));
+    const std::size_t colon = job.find(':');
+    if (colon == std::string_view::npos) throw UsageError{"--jobs wants STOCK:BYTES,..."};
+    jobs.push_back({NumberOf("--jobs", job.substr(0, colon), 0, 6),
+                    NumberOf("--jobs", job.substr(colon + 1), std::size_t{0}, kMostBytes)});
+    if (job.size() == value.size()) return jobs;
+    value.remove_prefix(job.size() + 1);
+  }
+}
+
 // The template the command names, or a usage error saying what is wrong with it.
 SheetTemplate SheetOf(const RenderOptions& options) {
   const SheetReading reading = FindSheetTemplate(options.sheet, SheetFolders(Environment()));
@@ -142,6 +157,8 @@ Command ParseCommand(const std::vector<std::string_view>& args) {
       command.options.dpi = NumberOf(arg, value, 10, 1200);
     } else if (arg == "--stock") {
       command.options.stock = NumberOf(arg, value, 1, 6);
+    } else if (arg == "--jobs") {
+      command.options.jobs = JobsOf(value);
     } else if (arg == "--sheet" || arg == "--start" || arg == "--offset" || arg == "--scale") {
       // Read as a port reads its setting, so that both take the same values.
       const std::string problem = ApplyVirtualSettings(
@@ -161,6 +178,7 @@ Command ParseCommand(const std::vector<std::string_view>& args) {
   } else if (command.port != command.input.empty()) {
     throw UsageError{command.port ? "--port reads standard input, not a file" : "no input file"};
   }
+  if (!command.port && !command.options.jobs.empty()) throw UsageError{"--jobs is a port's"};
   if (command.output.empty()) throw UsageError{"no output file (-o OUT.pdf or -o OUT.png)"};
   if (!command.port) command.options.format = FormatOf(command.output);
   if (command.options.sheet.empty() && PlacesCells(command.options))

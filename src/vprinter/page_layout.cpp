@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "vprinter/printed_labels.h"
-
 namespace quillmark {
 namespace {
 
@@ -56,6 +54,9 @@ std::vector<Page> LayOutWholeLabels(const PrintedJob& job, const std::vector<Pri
     run.baseline += shift;
     pages[sheet].runs.push_back(std::move(run));
   }
+  // A job of codes alone after the last label (the reset sent as the port is let go) takes
+  // no sheet.
+  while (pages.size() > 1 && pages.back().runs.empty()) pages.pop_back();
   return pages;
 }
 
@@ -70,7 +71,24 @@ EscpPrinter PrinterFor(const RenderOptions& options) {
   return printer;
 }
 
-std::vector<Page> LayOutPages(const PrintedJob& job, const RenderOptions& options) {
+std::vector<StockSpan> JobSpans(std::string_view stream, const RenderOptions& options) {
+  std::vector<StockSpan> spans;
+  std::size_t start = 0;
+  for (const PortJob& portJob : options.jobs) {
+    // A later job starts on the line its form feed makes, the first line after the jobs before.
+    const int line =
+        start == 0
+            ? 0
+            : static_cast<int>(
+                  InterpretEscp(stream.substr(0, start), PrinterFor(options)).lineTops.size());
+    spans.push_back({line, portJob.stock});
+    start = std::min(stream.size(), start + portJob.bytes);
+  }
+  return spans;
+}
+
+std::vector<Page> LayOutPages(const PrintedJob& job, const RenderOptions& options,
+                              const std::vector<StockSpan>& jobSpans) {
   const int margin = Margin(options);
   if (options.paper == Paper::Continuous) {
     const int width = 2 * margin + PrinterFor(options).lineWidth;
@@ -82,7 +100,10 @@ std::vector<Page> LayOutPages(const PrintedJob& job, const RenderOptions& option
     }
     return {page};
   }
-  const std::vector<PrintedLabel> labels = LabelsOf(job, options.stock);
+  const bool jobStocks = std::ranges::any_of(
+      jobSpans, [](const StockSpan& span) { return LinesPerLabel(span.stock) > 0; });
+  const std::vector<PrintedLabel> labels =
+      options.stock == 0 && jobStocks ? LabelsOf(job, jobSpans) : LabelsOf(job, options.stock);
   if (!labels.empty()) return LayOutWholeLabels(job, labels, options);
   const int form = PrinterFor(options).formLength;
   const int count = std::max(1, (job.length + form - 1) / form);

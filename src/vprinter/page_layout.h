@@ -1,8 +1,10 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "platform/printer/render_options.h"
 #include "vprinter/escp_interpreter.h"
+#include "vprinter/printed_labels.h"
 
 namespace quillmark {
 
@@ -31,6 +33,12 @@ EscpPrinter PrinterFor(const RenderOptions& options);
 
 // Cuts a printed job into sheets of the chosen paper (one tall sheet for continuous paper),
 // placing the print line behind the left margin and the first form below the top margin.
-std::vector<Page> LayOutPages(const PrintedJob& job, const RenderOptions& options);
+// On sheets each label of a known stock stays whole on one: the stock of options.stock, or
+// else the stocks of `jobSpans` (the jobs of a port's stream, JobSpans).
+std::vector<Page> LayOutPages(const PrintedJob& job, const RenderOptions& options,
+                              const std::vector<StockSpan>& jobSpans = {});
+
+// The print line that each job of options.jobs starts on in `stream`, with its stock.
+std::vector<StockSpan> JobSpans(std::string_view stream, const RenderOptions& options);
 
 }  // namespace quillmark

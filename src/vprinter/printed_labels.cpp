@@ -29,13 +29,25 @@ int StockPitch(int stock) {
 }
 
 std::vector<PrintedLabel> LabelsOf(const PrintedJob& job, int stock) {
-  const int lines = LinesPerLabel(stock);
-  if (lines == 0) return {};
-  std::vector<int> formStarts = job.formStarts;
-  formStarts.push_back(static_cast<int>(job.lineTops.size()));
+  if (LinesPerLabel(stock) == 0) return {};
+  return LabelsOf(job, {{0, stock}});
+}
+
+std::vector<PrintedLabel> LabelsOf(const PrintedJob& job, const std::vector<StockSpan>& spans) {
+  const int lineCount = static_cast<int>(job.lineTops.size());
+  std::vector<int> ends = job.formStarts;  // of the stretches a label never crosses
+  for (const StockSpan& span : spans) ends.push_back(span.firstLine);
+  std::ranges::sort(ends);
+  std::erase_if(ends, [&](int line) { return line <= 0 || line >= lineCount; });
+  ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+  ends.push_back(lineCount);
   std::vector<PrintedLabel> labels;
   int first = 0;
-  for (const int formEnd : formStarts) {
+  for (const int formEnd : ends) {
+    const auto span = std::ranges::upper_bound(spans, first, {}, &StockSpan::firstLine);
+    const int lines =
+        std::max(1, span == spans.begin() ? 0 : LinesPerLabel(std::prev(span)->stock));
+    const bool formStart = std::ranges::binary_search(job.formStarts, first);
     for (int line = first; line < formEnd; line += lines) {
       PrintedLabel label;
       label.firstLine = line;
@@ -45,7 +57,7 @@ std::vector<PrintedLabel> LabelsOf(const PrintedJob& job, int stock) {
       label.bottom = label.whole ? job.lineTops[static_cast<std::size_t>(line + lines)]
                                  : FootOf(job, line, formEnd,
                                           job.lineTops[static_cast<std::size_t>(formEnd - 1)]);
-      label.startsForm = line == first && first > 0;
+      label.startsForm = line == first && formStart;
       labels.push_back(label);
     }
     first = formEnd;

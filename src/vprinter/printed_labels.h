@@ -27,6 +27,18 @@ int StockPitch(int stock);
 // the stream and from each form feed, whatever the line spacing. Empty for an unknown stock.
 std::vector<PrintedLabel> LabelsOf(const PrintedJob& job, int stock);
 
+// The stock (0 for unknown) of the print lines from `firstLine` on, up to the next span's.
+struct StockSpan {
+  int firstLine = 0;
+  int stock = 0;
+};
+
+// The labels of a job whose lines are printed on the stocks of `spans` (in order, the first
+// from line 0): every LinesPerLabel of its stock from the start of each span and of each form
+// feed. Each line of a span of unknown stock is a label of its own, so that a sheet's foot
+// still falls between two lines there.
+std::vector<PrintedLabel> LabelsOf(const PrintedJob& job, const std::vector<StockSpan>& spans);
+
 // The label that `run` stands in: the last of `labels` that starts on or above its line.
 const PrintedLabel& LabelOf(const std::vector<PrintedLabel>& labels, const TextRun& run);
 

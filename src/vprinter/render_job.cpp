@@ -236,7 +236,8 @@ std::vector<std::string> RenderJob(const std::string& stream, const RenderOption
                                    const std::string& outputPath,
                                    const std::optional<SheetTemplate>& sheet) {
   const PrintedJob job = InterpretEscp(stream, PrinterFor(options));
-  SheetLayout layout = !sheet              ? SheetLayout{LayOutPages(job, options), {}}
+  SheetLayout layout = !sheet
+                           ? SheetLayout{LayOutPages(job, options, JobSpans(stream, options)), {}}
                        : options.alignment ? SheetLayout{{AlignmentPage(*sheet, options)}, {}}
                                            : LayOutSheets(job, *sheet, options);
   if (options.format == OutputFormat::Pdf) {

@@ -57,6 +57,29 @@ grep -q 'libc\.so' "/proc/$PID/maps" || fail "virtual: the program's libraries c
 quit_program
 pdfinfo "$PDF" | grep -q '^Pages: *1$' || fail "virtual: the job takes one sheet, not $(pdfinfo "$PDF" | grep Pages)"
 
+# 2b. On letter pages a label is never split across a page break, though the port's setting
+#     names no stock: the program tells the port the stock of its job. Six copies of two
+#     1-inch labels: ten fit the 10 1/2 inches a sheet prints, so the sixth copy starts the
+#     second sheet, its header with it.
+start pages 80 25 "QM4_A='$IMAGE' QM4_LPT1='pdf:$PDF'"
+rm -f "$PDF"
+keys_then "Number of Copies:" L 4
+tm send-keys -t pages BSpace 6 Enter
+expect_row 15 "  │ # Copies: 6                      ▌        Label Size: 3 1/2 x 15/16      │"
+keys_then "WORK DISK" R 1
+tm send-keys -t pages R 2
+drawn() { pdftotext -f 2 -l 2 "$PDF" - 2>/dev/null | grep -q README.TXT; }
+eventually drawn || fail "pages: no second sheet in the PDF after Print Label"
+quit_program
+pdfinfo "$PDF" | grep -q '^Pages: *2$' || fail "pages: the job takes two sheets, not $(pdfinfo "$PDF" | grep Pages)"
+for page in 1 2; do
+  headers=$(pdftotext -f $page -l $page "$PDF" - | grep -c Avail)
+  totals=$(pdftotext -f $page -l $page "$PDF" - | grep -c Total)
+  expected=$((page == 1 ? 5 : 1))
+  [ "$headers" = $expected ] && [ "$totals" = $expected ] ||
+    fail "pages: sheet $page holds $headers headers and $totals second lines, not $expected whole copies"
+done
+
 # 3. A printer command that takes 10 bytes and ends: once the pipe is full (99 copies of
 #    ten labels are far more than it holds) the next write fails, a device fault.
 IMAGE=$FIXTURES/many.img

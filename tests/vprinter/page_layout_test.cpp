@@ -12,14 +12,15 @@ namespace quillmark {
 namespace {
 
 // `count` labels of `stock` at 1/12 inch (ESC 3 18 on 9 pins), every print line of label n
-// holding "Ln"; a form feed after the label `formFeedAfter` when it is not 0.
-std::string LabelStream(int stock, int count, int formFeedAfter = 0) {
+// holding "Ln" (or `name` and n); a form feed after the label `formFeedAfter` when it is not 0.
+std::string LabelStream(int stock, int count, int formFeedAfter = 0,
+                        const std::string& name = "L") {
   std::string stream =
       "\x1b"
       "3\x12";
   for (int label = 1; label <= count; ++label) {
     for (int line = 0; line < LinesPerLabel(stock); ++line) {
-      stream += "L" + std::to_string(label) + "\r\n";
+      stream += name + std::to_string(label) + "\r\n";
     }
     if (label == formFeedAfter) stream += "\f";
   }
@@ -77,6 +78,36 @@ TEST(LayOutPages, AFormFeedStillStartsASheetAndContinuousPaperIsOneSheet) {
   const std::vector<Page> roll = Lay(LabelStream(1, 25), Paper::Continuous, 1);
   ASSERT_EQ(roll.size(), 1u);
   EXPECT_EQ(roll[0].runs.size(), 25u * 12);
+}
+
+TEST(LayOutPages, EachJobOfAPortKeepsTheLabelsOfItsOwnStockWhole) {
+  // Four 3-inch labels of stock 3, then from a fresh sheet eleven 1-inch labels of stock 1,
+  // then a job of unknown stock, as a port puts its jobs one after the other.
+  const std::string first = LabelStream(3, 4);
+  const std::string second = "\f" + LabelStream(1, 11, 0, "M");
+  const std::string third = "\fEND\r\n";
+  const std::string stream = first + second + third;
+  for (const Paper paper : {Paper::Letter, Paper::Continuous}) {
+    SCOPED_TRACE(std::string(PaperName(paper)));
+    RenderOptions options;
+    options.paper = paper;
+    options.jobs = {{3, first.size()}, {1, second.size()}, {0, third.size()}};
+    const std::vector<Page> pages =
+        LayOutPages(InterpretEscp(stream, PrinterFor(options)), options, JobSpans(stream, options));
+    const auto sheets = SheetsOfLabels(pages);
+    ASSERT_EQ(sheets.size(), 16u);
+    for (const auto& [label, on] : sheets) EXPECT_EQ(on.size(), 1u) << label << " is split";
+    if (paper == Paper::Continuous) {
+      EXPECT_EQ(pages.size(), 1u);  // the roll is not cut
+      continue;
+    }
+    // Three stock 3 labels a sheet, ten of stock 1, and the last job on a sheet of its own.
+    ASSERT_EQ(pages.size(), 5u);
+    EXPECT_EQ(sheets.at("L4"), std::set<std::size_t>{1});
+    EXPECT_EQ(sheets.at("M1"), std::set<std::size_t>{2});
+    EXPECT_EQ(sheets.at("M11"), std::set<std::size_t>{3});
+    EXPECT_EQ(sheets.at("END"), std::set<std::size_t>{4});
+  }
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,79 @@ TEST(VirtualPrinterTarget, AStockSettingKeepsEachLabelOnOneSheet) {
   EXPECT_EQ(second.find("FOOT10"), std::string::npos);
 }
 
+// Eleven 1-inch labels of stock 1 (twelve lines at 1/12 inch) named NAME1 to NAME11: more
+// than the 10 1/2 inches a Letter sheet prints.
+std::string ElevenInchLabels(const std::string& name) {
+  std::string stream =
+      "\x1b"
+      "3\x12";
+  for (int label = 1; label <= 11; ++label) {
+    const std::string id = name + std::to_string(label);
+    stream += "TOP" + id + "\r\n" + std::string(10, '\n') + "FOOT" + id + "\r\n";
+  }
+  return stream;
+}
+
+// Expects every label TOPx ... FOOTx of the PDF on one page, its foot 11/12 inch below its
+// top, and `labels` of them in all.
+void ExpectWholeLabels(const std::string& pdf, std::size_t labels) {
+  const std::string info = CommandOutput("pdfinfo '" + pdf + "'");
+  const int pages = std::stoi(info.substr(info.find("Pages:") + 6));
+  std::size_t found = 0;
+  for (int page = 1; page <= pages; ++page) {
+    const std::string bbox = CommandOutput("pdftotext -bbox -f " + std::to_string(page) + " -l " +
+                                           std::to_string(page) + " '" + pdf + "' -");
+    std::vector<testing::WordBox> words;
+    std::istringstream lines(bbox);
+    for (std::string line; std::getline(lines, line);) {
+      if (std::optional<testing::WordBox> word = testing::WordBoxOf(line)) words.push_back(*word);
+    }
+    for (const testing::WordBox& top : words) {
+      if (!top.text.starts_with("TOP")) continue;
+      SCOPED_TRACE(top.text + " on page " + std::to_string(page));
+      const auto foot =
+          std::ranges::find(words, "FOOT" + top.text.substr(3), &testing::WordBox::text);
+      ASSERT_NE(foot, words.end()) << "the label is split across a page break";
+      EXPECT_NEAR((foot->yMax - top.yMax) / 72, 11.0 / 12, 0.005);
+      ++found;
+    }
+  }
+  EXPECT_EQ(found, labels);
+}
+
+TEST(VirtualPrinterTarget, EachJobKeepsTheLabelsOfItsStockWholeAndAStockSettingWins) {
+  struct Case {
+    const char* setting;
+    int hintedStock;
+  };
+  // Printed as the 3-inch labels of stock 3, the hinted jobs would break after their ninth
+  // label: the setting's stock 1 wins.
+  const Case cases[] = {{"pdf:out.pdf", 1}, {"pdf,stock=1:out.pdf", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    const std::string dir = testing::ScratchDirectory("vprinter_target_hint");
+    PrinterPorts ports({std::string("QM4_LPT1=") + c.setting, testing::RenderToolSetting()}, dir);
+    PrinterChannel channel;
+    channel.Open(ports, "LPT1");
+    for (const std::string name : {"A", "B"}) {
+      channel.HintJob({.stock = c.hintedStock});
+      channel.Write(ElevenInchLabels(name));
+      channel.EndJob();
+    }
+    channel.Write("\x1b@");  // the reset as the port is let go: no sheet of its own
+    channel.Close();
+    const std::string pdf = dir + "/out.pdf";
+    EXPECT_NE(CommandOutput("pdfinfo '" + pdf + "'").find("Pages:           4\n"),
+              std::string::npos);
+    ExpectWholeLabels(pdf, 22);
+    // The eleventh label of each job is the one that starts the next sheet.
+    EXPECT_NE(CommandOutput("pdftotext -f 2 -l 2 '" + pdf + "' -").find("TOPA11"),
+              std::string::npos);
+    EXPECT_NE(CommandOutput("pdftotext -f 4 -l 4 '" + pdf + "' -").find("TOPB11"),
+              std::string::npos);
+  }
+}
+
 TEST(VirtualPrinterTarget, OtherSettingsAreNotVirtual) {
   for (const char* text :
        {"labels.pdf", "|lp", "PDF:x.pdf", "/dev/usb/lp0", "pdf", "pdfs:x.pdf", "pdf,a5:x.pdf",
@@ -250,6 +325,18 @@ TEST(VirtualPrinterPipe, EachFinishedDocumentIsPipedIntoTheCommand) {
   EXPECT_NEAR(words[0].xMin / 72, 0.15625 + 4.1875, 0.01);  // the second cell, as start=1 asks
   EXPECT_NE(CommandOutput("pdfinfo '" + dir + "/job0.pdf'").find("612 x 792"), std::string::npos);
   EXPECT_EQ(CommandOutput("ls -d /tmp/quillmark-?????? 2>/dev/null"), "");
+}
+
+TEST(VirtualPrinterPipe, AHintedJobKeepsItsLabelsWhole) {
+  const std::string dir = testing::ScratchDirectory("vprinter_pipe_hint");
+  PrinterPorts ports({"QM4_LPT1=pdf:|cat > '" + dir + "/job.pdf'", testing::RenderToolSetting()},
+                     "/nonexistent");
+  PrinterChannel channel;
+  channel.Open(ports, "LPT1");
+  channel.HintJob({.stock = 1});
+  channel.Write(ElevenInchLabels("A"));
+  channel.Close();
+  ExpectWholeLabels(dir + "/job.pdf", 11);
 }
 
 TEST(VirtualPrinterTarget, AFileThatCannotBeWrittenIsADeviceFault) {

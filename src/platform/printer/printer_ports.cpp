@@ -86,6 +86,11 @@ void PrinterChannel::Write(std::string_view bytes) {
   }
 }
 
+void PrinterChannel::HintJob(const PrintJobHint& hint) {
+  if (!target_) throw Failure(DosError::BadFileNameOrNumber);
+  target_->HintJob(hint);
+}
+
 void PrinterChannel::Flush() {
   if (!target_) throw Failure(DosError::BadFileNameOrNumber);
   if (buffer_.empty()) return;

@@ -47,6 +47,7 @@ class PrinterPorts {
 //
 //   PrinterChannel channel;
 //   channel.Open(ports, "LPT1", 240);
+//   channel.HintJob({.stock = 3});         // the labels are 3.5" diskette labels
 //   channel.Write("label line\r\n");      // may throw Failure 25, 57 ... when the buffer goes
 //   channel.Flush();                      // everything written so far goes to the printer
 //   channel.EndJob();                     // ... and the job is complete
@@ -76,6 +77,9 @@ class PrinterChannel {
   // Throws Failure 52 when the channel is not open, and what the target throws when a full
   // buffer is sent; the bytes of a buffer that failed are dropped with it.
   void Write(std::string_view bytes);
+  // Tells the port about the job the next write starts (PrinterTarget::HintJob); sends
+  // nothing. Throws Failure 52 when the channel is not open.
+  void HintJob(const PrintJobHint& hint);
   // Sends on what the buffer holds. Throws as Write does.
   void Flush();
   // Flushes and ends the print job, so that a spooler or the virtual printer takes it now;

@@ -29,6 +29,12 @@ constexpr std::uint8_t kPrinterUnusable = kPrinterIoError;
 std::uint8_t ParallelBiosStatus(int lpStatus);
 std::uint8_t UsbBiosStatus(int lpStatus);
 
+// What the program knows of a print job that the bytes do not say: the label stock it is
+// printed on (1-6, as Settings::labelSize numbers them; 0 when unknown).
+struct PrintJobHint {
+  int stock = 0;
+};
+
 // The host end of a printer port: where the bytes of the printer channel go, and what the
 // BIOS status query answers for it. Output comes in jobs: the first write after EndJob (or
 // after the target was made) starts a job, EndJob hands everything written on.
@@ -43,6 +49,10 @@ class PrinterTarget {
   virtual void Write(std::string_view bytes) = 0;
   // Ends the running job, if any. Throws as Write does.
   virtual void EndJob() = 0;
+  // Tells the target about the job the next write starts (or the one running): the virtual
+  // printer keeps each label of the stock whole on one sheet. A device, a file and a command
+  // print the bytes as they come, so they need not know.
+  virtual void HintJob(const PrintJobHint& /*hint*/) {}
 };
 
 // Makes the target that a port's setting (the text of QM4_LPT1 or QM4_LPT2) names, or

@@ -1,24 +1,34 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillmark {
 
 enum class Paper { Letter, A4, Continuous };  // Continuous: one page as long as the job
 enum class OutputFormat { Pdf, Png };
 
+// One job of a port's stream: the label stock it is printed on (1-6, 0 when unknown) and its
+// length in bytes, the form feed that starts it on a fresh sheet included.
+struct PortJob {
+  int stock = 0;
+  std::size_t bytes = 0;
+};
+
 // How a printer stream is put on paper by the virtual printer.
 struct RenderOptions {
   OutputFormat format = OutputFormat::Pdf;
   Paper paper = Paper::Letter;
-  int pins = 9;              // 9 or 24: decides the unit of ESC 3 n
-  double leftMargin = 0.25;  // inches of paper left of the print line
-  int dpi = 150;             // resolution of a PNG
-  int stock = 0;             // 1-6: the label stock, kept whole on each sheet; 0 when unknown
-  std::string sheet;         // the sheet template the labels go onto; empty for none
-  int start = 0;             // cells of the first sheet already used
-  double offsetX = 0;        // inches every cell is moved right and down, for a printer's feed
+  int pins = 9;               // 9 or 24: decides the unit of ESC 3 n
+  double leftMargin = 0.25;   // inches of paper left of the print line
+  int dpi = 150;              // resolution of a PNG
+  int stock = 0;              // 1-6: the label stock, kept whole on each sheet; 0 when unknown
+  std::vector<PortJob> jobs;  // a port's jobs, one after the other; a stock above wins over theirs
+  std::string sheet;          // the sheet template the labels go onto; empty for none
+  int start = 0;              // cells of the first sheet already used
+  double offsetX = 0;         // inches every cell is moved right and down, for a printer's feed
   double offsetY = 0;
   double scale = 1;  // a sheet's cells and labels drawn this much larger, for a printer's feed
   bool alignment = false;  // an alignment page of the sheet instead of the stream

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -29,6 +30,16 @@ std::string NumberText(double number) {
   return std::string(text, end);  // the shortest text that reads back as the same number
 }
 
+// "3:1520,0:12": the stock and the length of each job, as --jobs takes them.
+std::string JobsText(const std::vector<PortJob>& jobs) {
+  std::string text;
+  for (const PortJob& job : jobs) {
+    if (!text.empty()) text += ',';
+    text += std::to_string(job.stock) + ":" + std::to_string(job.bytes);
+  }
+  return text;
+}
+
 std::vector<std::string> Arguments(const std::string& tool, const RenderOptions& options,
                                    const std::string& output) {
   std::vector<std::string> arguments = {tool,
@@ -46,6 +57,11 @@ std::vector<std::string> Arguments(const std::string& tool, const RenderOptions&
                                         std::to_string(options.dpi)};
   if (options.stock != 0) {
     arguments.insert(arguments.end(), {"--stock", std::to_string(options.stock)});
+  }
+  const bool jobStocks =
+      std::ranges::any_of(options.jobs, [](const PortJob& job) { return job.stock != 0; });
+  if (options.stock == 0 && jobStocks) {
+    arguments.insert(arguments.end(), {"--jobs", JobsText(options.jobs)});
   }
   if (!options.sheet.empty()) {
     arguments.insert(arguments.end(),
@@ -89,7 +105,9 @@ int RunTool(const std::vector<std::string>& arguments, const HostFd& input) {
 
 }  // namespace
 
-std::string RenderToolBeside() { return ProgramDirectory() + kToolName; }
+std::string RenderToolBeside() {
+  return ProgramDirectory() + kToolName;
+}
 
 void RenderOnTool(const std::string& tool, std::string_view stream, const RenderOptions& options,
                   const std::string& output) {

@@ -11,11 +11,13 @@ namespace quillmark {
 // are drawn by a run of the quillmark-render tool in its port mode. Run by a port as
 //
 //   quillmark-render --port pdf|png -o FILE --paper NAME --pins 9|24 --margin INCHES --dpi N
-//                    [--stock 1-6] [--sheet NAME --start N --offset X,Y --scale S]
+//                    [--stock 1-6] [--jobs STOCK:BYTES,...]
+//                    [--sheet NAME --start N --offset X,Y --scale S]
 //
-// the tool reads the stream on its standard input, writes FILE in the format named whatever
-// FILE is called, and exits with the failure the port reports: 0 when FILE is written, 57
-// for an I/O error, 25 (device fault) for any other failure.
+// (--jobs, a port's only: the stock 0-6 and the length of each job of the stream, when the
+// program named the stock of one), the tool reads the stream on its standard input, writes FILE in
+// the format named whatever FILE is called, and exits with the failure the port reports: 0 when
+// FILE is written, 57 for an I/O error, 25 (device fault) for any other failure.
 
 // The exit status of the tool's port mode for the failure that stopped it, and the failure a
 // port reports for that status: an I/O error stays one, everything else is a device fault.

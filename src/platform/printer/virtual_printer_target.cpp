@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/machine/failure.h"
@@ -173,24 +174,30 @@ std::string ApplyVirtualSettings(std::string_view settings, RenderOptions& optio
 }
 
 void VirtualPrinterTarget::EndJob() {
+  const int stock = std::exchange(jobStock_, 0);
   if (job_.empty()) return;
   // A spooler starts every job on a fresh sheet; the printer keeps its modes from the last.
+  const std::size_t start = printed_.size();
   if (!printed_.empty()) printed_ += kFormFeed;
   printed_ += job_;
+  options_.jobs.push_back({stock, printed_.size() - start});
   job_.clear();
   RenderOnTool(renderTool_, printed_, options_, path());
 }
 
 void VirtualPrinterPipe::EndJob() {
+  const int stock = std::exchange(jobStock_, 0);
   if (job_.empty()) return;
   const std::string job = std::move(job_);
   job_.clear();
+  RenderOptions options = options_;
+  if (options.stock == 0) options.stock = stock;
   // The tool writes a named file: one of a folder of our own, gone with the job.
   std::string folder = (std::filesystem::temp_directory_path() / "quillmark-XXXXXX").string();
   if (::mkdtemp(folder.data()) == nullptr) throw Failure(DosError::DeviceFault, folder);
   const TemporaryFolder owned{folder};
-  const std::string document = folder + "/labels." + std::string(FormatName(options_.format));
-  RenderOnTool(renderTool_, job, options_, document);
+  const std::string document = folder + "/labels." + std::string(FormatName(options.format));
+  RenderOnTool(renderTool_, job, options, document);
   const HostFd file(::open(document.c_str(), O_RDONLY | O_CLOEXEC));
   if (!file) throw Failure(DosError::DeviceFault, document);
   command_.Write(ReadAll(file.get(), document));

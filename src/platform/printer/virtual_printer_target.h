@@ -14,8 +14,9 @@ namespace quillmark {
 // A printer port on the virtual dot-matrix printer: the jobs are drawn into a PDF or PNG
 // file instead of being sent to a device, by the render tool `renderTool` (see
 // RenderOnTool). When a job ends the file is written anew with every job the port has
-// printed, each job beginning on a new sheet. Ready while the file can be written, as a file
-// target is.
+// printed, each job beginning on a new sheet and keeping the labels of the stock it was
+// hinted whole, unless the port's setting names a stock for all. Ready while the file can be
+// written, as a file target is.
 class VirtualPrinterTarget : public FilePrinterTarget {
  public:
   VirtualPrinterTarget(std::string path, const RenderOptions& options, std::string renderTool)
@@ -24,12 +25,14 @@ class VirtualPrinterTarget : public FilePrinterTarget {
   void Write(std::string_view bytes) override { job_ += bytes; }
   // Throws Failure 25 (device fault) when the file cannot be written, 57 on an I/O error.
   void EndJob() override;
+  void HintJob(const PrintJobHint& hint) override { jobStock_ = hint.stock; }
 
  private:
-  RenderOptions options_;
+  RenderOptions options_;  // its jobs: those ended so far
   std::string renderTool_;
   std::string printed_;  // the jobs ended so far, one after the other
   std::string job_;
+  int jobStock_ = 0;
 };
 
 // A virtual printer whose drawings go to a print command ("lp -d QUEUE -o print-scaling=none")
@@ -46,12 +49,14 @@ class VirtualPrinterPipe : public PrinterTarget {
   // Throws Failure 25 (device fault) when the job cannot be drawn or the command fails, 57 on
   // an I/O error.
   void EndJob() override;
+  void HintJob(const PrintJobHint& hint) override { jobStock_ = hint.stock; }
 
  private:
   CommandPrinterTarget command_;
   RenderOptions options_;
   std::string renderTool_;
   std::string job_;
+  int jobStock_ = 0;
 };
 
 // The virtual printer that a port's setting names: "pdf:FILE" or "png:FILE", a relative FILE
