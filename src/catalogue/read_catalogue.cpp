@@ -75,7 +75,9 @@ void CollectEntries(DiskListing& listing, Catalogue& catalogue,
   for (auto path = directories.begin(); path != directories.end() && !full(); ++path) {
     for (const FileEntry& row : listing.Directory(*path, kEveryEntry)) {
       if (full()) return;
-      catalogue.entries[catalogue.count++] = row;
+      FileEntry& entry = catalogue.entries[catalogue.count++];
+      entry = row;
+      entry.directory = *path;
     }
   }
 }

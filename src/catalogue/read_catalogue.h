@@ -11,9 +11,9 @@ namespace quillmark {
 
 // Catalogues the disk in `drive` ("A"): the root and two levels of sub-directories, at most
 // 254 entries, no date kept for directories and the label, the volume name taken from the
-// label (see VolumeName),
-// the read dated `today`, and the rows sorted by name. The disk comments are left empty. A
-// directory that cannot be listed counts as empty, and the catalogue is then not complete.
+// label (see VolumeName), the read dated `today`, each row with the directory it was listed
+// in, and the rows sorted by name. The disk comments are left empty. A directory that cannot
+// be listed counts as empty, and the catalogue is then not complete.
 // Every step that touches the disk runs through `failures`, which decides whether a failing
 // step is skipped, retried or ends the read; a disk that stops being ready is opened afresh
 // for the retry.

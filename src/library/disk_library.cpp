@@ -137,8 +137,8 @@ std::int64_t DiskLibrary::RecordRead(const ReadSource& source, const Catalogue& 
   const std::int64_t readId = database_.LastInsertId();
 
   Statement row = database_.Prepare(
-      "INSERT INTO entry (read_id, row_number, name, size, date, time, attributes, comment)"
-      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+      "INSERT INTO entry (read_id, row_number, name, size, date, time, attributes, comment,"
+      " directory) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
   for (int number = 1; number <= catalogue.count; ++number) {
     const FileEntry& entry = catalogue.row(number);
     std::optional<std::int64_t> date;
@@ -151,6 +151,7 @@ std::int64_t DiskLibrary::RecordRead(const ReadSource& source, const Catalogue& 
         .Bind(6, std::int64_t{entry.time})
         .Bind(7, std::int64_t{entry.attributes.bits})
         .Bind(8, LibraryText(entry.comment))
+        .Bind(9, LibraryText(entry.directory))
         .Run();
   }
   Statement line =

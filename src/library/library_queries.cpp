@@ -129,7 +129,7 @@ RecordedRead NewestRead(Database& database, std::int64_t diskId) {
   disk.filesRead = static_cast<int>(facts.Integer(9));
 
   Statement rows = database.Prepare(
-      "SELECT row_number, name, size, date, time, attributes, comment FROM entry"
+      "SELECT row_number, name, size, date, time, attributes, comment, directory FROM entry"
       " WHERE read_id = ?1 AND row_number BETWEEN 1 AND 254 ORDER BY row_number");
   rows.Bind(1, read.id);
   while (rows.Step()) {
@@ -143,6 +143,7 @@ RecordedRead NewestRead(Database& database, std::int64_t diskId) {
     entry.time = static_cast<std::uint16_t>(rows.Integer(4));
     entry.attributes.bits = static_cast<std::uint8_t>(rows.Integer(5));
     entry.comment = Cp437FromLibrary(rows.Text(6));
+    entry.directory = Cp437FromLibrary(rows.Text(7));
     read.catalogue.count = std::max(read.catalogue.count, number);
   }
   Statement lines = database.Prepare(
@@ -160,19 +161,19 @@ std::vector<SearchHit> Search(Database& database, const std::string& pattern) {
   Statement hits =
       wildcard
           ? database.Prepare(
-                "SELECT d.id, r.volume, e.name, e.comment FROM entry e"
+                "SELECT d.id, r.volume, e.name, e.comment, e.directory FROM entry e"
                 " JOIN disk_read r ON r.id = e.read_id" +
                 newest +
                 " WHERE CASE WHEN instr(replace(e.name, ' ', ''), '.') = 0"
                 " THEN replace(e.name, ' ', '') || '.' ELSE replace(e.name, ' ', '') END GLOB ?1"
                 " ORDER BY d.id, e.row_number")
           : database.Prepare(
-                "SELECT d.id, r.volume, e.name, e.comment"
+                "SELECT d.id, r.volume, e.name, e.comment, e.directory"
                 " FROM entry_text t JOIN entry e ON e.id = t.rowid"
                 " JOIN disk_read r ON r.id = e.read_id" +
                 newest +
                 " WHERE entry_text MATCH ?1"
-                " UNION ALL SELECT d.id, r.volume, '', c.text FROM comment_text t"
+                " UNION ALL SELECT d.id, r.volume, '', c.text, '' FROM comment_text t"
                 " JOIN disk_comment c ON c.id = t.rowid JOIN disk_read r ON r.id = c.read_id" +
                 newest + " WHERE comment_text MATCH ?1 ORDER BY 1");
   const std::string query = wildcard ? WildcardGlob(pattern) : WordsQuery(pattern);
@@ -180,7 +181,7 @@ std::vector<SearchHit> Search(Database& database, const std::string& pattern) {
   hits.Bind(1, query);
   std::vector<SearchHit> found;
   while (hits.Step()) {
-    found.push_back({hits.Integer(0), hits.Text(1), hits.Text(2), hits.Text(3)});
+    found.push_back({hits.Integer(0), hits.Text(1), hits.Text(2), hits.Text(3), hits.Text(4)});
   }
   return found;
 }

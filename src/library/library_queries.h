@@ -42,8 +42,9 @@ RecordedRead NewestRead(Database& database, std::int64_t diskId);
 struct SearchHit {
   std::int64_t diskId = 0;
   std::string volume;
-  std::string name;  // the file's name, or empty for a disk comment line
-  std::string text;  // the file's comment, or the disk comment line
+  std::string name;       // the file's name, or empty for a disk comment line
+  std::string text;       // the file's comment, or the disk comment line
+  std::string directory;  // the file's directory, "" in the root or for a disk comment line
 };
 
 // The newest reads' rows and comments that PATTERN finds: a pattern with * or ? is a DOS

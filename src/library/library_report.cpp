@@ -1,5 +1,6 @@
 #include "library/library_report.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -43,17 +44,20 @@ std::string IsoTime(std::uint16_t time) {
   return Printf("%02d:%02d:%02d", time >> 11, (time >> 5) & 63, (time & 31) * 2);
 }
 
+// Where a file is on its disk: DIR\NAME, or NAME in the root.
+std::string PathOf(const std::string& directory, const std::string& name) {
+  return (directory.empty() ? "" : directory + "\\") + WithoutTrailingBlanks(name);
+}
+
 // The fields of one entry as an export writes them, in the order of the CSV header.
 struct ExportRow {
-  std::string name, size, date, time, attributes, comment;
+  std::string directory, name, size, date, time, attributes, comment;
 };
 
 ExportRow RowFields(const FileEntry& entry) {
-  return {LibraryText(WithoutTrailingBlanks(entry.name)),
-          std::to_string(entry.size),
-          entry.date ? IsoDate(*entry.date) : "",
-          IsoTime(entry.time),
-          AttributeLetters(entry.attributes),
+  return {LibraryText(entry.directory), LibraryText(WithoutTrailingBlanks(entry.name)),
+          std::to_string(entry.size),   entry.date ? IsoDate(*entry.date) : "",
+          IsoTime(entry.time),          AttributeLetters(entry.attributes),
           LibraryText(entry.comment)};
 }
 
@@ -92,8 +96,9 @@ std::string JsonString(const std::string& text) {
 
 std::string JsonEntry(int row, const FileEntry& entry) {
   const ExportRow f = RowFields(entry);
-  return "{\"row\": " + std::to_string(row) + ", \"name\": " + JsonString(f.name) +
-         ", \"size\": " + f.size + ", \"date\": " + (f.date.empty() ? "null" : JsonString(f.date)) +
+  return "{\"row\": " + std::to_string(row) + ", \"directory\": " + JsonString(f.directory) +
+         ", \"name\": " + JsonString(f.name) + ", \"size\": " + f.size +
+         ", \"date\": " + (f.date.empty() ? "null" : JsonString(f.date)) +
          ", \"time\": " + JsonString(f.time) + ", \"attributes\": " + JsonString(f.attributes) +
          ", \"comment\": " + JsonString(f.comment) + "}";
 }
@@ -142,9 +147,17 @@ std::string ShowText(const RecordedRead& read) {
       " from drive " + std::string(1, read.source.drive) + " (" + HostShown(read.source.target) +
       ")\nFiles: " + std::to_string(disk.filesRead) + "  Free: " + std::to_string(disk.freeBytes) +
       "  Total: " + std::to_string(disk.totalBytes) + "\n";
+  // The rows of a sub-directory show its path in the name's column, as wide as the longest.
+  std::size_t width = 12;
   for (int row = 1; row <= read.catalogue.count; ++row) {
     const FileEntry& entry = read.catalogue.row(row);
-    text += Cp437ToUtf8(entry.name) + " " + SizeColumn(entry) + " " + DateColumn(entry) + " " +
+    width = std::max(width, PathOf(entry.directory, entry.name).size());
+  }
+  for (int row = 1; row <= read.catalogue.count; ++row) {
+    const FileEntry& entry = read.catalogue.row(row);
+    std::string path = PathOf(entry.directory, entry.name);
+    path.resize(width, ' ');
+    text += Cp437ToUtf8(path) + " " + SizeColumn(entry) + " " + DateColumn(entry) + " " +
             TimeColumn(entry) + " " + AttributeLetters(entry.attributes);
     if (!entry.comment.empty()) text += "  " + Cp437ToUtf8(entry.comment);
     text += "\n";
@@ -160,9 +173,9 @@ std::string ShowText(const RecordedRead& read) {
 std::string SearchText(const std::vector<SearchHit>& hits) {
   std::string text;
   for (const SearchHit& hit : hits) {
-    text += std::to_string(hit.diskId) + " " + Shown(hit.volume) + ": ";
+    text += std::to_string(hit.diskId) + " " + Shown(hit.volume) + "  ";
     text += hit.name.empty() ? "disk comment: " + Shown(hit.text)
-                             : Shown(WithoutTrailingBlanks(hit.name)) +
+                             : Shown(PathOf(hit.directory, hit.name)) +
                                    (hit.text.empty() ? "" : "  " + Shown(hit.text));
     text += "\n";
   }
@@ -171,14 +184,14 @@ std::string SearchText(const std::vector<SearchHit>& hits) {
 
 std::string ExportCsv(const std::vector<RecordedRead>& reads) {
   std::string csv = CsvLine({"disk", "volume", "serial", "read_at", "drive", "target", "row",
-                             "name", "size", "date", "time", "attributes", "comment"});
+                             "directory", "name", "size", "date", "time", "attributes", "comment"});
   for (const RecordedRead& read : reads) {
     for (int row = 1; row <= read.catalogue.count; ++row) {
       const ExportRow f = RowFields(read.catalogue.row(row));
       csv += CsvLine({std::to_string(read.diskId), LibraryText(read.catalogue.disk.volume),
                       read.source.serial ? SerialText(*read.source.serial) : "", read.source.readAt,
                       std::string(1, read.source.drive), read.source.target, std::to_string(row),
-                      f.name, f.size, f.date, f.time, f.attributes, f.comment});
+                      f.directory, f.name, f.size, f.date, f.time, f.attributes, f.comment});
     }
   }
   return csv;

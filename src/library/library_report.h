@@ -12,17 +12,18 @@ namespace quillmark {
 
 // One line a disk: id, volume, serial, entries, reads, last read.
 std::string ListText(const std::vector<DiskSummary>& disks);
-// A disk's newest read: where it came from, its rows with their comments, its disk comments.
+// A disk's newest read: where it came from, its rows (by path: DIR\NAME, or NAME in the
+// root) with their comments, its disk comments.
 std::string ShowText(const RecordedRead& read);
-// One line a hit: the disk's id and volume, then the file and its comment, or the disk
-// comment line.
+// One line a hit: the disk's id and volume, two blanks, then the file's path (DIR\NAME, or
+// NAME in the root) and its comment, or the disk comment line.
 std::string SearchText(const std::vector<SearchHit>& hits);
 
 // RFC 4180 CSV, a header row then one row per catalogue entry of each read.
 std::string ExportCsv(const std::vector<RecordedRead>& reads);
 // JSON: {"disks": [{"id", "volume", "serial" (text or null), "readAt", "drive", "target",
-// "readDate", "totalBytes", "freeBytes", "diskComments" (5 texts), "entries": [{"row", "name",
-// "size", "date" (YYYY-MM-DD or null), "time" (HH:MM:SS), "attributes" (RHSVDA letters),
+// "readDate", "totalBytes", "freeBytes", "diskComments" (5 texts), "entries": [{"row", "directory",
+// "name", "size", "date" (YYYY-MM-DD or null), "time" (HH:MM:SS), "attributes" (RHSVDA letters),
 // "comment"}]}]}.
 std::string ExportJson(const std::vector<RecordedRead>& reads);
 

@@ -91,6 +91,10 @@ CREATE TRIGGER comment_text_update AFTER UPDATE ON disk_comment BEGIN
   INSERT INTO comment_text (rowid, text) VALUES (new.id, new.text);
 END;
 )sql",
+    // Version 2: the directory each row was listed in ("" for the root, GAMES\SAVES below).
+    R"sql(
+ALTER TABLE entry ADD COLUMN directory TEXT NOT NULL DEFAULT '';
+)sql",
 };
 constexpr int kNewestVersion = static_cast<int>(std::size(kMigrations));
 
@@ -102,14 +106,18 @@ int SchemaVersion(Database& database) {
 }  // namespace
 
 void MigrateLibrary(Database& database) {
-  for (int version = SchemaVersion(database); version != kNewestVersion;) {
-    if (version > kNewestVersion) {
+  MigrateLibrary(database, kNewestVersion);
+}
+
+void MigrateLibrary(Database& database, int target) {
+  for (int version = SchemaVersion(database); version != target;) {
+    if (version > target) {
       throw LibraryFault("written by a newer Quillmark (schema " + std::to_string(version) + ")");
     }
     // Read again inside the step: another program may have migrated the file meanwhile.
     Transaction step(database);
     version = SchemaVersion(database);
-    if (version < kNewestVersion) {
+    if (version < target) {
       database.Execute(kMigrations[version]);
       // A pragma takes no parameters; the number is our own.
       database.Execute("PRAGMA user_version = " + std::to_string(++version));

@@ -8,4 +8,7 @@ namespace quillmark {
 // file written by a newer Quillmark than this one.
 void MigrateLibrary(Database& database);
 
+// The same up to schema `version` only (1 to the newest), as an older Quillmark left a file.
+void MigrateLibrary(Database& database, int version);
+
 }  // namespace quillmark

@@ -17,6 +17,9 @@ struct FileEntry {
   std::uint32_t size = 0;             // bytes, counted unsigned as DOS counts them
   DosAttributes attributes;
   std::string comment;  // 0-38
+  // The directory it was listed in, shown nowhere on a screen or a label: "" for the root,
+  // GAMES or GAMES\SAVES below it.
+  std::string directory;
 
   bool IsDirectory() const { return attributes.Has(kDosDirectory); }
   bool IsVolumeLabel() const { return attributes.Has(kDosVolumeLabel); }

@@ -257,13 +257,15 @@ constexpr Command kCommands[] = {
      "entries and reads, and when it was last read.\n",
      0, 0, List},
     {"show", "show DISK",
-     "Shows the newest read of a disk: its rows with their comments, and its\n"
-     "disk comments. DISK is the id list shows, the serial number or the volume name.\n",
+     "Shows the newest read of a disk: its rows, each by its path (DIR\\NAME, or NAME in the\n"
+     "root), with their comments, and its disk comments. DISK is the id list shows, the serial\n"
+     "number or the volume name.\n",
      1, 1, Show},
     {"search", "search PATTERN",
      "Finds files and comments on every disk. A PATTERN with * or ? is\n"
      "a DOS wildcard over file names (*.TXT); otherwise each word must start a word of a file\n"
-     "name, a file comment or a disk comment. Exits 1 when nothing is found.\n",
+     "name, a file comment or a disk comment. Prints the disk (id and volume) and the path of\n"
+     "each hit (DIR\\NAME, or NAME in the root). Exits 1 when nothing is found.\n",
      1, kAny, SearchCommand},
     {"export", "export [--csv|--json] [-o FILE] [DISK...]",
      "Writes the newest read of each disk named (of every disk without one) as CSV (RFC 4180,\n"

@@ -24,7 +24,8 @@ Catalogue FiveFiles() {
                         testing::DosTime(13, 5, 8),
                         directory ? 0u : 1234u,
                         {directory ? kDosDirectory : kDosArchive},
-                        "old " + std::to_string(i)};
+                        "old " + std::to_string(i),
+                        ""};
   }
   catalogue.row(4).comment = std::string(38, 'x');
   catalogue.count = 5;

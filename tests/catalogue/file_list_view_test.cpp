@@ -12,8 +12,13 @@ namespace quillmark {
 namespace {
 
 FileEntry Row(const char* name, std::uint32_t size, std::uint8_t attributes) {
-  return {name,       testing::DosDate(1992, 1, 5), testing::DosTime(13, 5, 8), size, {attributes},
-          "a comment"};
+  return {name,
+          testing::DosDate(1992, 1, 5),
+          testing::DosTime(13, 5, 8),
+          size,
+          {attributes},
+          "a comment",
+          ""};
 }
 
 TEST(FileListLine, LaysOutNameSizeDateAndTime) {

@@ -61,6 +61,40 @@ TEST(ReadCatalogue, ReadsAnImageWithoutAScreen) {
   EXPECT_TRUE(catalogue.complete);
 }
 
+// Each row keeps the directory it was listed in, two levels down; the sort goes by name
+// alone, so rows of one name keep the order they were listed in: the root's first.
+TEST(ReadCatalogue, EachRowKeepsTheDirectoryItWasListedIn) {
+  ::setenv("MTOOLS_SKIP_CHECK", "1", 1);
+  const std::string root = testing::TestDirectory();
+  RunIn(root,
+        "mkfs.fat -C disk.img 1440 >/dev/null && printf 12 > b && "
+        "mmd -i disk.img ::/GAMES ::/GAMES/SAVES ::/DOCS && "
+        "mcopy -m -i disk.img b ::/README.TXT && mcopy -m -i disk.img b ::/GAMES/README.TXT && "
+        "mcopy -m -i disk.img b ::/GAMES/SAVES/README.TXT && "
+        "mcopy -m -i disk.img b ::/GAMES/SAVES/SLOT1.SAV && mcopy -m -i disk.img b ::/DOCS/A.DOC");
+  const Drives drives({"QM4_A=" + root + "/disk.img"});
+  Dos dos(drives);
+  const DosFiles files(drives);
+  RecordingGuard guard;
+  const Catalogue catalogue = ReadCatalogue(dos, files, "A", {1993, 4, 12}, guard);
+  struct Row {
+    const char* name;
+    const char* directory;
+  };
+  const Row expected[] = {
+      {"A.DOC       ", "DOCS"},  {"DOCS        ", ""},
+      {"GAMES       ", ""},      {"README.TXT  ", ""},
+      {"README.TXT  ", "GAMES"}, {"README.TXT  ", "GAMES\\SAVES"},
+      {"SAVES       ", "GAMES"}, {"SLOT1.SAV   ", "GAMES\\SAVES"},
+  };
+  ASSERT_EQ(catalogue.count, static_cast<int>(std::size(expected)));
+  for (int row = 1; row <= catalogue.count; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(catalogue.row(row).name, expected[row - 1].name);
+    EXPECT_EQ(catalogue.row(row).directory, expected[row - 1].directory);
+  }
+}
+
 // A damaged directory is no failure of the read: it counts as empty, and the catalogue says
 // that it is not complete.
 TEST(ReadCatalogue, ADamagedDirectoryLeavesTheCatalogueIncomplete) {
@@ -104,7 +138,7 @@ TEST(VolumeName, TheLabelWithoutItsDot) {
   for (const Case& c : {Case{"LABELNAM.E12", "LABELNAME12"}, Case{"MY DISK     ", "MY DISK"},
                         Case{"QUILLTES.T  ", "QUILLTEST"}, Case{"  ODD.      ", "ODD"}}) {
     SCOPED_TRACE(c.label);
-    EXPECT_EQ(VolumeName({c.label, std::nullopt, 0, 0, {kDosVolumeLabel}, ""}), c.volume);
+    EXPECT_EQ(VolumeName({c.label, std::nullopt, 0, 0, {kDosVolumeLabel}, "", ""}), c.volume);
   }
 }
 

@@ -347,9 +347,13 @@ TEST_F(ReadDriveTest, ReadDrive_NoLimitOnDirectoriesOrEntriesPerDirectory) {
 }
 
 void FillAsARead(Catalogue& catalogue) {
-  catalogue.row(1) = {
-      "OLD.TXT     ", testing::DosDate(1992, 1, 5), testing::DosTime(13, 5, 8), 1234, {kDosArchive},
-      "kept?"};
+  catalogue.row(1) = {"OLD.TXT     ",
+                      testing::DosDate(1992, 1, 5),
+                      testing::DosTime(13, 5, 8),
+                      1234,
+                      {kDosArchive},
+                      "kept?",
+                      ""};
   catalogue.count = 1;
   catalogue.disk = {"OLD", "01/05/1992", 1457664, 1000, 1, {"first", "", "", "", "last"}};
 }

@@ -15,15 +15,16 @@ namespace {
 constexpr std::uint8_t kUpdatingAttr = 0x80 | 0x40 | 11;  // blinking light cyan on red
 
 FileEntry File(const std::string& name, std::uint32_t size, const char* comment) {
-  return {name,   testing::DosDate(1992, 1, 5), testing::DosTime(13, 5, 8), size, {kDosArchive},
-          comment};
+  return {
+      name, testing::DosDate(1992, 1, 5), testing::DosTime(13, 5, 8), size, {kDosArchive}, comment,
+      ""};
 }
 
 // A read disk of `count` rows: a directory first, then files, each with a comment.
 Catalogue ReadDisk(int count) {
   Catalogue catalogue;
-  catalogue.row(1) = {"DOCS        ",  std::nullopt, testing::DosTime(9, 26, 54), 0,
-                      {kDosDirectory}, "c1"};
+  catalogue.row(1) = {
+      "DOCS        ", std::nullopt, testing::DosTime(9, 26, 54), 0, {kDosDirectory}, "c1", ""};
   for (int i = 2; i <= count; ++i) {
     const std::string n = std::to_string(i);
     catalogue.row(i) =

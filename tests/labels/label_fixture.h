@@ -34,11 +34,11 @@ inline Settings LabelSettings(int labelSize, int labelFormat) {
 
 inline FileEntry File(const char* name, std::uint16_t date, std::uint16_t time, std::uint32_t size,
                       const char* comment = "") {
-  return {name, date, time, size, {kDosArchive}, comment};
+  return {name, date, time, size, {kDosArchive}, comment, ""};
 }
 
 inline FileEntry Directory(const char* name) {
-  return {name, std::nullopt, 0, 0, {kDosDirectory}, ""};  // as read: no date kept
+  return {name, std::nullopt, 0, 0, {kDosDirectory}, "", ""};  // as read: no date kept
 }
 
 // A read disk of twenty rows in name order: directories, the volume label, sizes from 0 to
@@ -47,7 +47,7 @@ inline Catalogue LabelCatalogue() {
   Catalogue catalogue;
   const FileEntry rows[] = {
       File("AUTOEXEC.BAT", DosDate(1992, 1, 5), DosTime(13, 5, 8), 312, "Start-up commands"),
-      {"BACKUP_1.992", std::nullopt, 0, 0, {kDosVolumeLabel}, ""},
+      {"BACKUP_1.992", std::nullopt, 0, 0, {kDosVolumeLabel}, "", ""},
       File("CONFIG.SYS  ", DosDate(1993, 12, 31), DosTime(23, 59, 58), 128),
       Directory("DOCS        "),
       File("EMPTY.DAT   ", DosDate(1994, 3, 14), DosTime(9, 26, 54), 0, "Zero bytes on purpose"),

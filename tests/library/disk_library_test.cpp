@@ -5,7 +5,9 @@
 
 #include <filesystem>
 
+#include "library/library_queries.h"
 #include "library/library_text.h"
+#include "library/schema.h"
 #include "library_test_support.h"
 
 namespace quillmark {
@@ -33,7 +35,7 @@ TEST(DiskLibrary, CreatesAPrivateWalFileAtTheNewestSchema) {
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600u);
   EXPECT_EQ(Pragma(library.database(), "journal_mode"), "wal");
-  EXPECT_EQ(Pragma(library.database(), "user_version"), "1");
+  EXPECT_EQ(Pragma(library.database(), "user_version"), "2");
 }
 
 TEST(DiskLibrary, RefusesAFileOfANewerSchema) {
@@ -57,6 +59,9 @@ TEST(DiskLibrary, RecordsTheReadAndItsRowsAsGiven) {
   Catalogue catalogue = SmallCatalogue("WORK", 3);
   catalogue.row(2).date.reset();
   catalogue.row(3).comment = "kept";
+  catalogue.row(3).directory =
+      "GAMES\\\x81"
+      "BER";
   catalogue.disk.diskComments[4] = "fifth";
   std::int64_t read =
       library.RecordRead({"2026-12-21T01:40:00Z", 'A', "/tmp/a.img", 0x1234ABCD}, catalogue);
@@ -76,7 +81,7 @@ TEST(DiskLibrary, RecordsTheReadAndItsRowsAsGiven) {
   EXPECT_EQ(facts.Text(8), "12/20/2026");
 
   Statement rows = library.database().Prepare(
-      "SELECT row_number, name, size, date, time, attributes, comment FROM entry"
+      "SELECT row_number, name, size, date, time, attributes, comment, directory FROM entry"
       " ORDER BY row_number");
   for (int n = 1; n <= 3; ++n) {
     SCOPED_TRACE(n);
@@ -88,11 +93,48 @@ TEST(DiskLibrary, RecordsTheReadAndItsRowsAsGiven) {
     EXPECT_EQ(rows.Integer(4), 0x6000);
     EXPECT_EQ(rows.Integer(5), 0x20);
     EXPECT_EQ(rows.Text(6), n == 3 ? "kept" : "");
+    EXPECT_EQ(rows.Text(7), n == 3 ? "GAMES\\\xC3\xBC"
+                                     "BER"
+                                   : "");
   }
   EXPECT_FALSE(rows.Step());
   Statement line = library.database().Prepare("SELECT text FROM disk_comment WHERE line = 5");
   ASSERT_TRUE(line.Step());
   EXPECT_EQ(line.Text(0), "fifth");
+}
+
+// A file an older Quillmark left at schema 1, with a read in it, is brought forward in place:
+// its rows stay, in the root, and a new read keeps its directories.
+TEST(DiskLibrary, MigratesAVersionOneFileInPlace) {
+  const std::string path = LibraryScratch() + "/library.sqlite";
+  {
+    Database old(path, true);
+    MigrateLibrary(old, 1);
+    old.Execute(
+        "INSERT INTO disk (id, volume, serial, fingerprint) VALUES (1, 'OLD', NULL, 'f');"
+        "INSERT INTO disk_read (id, disk_id, read_at, drive, target, volume, read_date,"
+        " total_bytes, free_bytes, files_read) VALUES (1, 1, 't', 'A', '/img', 'OLD',"
+        " '12/20/2026', 1457664, 1000000, 1);"
+        "INSERT INTO entry (read_id, row_number, name, size, date, time, attributes, comment)"
+        " VALUES (1, 1, 'OLD.TXT     ', 5, 1, 2, 32, 'old comment');");
+    EXPECT_EQ(Pragma(old, "user_version"), "1");
+    EXPECT_THROW(old.Prepare("SELECT directory FROM entry"), LibraryFault);
+  }
+  DiskLibrary library(path, DiskLibrary::Access::CreateAndWrite);
+  EXPECT_EQ(Pragma(library.database(), "user_version"), "2");
+  const RecordedRead old = NewestRead(library.database(), 1);
+  ASSERT_EQ(old.catalogue.count, 1);
+  EXPECT_EQ(old.catalogue.row(1).name, "OLD.TXT     ");
+  EXPECT_EQ(old.catalogue.row(1).comment, "old comment");
+  EXPECT_EQ(old.catalogue.row(1).directory, "");
+
+  Catalogue catalogue = SmallCatalogue("NEW", 2);
+  catalogue.row(2).directory = "GAMES\\SAVES";
+  library.RecordRead({"t2", 'A', "/img2", 7}, catalogue);
+  const RecordedRead read =
+      NewestRead(library.database(), FindDisks(library.database(), "NEW").at(0));
+  EXPECT_EQ(read.catalogue.row(1).directory, "");
+  EXPECT_EQ(read.catalogue.row(2).directory, "GAMES\\SAVES");
 }
 
 TEST(DiskLibrary, RecognisesADiskReadAgain) {

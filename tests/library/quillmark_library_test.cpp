@@ -96,12 +96,12 @@ TEST_F(ToolTest, ExitStatusAndMessages) {
       {"print 1 --copies", 2, "--copies needs a number"},
       {"print 1 2", 2, "one DISK only"},
       {"print 1 --config /nonexistent.cfg", 1, "quillmark-library: cannot read /nonexistent.cfg"},
-      {"search DROP", 0, "1 FULL'DISK: FILE2.TXT  '; DROP TABLE disk; --"},
-      {"search DROP", 0, "1 FULL'DISK: disk comment: '; DROP TABLE entry; --"},
+      {"search DROP", 0, "1 FULL'DISK  FILE2.TXT  '; DROP TABLE disk; --"},
+      {"search DROP", 0, "1 FULL'DISK  disk comment: '; DROP TABLE entry; --"},
       {"search caf", 0,
-       "1 FULL'DISK: FILE6.TXT  \xC3\xBC"
+       "1 FULL'DISK  FILE6.TXT  \xC3\xBC"
        "ber caf\xC3\xA9"},
-      {"search 'FILE25?.TXT'", 0, "1 FULL'DISK: FILE250.TXT\n1 FULL'DISK: FILE251.TXT\n"},
+      {"search 'FILE25?.TXT'", 0, "1 FULL'DISK  FILE250.TXT\n1 FULL'DISK  FILE251.TXT\n"},
       {"search '*.;-,'", 0, "Q\"UOTE'.;-,"},
       {"search nothing-like-it", 1, "quillmark-library: nothing found for nothing-like-it"},
       {"search '\"'", 1, "nothing found"},

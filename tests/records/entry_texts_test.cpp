@@ -107,8 +107,8 @@ TEST(EntryColumns, DirectoriesAndTheLabelShowNoSize) {
   for (const Case& c : {Case{0x20, "   1234"}, Case{0x21, "   1234"}, Case{0x10, "  <DIR>"},
                         Case{0x08, "  <VOL>"}, Case{0x18, "  <VOL>"}}) {
     SCOPED_TRACE(AttributeLetters({c.attributes}));
-    const FileEntry row{"NAME.TXT    ", DosDate(1992, 1, 5), DosTime(13, 5, 8),
-                        1234,           {c.attributes},      ""};
+    const FileEntry row{
+        "NAME.TXT    ", DosDate(1992, 1, 5), DosTime(13, 5, 8), 1234, {c.attributes}, "", ""};
     EXPECT_EQ(SizeColumn(row), c.size);
     EXPECT_EQ(DateColumn(row), " 1-05-1992");
     EXPECT_EQ(TimeColumn(row), " 1:05:08pm");
@@ -116,7 +116,7 @@ TEST(EntryColumns, DirectoriesAndTheLabelShowNoSize) {
 }
 
 TEST(EntryColumns, ARowWithoutADateShowsBlanks) {
-  const FileEntry row{"DOCS        ", std::nullopt, DosTime(13, 5, 8), 0, {kDosDirectory}, ""};
+  const FileEntry row{"DOCS        ", std::nullopt, DosTime(13, 5, 8), 0, {kDosDirectory}, "", ""};
   EXPECT_EQ(DateColumn(row), "          ");
   EXPECT_EQ(TimeColumn(row), " 1:05:08pm");
 }
