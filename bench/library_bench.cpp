@@ -32,19 +32,6 @@ constexpr int kSearchRuns = 20;
 constexpr int kDisks = 10000;
 constexpr int kFilesPerDisk = 100;
 
-// The read's failures without anyone to ask: a missing file skips its step, as in the
-// program (the read looks for a file the demo floppy does not hold); any other ends the run.
-class Unattended : public FailureGuard {
- public:
-  void Run(const std::function<void()>& step) override {
-    try {
-      step();
-    } catch (const Failure& failure) {
-      if (failure.error() != DosError::FileNotFound) throw;
-    }
-  }
-};
-
 std::vector<std::string> Environment() {
   std::vector<std::string> strings;
   for (char** entry = environ; *entry != nullptr; ++entry) strings.emplace_back(*entry);
@@ -57,7 +44,7 @@ int CatalogueOnce(const char* library) {
   const Drives drives(Environment());
   Dos dos(drives);
   const DosFiles files(drives);
-  Unattended failures;
+  UnattendedGuard failures;
   const Catalogue catalogue = ReadCatalogue(dos, files, "A", {1993, 4, 12}, failures);
   if (library == nullptr) return catalogue.count > 0 ? 0 : 1;
   LibraryService service;

@@ -143,6 +143,14 @@ Catalogue ReadCatalogue(Dos& dos, const DosFiles& files, const std::string& driv
   return catalogue;
 }
 
+void UnattendedGuard::Run(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const Failure& failure) {
+    if (failure.error() != DosError::FileNotFound) throw;
+  }
+}
+
 std::string VolumeName(const FileEntry& label) {
   // DOS shows an eleven-character label with a dot after its eighth character.
   std::string volume = label.name;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/disk/dos.h"
@@ -24,6 +25,14 @@ Catalogue ReadCatalogue(Dos& dos, const DosFiles& files, const std::string& driv
 // sort, for a caller that has something to do (and show) before sorting.
 Catalogue CollectCatalogue(Dos& dos, const DosFiles& files, const std::string& drive,
                            CalendarDate today, FailureGuard& failures);
+
+// The read's failures as the program treats them when nobody is there to ask (the tools):
+// a missing file skips its step, as it does in the program (the read probes for a file no
+// disk holds); any other failure ends the read, as answering Abort to a missing disk would.
+class UnattendedGuard : public FailureGuard {
+ public:
+  void Run(const std::function<void()>& step) override;
+};
 
 // The disk's volume name as its label row gives it: the name without its dot, trimmed.
 std::string VolumeName(const FileEntry& label);

@@ -26,20 +26,6 @@ extern char** environ;
 namespace quillmark {
 namespace {
 
-// The read's failures as the program treats them, without anyone to ask: a missing file
-// skips its step, as it does in the program; any other failure ends the read, as answering
-// Abort to a missing disk would.
-class ToolFailures : public FailureGuard {
- public:
-  void Run(const std::function<void()>& step) override {
-    try {
-      step();
-    } catch (const Failure& failure) {
-      if (failure.error() != DosError::FileNotFound) throw;
-    }
-  }
-};
-
 CalendarDate Today() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -70,7 +56,7 @@ int Run(const std::string& drive) {
   const Drives drives(Environment());
   Dos dos(drives);
   const DosFiles files(drives);
-  ToolFailures failures;
+  UnattendedGuard failures;
   try {
     const Catalogue catalogue = ReadCatalogue(dos, files, drive, Today(), failures);
     PrintCatalogue(catalogue);
