@@ -21,6 +21,7 @@
 #include "platform/disk/dos.h"
 #include "platform/disk/dos_files.h"
 #include "platform/disk/drives.h"
+#include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
 #include "process_timing.h"
 
@@ -32,16 +33,10 @@ constexpr int kSearchRuns = 20;
 constexpr int kDisks = 10000;
 constexpr int kFilesPerDisk = 100;
 
-std::vector<std::string> Environment() {
-  std::vector<std::string> strings;
-  for (char** entry = environ; *entry != nullptr; ++entry) strings.emplace_back(*entry);
-  return strings;
-}
-
 // The child: catalogues drive A and, given a library file, records the read into it as the
 // program does after Read Drive.
 int CatalogueOnce(const char* library) {
-  const Drives drives(Environment());
+  const Drives drives(ProcessEnvironment());
   Dos dos(drives);
   const DosFiles files(drives);
   UnattendedGuard failures;

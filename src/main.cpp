@@ -8,6 +8,7 @@
 
 #include "library/library_service.h"
 #include "platform/machine/control_flow.h"
+#include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/standard_options.h"
 #include "platform/printer/sheet_template.h"
@@ -15,8 +16,6 @@
 #include "platform/terminal/terminal_machine.h"
 #include "shell/app.h"
 #include "shell/start_up.h"
-
-extern char** environ;
 
 namespace {
 
@@ -53,9 +52,7 @@ void ReportLibrary(const quillmark::LibraryService& library) {
 // Refuses a virtual printer port whose setting cannot be printed with before anything is
 // drawn: "Quillmark: QM4_LPT1=pdf,zz:x.pdf: unknown setting 'zz'". False when one is refused.
 bool PrinterSettingsSound() {
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
-  const std::vector<std::string> folders = quillmark::SheetFolders(environment);
+  const std::vector<std::string> folders = quillmark::SheetFolders(quillmark::ProcessEnvironment());
   bool sound = true;
   for (const char* name : {"QM4_LPT1", "QM4_LPT2"}) {
     const char* setting = std::getenv(name);

@@ -6,16 +6,12 @@
 #include "dos/file_attributes.h"
 #include "platform/machine/environment.h"
 #include "platform/machine/program_directory.h"
-#include "platform/text/cp437.h"
+#include "shell/home_dir.h"
 
 namespace quillmark {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool NamesHome(const std::string& entry) {
-  return UpperCase(entry.substr(0, 4)) == "QM4=";
-}
 
 std::optional<fs::path> UserFolder(const std::vector<std::string>& environment) {
   const std::optional<std::string> config =
@@ -41,7 +37,7 @@ std::optional<std::string> UserConfigurationHome(Dos& dos,
                                                  const std::string& configName,
                                                  const std::string& bundledDirectory) {
   for (const std::string& entry : environment) {
-    if (NamesHome(entry)) return std::nullopt;
+    if (NamesHomeDir(entry)) return std::nullopt;
   }
   if (FileAttributes(dos, configName)) return std::nullopt;
   const std::optional<fs::path> folder = UserFolder(environment);

@@ -15,7 +15,7 @@ constexpr std::size_t kHomeDirLength = 120;
 std::string HomeDir(const std::vector<std::string>& environmentStrings) {
   std::string home;
   for (const std::string& entry : environmentStrings) {
-    if (UpperCase(entry.substr(0, 4)) != "QM4=") continue;
+    if (!NamesHomeDir(entry)) continue;
     home = Trimmed(entry.substr(4, kHomeDirLength));
     // An empty value still names a directory: the root of the current drive.
     if (home.empty() || home.back() != '\\') home += '\\';
@@ -23,6 +23,10 @@ std::string HomeDir(const std::vector<std::string>& environmentStrings) {
   }
   // Only a-z change, as on DOS: accented CP437 letters keep their case.
   return UpperCase(home);
+}
+
+bool NamesHomeDir(const std::string& entry) {
+  return UpperCase(entry.substr(0, 4)) == "QM4=";
 }
 
 std::string ReadCommandTail(const std::string& tail) {

@@ -16,12 +16,11 @@
 #include "platform/disk/dos.h"
 #include "platform/disk/dos_files.h"
 #include "platform/disk/drives.h"
+#include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/standard_options.h"
 #include "platform/text/cp437.h"
 #include "records/entry_texts.h"
-
-extern char** environ;
 
 namespace quillmark {
 namespace {
@@ -31,12 +30,6 @@ CalendarDate Today() {
   std::tm local{};
   ::localtime_r(&now, &local);
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
-
-std::vector<std::string> Environment() {
-  std::vector<std::string> strings;
-  for (char** entry = environ; *entry != nullptr; ++entry) strings.emplace_back(*entry);
-  return strings;
 }
 
 // The names keep their CP437 bytes, but not the control bytes a terminal would act on.
@@ -53,7 +46,7 @@ void PrintCatalogue(const Catalogue& catalogue) {
 }
 
 int Run(const std::string& drive) {
-  const Drives drives(Environment());
+  const Drives drives(ProcessEnvironment());
   Dos dos(drives);
   const DosFiles files(drives);
   UnattendedGuard failures;

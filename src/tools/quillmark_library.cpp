@@ -17,11 +17,10 @@
 #include "library/library_queries.h"
 #include "library/library_report.h"
 #include "library/library_service.h"
+#include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/standard_options.h"
 #include "platform/printer/printer_ports.h"
-
-extern char** environ;
 
 namespace quillmark {
 namespace {
@@ -37,14 +36,8 @@ struct ToolError {
   std::string message;
 };
 
-std::vector<std::string> Environment() {
-  std::vector<std::string> strings;
-  for (char** entry = environ; *entry != nullptr; ++entry) strings.emplace_back(*entry);
-  return strings;
-}
-
 DiskLibrary OpenLibrary() {
-  const std::optional<std::string> path = LibraryPath(Environment());
+  const std::optional<std::string> path = LibraryPath(ProcessEnvironment());
   if (!path) throw ToolError{"the disk library is off (QM4_LIBRARY=off) or HOME is not set"};
   try {
     return DiskLibrary(*path, DiskLibrary::Access::ReadExisting);
@@ -165,10 +158,8 @@ Settings ConfigurationSettings(const std::string& path) {
 // The configuration the program starts on: QUILMARK.CFG in its home directory (QM4), else in
 // the working directory.
 std::string DefaultConfiguration() {
-  for (const std::string& entry : Environment()) {
-    if (entry.starts_with("QM4=") && entry.size() > 4) return entry.substr(4) + "/QUILMARK.CFG";
-  }
-  return "QUILMARK.CFG";
+  const std::optional<std::string> home = EnvironmentValue(ProcessEnvironment(), "QM4");
+  return home && !home->empty() ? *home + "/QUILMARK.CFG" : "QUILMARK.CFG";
 }
 
 // The labels of a recorded read as Print Label sends them for the same catalogue, comments

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
 #include "platform/machine/standard_options.h"
@@ -23,8 +24,6 @@
 #include "platform/printer/sheet_template.h"
 #include "platform/printer/virtual_printer_target.h"
 #include "vprinter/render_job.h"
-
-extern char** environ;
 
 namespace quillmark {
 namespace {
@@ -58,12 +57,6 @@ struct Command {
 struct UsageError {
   std::string text;
 };
-
-std::vector<std::string> Environment() {
-  std::vector<std::string> strings;
-  for (char** entry = environ; *entry != nullptr; ++entry) strings.emplace_back(*entry);
-  return strings;
-}
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -115,7 +108,7 @@ std::vector<PortJob> JobsOf(std::string_view value) {
 
 // The template the command names, or a usage error saying what is wrong with it.
 SheetTemplate SheetOf(const RenderOptions& options) {
-  const SheetReading reading = FindSheetTemplate(options.sheet, SheetFolders(Environment()));
+  const SheetReading reading = FindSheetTemplate(options.sheet, SheetFolders(ProcessEnvironment()));
   if (!reading.sheet) throw UsageError{reading.problem};
   if (options.start >= reading.sheet->CellsPerSheet()) {
     throw UsageError{"--start " + std::to_string(options.start) + " is past the " +

@@ -1,6 +1,16 @@
 #include "platform/machine/environment.h"
 
+extern char** environ;
+
 namespace quillmark {
+
+std::vector<std::string> ProcessEnvironment() {
+  std::vector<std::string> strings;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    strings.emplace_back(*entry);
+  }
+  return strings;
+}
 
 std::optional<std::string> EnvironmentValue(const std::vector<std::string>& environment,
                                             std::string_view name) {

@@ -6,6 +6,9 @@
 
 namespace quillmark {
 
+// The process environment as "NAME=value" strings, in their stored order.
+std::vector<std::string> ProcessEnvironment();
+
 // The value of the variable `name` among "NAME=value" strings, the first one set; nothing
 // when it is not there.
 std::optional<std::string> EnvironmentValue(const std::vector<std::string>& environment,

@@ -14,12 +14,11 @@
 #include <ctime>
 
 #include "platform/machine/control_flow.h"
+#include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/ticks.h"
 #include "platform/terminal/command_processor.h"
 #include "platform/text/cp437.h"
-
-extern char** environ;
 
 namespace quillmark {
 namespace {
@@ -47,14 +46,6 @@ HostFd OpenTerminal() {
   if (!tty) tty = HostFd(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0));
   if (!tty) throw Failure(DosError::DeviceUnavailable);
   return tty;
-}
-
-std::vector<std::string> ReadEnvironment() {
-  std::vector<std::string> strings;
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    strings.emplace_back(*entry);
-  }
-  return strings;
 }
 
 std::string JoinArguments(int argc, char** argv) {
@@ -90,7 +81,7 @@ constexpr std::uint8_t kCtrlZ = 26;
 }  // namespace
 
 TerminalMachine::TerminalMachine(int argc, char** argv)
-    : environment_(ReadEnvironment()),
+    : environment_(ProcessEnvironment()),
       commandTail_(JoinArguments(argc, argv)),
       tty_(OpenTerminal()),
       mouse_(TerminalReportsMouse(Environment("TERM"), UpperCase(Environment("QM4_MOUSE")))),
