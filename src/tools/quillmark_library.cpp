@@ -174,12 +174,14 @@ std::string LabelJob(Catalogue catalogue, const Settings& settings, int copies) 
   return job;
 }
 
-// Sends a job to a printer target, as a printer port of the program would.
-void SendToPrinter(const std::string& job, const std::string& target) {
+// Sends a job of labels on `stock` to a printer target, as Print Label sends it to a port of
+// the program: a virtual printer is told the stock, so that no label is split across sheets.
+void SendToPrinter(const std::string& job, int stock, const std::string& target) {
   try {
     PrinterPorts ports({"QM4_LPT1=" + target});
     PrinterChannel channel;
     channel.Open(ports, "LPT1");
+    channel.HintJob({.stock = stock});
     channel.Write(job);
     channel.EndJob();
     channel.Close();
@@ -221,7 +223,7 @@ void Print(const std::vector<std::string>& arguments) {
   const std::string job =
       LabelJob(NewestRead(database, OneDisk(database, *disk)).catalogue, settings, copies);
   if (port) {
-    SendToPrinter(job, *port);
+    SendToPrinter(job, settings.labelSize, *port);
   } else {
     Write(job, std::nullopt);
   }

@@ -6,6 +6,7 @@
 #include "platform/disk/host_tree.h"
 #include "shell/app_fixture.h"
 #include "shell/start_up.h"
+#include "vprinter/vprinter_test_tools.h"
 
 namespace quillmark {
 namespace {
@@ -137,6 +138,31 @@ TEST_F(LibraryRecordsTest, PrintingARecordedReadGivesWhatPrintLabelGave) {
   EXPECT_EQ(ReadFile(root + "/again.prn"), printed);
   ASSERT_EQ(std::system((common + " > '" + root + "/stdout.prn'").c_str()), 0);
   EXPECT_EQ(ReadFile(root + "/stdout.prn").size() * 2, printed.size());  // one copy
+}
+
+// Printed to a virtual printer on letter paper, a recorded read keeps every label whole on one
+// sheet, as Print Label does: eleven copies of a one-inch label, ten to the first sheet.
+TEST_F(LibraryRecordsTest, PrintingARecordedReadToAVirtualPrinterSplitsNoLabel) {
+  machine.Keys("R1");
+  EXPECT_THROW(RunQuillmark(app()), ScriptExhausted);
+  const std::string pdf = root + "/again.pdf";
+  const std::string tool = QM_BINARY_DIR "/src/quillmark-library";
+  ASSERT_EQ(std::system(("QM4_LIBRARY='" + libraryPath + "' " + tool +
+                         " print WORKDISK --config '" + home +
+                         "/QUILMARK.CFG' --stock 1 --format 3 --copies 11 --port 'pdf:" + pdf + "'")
+                            .c_str()),
+            0);
+  for (const int page : {1, 2}) {
+    SCOPED_TRACE(page);
+    const std::string text =
+        testing::CommandOutput("pdftotext -f " + std::to_string(page) + " -l " +
+                               std::to_string(page) + " '" + pdf + "' - | grep -c Total");
+    EXPECT_EQ(std::stoi(text), page == 1 ? 10 : 1);
+    const std::string headers =
+        testing::CommandOutput("pdftotext -f " + std::to_string(page) + " -l " +
+                               std::to_string(page) + " '" + pdf + "' - | grep -c Avail");
+    EXPECT_EQ(headers, text) << "a label's header and its second line on different sheets";
+  }
 }
 
 }  // namespace
