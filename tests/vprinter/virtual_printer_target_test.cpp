@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -304,8 +305,27 @@ TEST(VirtualPrinterTarget, ASheetSettingPutsTheLabelsIntoItsCells) {
   EXPECT_NEAR(words[0].yMin - words[1].yMin, 7 * 33.9 * kMm, 0.5);
 }
 
+// TMPDIR set to a folder of the test's own while it lives, so that what the port leaves in
+// the temporary folder is told apart from what tests running beside it leave there.
+struct OwnTemporaryFolder {
+  explicit OwnTemporaryFolder(std::string folder) : path(std::move(folder)) {
+    if (const char* old = std::getenv("TMPDIR")) before = old;
+    ::setenv("TMPDIR", path.c_str(), 1);
+  }
+  ~OwnTemporaryFolder() {
+    if (before) {
+      ::setenv("TMPDIR", before->c_str(), 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
+  }
+  std::string path;
+  std::optional<std::string> before;
+};
+
 TEST(VirtualPrinterPipe, EachFinishedDocumentIsPipedIntoTheCommand) {
   const std::string dir = testing::ScratchDirectory("vprinter_target_pipe");
+  const OwnTemporaryFolder temporary(testing::ScratchDirectory("vprinter_target_pipe_tmp"));
   // A print queue stand-in that keeps each document it is given under a number of its own.
   const std::string queue = "|n=$(ls '" + dir + "' | wc -l); cat > '" + dir + "'/job$n.pdf";
   PrinterPorts ports(
@@ -324,7 +344,7 @@ TEST(VirtualPrinterPipe, EachFinishedDocumentIsPipedIntoTheCommand) {
   ASSERT_EQ(words.size(), 1u);
   EXPECT_NEAR(words[0].xMin / 72, 0.15625 + 4.1875, 0.01);  // the second cell, as start=1 asks
   EXPECT_NE(CommandOutput("pdfinfo '" + dir + "/job0.pdf'").find("612 x 792"), std::string::npos);
-  EXPECT_EQ(CommandOutput("ls -d /tmp/quillmark-?????? 2>/dev/null"), "");
+  EXPECT_TRUE(std::filesystem::is_empty(temporary.path)) << "a temporary folder left behind";
 }
 
 TEST(VirtualPrinterPipe, AHintedJobKeepsItsLabelsWhole) {
