@@ -1,0 +1,132 @@
+#include "platform/disk/images/image_sectors.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "host_tree.h"
+#include "platform/disk/fat/fat_volume.h"
+
+namespace quillmark {
+namespace {
+
+using testing::FailureNumber;
+using testing::HostFileBytes;
+using testing::RunIn;
+
+// The shell commands that make the raw floppy every format is made from: files of known
+// dates in the root and two levels of directories, a long name and a volume label.
+constexpr char kMakeFloppy[] =
+    "export MTOOLS_SKIP_CHECK=1 TZ=UTC; "
+    "mkfs.fat -C floppy.raw -n 'BOX OF DISK' -i 19A2B3C4 1440 >/dev/null; "
+    "mkdir -p files/sub/deeper; printf 'read me\\r\\n' >files/readme.txt; "
+    "head -c 30000 /dev/urandom >files/data.bin; echo a >'files/A long name.text'; "
+    "echo b >files/sub/b.txt; echo c >files/sub/deeper/c.txt; "
+    "touch -d '1994-05-06 07:08:10' files/readme.txt files/sub/b.txt; "
+    "mcopy -s -m -i floppy.raw files/* ::/";
+
+// Each format made from the raw floppy by the tools archivists' files come from: libdsk's
+// own converter and the zip and gzip programs. Every file is named .img whatever it holds,
+// since the program goes by content.
+struct Format {
+  const char* name;
+  const char* make;  // a command writing disk.img from floppy.raw
+};
+constexpr Format kFormats[] = {
+    {"raw", "cp floppy.raw disk.img"},
+    {"ImageDisk", "dsktrans -itype raw -otype imd floppy.raw disk.img"},
+    {"Teledisk", "dsktrans -itype raw -otype tele floppy.raw disk.img"},
+    {"CopyQM", "dsktrans -itype raw -otype copyqm floppy.raw disk.img"},
+    {"CPCEMU", "dsktrans -itype raw -otype dsk floppy.raw disk.img"},
+    {"extended CPCEMU", "dsktrans -itype raw -otype edsk floppy.raw disk.img"},
+    {"libdsk block store", "dsktrans -itype raw -otype ldbs floppy.raw disk.img"},
+    {"QRST", "dsktrans -itype raw -otype qrst floppy.raw disk.img"},
+    {"YAZE", "dsktrans -itype raw -otype ydsk floppy.raw disk.img"},
+    {"gzip", "gzip -c floppy.raw >disk.img"},
+    {"zip (.imz)", "zip -q disk.img floppy.raw"},
+    {"zip, stored", "zip -q -0 disk.img floppy.raw"},
+    {"zip of ImageDisk",
+     "dsktrans -itype raw -otype imd floppy.raw f.imd && zip -q disk.img f.imd && rm f.imd"},
+    {"gzip of Teledisk",
+     "dsktrans -itype raw -otype tele floppy.raw f.td0 && gzip -c f.td0 >disk.img && rm f.td0"},
+};
+
+// Every directory of `volume` listed, each file's content beside its entry.
+std::string Catalogue(Volume& volume, const VolumePath& directory = {}) {
+  std::string text;
+  for (const VolumeEntry& e : volume.List(directory)) {
+    text += e.name + " " + std::to_string(e.attributes) + " " + std::to_string(e.date) + " " +
+            std::to_string(e.time) + " " + std::to_string(e.size) + "\n";
+    if (e.name == "." || e.name == ".." || (e.attributes & 0x08)) continue;
+    VolumePath below = directory;
+    below.push_back(e.name);
+    text += (e.attributes & 0x10) ? Catalogue(volume, below) : volume.ReadFile(below) + "\n";
+  }
+  return text;
+}
+
+std::string Described(Volume& volume) {
+  VolumeSpace space = volume.Space();
+  return Catalogue(volume) + "free " + std::to_string(space.freeClusters) + " of " +
+         std::to_string(space.totalClusters) + " serial " +
+         std::to_string(volume.Serial().value_or(0));
+}
+
+// What a write would change: the bytes, and the change time that even a write of the same
+// bytes moves.
+struct FileState {
+  std::string bytes;
+  timespec changed;
+  bool operator==(const FileState& o) const {
+    return bytes == o.bytes && changed.tv_sec == o.changed.tv_sec &&
+           changed.tv_nsec == o.changed.tv_nsec;
+  }
+};
+FileState StateOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return {HostFileBytes(path), st.st_ctim};
+}
+
+class ImageFormats : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    work_ = new std::string(testing::ScratchDirectory("image_formats"));
+    RunIn(*work_, kMakeFloppy);
+  }
+  static void TearDownTestSuite() { delete work_; }
+
+  // Makes disk.img in a directory of its own with `make`, and returns its path.
+  static std::string Make(const std::string& name, const std::string& make) {
+    std::string dir = *work_ + "/" + name;
+    RunIn(*work_, "rm -rf '" + name + "' && mkdir '" + name + "' && cp floppy.raw '" + name +
+                      "/' && cd '" + name + "' && (" + make + ") >/dev/null && rm floppy.raw");
+    return dir + "/disk.img";
+  }
+  static std::string RawPath() { return *work_ + "/floppy.raw"; }
+
+  static std::string* work_;
+};
+std::string* ImageFormats::work_ = nullptr;
+
+TEST_F(ImageFormats, EveryFormatCataloguesAsTheRawImageAndStaysUnwritten) {
+  const std::string expected = Described(*OpenFatVolume(RawPath()));
+  ASSERT_NE(expected.find("README.TXT"), std::string::npos);
+  for (const Format& f : kFormats) {
+    SCOPED_TRACE(f.name);
+    const std::string image = Make(f.name, f.make);
+    // Read-only, as archived files often are, and writable, where a write would succeed.
+    for (const char* mode : {"a-w", "u+w"}) {
+      SCOPED_TRACE(mode);
+      RunIn(*work_, std::string("chmod ") + mode + " '" + image + "'");
+      const FileState before = StateOf(image);
+      EXPECT_EQ(Described(*OpenFatVolume(image)), expected);
+      EXPECT_TRUE(StateOf(image) == before);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillmark
