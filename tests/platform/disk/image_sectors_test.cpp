@@ -128,5 +128,53 @@ TEST_F(ImageFormats, EveryFormatCataloguesAsTheRawImageAndStaysUnwritten) {
   }
 }
 
+// Shell commands that change `count` bytes of disk.img from byte `at` (a shell expression)
+// to their complement, as a bad copy or a bad download does.
+std::string Flip(const std::string& at, int count) {
+  return "at=$((" + at + ")); for i in $(seq 0 " + std::to_string(count - 1) +
+         "); do b=$(od -An -tu1 -j $((at + i)) -N1 disk.img | tr -d ' '); "
+         "printf \"$(printf '\\\\%03o' $((255 - b)))\" | "
+         "dd of=disk.img bs=1 seek=$((at + i)) conv=notrunc 2>/dev/null; done";
+}
+
+TEST_F(ImageFormats, DamagedFilesReadAsDisksThatCannotBeRead) {
+  constexpr char kSize[] = "$(stat -c %s disk.img)";
+  struct Case {
+    const char* name;
+    std::string make;  // writes disk.img from floppy.raw
+    int number;
+  };
+  const Case kCases[] = {
+      {"ImageDisk cut short", "dsktrans -otype imd floppy.raw f && head -c 6000 f >disk.img", 72},
+      {"Teledisk cut short", "dsktrans -otype tele floppy.raw f && head -c 9000 f >disk.img", 72},
+      {"CopyQM cut short", "dsktrans -otype copyqm floppy.raw f && head -c 300 f >disk.img", 72},
+      {"Teledisk with a wrong header CRC",
+       "dsktrans -otype tele floppy.raw disk.img && " + Flip("10", 2), 72},
+      {"CopyQM with a wrong header checksum",
+       "dsktrans -otype copyqm floppy.raw disk.img && " + Flip("132", 1), 72},
+      {"ImageDisk that is only its signature", "printf 'IMD ' >disk.img", 72},
+      {"zip cut short", "zip -q f floppy.raw && head -c 1000 f.zip >disk.img", 72},
+      {"zip with a wrong CRC", "zip -q -0 disk.img floppy.raw && " + Flip("4000", 4), 72},
+      {"zip, deflated, with damaged data", "zip -q disk.img floppy.raw && " + Flip("200", 8), 72},
+      {"gzip cut short", "gzip -c floppy.raw | head -c 1000 >disk.img", 72},
+      {"gzip with a wrong CRC",
+       "gzip -c floppy.raw >disk.img && " + Flip(kSize + std::string("-8"), 4), 72},
+      {"a zip bomb", "head -c 50000000 /dev/zero >big && zip -q disk.img big", 72},
+      {"a gzip bomb, whose size no header tells", "head -c 50000000 /dev/zero | gzip -c >disk.img",
+       72},
+      {"a member larger than a floppy", "head -c 3000000 /dev/zero >big && zip -q disk.img big",
+       72},
+      {"a zip inside a zip", "zip -q f.zip floppy.raw && zip -q disk.img f.zip", 72},
+      {"a zip of a directory only", "mkdir d && zip -q disk.img d", 72},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string image = Make(c.name, c.make);
+    const FileState before = StateOf(image);
+    EXPECT_EQ(FailureNumber([&] { Described(*OpenFatVolume(image)); }), c.number);
+    EXPECT_TRUE(StateOf(image) == before);
+  }
+}
+
 }  // namespace
 }  // namespace quillmark

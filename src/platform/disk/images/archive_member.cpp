@@ -2,6 +2,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <zlib.h>
 
 #include <memory>
 #include <optional>
@@ -59,6 +60,22 @@ void FindFirstFile(archive* reader, const Feed& feed, std::size_t limit) {
   Refuse(feed);
 }
 
+// libarchive leaves a gzip file's closing CRC unchecked: compared here with the CRC-32 and
+// the length (modulo 2^32) of what it unpacked, in the 8 bytes that end the file.
+bool MatchesGzipTrailer(SectorSource& file, std::uint64_t fileSize, const std::string& member) {
+  std::uint8_t trailer[8];
+  if (fileSize < sizeof trailer || file.ReadAt(fileSize - sizeof trailer, trailer) != 8) {
+    return false;
+  }
+  const auto word = [&](int at) {
+    return std::uint32_t{trailer[at]} | std::uint32_t{trailer[at + 1]} << 8 |
+           std::uint32_t{trailer[at + 2]} << 16 | std::uint32_t{trailer[at + 3]} << 24;
+  };
+  const uLong crc =
+      crc32(0, reinterpret_cast<const Bytef*>(member.data()), static_cast<uInt>(member.size()));
+  return word(0) == crc && word(4) == static_cast<std::uint32_t>(member.size());
+}
+
 }  // namespace
 
 std::string UnpackArchiveMember(SectorSource& archiveBytes, std::size_t limit) {
@@ -77,10 +94,17 @@ std::string UnpackArchiveMember(SectorSource& archiveBytes, std::size_t limit) {
   while (true) {
     la_ssize_t got = archive_read_data(reader.get(), chunk.data(), chunk.size());
     if (got < 0) Refuse(feed);
-    if (got == 0) return member;
+    if (got == 0) break;
     if (member.size() + static_cast<std::size_t>(got) > limit) Refuse(feed);
     member.append(chunk.data(), static_cast<std::size_t>(got));
   }
+  archive_entry* next = nullptr;
+  if (archive_read_next_header(reader.get(), &next) != ARCHIVE_EOF) Refuse(feed);
+  if (archive_filter_code(reader.get(), 0) == ARCHIVE_FILTER_GZIP &&
+      !MatchesGzipTrailer(archiveBytes, feed.offset, member)) {
+    Refuse(feed);
+  }
+  return member;
 }
 
 }  // namespace quillmark

@@ -5,17 +5,12 @@
 
 #include "platform/disk/images/archive_member.h"
 #include "platform/disk/images/container_sectors.h"
+#include "platform/disk/images/floppy_size.h"
 #include "platform/disk/images/image_kind.h"
 #include "platform/machine/failure.h"
 
 namespace quillmark {
 namespace {
-
-// A 2.88 MB floppy, the largest there is.
-constexpr std::size_t kLargestFloppyBytes = 2880 * 1024;
-// A container holds the sectors and, around them, its own track and sector headers, a
-// comment, or a table of sizes: far less than this beside a floppy's sectors.
-constexpr std::size_t kLargestContainerBytes = kLargestFloppyBytes + 256 * 1024;
 
 std::string Head(SectorSource& file) {
   std::vector<std::uint8_t> head(kSniffBytes);
