@@ -90,26 +90,21 @@ FileState StateOf(const std::string& path) {
   return {HostFileBytes(path), st.st_ctim};
 }
 
+// Each test's own raw floppy, in a directory of its own, so that tests may run side by side.
 class ImageFormats : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    work_ = new std::string(testing::ScratchDirectory("image_formats"));
-    RunIn(*work_, kMakeFloppy);
-  }
-  static void TearDownTestSuite() { delete work_; }
+  void SetUp() override { RunIn(work_, kMakeFloppy); }
 
   // Makes disk.img in a directory of its own with `make`, and returns its path.
-  static std::string Make(const std::string& name, const std::string& make) {
-    std::string dir = *work_ + "/" + name;
-    RunIn(*work_, "rm -rf '" + name + "' && mkdir '" + name + "' && cp floppy.raw '" + name +
-                      "/' && cd '" + name + "' && (" + make + ") >/dev/null && rm floppy.raw");
-    return dir + "/disk.img";
+  std::string Make(const std::string& name, const std::string& make) {
+    RunIn(work_, "rm -rf '" + name + "' && mkdir '" + name + "' && cp floppy.raw '" + name +
+                     "/' && cd '" + name + "' && (" + make + ") >/dev/null && rm floppy.raw");
+    return work_ + "/" + name + "/disk.img";
   }
-  static std::string RawPath() { return *work_ + "/floppy.raw"; }
+  std::string RawPath() const { return work_ + "/floppy.raw"; }
 
-  static std::string* work_;
+  const std::string work_ = testing::TestDirectory();
 };
-std::string* ImageFormats::work_ = nullptr;
 
 TEST_F(ImageFormats, EveryFormatCataloguesAsTheRawImageAndStaysUnwritten) {
   const std::string expected = Described(*OpenFatVolume(RawPath()));
@@ -120,7 +115,7 @@ TEST_F(ImageFormats, EveryFormatCataloguesAsTheRawImageAndStaysUnwritten) {
     // Read-only, as archived files often are, and writable, where a write would succeed.
     for (const char* mode : {"a-w", "u+w"}) {
       SCOPED_TRACE(mode);
-      RunIn(*work_, std::string("chmod ") + mode + " '" + image + "'");
+      RunIn(work_, std::string("chmod ") + mode + " '" + image + "'");
       const FileState before = StateOf(image);
       EXPECT_EQ(Described(*OpenFatVolume(image)), expected);
       EXPECT_TRUE(StateOf(image) == before);
