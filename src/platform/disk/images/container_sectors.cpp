@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <vector>
 
@@ -82,11 +83,14 @@ int Decode(const std::string& name, const char* libdskType, int out) {
   return WriteAll(out, handed + disk + unreadable) == 0 ? kDecoded : kNoDisk;
 }
 
-// Runs Decode in a child process, which the alarm ends if it stalls.
+// Runs Decode in a child process, which the alarm ends if it stalls. The child dies of its
+// signals as a plain process does: the program's own handlers would put the terminal, which
+// the program still holds, back as if it had ended.
 void DecodeApart(const std::string& name, const char* libdskType, int out) {
   pid_t child = ::fork();
   if (child < 0) throw Failure(DosError::DeviceIoError);
   if (child == 0) {
+    for (int signal = 1; signal < NSIG; ++signal) ::signal(signal, SIG_DFL);
     ::alarm(kDecodeSeconds);
     int result = kNoDisk;
     try {
@@ -126,18 +130,14 @@ class DecodedSectors : public SectorSource {
   std::unique_ptr<SectorSource> disk_;
 };
 
-}  // namespace
-
-std::unique_ptr<SectorSource> ContainerSectors(std::string container, const char* libdskType) {
-  HostFd file = SealedMemoryFile(container);
-  container = {};  // the sealed file holds the bytes now
-  HostFd decoded = MemoryFile(0);
-  DecodeApart("/proc/self/fd/" + std::to_string(file.get()), libdskType, decoded.get());
+// The disk as Decode handed it over in `decoded`.
+std::unique_ptr<SectorSource> Received(const HostFd& decoded) {
   if (::lseek(decoded.get(), 0, SEEK_SET) != 0) throw Failure(DosError::DeviceIoError);
   std::string handed = ReadAll(decoded.get(), {});
   std::uint32_t sectorBytes = 0;
-  if (handed.size() > sizeof sectorBytes)
+  if (handed.size() > sizeof sectorBytes) {
     std::memcpy(&sectorBytes, handed.data(), sizeof sectorBytes);
+  }
   handed.erase(0, sizeof sectorBytes);
   const std::size_t sectors = sectorBytes == 0 ? 0 : handed.size() / (sectorBytes + 1);
   if (sectors == 0 || handed.size() != sectors * (sectorBytes + 1)) {
@@ -146,6 +146,16 @@ std::unique_ptr<SectorSource> ContainerSectors(std::string container, const char
   std::string unreadable = handed.substr(sectors * sectorBytes);
   handed.resize(sectors * sectorBytes);
   return std::make_unique<DecodedSectors>(std::move(handed), std::move(unreadable));
+}
+
+}  // namespace
+
+std::unique_ptr<SectorSource> ContainerSectors(std::string container, const char* libdskType) {
+  HostFd file = SealedMemoryFile(container);
+  container = {};  // the sealed file holds the bytes now
+  HostFd decoded = MemoryFile(0);
+  DecodeApart("/proc/self/fd/" + std::to_string(file.get()), libdskType, decoded.get());
+  return Received(decoded);
 }
 
 }  // namespace quillmark
