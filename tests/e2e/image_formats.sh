@@ -1,7 +1,8 @@
 #!/bin/bash
 # The real binary in a real terminal reads drive A from an ImageDisk file and from a zipped
 # image, both made from one raw floppy by the archivists' tools, through Read Drive: the
-# status panel shows what it shows for the raw image, and neither file is written.
+# status panel shows what it shows for the raw image, and neither file is written. A
+# container that crashes its decoder is a disk that cannot be read.
 set -u
 source "$(dirname "$0")/lib.bash"
 e2e_begin image_formats
@@ -34,5 +35,14 @@ for image in box-17.dat box-18.zip; do
   [ "$PANEL" = "$expected" ] || fail "$image reads as"$'\n'"$PANEL"$'\n'"not"$'\n'"$expected"
   [ "$(sha256sum "$FIXTURES/$image")" = "$before" ] || fail "$image was written"
 done
+
+# A CopyQM file cut short, on which libdsk's decoder crashes: Read Drive meets a disk that
+# cannot be read, and the program ends with its report for one, the terminal put back.
+dsktrans -itype raw -otype copyqm "$RAW" "$FIXTURES/whole.cqm" >/dev/null 2>&1
+head -c 300 "$FIXTURES/whole.cqm" >"$FIXTURES/cut.cqm"
+start cut 80 25 "QM4_A='$FIXTURES/cut.cqm'"
+expect_screen QUILMARK.CFG
+keys_then "Error  72 found" R 1
+expect_restored "a CopyQM file cut short"
 
 e2e_end
