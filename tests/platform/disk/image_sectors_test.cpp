@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "copier_files.h"
 #include "host_tree.h"
 #include "platform/disk/fat/fat_volume.h"
 
@@ -33,6 +35,7 @@ constexpr char kMakeFloppy[] =
 struct Format {
   const char* name;
   const char* make;  // a command writing disk.img from floppy.raw
+  std::string (*write)(const std::string& raw) = nullptr;  // or disk.img's bytes from it
 };
 constexpr Format kFormats[] = {
     {"raw", "cp floppy.raw disk.img"},
@@ -44,6 +47,8 @@ constexpr Format kFormats[] = {
     {"libdsk block store", "dsktrans -itype raw -otype ldbs floppy.raw disk.img"},
     {"QRST", "dsktrans -itype raw -otype qrst floppy.raw disk.img"},
     {"YAZE", "dsktrans -itype raw -otype ydsk floppy.raw disk.img"},
+    {"Teledisk, written from its description", "true", testing::TelediskFile},
+    {"CopyQM, written from its description", "true", testing::CopyQmFile},
     {"gzip", "gzip -c floppy.raw >disk.img"},
     {"zip (.imz)", "zip -q disk.img floppy.raw"},
     {"zip, stored", "zip -q -0 disk.img floppy.raw"},
@@ -112,6 +117,8 @@ TEST_F(ImageFormats, EveryFormatCataloguesAsTheRawImageAndStaysUnwritten) {
   for (const Format& f : kFormats) {
     SCOPED_TRACE(f.name);
     const std::string image = Make(f.name, f.make);
+    if (f.write != nullptr)
+      std::ofstream(image, std::ios::binary) << f.write(HostFileBytes(RawPath()));
     // Read-only, as archived files often are, and writable, where a write would succeed.
     for (const char* mode : {"a-w", "u+w"}) {
       SCOPED_TRACE(mode);
