@@ -73,6 +73,8 @@ class MemorySource : public SectorSource {
  public:
   explicit MemorySource(std::string_view image) : image_(image) {}
   explicit MemorySource(std::string&& image) : held_(std::move(image)), image_(held_) {}
+  MemorySource(const MemorySource&) = delete;  // image_ may view held_
+  MemorySource& operator=(const MemorySource&) = delete;
 
   std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
     if (offset >= image_.size()) return 0;

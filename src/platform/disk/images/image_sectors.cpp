@@ -48,16 +48,12 @@ std::unique_ptr<SectorSource> ArchivedDisk(SectorSource& file) {
 }  // namespace
 
 std::unique_ptr<SectorSource> ImageSectors(std::unique_ptr<SectorSource> file) {
-  ImageContent content = SniffImage(Head(*file));
-  switch (content.kind) {
-    case ImageKind::Raw:
-      return file;
-    case ImageKind::Archive:
-      return ArchivedDisk(*file);
-    case ImageKind::Container:
-      return ContainerSectors(WholeContainer(*file), content.libdskType);
+  const ImageContent content = SniffImage(Head(*file));
+  if (content.kind == ImageKind::Archive) return ArchivedDisk(*file);
+  if (content.kind == ImageKind::Container) {
+    return ContainerSectors(WholeContainer(*file), content.libdskType);
   }
-  return file;
+  return file;  // a raw image is read where the FAT reader asks, and nowhere else
 }
 
 }  // namespace quillmark
