@@ -98,7 +98,7 @@ TEST(RendererStyle, NoColourShowsHighlightsReversedAndBrightTextBold) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     VideoPage page;
-    page.cells().fill({' ', c.attr});
+    page.cells().fill({'x', c.attr});
     Renderer renderer({.noColour = true});
     EXPECT_EQ(ColourCodes(renderer.Frame(page)), std::vector<std::string>{c.modes});
   }
@@ -107,7 +107,7 @@ TEST(RendererStyle, NoColourShowsHighlightsReversedAndBrightTextBold) {
 // The same page in colour sends its colours, so the test above sees what NO_COLOR changes.
 TEST(RendererStyle, InColourTheSamePageSendsItsColours) {
   VideoPage page;
-  page.cells().fill({' ', 0x70});
+  page.cells().fill({'x', 0x70});
   Renderer renderer;
   EXPECT_EQ(ColourCodes(renderer.Frame(page)), std::vector<std::string>{"\x1b[0;30;47m"});
 }
