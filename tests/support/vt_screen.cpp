@@ -103,6 +103,8 @@ void VtScreen::Control(unsigned char byte) {
       NoWrapPending("backspace");
       if (column_ > 1) --column_;
       return;
+    case 0x07:  // the bell changes nothing on the screen
+      return;
     case 0x0E:
       shifted_ = true;
       return;
