@@ -2,7 +2,7 @@
 // frame picks, the terminal must show the page.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,6 +32,22 @@ const TerminalCapabilities kScreen{
     .lineDrawingOff = "\x0f",
     .lineDrawingSetUp = "\x1b(B\x1b)0",
 };
+
+// A kind of terminal the frames are drawn on.
+struct Kind {
+  const char* name;
+  RenderStyle style;
+  TerminalCapabilities capabilities;
+  int columns;
+};
+const Kind kXtermKind{"xterm", {}, kXterm, 80};
+const Kind kWideXterm{"xterm, 100 columns", {}, kXterm, 100};
+const Kind kCursorOnly{"nothing but cursor addressing", {}, {.cursorAddressing = true}, 80};
+const Kind kRepeatOnly{
+    "no bce, a repeat", {}, {.cursorAddressing = true, .repeatCharacter = true}, 80};
+const Kind kXtermLines{"line drawing on xterm", {.ascii = true}, kXterm, 80};
+const Kind kScreenLines{"line drawing on screen", {.ascii = true}, kScreen, 80};
+const Kind kNoColour{"no colour", {.noColour = true}, kXterm, 80};
 
 // How bright the eight DOS base colours look, darkest first, for what NO_COLOR shows.
 constexpr int kBrightness[8] = {0, 1, 4, 5, 2, 3, 6, 7};
@@ -78,8 +94,8 @@ struct Terminal {
   VtScreen screen{columns, 30};
   std::array<Glyph, 256> glyphs = GlyphsFor(style, capabilities);
 
-  Terminal(RenderStyle s, TerminalCapabilities c, int width)
-      : style(s), capabilities(std::move(c)), columns(width) {
+  explicit Terminal(const Kind& kind)
+      : style(kind.style), capabilities(kind.capabilities), columns(kind.columns) {
     renderer.Invalidate(columns);
   }
 
@@ -126,154 +142,112 @@ VideoPage MainScreen() {
   return page;
 }
 
+// Texts written on the page, and where the cursor then shows (hidden when not given).
+struct Change {
+  struct Text {
+    int row;
+    int column;
+    std::string text;
+    std::uint8_t attr = 0x2F;
+  };
+  std::vector<Text> texts;
+  std::optional<CursorPosition> cursor = std::nullopt;
+
+  void On(VideoPage& page) const {
+    for (const Text& t : texts) Write(page, t.row, t.column, t.text, t.attr);
+    if (!cursor) return;
+    page.cursorRow = cursor->row;
+    page.cursorColumn = cursor->column;
+    page.cursorShape = CursorShape::Block;
+  }
+};
+
 struct Case {
   const char* name;
-  RenderStyle style;
-  TerminalCapabilities capabilities;
-  int columns;
-  std::function<void(VideoPage&)> change;
+  const Kind* kind;
+  Change change;
   const char* sent;     // in the frame after the change
   const char* notSent;  // nor this ("" for nothing)
 };
 
 TEST(RendererPicture, EachMoveEraseAndRepeatLeavesThePage) {
-  const auto cursorAt = [](VideoPage& page, int row, int column) {
-    page.cursorRow = row;
-    page.cursorColumn = column;
-    page.cursorShape = CursorShape::Block;
-  };
+  const std::string blanks(30, ' ');
   const Case cases[] = {
       {"the next row's start after column 80: CR LF",
-       {},
-       kXterm,
-       80,
-       [](VideoPage& p) {
-         Write(p, 4, 80, "d", 0x2F);
-         Write(p, 5, 1, "e", 0x2F);
-       },
+       &kXtermKind,
+       {{{4, 80, "d"}, {5, 1, "e"}}},
        "d\r\ne",
        ""},
-      {"two cells on: written again",
-       {},
-       kXterm,
-       80,
-       [](VideoPage& p) { Write(p, 4, 10, "a  c", 0x2F); },
-       "a  c",
-       "C"},
-      {"far on the row: CUF",
-       {},
-       kXterm,
-       80,
-       [](VideoPage& p) {
-         Write(p, 4, 10, "a", 0x2F);
-         Write(p, 4, 40, "b", 0x2F);
-       },
-       "a\x1b[29Cb",
-       ""},
+      {"two cells on: written again", &kXtermKind, {{{4, 10, "a  c"}}}, "a  c", "C"},
+      {"far on the row: CUF", &kXtermKind, {{{4, 10, "a"}, {4, 40, "b"}}}, "a\x1b[29Cb", ""},
       {"the cursor one back: backspace",
-       {},
-       kXterm,
-       80,
-       [&](VideoPage& p) {
-         Write(p, 6, 10, "x", 0x2F);
-         cursorAt(p, 6, 10);
-       },
+       &kXtermKind,
+       {{{6, 10, "x"}}, CursorPosition{6, 10}},
        "x\b",
        ""},
       {"the cursor a row up: CUU",
-       {},
-       kXterm,
-       80,
-       [&](VideoPage& p) {
-         Write(p, 10, 5, "x", 0x2F);
-         cursorAt(p, 9, 5);
-       },
+       &kXtermKind,
+       {{{10, 5, "x"}}, CursorPosition{9, 5}},
        "x\x1b[A\b",
        ""},
-      {"blanks to the row's end: EL",
-       {},
-       kXterm,
-       80,
-       [](VideoPage& p) { Write(p, 7, 3, "           ", 0x2F); },
-       "\x1b[K",
-       "X"},
+      {"blanks to the row's end: EL", &kXtermKind, {{{7, 3, "           "}}}, "\x1b[K", "X"},
       {"on a wider terminal no erase past the page: ECH",
-       {},
-       kXterm,
-       100,
-       [](VideoPage& p) { Write(p, 7, 3, "           ", 0x2F); },
+       &kWideXterm,
+       {{{7, 3, "           "}}},
        "\x1b[11X",
        "\x1b[K"},
       {"blanks inside a row: ECH and a move",
-       {},
-       kXterm,
-       80,
-       [](VideoPage& p) { Write(p, 8, 6, std::string(30, ' '), 0x1E); },
+       &kXtermKind,
+       {{{8, 6, blanks, 0x1E}}},
        "\x1b[30X",
        ""},
       {"no bce: blanks written, repeated",
-       {},
-       {.cursorAddressing = true, .repeatCharacter = true},
-       80,
-       [](VideoPage& p) { Write(p, 8, 6, std::string(30, ' '), 0x1E); },
+       &kRepeatOnly,
+       {{{8, 6, blanks, 0x1E}}},
        " \x1b[29b",
        "X"},
       {"a run of one ASCII character: REP",
-       {},
-       kXterm,
-       80,
-       [](VideoPage& p) { Write(p, 9, 10, std::string(20, '='), 0x2E); },
+       &kXtermKind,
+       {{{9, 10, std::string(20, '='), 0x2E}}},
        "=\x1b[19b",
        ""},
       {"a run of a UTF-8 character: no REP",
-       {},
-       kXterm,
-       80,
-       [](VideoPage& p) { Write(p, 9, 10, std::string(20, '\xCD'), 0x2E); },
+       &kXtermKind,
+       {{{9, 10, std::string(20, '\xCD'), 0x2E}}},
        "",
        "b"},
       {"only a blank's foreground changed: nothing",
-       {},
-       kXterm,
-       80,
-       [](VideoPage& p) { p.At(20, 20).attr = 0x2E; },
+       &kXtermKind,
+       {{{20, 20, " ", 0x2E}}},
        "",
        "\x1b"},
       {"the line-drawing set in and out",
-       {.ascii = true},
-       kXterm,
-       80,
-       [](VideoPage& p) { Write(p, 15, 3, "\xC9\xCD\xBB ok", 0x2F); },
+       &kXtermLines,
+       {{{15, 3, "\xC9\xCD\xBB ok"}}},
        "lqk \x1b(Bok",
        ""},
       {"the line-drawing set by SO and SI",
-       {.ascii = true},
-       kScreen,
-       80,
-       [](VideoPage& p) { Write(p, 15, 3, "\x1A\xC4 ok", 0x2F); },
+       &kScreenLines,
+       {{{15, 3, "\x1A\xC4 ok"}}},
        "+q \x0fok",
        ""},
       {"without colours an erase for plain blanks",
-       {.noColour = true},
-       kXterm,
-       80,
-       [](VideoPage& p) { Write(p, 7, 3, "           ", 0x07); },
+       &kNoColour,
+       {{{7, 3, "           ", 0x07}}},
        "\x1b[K",
        ""},
       {"without colours none for a highlight",
-       {.noColour = true},
-       kXterm,
-       80,
-       [](VideoPage& p) { Write(p, 7, 3, std::string(78, ' '), 0x70); },
+       &kNoColour,
+       {{{7, 3, std::string(78, ' '), 0x70}}},
        "",
        "\x1b[K"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Terminal terminal(c.style, c.capabilities, c.columns);
+    Terminal terminal(*c.kind);
     VideoPage page = MainScreen();
     terminal.Draw(page);
-    c.change(page);
+    c.change.On(page);
     const std::string bytes = terminal.Draw(page);
     EXPECT_NE(bytes.find(c.sent), std::string::npos) << bytes;
     if (*c.notSent != '\0') {
@@ -284,7 +258,7 @@ TEST(RendererPicture, EachMoveEraseAndRepeatLeavesThePage) {
 
 // Another program's output is never drawn over, not by an erase nor by a rewrite.
 TEST(RendererPicture, ForeignCellsKeepWhatTheTerminalShows) {
-  Terminal terminal({}, kXterm, 80);
+  Terminal terminal(kXtermKind);
   VideoPage page = MainScreen();
   terminal.Draw(page);
   terminal.renderer.HandOver(page);
@@ -299,28 +273,16 @@ TEST(RendererPicture, ForeignCellsKeepWhatTheTerminalShows) {
 // Pages changed at random, frame after frame, on every kind of terminal: the picture is the
 // page after each frame.
 TEST(RendererPicture, RandomFramesAlwaysShowThePage) {
-  struct Kind {
-    const char* name;
-    RenderStyle style;
-    TerminalCapabilities capabilities;
-    int columns;
-  };
-  const Kind kinds[] = {
-      {"xterm", {}, kXterm, 80},
-      {"xterm, 100 columns", {}, kXterm, 100},
-      {"nothing but cursor addressing", {}, {.cursorAddressing = true}, 80},
-      {"line drawing on xterm", {.ascii = true}, kXterm, 80},
-      {"line drawing on screen", {.ascii = true}, kScreen, 80},
-      {"no colour", {.noColour = true}, kXterm, 80},
-  };
+  const Kind* kinds[] = {&kXtermKind,  &kWideXterm,   &kCursorOnly,
+                         &kXtermLines, &kScreenLines, &kNoColour};
   constexpr std::uint8_t kAttrs[] = {0x2F, 0x2E, 0x70, 0x74, 0x1E, 0x4F, 0x07, 0xCB, 0x20};
   constexpr std::uint8_t kChars[] = {' ',  ' ',  ' ',  'a',  '=',  0xCD, 0xC4,
                                      0xB3, 0xC9, 0x10, 0xB1, 0x00, 0xFF, 0x82};
-  for (const Kind& kind : kinds) {
-    SCOPED_TRACE(kind.name);
+  for (const Kind* kind : kinds) {
+    SCOPED_TRACE(kind->name);
     std::mt19937 random(20261221);
     const auto pick = [&random](int n) { return static_cast<int>(random() % n); };
-    Terminal terminal(kind.style, kind.capabilities, kind.columns);
+    Terminal terminal(*kind);
     VideoPage page = MainScreen();
     for (int frame = 0; frame < 150 && !::testing::Test::HasFailure(); ++frame) {
       for (int block = pick(4); block >= 0; --block) {
@@ -336,7 +298,7 @@ TEST(RendererPicture, RandomFramesAlwaysShowThePage) {
       page.cursorShape = static_cast<CursorShape>(pick(3));
       page.cursorRow = 1 + pick(25);
       page.cursorColumn = 1 + pick(80);
-      if (frame == 75) terminal.renderer.Invalidate(kind.columns);
+      if (frame == 75) terminal.renderer.Invalidate(kind->columns);
       terminal.Draw(page);
     }
   }
