@@ -5,11 +5,6 @@ namespace {
 
 constexpr int kLastColumn = 80;
 
-// CSI with a count, which the terminal takes as 1 when it is left out.
-std::string Counted(int count, char final) {
-  return "\x1b[" + (count == 1 ? std::string() : std::to_string(count)) + final;
-}
-
 std::string Vertical(int down) {
   if (down > 0) return Counted(down, 'B');
   if (down < 0) return Counted(-down, 'A');
@@ -24,6 +19,10 @@ std::string Horizontal(int right) {
 }
 
 }  // namespace
+
+std::string Counted(int count, char final) {
+  return "\x1b[" + (count == 1 ? std::string() : std::to_string(count)) + final;
+}
 
 std::string AbsoluteMove(CursorPosition to) {
   return "\x1b[" + (to.row == 1 ? std::string() : std::to_string(to.row)) +

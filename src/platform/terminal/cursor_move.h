@@ -13,6 +13,10 @@ struct CursorPosition {
   friend bool operator==(const CursorPosition&, const CursorPosition&) = default;
 };
 
+// A control sequence with a count, the count left out when it is 1, which the terminal
+// takes as its default: CSI n final.
+std::string Counted(int count, char final);
+
 // CUP to the cell, in its shortest form (the 1s left out).
 std::string AbsoluteMove(CursorPosition to);
 

@@ -29,11 +29,6 @@ CursorPosition PositionOf(int index) {
   return {index / VideoPage::kColumns + 1, index % VideoPage::kColumns + 1};
 }
 
-// A repeat or an erase of `count`, the count left out when it is 1.
-std::string Counted(int count, char final) {
-  return "\x1b[" + (count == 1 ? std::string() : std::to_string(count)) + final;
-}
-
 // Rewriting more cells than this never beats a relative move.
 constexpr int kLongestRewrite = 4;
 
