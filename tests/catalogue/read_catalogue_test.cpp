@@ -133,8 +133,7 @@ TEST(ReadCatalogue, AFullCatalogueReadsNoFurther) {
         "for i in $(seq -w 1 100); do : > f/F$i.DAT; done && "
         "mkfs.fat -C disk.img 1440 >/dev/null && "
         "mmd -i disk.img ::/DIR0 ::/DIR1 ::/DIR2 ::/DIR3 ::/DIR0/INNER && "
-        "mcopy -i disk.img f/F0[0-8]* f/F09[0-9]* ::/DIR0/ && cp f/F0[0-8]* f/F09[0-9]* host/DIR0/ "
-        "&& "
+        "mcopy -i disk.img f/F0[0-8]* f/F09* ::/DIR0/ && cp f/F0[0-8]* f/F09* host/DIR0/ && "
         "for d in DIR1 DIR2 DIR3; do mcopy -i disk.img f/* ::/$d/ && cp f/* host/$d/; done");
   for (const char* target : {"/disk.img", "/host"}) {
     SCOPED_TRACE(target);
