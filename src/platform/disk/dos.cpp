@@ -83,8 +83,9 @@ const VolumeEntry* Dos::EntryAt(std::uint32_t search, std::size_t index) {
     std::optional<VolumeEntry> next = listing.reader->Next();
     if (next) {
       listing.entries.push_back(std::move(*next));
-    } else {
+    } else {  // the whole directory is at hand: the disk is let go
       listing.reader.reset();
+      listing.volume.reset();
     }
   }
   return index < listing.entries.size() ? &listing.entries[index] : nullptr;

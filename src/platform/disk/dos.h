@@ -64,9 +64,11 @@ class Dos {
   // The directory of the search at hand, read only as far as the searches have asked for.
   struct Listing {
     std::uint32_t search = 0;
-    std::shared_ptr<Volume> volume;           // the reader's volume, kept open for it
-    std::unique_ptr<DirectoryReader> reader;  // null once the directory's end is reached
-    std::vector<VolumeEntry> entries;         // those read so far
+    // The reader and its volume, kept open for it; both null once the directory's end is
+    // reached.
+    std::shared_ptr<Volume> volume;
+    std::unique_ptr<DirectoryReader> reader;
+    std::vector<VolumeEntry> entries;  // those read so far
   };
   SearchAnswer Deliver(std::string& area, std::size_t from);
   // Entry `index` of a search's directory, the directory opened afresh when another search's
