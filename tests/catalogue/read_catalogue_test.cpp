@@ -30,16 +30,22 @@ class RecordingGuard : public FailureGuard {
   std::vector<int> numbers;
 };
 
+// A scratch directory of the test's own, holding what `script` makes in it with the real tools.
+std::string DiskDirectory(const std::string& script) {
+  ::setenv("MTOOLS_SKIP_CHECK", "1", 1);
+  const std::string root = testing::TestDirectory();
+  RunIn(root, script);
+  return root;
+}
+
 // The read needs no screen and no keyboard: the guard alone decides about the missing probe
 // file, and the catalogue comes back sorted and dated.
 TEST(ReadCatalogue, ReadsAnImageWithoutAScreen) {
   ::setenv("TZ", "UTC", 1);
-  ::setenv("MTOOLS_SKIP_CHECK", "1", 1);
-  const std::string root = testing::TestDirectory();
-  RunIn(root,
-        "mkfs.fat -C disk.img -n PURE 1440 >/dev/null && printf 12 > b && "
-        "mcopy -m -i disk.img b ::/ZED.TXT && mcopy -m -i disk.img b ::/ALPHA.TXT && "
-        "mmd -i disk.img ::/DOCS");
+  const std::string root = DiskDirectory(
+      "mkfs.fat -C disk.img -n PURE 1440 >/dev/null && printf 12 > b && "
+      "mcopy -m -i disk.img b ::/ZED.TXT && mcopy -m -i disk.img b ::/ALPHA.TXT && "
+      "mmd -i disk.img ::/DOCS");
   const Drives drives({"QM4_A=" + root + "/disk.img"});
   Dos dos(drives);
   const DosFiles files(drives);
@@ -66,14 +72,12 @@ TEST(ReadCatalogue, ReadsAnImageWithoutAScreen) {
 // Each row keeps the directory it was listed in, two levels down; the sort goes by name
 // alone, so rows of one name keep the order they were listed in: the root's first.
 TEST(ReadCatalogue, EachRowKeepsTheDirectoryItWasListedIn) {
-  ::setenv("MTOOLS_SKIP_CHECK", "1", 1);
-  const std::string root = testing::TestDirectory();
-  RunIn(root,
-        "mkfs.fat -C disk.img 1440 >/dev/null && printf 12 > b && "
-        "mmd -i disk.img ::/GAMES ::/GAMES/SAVES ::/DOCS && "
-        "mcopy -m -i disk.img b ::/README.TXT && mcopy -m -i disk.img b ::/GAMES/README.TXT && "
-        "mcopy -m -i disk.img b ::/GAMES/SAVES/README.TXT && "
-        "mcopy -m -i disk.img b ::/GAMES/SAVES/SLOT1.SAV && mcopy -m -i disk.img b ::/DOCS/A.DOC");
+  const std::string root = DiskDirectory(
+      "mkfs.fat -C disk.img 1440 >/dev/null && printf 12 > b && "
+      "mmd -i disk.img ::/GAMES ::/GAMES/SAVES ::/DOCS && "
+      "mcopy -m -i disk.img b ::/README.TXT && mcopy -m -i disk.img b ::/GAMES/README.TXT && "
+      "mcopy -m -i disk.img b ::/GAMES/SAVES/README.TXT && "
+      "mcopy -m -i disk.img b ::/GAMES/SAVES/SLOT1.SAV && mcopy -m -i disk.img b ::/DOCS/A.DOC");
   const Drives drives({"QM4_A=" + root + "/disk.img"});
   Dos dos(drives);
   const DosFiles files(drives);
@@ -100,13 +104,11 @@ TEST(ReadCatalogue, EachRowKeepsTheDirectoryItWasListedIn) {
 // A damaged directory is no failure of the read: it gives what could be read of it (here
 // nothing), and the catalogue says that it is not complete.
 TEST(ReadCatalogue, ADamagedDirectoryLeavesTheCatalogueIncomplete) {
-  ::setenv("MTOOLS_SKIP_CHECK", "1", 1);
-  const std::string root = testing::TestDirectory();
-  RunIn(root,
-        "mkfs.fat -C disk.img 1440 >/dev/null && printf 12 > b && "
-        "mmd -i disk.img ::/DOCS && mcopy -m -i disk.img b ::/DOCS/IN.TXT && "
-        "mcopy -m -i disk.img b ::/OUT.TXT && " +
-            testing::PointDirectoryBeyondTheDisk("disk.img", "DOCS       "));
+  const std::string root = DiskDirectory(
+      "mkfs.fat -C disk.img 1440 >/dev/null && printf 12 > b && "
+      "mmd -i disk.img ::/DOCS && mcopy -m -i disk.img b ::/DOCS/IN.TXT && "
+      "mcopy -m -i disk.img b ::/OUT.TXT && " +
+      testing::PointDirectoryBeyondTheDisk("disk.img", "DOCS       "));
   const Drives drives({"QM4_A=" + root + "/disk.img"});
   Dos dos(drives);
   const DosFiles files(drives);
@@ -126,15 +128,13 @@ TEST(ReadCatalogue, ADamagedDirectoryLeavesTheCatalogueIncomplete) {
 // directories up to their end marks and the third up to its 50th file; nothing of the fourth
 // or of DIR0\INNER.
 TEST(ReadCatalogue, AFullCatalogueReadsNoFurther) {
-  ::setenv("MTOOLS_SKIP_CHECK", "1", 1);
-  const std::string root = testing::TestDirectory();
-  RunIn(root,
-        "mkdir -p f host/DIR0/INNER host/DIR1 host/DIR2 host/DIR3 && "
-        "for i in $(seq -w 1 100); do : > f/F$i.DAT; done && "
-        "mkfs.fat -C disk.img 1440 >/dev/null && "
-        "mmd -i disk.img ::/DIR0 ::/DIR1 ::/DIR2 ::/DIR3 ::/DIR0/INNER && "
-        "mcopy -i disk.img f/F0[0-8]* f/F09* ::/DIR0/ && cp f/F0[0-8]* f/F09* host/DIR0/ && "
-        "for d in DIR1 DIR2 DIR3; do mcopy -i disk.img f/* ::/$d/ && cp f/* host/$d/; done");
+  const std::string root = DiskDirectory(
+      "mkdir -p f host/DIR0/INNER host/DIR1 host/DIR2 host/DIR3 && "
+      "for i in $(seq -w 1 100); do : > f/F$i.DAT; done && "
+      "mkfs.fat -C disk.img 1440 >/dev/null && "
+      "mmd -i disk.img ::/DIR0 ::/DIR1 ::/DIR2 ::/DIR3 ::/DIR0/INNER && "
+      "mcopy -i disk.img f/F0[0-8]* f/F09* ::/DIR0/ && cp f/F0[0-8]* f/F09* host/DIR0/ && "
+      "for d in DIR1 DIR2 DIR3; do mcopy -i disk.img f/* ::/$d/ && cp f/* host/$d/; done");
   for (const char* target : {"/disk.img", "/host"}) {
     SCOPED_TRACE(target);
     const Drives drives({std::string("QM4_A=") + root + target});
