@@ -60,7 +60,7 @@ class CupsQueue : public ::testing::Test {
   // A job through a port set to `target`, as Print Label sends one.
   static void Print(const std::string& target, const std::string& bytes,
                     const std::string& title = "") {
-    PrinterPorts ports({"QM4_LPT1=" + target});
+    PrinterPorts ports({"QM4_LPT1=" + target, "QM4_RENDER=" QM_BINARY_DIR "/src/quillmark-render"});
     PrinterChannel channel;
     channel.Open(ports, "LPT1", 240);
     channel.HintJob({.stock = 1, .title = title});
@@ -143,6 +143,32 @@ TEST_F(CupsQueue, DisabledQueue_HoldsTheJobUntilEnabled) {
   EXPECT_EQ(server_->OutputOf("held"), "");
   server_->Run("cupsenable held");
   EXPECT_EQ(server_->PrintedBy("held", 11), "held back\r\n");
+}
+
+// The value of the job attribute `name` of job `id`, as text; empty when it has none.
+std::string JobAttribute(int id, const char* name) {
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  const std::string uri = "ipp://localhost/jobs/" + std::to_string(id);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+  const IppMessage answer(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+  ipp_attribute_t* attribute =
+      answer ? ippFindAttribute(answer.get(), name, IPP_TAG_ZERO) : nullptr;
+  char text[256] = "";
+  if (attribute) ippAttributeString(attribute, text, sizeof text);
+  return text;
+}
+
+TEST_F(CupsQueue, SheetJob_ArrivesAsAPdfPrintedAtTrueSize) {
+  server_->AddQueue("laser");
+  Print("pdf,sheet=avery-5196:cups:laser", "LABEL ONE\r\n\x0cLABEL TWO\r\n", "SHEETS");
+  EXPECT_TRUE(server_->PrintedBy("laser", 1000).starts_with("%PDF-"));
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "laser", 0, CUPS_WHICHJOBS_ALL);
+  ASSERT_EQ(count, 1);
+  EXPECT_STREQ(jobs[0].format, "application/pdf");
+  EXPECT_STREQ(jobs[0].title, "SHEETS");
+  EXPECT_EQ(JobAttribute(jobs[0].id, "print-scaling"), "none");
+  cupsFreeJobs(count, jobs);
 }
 
 // The faults of `printer`'s jobs, once it reports any (waited for briefly).
