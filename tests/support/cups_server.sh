@@ -62,7 +62,7 @@ CONF
   echo $! >"$dir/cupsd.pid"
   for _ in $(seq 100); do
     CUPS_SERVER=$dir/cups.sock lpstat -r >/dev/null 2>&1 && { echo "$dir/cups.sock"; return; }
-    kill -0 "$(cat "$dir/cupsd.pid")" 2>/dev/null || break
+    running "$(cat "$dir/cupsd.pid")" || break
     sleep 0.05
   done
   echo "cupsd did not start: $(tail -n 3 "$dir/log/cupsd.out" "$dir/log/error_log" 2>/dev/null | tr '\n' ' ')"
@@ -95,11 +95,15 @@ PPD
     -o printer-error-policy=abort-job 2>"$dir/log/lpadmin.out"
 }
 
+# Whether the process runs: cupsd outlives this script, and nobody may reap it once it has
+# ended (a container's first process), so an ended one stays a zombie that kill -0 still finds.
+running() { [ -r "/proc/$1/stat" ] && ! grep -q '^[0-9]* ([^)]*) Z' "/proc/$1/stat"; }
+
 stop() {
   local pid
   pid=$(cat "$dir/cupsd.pid" 2>/dev/null) || return 0
   kill "$pid" 2>/dev/null
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.02; done
+  for _ in $(seq 100); do running "$pid" || break; sleep 0.02; done
   kill -9 "$pid" 2>/dev/null
   rm -f "$dir/cupsd.pid"
 }
