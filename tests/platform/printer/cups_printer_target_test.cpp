@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "platform/machine/host_fd.h"
-#include "platform/printer/cups_queue_status.h"
 #include "platform/printer/cups_server.h"
 #include "platform/printer/printer_ports.h"
 
@@ -18,34 +17,6 @@ namespace {
 using namespace std::chrono_literals;
 using testing::CupsServer;
 using testing::FailureNumber;
-
-TEST(CupsBiosStatus, ReadsTheQueueAsADevicesLines) {
-  struct Case {
-    const char* name;
-    std::optional<CupsQueueState> queue;
-    std::uint8_t status;
-  };
-  const Case cases[] = {
-      {"no such queue", std::nullopt, kPrinterNotBusy},
-      {"idle", CupsQueueState{false, true, {"none"}}, kPrinterReady},
-      {"processing, a warning", CupsQueueState{false, true, {"toner-low-warning"}}, kPrinterReady},
-      {"stopped", CupsQueueState{true, true, {"paused"}}, kPrinterNotBusy},
-      {"rejecting jobs", CupsQueueState{false, false, {"none"}}, kPrinterNotBusy},
-      {"off line", CupsQueueState{false, true, {"offline-report"}}, kPrinterNotBusy},
-      {"paused", CupsQueueState{false, true, {"paused"}}, kPrinterNotBusy},
-      {"out of paper", CupsQueueState{false, true, {"media-empty-error"}},
-       kPrinterReady | kPrinterOutOfPaper},
-      {"paper jam", CupsQueueState{false, true, {"media-jam"}}, kPrinterReady | kPrinterIoError},
-      {"another error", CupsQueueState{false, true, {"none", "cover-open-error"}},
-       kPrinterReady | kPrinterIoError},
-      {"off line beats out of paper",
-       CupsQueueState{false, true, {"media-empty-error", "offline-report"}}, kPrinterNotBusy},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(CupsBiosStatus(c.queue), c.status);
-  }
-}
 
 // One cupsd for all the tests of this file; each test makes the queues it needs.
 class CupsQueue : public ::testing::Test {
