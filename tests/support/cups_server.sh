@@ -61,7 +61,8 @@ CONF
     >"$dir/log/cupsd.out" 2>&1 </dev/null &
   echo $! >"$dir/cupsd.pid"
   for _ in $(seq 100); do
-    CUPS_SERVER=$dir/cups.sock lpstat -r >/dev/null 2>&1 && { echo "$dir/cups.sock"; return; }
+    # (lpstat -r exits 0 either way: its words tell.)
+    LC_ALL=C CUPS_SERVER=$dir/cups.sock lpstat -r 2>/dev/null | grep -q "is running" && { echo "$dir/cups.sock"; return; }
     running "$(cat "$dir/cupsd.pid")" || break
     sleep 0.05
   done
@@ -92,7 +93,8 @@ queue() {
 PPD
   # (lpadmin says that printer drivers are deprecated: the PPD is what names our filter.)
   CUPS_SERVER=$dir/cups.sock lpadmin -p "$name" -v "$device" -E -P "$dir/$name.ppd" \
-    -o printer-error-policy=abort-job 2>"$dir/log/lpadmin.out"
+    -o printer-error-policy=abort-job 2>"$dir/log/lpadmin.out" ||
+    { cat "$dir/log/lpadmin.out" >&2; return 1; }
 }
 
 # Whether the process runs: cupsd outlives this script, and nobody may reap it once it has
