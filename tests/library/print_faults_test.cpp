@@ -22,12 +22,10 @@ TEST(LibraryService, PrintFaultsAreRecordedWithTheirJobs) {
 
   DiskLibrary check(path, DiskLibrary::Access::ReadExisting);
   Statement faults = check.database().Prepare(
-      "SELECT noted_at, port_target, job, ended FROM print_fault ORDER BY id");
+      "SELECT noted_at || ' ' || port_target || ' ' || job || ' ' || ended FROM print_fault"
+      " ORDER BY id");
   std::vector<std::string> seen;
-  while (faults.Step()) {
-    seen.push_back(faults.Text(0) + " " + faults.Text(1) + " " + faults.Text(2) + " " +
-                   faults.Text(3));
-  }
+  while (faults.Step()) seen.push_back(faults.Text(0));
   EXPECT_EQ(seen, (std::vector<std::string>{"2026-12-21T04:00:00Z cups:labels labels-3 aborted",
                                             "2026-12-21T04:01:00Z cups: desk-9 cancelled"}));
 }
