@@ -94,10 +94,10 @@ void CupsPrinterTarget::Write(std::string_view bytes) {
   server.Allow(wait_.deadline);
   if (cupsWriteRequestData(server.get(), bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE) {
     // Dropping the connection in the middle of the document ends the job on the server.
-    const std::string queue = job_->queue;
+    const OpenJob failed = std::move(*job_);
     job_.reset();
-    server.ThrowIfInterrupted();
-    throw Failure(DosError::DeviceFault, queue);
+    failed.server->ThrowIfInterrupted();
+    throw Failure(DosError::DeviceFault, failed.queue);
   }
 }
 

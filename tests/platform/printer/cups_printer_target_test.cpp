@@ -5,8 +5,11 @@
 #include <sys/un.h>
 
 #include <chrono>
+#include <csignal>
+#include <functional>
 #include <thread>
 
+#include "platform/machine/control_flow.h"
 #include "platform/machine/host_fd.h"
 #include "platform/printer/cups_server.h"
 #include "platform/printer/printer_ports.h"
@@ -195,12 +198,17 @@ HostFd SilentServer(const std::string& path) {
   return listener;
 }
 
+// A folder removed with everything in it at the end of the test.
+struct OwnFolder {
+  std::string path = testing::ShortScratchFolder();
+  ~OwnFolder() { std::filesystem::remove_all(path); }
+};
+
 TEST(CupsServerGone, IsNotReadyWithinTheTimeout) {
-  const std::string dir = testing::TestDirectory();
-  const std::string silent = (std::filesystem::temp_directory_path() / "qm-silent.sock").string();
-  std::filesystem::remove(silent);
+  const OwnFolder folder;
+  const std::string silent = folder.path + "/silent.sock";
   const HostFd listener = SilentServer(silent);
-  for (const std::string& server : {dir + "/nobody.sock", silent}) {
+  for (const std::string& server : {folder.path + "/nobody.sock", silent}) {
     SCOPED_TRACE(server);
     CupsServer::Point(server);
     CupsPrinterTarget queue("labels", {});
@@ -209,7 +217,33 @@ TEST(CupsServerGone, IsNotReadyWithinTheTimeout) {
     EXPECT_EQ(FailureNumber([&] { queue.Write("x"); }), 25);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2 * kCupsQueryTimeout + 1s);
   }
-  std::filesystem::remove(silent);
+}
+
+// A signal while a server keeps the program waiting ends the wait, whatever the wait: before
+// the server's time is up (libcups waits a second at the start of a request before it asks
+// us whether to go on).
+TEST(CupsServerGone, ASignalEndsTheWait) {
+  const OwnFolder folder;
+  const std::string silent = folder.path + "/silent.sock";
+  const HostFd listener = SilentServer(silent);
+  CupsServer::Point(silent);
+  const struct Case {
+    const char* name;
+    std::function<void(CupsPrinterTarget&)> step;
+  } cases[] = {
+      {"status", [](CupsPrinterTarget& queue) { queue.Status(); }},
+      {"write", [](CupsPrinterTarget& queue) { queue.Write("x"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto start = std::chrono::steady_clock::now();
+    CupsPrinterTarget queue("labels", {}, {kPrinterDeadline, [start] {
+                                             if (std::chrono::steady_clock::now() - start > 200ms)
+                                               throw ProgramInterrupted{SIGTERM};
+                                           }});
+    EXPECT_THROW(c.step(queue), ProgramInterrupted);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kCupsQueryTimeout);
+  }
 }
 
 }  // namespace

@@ -15,17 +15,23 @@
 
 namespace quillmark::testing {
 
+// A new folder of this test's own under the temporary folder, short enough for the path of a
+// socket in it; empty when none can be made.
+inline std::string ShortScratchFolder() {
+  std::string folder = (std::filesystem::temp_directory_path() / "qm-cups-XXXXXX").string();
+  return ::mkdtemp(folder.data()) ? folder : "";
+}
+
 // A CUPS server of the test program's own (tests/support/cups_server.sh), which the libcups
 // calls of this thread reach through CUPS_SERVER. Empty Problem() when it runs.
 class CupsServer {
  public:
   CupsServer() {
-    std::string folder = (std::filesystem::temp_directory_path() / "qm-cups-XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr) {
+    dir_ = ShortScratchFolder();
+    if (dir_.empty()) {
       problem_ = "no temporary folder";
       return;
     }
-    dir_ = folder;
     std::string socket;
     if (Script("start", socket) != 0) {
       problem_ = socket.empty() ? "cupsd did not start" : socket;
