@@ -2,7 +2,8 @@
 # The real binary in a real terminal prints on CUPS queues of a cupsd of its own: the labels
 # arrive byte for byte; a stopped queue, a rejecting queue, a missing queue and a server that
 # is not running give "Printer not ready!", and Continue prints once the queue is enabled; a
-# job the queue takes and then aborts is reported at Quit with its id.
+# job the queue takes and then aborts is told before the next print and at Quit, with its id,
+# and recorded in the disk library.
 set -u
 source "$(dirname "$0")/lib.bash"
 e2e_begin cups_queue
@@ -69,16 +70,33 @@ for setting in "rejecting CUPS_SERVER='$SOCK' QM4_LPT1=cups:rejecting" \
 done
 [ -e "$CUPS/out/rejecting" ] && fail "rejecting: the queue printed"
 
-# 3. A job the queue takes and then aborts is told at Quit, with its id.
+# 3. A job the queue takes and then aborts is told before the next print, and the next one at
+#    Quit, each with its id, and recorded in the disk library.
 start aborted 80 25 "CUPS_SERVER='$SOCK' QM4_A='$IMAGE' QM4_LPT1=cups:broken"
 read_and_print
 expect_highlight 5 "1. Read Drive A"
-aborted() { cups lpstat -W completed -o broken | grep -q broken-; }
-eventually aborted || fail "$CASE: the queue did not end the job"
+ended_jobs() { cups lpstat -W completed -o broken | awk '{ print $1 }' | sort -V; }
+aborted() { [ "$(ended_jobs | wc -l)" = "$1" ]; }
+eventually aborted 1 || fail "$CASE: the queue did not end the first job"
+FIRST=$(ended_jobs)
+tm send-keys -t "$CASE" R 2
+expect_screen "Print job $FIRST was aborted"
+tm send-keys -t "$CASE" Enter
+expect_highlight 5 "1. Read Drive A"
+eventually aborted 2 || fail "$CASE: the queue did not end the second job"
+SECOND=$(ended_jobs | tail -n 1)
 tm send-keys -t "$CASE" Q 1
-expect_screen "Print job broken-"
-expect_screen "was aborted"
+expect_screen "Print job $SECOND was aborted"
 tm send-keys -t "$CASE" Enter
 expect_restored "$CASE: Quit Program"
+faults=$(python3 - "$XDG_DATA_HOME/quillmark/library.sqlite" <<'PY'
+import sqlite3, sys
+for job, ended, target in sqlite3.connect(sys.argv[1]).execute(
+        "SELECT job, ended, port_target FROM print_fault ORDER BY id"):
+    print(job, ended, target)
+PY
+)
+[ "$faults" = "$FIRST aborted cups:broken"$'\n'"$SECOND aborted cups:broken" ] ||
+  fail "$CASE: the library holds the faults \"$faults\""
 
 e2e_end
