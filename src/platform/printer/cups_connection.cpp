@@ -23,11 +23,15 @@ std::vector<std::string> Strings(ipp_attribute_t* attribute) {
 
 }  // namespace
 
-std::string QueueUri(const std::string& queue) {
+ipp_t* QueueRequest(ipp_op_t operation, const std::string& queue) {
   std::array<char, HTTP_MAX_URI> uri{};
   httpAssembleURIf(HTTP_URI_CODING_ALL, uri.data(), static_cast<int>(uri.size()), "ipp", nullptr,
                    "localhost", ippPort(), "/printers/%s", queue.c_str());
-  return uri.data();
+  ipp_t* request = ippNewRequest(operation);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.data());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  return request;
 }
 
 CupsConnection::CupsConnection(const PrinterWait& wait) : wait_(wait) {
@@ -75,9 +79,7 @@ IppMessage CupsConnection::Ask(ipp_t* request) {
 }
 
 std::optional<CupsQueueState> CupsConnection::QueueState(const std::string& queue) {
-  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-               QueueUri(queue).c_str());
+  ipp_t* request = QueueRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, queue);
   static const char* const kWanted[] = {"printer-state", "printer-state-reasons",
                                         "printer-is-accepting-jobs"};
   ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",

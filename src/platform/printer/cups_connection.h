@@ -64,7 +64,8 @@ class CupsConnection {
   std::exception_ptr interruption_;
 };
 
-// The IPP address of the queue `queue` on the server a connection reaches.
-std::string QueueUri(const std::string& queue);
+// A new request of the operation `operation` about the queue `queue`, naming the queue by its
+// IPP address and the user it is asked for; CupsConnection::Ask takes it.
+ipp_t* QueueRequest(ipp_op_t operation, const std::string& queue);
 
 }  // namespace quillmark

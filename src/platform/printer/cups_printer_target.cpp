@@ -16,11 +16,7 @@ std::string JobTitle(const std::string& title) {
 // nothing when the queue refuses it or the server does not answer.
 std::optional<int> CreateJob(CupsConnection& server, const std::string& queue,
                              const std::string& title, const CupsDocument& document) {
-  ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-               QueueUri(queue).c_str());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-               cupsUser());
+  ipp_t* request = QueueRequest(IPP_OP_CREATE_JOB, queue);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
   for (const auto& [name, value] : document.options)
     ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, name.c_str(), nullptr, value.c_str());
@@ -33,9 +29,7 @@ std::optional<int> CreateJob(CupsConnection& server, const std::string& queue,
 
 // The state of a job the queue took; nothing when the server does not say.
 std::optional<ipp_jstate_t> JobState(CupsConnection& server, const std::string& queue, int id) {
-  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-               QueueUri(queue).c_str());
+  ipp_t* request = QueueRequest(IPP_OP_GET_JOB_ATTRIBUTES, queue);
   ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
                "job-state");
@@ -75,6 +69,7 @@ CupsPrinterTarget::OpenJob CupsPrinterTarget::StartJob() {
   if (!queue) throw Failure(DosError::DeviceFault);
   job.queue = *queue;
   const std::string title = JobTitle(title_);
+  server.Allow(kCupsQueryTimeout);
   const std::optional<int> id = CreateJob(server, job.queue, title, document_);
   if (!id) throw Failure(DosError::DeviceFault, job.queue);
   job.id = *id;
