@@ -26,7 +26,7 @@ std::unique_ptr<PrinterTarget> MakePrinterTarget(const std::string& text,
     if (std::unique_ptr<PrinterTarget> target = make(text)) return target;
   }
   if (std::unique_ptr<PrinterTarget> target =
-          MakeVirtualPrinter(text, workingDirectory, renderTool))
+          MakeVirtualPrinter(text, workingDirectory, renderTool, wait))
     return target;
   if (text.starts_with(kCupsPrefix))
     return std::make_unique<CupsPrinterTarget>(text.substr(kCupsPrefix.size()), CupsDocument{},

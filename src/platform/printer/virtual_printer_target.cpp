@@ -220,7 +220,8 @@ void VirtualPrinterPipe::HintJob(const PrintJobHint& hint) {
 
 std::unique_ptr<PrinterTarget> MakeVirtualPrinter(const std::string& text,
                                                   const std::string& workingDirectory,
-                                                  const std::string& renderTool) {
+                                                  const std::string& renderTool,
+                                                  const PrinterWait& queueWait) {
   const std::optional<VirtualSetting> setting = Split(text);
   if (!setting) return nullptr;
   const OptionsReading reading = OptionsOf(*setting);
@@ -233,7 +234,7 @@ std::unique_ptr<PrinterTarget> MakeVirtualPrinter(const std::string& text,
   if (file.starts_with(kCupsPrefix)) {
     return std::make_unique<VirtualPrinterPipe>(
         std::make_unique<CupsPrinterTarget>(file.substr(kCupsPrefix.size()),
-                                            TrueSizeDocument(reading.options.format)),
+                                            TrueSizeDocument(reading.options.format), queueWait),
         reading.options, renderTool);
   }
   return std::make_unique<VirtualPrinterTarget>(
