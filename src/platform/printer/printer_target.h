@@ -75,8 +75,8 @@ using PrinterTargetMaker = std::function<std::unique_ptr<PrinterTarget>(const st
 // `renderTool`), "cups:QUEUE" prints on a CUPS queue ("cups:" on the default one), "|command" pipes
 // each job to a fresh run of the command through /bin/sh, a character device (or any path under
 // /dev/) is written as it comes, and any other text is a file that each job is appended to. A
-// relative file path is taken from `workingDirectory`. A command, a device or a file is waited for
-// as `wait` says.
+// relative file path is taken from `workingDirectory`. A command, a device, a file and a queue
+// (a virtual printer's too) are waited for as `wait` says.
 std::unique_ptr<PrinterTarget> MakePrinterTarget(const std::string& text,
                                                  const std::string& workingDirectory,
                                                  const std::string& renderTool,
