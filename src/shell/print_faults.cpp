@@ -10,10 +10,10 @@
 namespace quillmark {
 namespace {
 
-// " Print job labels-3 was aborted! " or, for several, each job with its end.
+// " Print job labels-3 was aborted and did not print!" or, for several, each job with its end.
 std::string FaultText(const std::vector<SpooledJobFault>& faults) {
   if (faults.size() == 1)
-    return " Print job " + faults[0].job + " was " + faults[0].end + " by the spooler!";
+    return " Print job " + faults[0].job + " was " + faults[0].end + " and did not print!";
   std::string text = " Print jobs";
   for (const SpooledJobFault& fault : faults) {
     text += (&fault == &faults.front() ? " " : ", ") + fault.job + " (" + fault.end + ")";
