@@ -175,13 +175,14 @@ std::string LabelJob(Catalogue catalogue, const Settings& settings, int copies) 
 }
 
 // Sends a job of labels on `stock` to a printer target, as Print Label sends it to a port of
-// the program: a virtual printer is told the stock, so that no label is split across sheets.
-void SendToPrinter(const std::string& job, int stock, const std::string& target) {
+// the program: a virtual printer is told the stock, so that no label is split across sheets,
+// and a print queue the disk's name.
+void SendToPrinter(const std::string& job, const PrintJobHint& hint, const std::string& target) {
   try {
     PrinterPorts ports({"QM4_LPT1=" + target});
     PrinterChannel channel;
     channel.Open(ports, "LPT1");
-    channel.HintJob({.stock = stock});
+    channel.HintJob(hint);
     channel.Write(job);
     channel.EndJob();
     channel.Close();
@@ -220,10 +221,10 @@ void Print(const std::vector<std::string>& arguments) {
   if (format) settings.labelFormat = *format;
   DiskLibrary library = OpenLibrary();
   Database& database = library.database();
-  const std::string job =
-      LabelJob(NewestRead(database, OneDisk(database, *disk)).catalogue, settings, copies);
+  const Catalogue catalogue = NewestRead(database, OneDisk(database, *disk)).catalogue;
+  const std::string job = LabelJob(catalogue, settings, copies);
   if (port) {
-    SendToPrinter(job, settings.labelSize, *port);
+    SendToPrinter(job, {.stock = settings.labelSize, .title = catalogue.disk.volume}, *port);
   } else {
     Write(job, std::nullopt);
   }
