@@ -35,7 +35,7 @@ TEST(DiskLibrary, CreatesAPrivateWalFileAtTheNewestSchema) {
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600u);
   EXPECT_EQ(Pragma(library.database(), "journal_mode"), "wal");
-  EXPECT_EQ(Pragma(library.database(), "user_version"), "2");
+  EXPECT_EQ(Pragma(library.database(), "user_version"), "3");
 }
 
 TEST(DiskLibrary, RefusesAFileOfANewerSchema) {
@@ -121,7 +121,7 @@ TEST(DiskLibrary, MigratesAVersionOneFileInPlace) {
     EXPECT_THROW(old.Prepare("SELECT directory FROM entry"), LibraryFault);
   }
   DiskLibrary library(path, DiskLibrary::Access::CreateAndWrite);
-  EXPECT_EQ(Pragma(library.database(), "user_version"), "2");
+  EXPECT_EQ(Pragma(library.database(), "user_version"), "3");
   const RecordedRead old = NewestRead(library.database(), 1);
   ASSERT_EQ(old.catalogue.count, 1);
   EXPECT_EQ(old.catalogue.row(1).name, "OLD.TXT     ");
@@ -135,6 +135,12 @@ TEST(DiskLibrary, MigratesAVersionOneFileInPlace) {
       NewestRead(library.database(), FindDisks(library.database(), "NEW").at(0));
   EXPECT_EQ(read.catalogue.row(1).directory, "");
   EXPECT_EQ(read.catalogue.row(2).directory, "GAMES\\SAVES");
+  // The full-text index holds the rows of both schemas: the old one's, which its triggers
+  // put there, and the new read's, which the read puts there itself.
+  const std::vector<SearchHit> oldHits = Search(library.database(), "old");
+  ASSERT_EQ(oldHits.size(), 1u);
+  EXPECT_EQ(oldHits[0].text, "old comment");
+  EXPECT_EQ(Search(library.database(), "FILE2.TXT").at(0).volume, "NEW");
 }
 
 TEST(DiskLibrary, RecognisesADiskReadAgain) {
@@ -166,6 +172,20 @@ TEST(DiskLibrary, RecognisesADiskReadAgain) {
     EXPECT_EQ(Count(library.database(), "disk"), c.disks);
     EXPECT_EQ(Count(library.database(), "disk_read"), 2);
   }
+}
+
+// Every program that records opens the file afresh and reads the log SQLite keeps beside it
+// again; however many have recorded before, the log stays short.
+TEST(DiskLibrary, KeepsTheLogShortAcrossManyPrograms) {
+  const std::string path = LibraryScratch() + "/library.sqlite";
+  for (int program = 0; program < 100; ++program) {
+    DiskLibrary library(path, DiskLibrary::Access::CreateAndWrite);
+    library.RecordRead({"t", 'A', "/img", 7}, SmallCatalogue("DISK", 100));
+  }
+  EXPECT_EQ(Count(DiskLibrary(path, DiskLibrary::Access::ReadExisting).database(), "disk_read"),
+            100);
+  constexpr std::uintmax_t kShort = 300 * (4096 + 24);  // pages as the log holds them
+  EXPECT_LE(std::filesystem::file_size(path + "-wal"), kShort);
 }
 
 TEST(DiskLibrary, KeepsHostileTextAsData) {
