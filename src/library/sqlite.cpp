@@ -5,14 +5,16 @@ namespace {
 
 constexpr int kBusyMilliseconds = 5000;
 
-// Once a commit leaves this many pages in the write-ahead log (a read of a full floppy writes
-// about a dozen), the log is folded into the file and emptied.
-constexpr int kLogPagesToFold = 256;
+// Once a commit leaves this many pages (2 MB) in the write-ahead log, the log is folded into
+// the file and emptied. A read of a floppy writes about a dozen; rebuilding the index of a
+// page costs about half a microsecond at every start, and folding costs two syncs, some
+// milliseconds: this many keeps both small beside the rest of a run.
+constexpr int kLogPagesToFold = 512;
 
 // A program that opens the file first reads the whole log again to rebuild its index of it,
 // and that index forgets which pages were folded in before: SQLite's own folding therefore
 // never starts the log over when each program makes a step or two, and every start reads
-// more of it. Emptying the log here keeps it short; one program in about twenty pays the two
+// more of it. Emptying the log here keeps it short; one program in about forty pays the two
 // syncs that folding costs. Another program at work on the file leaves the log to a later
 // commit rather than making the user wait.
 int FoldLongLog(void*, sqlite3* database, const char* name, int pages) {

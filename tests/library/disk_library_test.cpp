@@ -178,13 +178,13 @@ TEST(DiskLibrary, RecognisesADiskReadAgain) {
 // again; however many have recorded before, the log stays short.
 TEST(DiskLibrary, KeepsTheLogShortAcrossManyPrograms) {
   const std::string path = LibraryScratch() + "/library.sqlite";
-  for (int program = 0; program < 100; ++program) {
+  for (int program = 0; program < 150; ++program) {
     DiskLibrary library(path, DiskLibrary::Access::CreateAndWrite);
     library.RecordRead({"t", 'A', "/img", 7}, SmallCatalogue("DISK", 100));
   }
   EXPECT_EQ(Count(DiskLibrary(path, DiskLibrary::Access::ReadExisting).database(), "disk_read"),
-            100);
-  constexpr std::uintmax_t kShort = 300 * (4096 + 24);  // pages as the log holds them
+            150);
+  constexpr std::uintmax_t kShort = 600 * (4096 + 24);  // pages as the log holds them
   EXPECT_LE(std::filesystem::file_size(path + "-wal"), kShort);
 }
 
