@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "counted_syncs.h"
 #include "library/library_queries.h"
 #include "library/library_text.h"
 #include "library/schema.h"
@@ -13,6 +15,7 @@
 namespace quillmark {
 namespace {
 
+using testing::CountedSyncs;
 using testing::LibraryScratch;
 using testing::SmallCatalogue;
 
@@ -171,6 +174,42 @@ TEST(DiskLibrary, RecognisesADiskReadAgain) {
     }
     EXPECT_EQ(Count(library.database(), "disk"), c.disks);
     EXPECT_EQ(Count(library.database(), "disk_read"), 2);
+  }
+}
+
+// What only the user can give the library (a comment typed, a print chosen) is on the medium
+// before the program goes on; a read is not synced: reading the disk again gives it back.
+TEST(DiskLibrary, SyncsWhatTheUserGaveButNotTheRead) {
+  const std::string path = LibraryScratch() + "/library.sqlite";
+  { DiskLibrary made(path, DiskLibrary::Access::CreateAndWrite); }
+  CountedSyncs syncs;
+  DiskLibrary library(path, DiskLibrary::Access::CreateAndWrite);
+  std::int64_t read = 0;
+  struct Step {
+    const char* name;
+    std::function<void()> record;
+    bool synced;
+  };
+  const Step steps[] = {
+      {"a read",
+       [&] {
+         read = library.RecordRead({"t", 'A', "/img", 7}, SmallCatalogue("A", 3));
+       },
+       false},
+      {"a file comment", [&] { library.RecordFileComment(read, 1, "typed"); }, true},
+      {"a disk comment line", [&] { library.RecordDiskComment(read, 1, "typed"); }, true},
+      {"a print", [&] { library.RecordPrint(read, PrintRecord{}); }, true},
+      {"a read after them",
+       [&] {
+         library.RecordRead({"t", 'A', "/img", 7}, SmallCatalogue("A", 3));
+       },
+       false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const int before = syncs.count();
+    step.record();
+    EXPECT_EQ(syncs.count() > before, step.synced);
   }
 }
 
