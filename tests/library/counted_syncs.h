@@ -42,34 +42,27 @@ class CountedSyncs {
     }
   };
 
+  // The real file's own method, called on the real file.
+  template <auto Method>
+  static constexpr auto Pass = PassOn<Method>::Call;
+
   static int Sync(sqlite3_file* file, int flags) {
     ++reinterpret_cast<File*>(file)->owner->count_;
-    return PassOn<&sqlite3_io_methods::xSync>::Call(file, flags);
+    return Pass<&sqlite3_io_methods::xSync>(file, flags);
   }
 
   static int Open(sqlite3_vfs* layer, const char* name, sqlite3_file* file, int flags,
                   int* outFlags) {
+    using M = sqlite3_io_methods;
+    // The methods in their order in sqlite3_io_methods, version 3.
+    // clang-format off
     static constexpr sqlite3_io_methods kMethods = {
-        3,
-        PassOn<&sqlite3_io_methods::xClose>::Call,
-        PassOn<&sqlite3_io_methods::xRead>::Call,
-        PassOn<&sqlite3_io_methods::xWrite>::Call,
-        PassOn<&sqlite3_io_methods::xTruncate>::Call,
-        Sync,
-        PassOn<&sqlite3_io_methods::xFileSize>::Call,
-        PassOn<&sqlite3_io_methods::xLock>::Call,
-        PassOn<&sqlite3_io_methods::xUnlock>::Call,
-        PassOn<&sqlite3_io_methods::xCheckReservedLock>::Call,
-        PassOn<&sqlite3_io_methods::xFileControl>::Call,
-        PassOn<&sqlite3_io_methods::xSectorSize>::Call,
-        PassOn<&sqlite3_io_methods::xDeviceCharacteristics>::Call,
-        PassOn<&sqlite3_io_methods::xShmMap>::Call,
-        PassOn<&sqlite3_io_methods::xShmLock>::Call,
-        PassOn<&sqlite3_io_methods::xShmBarrier>::Call,
-        PassOn<&sqlite3_io_methods::xShmUnmap>::Call,
-        PassOn<&sqlite3_io_methods::xFetch>::Call,
-        PassOn<&sqlite3_io_methods::xUnfetch>::Call,
-    };
+        3, Pass<&M::xClose>, Pass<&M::xRead>, Pass<&M::xWrite>, Pass<&M::xTruncate>, Sync,
+        Pass<&M::xFileSize>, Pass<&M::xLock>, Pass<&M::xUnlock>, Pass<&M::xCheckReservedLock>,
+        Pass<&M::xFileControl>, Pass<&M::xSectorSize>, Pass<&M::xDeviceCharacteristics>,
+        Pass<&M::xShmMap>, Pass<&M::xShmLock>, Pass<&M::xShmBarrier>, Pass<&M::xShmUnmap>,
+        Pass<&M::xFetch>, Pass<&M::xUnfetch>};
+    // clang-format on
     auto* self = static_cast<CountedSyncs*>(layer->pAppData);
     auto* counted = reinterpret_cast<File*>(file);
     counted->base.pMethods = nullptr;
