@@ -124,10 +124,11 @@ void Database::Execute(std::string_view sql) {
 }
 
 Transaction::Transaction(Database& database, Durability durability) : database_(database) {
-  // In a write-ahead log, FULL syncs the log at each commit and NORMAL only at a checkpoint;
-  // both keep every step whole across a crash or a kill -9. A commit is set before it begins,
-  // and a sync takes every earlier step of the log to the medium with it, so a comment never
-  // outlives the read it belongs to.
+  // How a commit reaches the medium is a setting of the connection, so each step gives it as
+  // it begins. In a write-ahead log FULL syncs the log at every commit and NORMAL leaves it
+  // to the next sync or fold; both keep every step whole across a crash or a kill -9. A sync
+  // takes every earlier step of the log to the medium with it, so a comment never outlives
+  // the read it belongs to.
   database_.Execute(durability == Durability::Synced ? "PRAGMA synchronous = FULL"
                                                      : "PRAGMA synchronous = NORMAL");
   database_.Execute("BEGIN IMMEDIATE");
