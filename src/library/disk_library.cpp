@@ -65,6 +65,80 @@ void Fold(std::uint64_t& hash, std::string_view bytes) {
   hash *= 0x100000001B3;
 }
 
+std::optional<std::int64_t> SerialOf(const ReadSource& source) {
+  if (source.serial) return *source.serial;
+  return std::nullopt;
+}
+
+std::int64_t InsertRead(Database& database, std::int64_t diskId, const ReadSource& source,
+                        const DiskInfo& disk) {
+  database
+      .Prepare(
+          "INSERT INTO disk_read (disk_id, read_at, drive, target, volume, read_date, serial,"
+          " total_bytes, free_bytes, files_read) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")
+      .Bind(1, diskId)
+      .Bind(2, source.readAt)
+      .Bind(3, std::string(1, source.drive))
+      .Bind(4, source.target)
+      .Bind(5, LibraryText(disk.volume))
+      .Bind(6, LibraryText(disk.readDate))
+      .Bind(7, SerialOf(source))
+      .Bind(8, std::int64_t{disk.totalBytes})
+      .Bind(9, std::int64_t{disk.freeBytes})
+      .Bind(10, std::int64_t{disk.filesRead})
+      .Run();
+  return database.LastInsertId();
+}
+
+void InsertRows(Database& database, std::int64_t readId, const Catalogue& catalogue) {
+  Statement row = database.Prepare(
+      "INSERT INTO entry (read_id, row_number, name, size, date, time, attributes, comment,"
+      " directory) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+  for (int number = 1; number <= catalogue.count; ++number) {
+    const FileEntry& entry = catalogue.row(number);
+    std::optional<std::int64_t> date;
+    if (entry.date) date = *entry.date;
+    row.Bind(1, readId)
+        .Bind(2, std::int64_t{number})
+        .Bind(3, LibraryText(entry.name))
+        .Bind(4, std::int64_t{entry.size})
+        .Bind(5, date)
+        .Bind(6, std::int64_t{entry.time})
+        .Bind(7, std::int64_t{entry.attributes.bits})
+        .Bind(8, LibraryText(entry.comment))
+        .Bind(9, LibraryText(entry.directory))
+        .Run();
+  }
+}
+
+void InsertDiskComments(Database& database, std::int64_t readId, const DiskInfo& disk) {
+  Statement line =
+      database.Prepare("INSERT INTO disk_comment (read_id, line, text) VALUES (?1, ?2, ?3)");
+  for (int number = 1; number <= 5; ++number) {
+    line.Bind(1, readId)
+        .Bind(2, std::int64_t{number})
+        .Bind(3, LibraryText(disk.diskComments[number - 1]))
+        .Run();
+  }
+}
+
+// Puts a read's names and comments into the full-text indexes once all its rows are written:
+// one statement each, so that the index writes out one segment for the whole read.
+void IndexRead(Database& database, std::int64_t readId) {
+  database
+      .Prepare(
+          "INSERT INTO entry_text (rowid, name, comment)"
+          " SELECT id, name, comment FROM entry WHERE read_id = ?1")
+      .Bind(1, readId)
+      .Run();
+  database
+      .Prepare(
+          "INSERT INTO comment_text (rowid, text) SELECT id, text FROM disk_comment"
+          " WHERE read_id = ?1")
+      .Bind(1, readId)
+      .Run();
+}
+
 }  // namespace
 
 std::string LibraryTimestamp(std::chrono::system_clock::time_point moment) {
@@ -95,8 +169,7 @@ DiskLibrary::DiskLibrary(const std::string& path, Access access)
 std::int64_t DiskLibrary::DiskOf(const ReadSource& source, const Catalogue& catalogue) {
   const std::string volume = LibraryText(catalogue.disk.volume);
   const std::string fingerprint = ListingFingerprint(catalogue);
-  std::optional<std::int64_t> serial;
-  if (source.serial) serial = *source.serial;
+  const std::optional<std::int64_t> serial = SerialOf(source);
   Statement known =
       serial ? database_.Prepare("SELECT id FROM disk WHERE serial = ?1 AND volume = ?2")
              : database_.Prepare("SELECT id FROM disk WHERE serial IS NULL AND fingerprint = ?1");
@@ -115,59 +188,19 @@ std::int64_t DiskLibrary::DiskOf(const ReadSource& source, const Catalogue& cata
 }
 
 std::int64_t DiskLibrary::RecordRead(const ReadSource& source, const Catalogue& catalogue) {
-  Transaction step(database_);
-  const DiskInfo& disk = catalogue.disk;
-  std::optional<std::int64_t> serial;
-  if (source.serial) serial = *source.serial;
-  database_
-      .Prepare(
-          "INSERT INTO disk_read (disk_id, read_at, drive, target, volume, read_date, serial,"
-          " total_bytes, free_bytes, files_read) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")
-      .Bind(1, DiskOf(source, catalogue))
-      .Bind(2, source.readAt)
-      .Bind(3, std::string(1, source.drive))
-      .Bind(4, source.target)
-      .Bind(5, LibraryText(disk.volume))
-      .Bind(6, LibraryText(disk.readDate))
-      .Bind(7, serial)
-      .Bind(8, std::int64_t{disk.totalBytes})
-      .Bind(9, std::int64_t{disk.freeBytes})
-      .Bind(10, std::int64_t{disk.filesRead})
-      .Run();
-  const std::int64_t readId = database_.LastInsertId();
-
-  Statement row = database_.Prepare(
-      "INSERT INTO entry (read_id, row_number, name, size, date, time, attributes, comment,"
-      " directory) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
-  for (int number = 1; number <= catalogue.count; ++number) {
-    const FileEntry& entry = catalogue.row(number);
-    std::optional<std::int64_t> date;
-    if (entry.date) date = *entry.date;
-    row.Bind(1, readId)
-        .Bind(2, std::int64_t{number})
-        .Bind(3, LibraryText(entry.name))
-        .Bind(4, std::int64_t{entry.size})
-        .Bind(5, date)
-        .Bind(6, std::int64_t{entry.time})
-        .Bind(7, std::int64_t{entry.attributes.bits})
-        .Bind(8, LibraryText(entry.comment))
-        .Bind(9, LibraryText(entry.directory))
-        .Run();
-  }
-  Statement line =
-      database_.Prepare("INSERT INTO disk_comment (read_id, line, text) VALUES (?1, ?2, ?3)");
-  for (int number = 1; number <= 5; ++number) {
-    line.Bind(1, readId)
-        .Bind(2, std::int64_t{number})
-        .Bind(3, LibraryText(disk.diskComments[number - 1]))
-        .Run();
-  }
+  // Reading the disk again gives back a read that a power cut takes: it costs no sync.
+  Transaction step(database_, Durability::Cached);
+  const std::int64_t readId =
+      InsertRead(database_, DiskOf(source, catalogue), source, catalogue.disk);
+  InsertRows(database_, readId, catalogue);
+  InsertDiskComments(database_, readId, catalogue.disk);
+  IndexRead(database_, readId);
   step.Commit();
   return readId;
 }
 
 void DiskLibrary::RecordFileComment(std::int64_t readId, int row, const std::string& comment) {
-  Transaction step(database_);
+  Transaction step(database_, Durability::Synced);
   database_.Prepare("UPDATE entry SET comment = ?3 WHERE read_id = ?1 AND row_number = ?2")
       .Bind(1, readId)
       .Bind(2, std::int64_t{row})
@@ -177,7 +210,7 @@ void DiskLibrary::RecordFileComment(std::int64_t readId, int row, const std::str
 }
 
 void DiskLibrary::RecordDiskComment(std::int64_t readId, int line, const std::string& text) {
-  Transaction step(database_);
+  Transaction step(database_, Durability::Synced);
   database_.Prepare("UPDATE disk_comment SET text = ?3 WHERE read_id = ?1 AND line = ?2")
       .Bind(1, readId)
       .Bind(2, std::int64_t{line})
@@ -187,7 +220,7 @@ void DiskLibrary::RecordDiskComment(std::int64_t readId, int line, const std::st
 }
 
 void DiskLibrary::RecordPrint(std::int64_t readId, const PrintRecord& print) {
-  Transaction step(database_);
+  Transaction step(database_, Durability::Synced);
   database_
       .Prepare(
           "INSERT INTO print_job (read_id, printed_at, config_name, stock, format, copies,"

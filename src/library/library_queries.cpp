@@ -187,7 +187,7 @@ std::vector<SearchHit> Search(Database& database, const std::string& pattern) {
 }
 
 void ForgetDisk(Database& database, std::int64_t diskId) {
-  Transaction step(database);
+  Transaction step(database, Durability::Synced);
   database.Prepare("DELETE FROM disk WHERE id = ?1").Bind(1, diskId).Run();
   step.Commit();
 }

@@ -105,6 +105,14 @@ CREATE TABLE print_fault (
   ended TEXT NOT NULL
 );
 )sql",
+    // Version 4: a read's rows and disk comment lines enter the full-text indexes in one
+    // statement each once they are all written (see DiskLibrary::RecordRead), not by a
+    // trigger on every row: the index writes out what it holds at the end of each statement,
+    // and a trigger per row made a segment of its own for every row.
+    R"sql(
+DROP TRIGGER entry_text_insert;
+DROP TRIGGER comment_text_insert;
+)sql",
 };
 constexpr int kNewestVersion = static_cast<int>(std::size(kMigrations));
 
@@ -125,7 +133,7 @@ void MigrateLibrary(Database& database, int target) {
       throw LibraryFault("written by a newer Quillmark (schema " + std::to_string(version) + ")");
     }
     // Read again inside the step: another program may have migrated the file meanwhile.
-    Transaction step(database);
+    Transaction step(database, Durability::Synced);
     version = SchemaVersion(database);
     if (version < target) {
       database.Execute(kMigrations[version]);

@@ -5,6 +5,27 @@ namespace {
 
 constexpr int kBusyMilliseconds = 5000;
 
+// Once a commit leaves this many pages (2 MB) in the write-ahead log, the log is folded into
+// the file and emptied. A read of a floppy writes about a dozen; rebuilding the index of a
+// page costs about half a microsecond at every start, and folding costs two syncs, some
+// milliseconds: this many keeps both small beside the rest of a run.
+constexpr int kLogPagesToFold = 512;
+
+// A program that opens the file first reads the whole log again to rebuild its index of it,
+// and that index forgets which pages were folded in before: SQLite's own folding therefore
+// never starts the log over when each program makes a step or two, and every start reads
+// more of it. Emptying the log here keeps it short; one program in about forty pays the two
+// syncs that folding costs. Another program at work on the file leaves the log to a later
+// commit rather than making the user wait.
+int FoldLongLog(void*, sqlite3* database, const char* name, int pages) {
+  if (pages < kLogPagesToFold) return SQLITE_OK;
+  sqlite3_busy_timeout(database, 0);
+  const int status =
+      sqlite3_wal_checkpoint_v2(database, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  sqlite3_busy_timeout(database, kBusyMilliseconds);
+  return status == SQLITE_BUSY ? SQLITE_OK : status;
+}
+
 void Check(sqlite3* database, int status) {
   if (status != SQLITE_OK) throw LibraryFault(sqlite3_errmsg(database));
 }
@@ -80,10 +101,10 @@ Database::Database(const std::string& path, bool create) {
   }
   // Two programs may record into one library at once: one waits for the other's step.
   sqlite3_busy_timeout(database, kBusyMilliseconds);
-  // Closing would fold the journal into the file and sync both, every run, which costs far
-  // more than the recording itself; SQLite folds it in as it grows instead. Every commit is
-  // synced all the same.
+  // Closing would fold the log into the file and sync both, every run, which costs far more
+  // than the recording itself; FoldLongLog folds it in as it grows instead.
   sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_wal_hook(database, FoldLongLog, nullptr);
 }
 
 void Database::Execute(std::string_view sql) {
@@ -102,7 +123,14 @@ void Database::Execute(std::string_view sql) {
   }
 }
 
-Transaction::Transaction(Database& database) : database_(database) {
+Transaction::Transaction(Database& database, Durability durability) : database_(database) {
+  // How a commit reaches the medium is a setting of the connection, so each step gives it as
+  // it begins. In a write-ahead log FULL syncs the log at every commit and NORMAL leaves it
+  // to the next sync or fold; both keep every step whole across a crash or a kill -9. A sync
+  // takes every earlier step of the log to the medium with it, so a comment never outlives
+  // the read it belongs to.
+  database_.Execute(durability == Durability::Synced ? "PRAGMA synchronous = FULL"
+                                                     : "PRAGMA synchronous = NORMAL");
   database_.Execute("BEGIN IMMEDIATE");
 }
 

@@ -63,11 +63,23 @@ class Database {
   std::unique_ptr<sqlite3, CloseDatabase> handle_;
 };
 
+// What a committed step must outlive. Every step is whole or absent after a crash, a kill -9
+// or a power cut (the write-ahead log sees to that); they differ in whether a power cut may
+// take back the newest ones.
+enum class Durability {
+  // On the medium when Commit returns: what the user typed or chose, which nobody can give
+  // the library again.
+  Synced,
+  // Left in the operating system's cache to reach the medium with the next Synced step or
+  // checkpoint: what a disk holds, which reading the disk again gives back.
+  Cached,
+};
+
 // One recorded step: committed by Commit, rolled back when it goes without, so that a step
 // that fails half-way leaves nothing of itself behind.
 class Transaction {
  public:
-  explicit Transaction(Database& database);
+  Transaction(Database& database, Durability durability);
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;

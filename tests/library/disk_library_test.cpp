@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "counted_syncs.h"
 #include "library/library_queries.h"
 #include "library/library_text.h"
 #include "library/schema.h"
@@ -13,6 +15,7 @@
 namespace quillmark {
 namespace {
 
+using testing::CountedSyncs;
 using testing::LibraryScratch;
 using testing::SmallCatalogue;
 
@@ -35,7 +38,7 @@ TEST(DiskLibrary, CreatesAPrivateWalFileAtTheNewestSchema) {
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600u);
   EXPECT_EQ(Pragma(library.database(), "journal_mode"), "wal");
-  EXPECT_EQ(Pragma(library.database(), "user_version"), "3");
+  EXPECT_EQ(Pragma(library.database(), "user_version"), "4");
 }
 
 TEST(DiskLibrary, RefusesAFileOfANewerSchema) {
@@ -121,7 +124,7 @@ TEST(DiskLibrary, MigratesAVersionOneFileInPlace) {
     EXPECT_THROW(old.Prepare("SELECT directory FROM entry"), LibraryFault);
   }
   DiskLibrary library(path, DiskLibrary::Access::CreateAndWrite);
-  EXPECT_EQ(Pragma(library.database(), "user_version"), "3");
+  EXPECT_EQ(Pragma(library.database(), "user_version"), "4");
   const RecordedRead old = NewestRead(library.database(), 1);
   ASSERT_EQ(old.catalogue.count, 1);
   EXPECT_EQ(old.catalogue.row(1).name, "OLD.TXT     ");
@@ -135,6 +138,12 @@ TEST(DiskLibrary, MigratesAVersionOneFileInPlace) {
       NewestRead(library.database(), FindDisks(library.database(), "NEW").at(0));
   EXPECT_EQ(read.catalogue.row(1).directory, "");
   EXPECT_EQ(read.catalogue.row(2).directory, "GAMES\\SAVES");
+  // The full-text index holds the rows of both schemas: the old one's, which its triggers
+  // put there, and the new read's, which the read puts there itself.
+  const std::vector<SearchHit> oldHits = Search(library.database(), "old");
+  ASSERT_EQ(oldHits.size(), 1u);
+  EXPECT_EQ(oldHits[0].text, "old comment");
+  EXPECT_EQ(Search(library.database(), "FILE2.TXT").at(0).volume, "NEW");
 }
 
 TEST(DiskLibrary, RecognisesADiskReadAgain) {
@@ -166,6 +175,56 @@ TEST(DiskLibrary, RecognisesADiskReadAgain) {
     EXPECT_EQ(Count(library.database(), "disk"), c.disks);
     EXPECT_EQ(Count(library.database(), "disk_read"), 2);
   }
+}
+
+// What only the user can give the library (a comment typed, a print chosen) is on the medium
+// before the program goes on; a read is not synced: reading the disk again gives it back.
+TEST(DiskLibrary, SyncsWhatTheUserGaveButNotTheRead) {
+  const std::string path = LibraryScratch() + "/library.sqlite";
+  { DiskLibrary made(path, DiskLibrary::Access::CreateAndWrite); }
+  CountedSyncs syncs;
+  DiskLibrary library(path, DiskLibrary::Access::CreateAndWrite);
+  std::int64_t read = 0;
+  struct Step {
+    const char* name;
+    std::function<void()> record;
+    bool synced;
+  };
+  const Step steps[] = {
+      {"a read",
+       [&] {
+         read = library.RecordRead({"t", 'A', "/img", 7}, SmallCatalogue("A", 3));
+       },
+       false},
+      {"a file comment", [&] { library.RecordFileComment(read, 1, "typed"); }, true},
+      {"a disk comment line", [&] { library.RecordDiskComment(read, 1, "typed"); }, true},
+      {"a print", [&] { library.RecordPrint(read, PrintRecord{}); }, true},
+      {"a read after them",
+       [&] {
+         library.RecordRead({"t", 'A', "/img", 7}, SmallCatalogue("A", 3));
+       },
+       false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const int before = syncs.count();
+    step.record();
+    EXPECT_EQ(syncs.count() > before, step.synced);
+  }
+}
+
+// Every program that records opens the file afresh and reads the log SQLite keeps beside it
+// again; however many have recorded before, the log stays short.
+TEST(DiskLibrary, KeepsTheLogShortAcrossManyPrograms) {
+  const std::string path = LibraryScratch() + "/library.sqlite";
+  for (int program = 0; program < 150; ++program) {
+    DiskLibrary library(path, DiskLibrary::Access::CreateAndWrite);
+    library.RecordRead({"t", 'A', "/img", 7}, SmallCatalogue("DISK", 100));
+  }
+  EXPECT_EQ(Count(DiskLibrary(path, DiskLibrary::Access::ReadExisting).database(), "disk_read"),
+            150);
+  constexpr std::uintmax_t kShort = 600 * (4096 + 24);  // pages as the log holds them
+  EXPECT_LE(std::filesystem::file_size(path + "-wal"), kShort);
 }
 
 TEST(DiskLibrary, KeepsHostileTextAsData) {
