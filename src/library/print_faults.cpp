@@ -3,7 +3,7 @@
 namespace quillmark {
 
 void RecordPrintFault(Database& database, const PrintFaultRecord& fault) {
-  Transaction step(database);
+  Transaction step(database, Durability::Synced);  // a lost job is told once: keep it
   database
       .Prepare(
           "INSERT INTO print_fault (noted_at, port_target, job, ended) VALUES (?1, ?2, ?3, ?4)")
