@@ -13,6 +13,7 @@
 #include "platform/machine/host_fd.h"
 #include "platform/printer/cups_server.h"
 #include "platform/printer/printer_ports.h"
+#include "platform/printer/spool_tool.h"
 
 namespace quillmark {
 namespace {
@@ -20,6 +21,9 @@ namespace {
 using namespace std::chrono_literals;
 using testing::CupsServer;
 using testing::FailureNumber;
+
+constexpr char kSpoolTool[] = QM_BINARY_DIR "/src/quillmark-spool";
+const std::string kSpoolSetting = std::string("QM4_SPOOL=") + kSpoolTool;
 
 // One cupsd for all the tests of this file; each test makes the queues it needs.
 class CupsQueue : public ::testing::Test {
@@ -34,7 +38,8 @@ class CupsQueue : public ::testing::Test {
   // A job through a port set to `target`, as Print Label sends one.
   static void Print(const std::string& target, const std::string& bytes,
                     const std::string& title = "") {
-    PrinterPorts ports({"QM4_LPT1=" + target, "QM4_RENDER=" QM_BINARY_DIR "/src/quillmark-render"});
+    PrinterPorts ports(
+        {"QM4_LPT1=" + target, "QM4_RENDER=" QM_BINARY_DIR "/src/quillmark-render", kSpoolSetting});
     PrinterChannel channel;
     channel.Open(ports, "LPT1", 240);
     channel.HintJob({.stock = 1, .title = title});
@@ -74,7 +79,7 @@ TEST_F(CupsQueue, RawJob_ArrivesByteForByteAsOneJobNamedAfterTheDisk) {
 TEST_F(CupsQueue, DefaultDestination_IsTheQueueOfCupsColon) {
   server_->AddQueue("usual");
   server_->Run("lpadmin -d usual");
-  PrinterPorts ports({"QM4_LPT1=cups:"});
+  PrinterPorts ports({"QM4_LPT1=cups:", kSpoolSetting});
   EXPECT_EQ(ports.BiosStatus(0), kPrinterReady);
   Print("cups:", "to the default\r\n");
   EXPECT_EQ(server_->PrintedBy("usual", 16), "to the default\r\n");
@@ -95,7 +100,7 @@ TEST_F(CupsQueue, Status_IsTheQueuesState) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.queue);
-    CupsPrinterTarget queue(c.queue, {});
+    CupsPrinterTarget queue(c.queue, {}, kSpoolTool);
     EXPECT_EQ(queue.Status(), c.status);
   }
 }
@@ -124,7 +129,8 @@ std::string JobAttribute(int id, const char* name) {
   ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
   const std::string uri = "ipp://localhost/jobs/" + std::to_string(id);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
-  const IppMessage answer(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+  const std::unique_ptr<ipp_t, decltype(&ippDelete)> answer(
+      cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"), &ippDelete);
   ipp_attribute_t* attribute =
       answer ? ippFindAttribute(answer.get(), name, IPP_TAG_ZERO) : nullptr;
   char text[256] = "";
@@ -159,7 +165,7 @@ TEST_F(CupsQueue, JobEndedWithoutPrinting_IsReportedOnceWithItsId) {
   server_->AddQueue("broken", "failing");
   server_->AddQueue("stalled");
   server_->Run("cupsdisable stalled");
-  CupsPrinterTarget broken("broken", {});
+  CupsPrinterTarget broken("broken", {}, kSpoolTool);
   broken.Write("never printed\r\n");
   broken.EndJob();
   const std::vector<SpooledJobFault> aborted = FaultsOf(broken);
@@ -168,7 +174,7 @@ TEST_F(CupsQueue, JobEndedWithoutPrinting_IsReportedOnceWithItsId) {
   EXPECT_EQ(aborted[0].end, "aborted");
   EXPECT_TRUE(broken.TakeJobFaults().empty());
 
-  CupsPrinterTarget stalled("stalled", {});
+  CupsPrinterTarget stalled("stalled", {}, kSpoolTool);
   stalled.Write("cancelled\r\n");
   stalled.EndJob();
   server_->Run("cancel -a stalled");
@@ -179,7 +185,7 @@ TEST_F(CupsQueue, JobEndedWithoutPrinting_IsReportedOnceWithItsId) {
 
 TEST_F(CupsQueue, PrintedJob_IsNoFault) {
   server_->AddQueue("fine");
-  CupsPrinterTarget fine("fine", {});
+  CupsPrinterTarget fine("fine", {}, kSpoolTool);
   fine.Write("printed\r\n");
   fine.EndJob();
   server_->PrintedBy("fine", 9);
@@ -211,7 +217,7 @@ TEST(CupsServerGone, IsNotReadyWithinTheTimeout) {
   for (const std::string& server : {folder.path + "/nobody.sock", silent}) {
     SCOPED_TRACE(server);
     CupsServer::Point(server);
-    CupsPrinterTarget queue("labels", {});
+    CupsPrinterTarget queue("labels", {}, kSpoolTool);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(queue.Status(), kPrinterNotBusy);
     EXPECT_EQ(FailureNumber([&] { queue.Write("x"); }), 25);
@@ -237,10 +243,11 @@ TEST(CupsServerGone, ASignalEndsTheWait) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto start = std::chrono::steady_clock::now();
-    CupsPrinterTarget queue("labels", {}, {kPrinterDeadline, [start] {
-                                             if (std::chrono::steady_clock::now() - start > 200ms)
-                                               throw ProgramInterrupted{SIGTERM};
-                                           }});
+    CupsPrinterTarget queue("labels", {}, kSpoolTool,
+                            {kPrinterDeadline, [start] {
+                               if (std::chrono::steady_clock::now() - start > 200ms)
+                                 throw ProgramInterrupted{SIGTERM};
+                             }});
     EXPECT_THROW(c.step(queue), ProgramInterrupted);
     EXPECT_LT(std::chrono::steady_clock::now() - start, kCupsQueryTimeout);
   }
