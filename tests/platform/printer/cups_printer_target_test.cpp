@@ -14,6 +14,7 @@
 #include "platform/printer/cups_server.h"
 #include "platform/printer/printer_ports.h"
 #include "platform/printer/spool_tool.h"
+#include "support/golden.h"
 
 namespace quillmark {
 namespace {
@@ -191,6 +192,26 @@ TEST_F(CupsQueue, PrintedJob_IsNoFault) {
   server_->PrintedBy("fine", 9);
   std::this_thread::sleep_for(200ms);
   EXPECT_TRUE(fine.TakeJobFaults().empty());
+}
+
+// Without its tool a queue is not ready, whichever way the port names it, and a job is a
+// printer fault that names the tool.
+TEST(CupsSpoolTool, AMissingToolIsNotReadyAndAFaultNamingIt) {
+  const std::string missing = testing::ScratchDirectory("cups_no_tool") + "/quillmark-spool";
+  for (const char* setting : {"cups:labels", "cups:", "pdf,sheet=avery-5196:cups:laser"}) {
+    SCOPED_TRACE(setting);
+    PrinterPorts ports({std::string("QM4_LPT1=") + setting, "QM4_SPOOL=" + missing});
+    EXPECT_EQ(ports.BiosStatus(0), kPrinterNotBusy);
+  }
+  CupsPrinterTarget queue("labels", {}, missing);
+  try {
+    queue.Write("x");
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.number(), 25);
+    EXPECT_EQ(failure.path(), missing);
+  }
+  EXPECT_TRUE(queue.TakeJobFaults().empty());
 }
 
 // A socket that takes connections and never answers: a server that hangs.
