@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <tuple>
+#include <utility>
 
 #include "platform/machine/failure.h"
 
