@@ -25,7 +25,9 @@ struct Pen {
 
 /* ANSI colour numbers (0-15) into the curses colour pair that draws them: one pair for every
  * foreground on every dark background, set up once. */
-static short PairOf(struct Pen pen) { return (short)(1 + pen.bg * 16 + pen.fg); }
+static short PairOf(struct Pen pen) {
+  return (short)(1 + pen.bg * 16 + pen.fg);
+}
 
 static void InitPairs(void) {
   for (int bg = 0; bg < 8; ++bg)
@@ -36,13 +38,20 @@ static void ApplySgr(struct Pen* pen, const char* parameters) {
   char* end = NULL;
   for (const char* p = parameters;; p = end + 1) {
     const long n = strtol(p, &end, 10);
-    if (n == 0) *pen = (struct Pen){7, 0, 0};
-    else if (n == 5) pen->blink = 1;
-    else if (n >= 30 && n <= 37) pen->fg = (int)n - 30;
-    else if (n == 39) pen->fg = 7;
-    else if (n >= 90 && n <= 97) pen->fg = (int)n - 90 + 8;
-    else if (n >= 40 && n <= 47) pen->bg = (int)n - 40;
-    else if (n == 49) pen->bg = 0;
+    if (n == 0)
+      *pen = (struct Pen){7, 0, 0};
+    else if (n == 5)
+      pen->blink = 1;
+    else if (n >= 30 && n <= 37)
+      pen->fg = (int)n - 30;
+    else if (n == 39)
+      pen->fg = 7;
+    else if (n >= 90 && n <= 97)
+      pen->fg = (int)n - 90 + 8;
+    else if (n >= 40 && n <= 47)
+      pen->bg = (int)n - 40;
+    else if (n == 49)
+      pen->bg = 0;
     if (*end != ';') return;
   }
 }

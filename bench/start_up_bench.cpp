@@ -76,8 +76,7 @@ pid_t SpawnOnPty(int master, const std::vector<std::string>& argv) {
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
   pid_t pid = 0;
-  const int spawned =
-      ::posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
+  const int spawned = ::posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return spawned == 0 ? pid : 0;
@@ -86,13 +85,13 @@ pid_t SpawnOnPty(int master, const std::vector<std::string>& argv) {
 // Reads what the program writes until `enough` says the frame is there or, without a rule,
 // until it has been silent for `silence`; false on the end of the output or after 5 s.
 template <typename Enough>
-bool ReadUntil(int master, std::string& output, Enough enough,
-               std::chrono::milliseconds silence) {
+bool ReadUntil(int master, std::string& output, Enough enough, std::chrono::milliseconds silence) {
   const auto deadline = Clock::now() + std::chrono::seconds(5);
   char buffer[65536];
   while (!enough(output)) {
     pollfd ready{master, POLLIN, 0};
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return false;
     const int waited = ::poll(&ready, 1, static_cast<int>(std::min(left, silence).count()));
     if (waited == 0) return silence < left;  // silent long enough: the frame is whatever came
@@ -148,8 +147,8 @@ std::optional<Frame> RunOnce(const std::vector<std::string>& argv,
   const auto complete = [&](const std::string& output) {
     return frameBytes && output.size() >= *frameBytes;
   };
-  const bool drawn =
-      ReadUntil(master.get(), frame.bytes, complete, std::chrono::milliseconds(frameBytes ? 5000 : 500));
+  const bool drawn = ReadUntil(master.get(), frame.bytes, complete,
+                               std::chrono::milliseconds(frameBytes ? 5000 : 500));
   frame.run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   // The menu is up; what is resident now is what waiting at the menu holds.
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -157,8 +156,9 @@ std::optional<Frame> RunOnce(const std::vector<std::string>& argv,
   frame.run.libraries = MappedLibraries(pid);
   ::kill(pid, SIGTERM);
   std::string rest;
-  ReadUntil(master.get(), rest, [](const std::string&) { return false; },
-            std::chrono::milliseconds(5000));
+  ReadUntil(
+      master.get(), rest, [](const std::string&) { return false; },
+      std::chrono::milliseconds(5000));
   int status = 0;
   ::waitpid(pid, &status, 0);
   if (!drawn) return std::nullopt;
@@ -222,17 +222,18 @@ void Report(const Program& ours, const Program& peer) {
   std::printf(
       "resident memory at the menu: %s min %.0f median %.0f KB, %s min %.0f median %.0f KB, "
       "ratio %.2f (goal <= 1.3)\n",
-      ours.name.c_str(), oursKb.min, oursKb.median, peer.name.c_str(), peerKb.min,
-      peerKb.median, oursKb.median / peerKb.median);
+      ours.name.c_str(), oursKb.min, oursKb.median, peer.name.c_str(), peerKb.min, peerKb.median,
+      oursKb.median / peerKb.median);
   const std::set<std::string>& libraries = ours.runs.back().libraries;
   std::string drawing;
   for (const std::string& library : libraries)
     if (Drawing(library)) drawing += " " + library;
-  std::printf("shared libraries mapped at the menu: %s %zu (%s), %s %zu (%s); cairo, fontconfig "
-              "or freetype mapped: %s\n",
-              ours.name.c_str(), libraries.size(), Joined(libraries).c_str(), peer.name.c_str(),
-              peer.runs.back().libraries.size(), Joined(peer.runs.back().libraries).c_str(),
-              drawing.empty() ? "no" : ("YES," + drawing).c_str());
+  std::printf(
+      "shared libraries mapped at the menu: %s %zu (%s), %s %zu (%s); cairo, fontconfig "
+      "or freetype mapped: %s\n",
+      ours.name.c_str(), libraries.size(), Joined(libraries).c_str(), peer.name.c_str(),
+      peer.runs.back().libraries.size(), Joined(peer.runs.back().libraries).c_str(),
+      drawing.empty() ? "no" : ("YES," + drawing).c_str());
 }
 
 }  // namespace
