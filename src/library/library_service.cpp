@@ -25,22 +25,14 @@ std::optional<std::string> LibraryPath(const std::vector<std::string>& environme
   return *data + "/quillmark/library.sqlite";
 }
 
-void LibraryService::Open(const std::optional<std::string>& path) {
-  if (!path) return;
-  path_ = *path;
-  try {
-    library_.emplace(path_, DiskLibrary::Access::CreateAndWrite);
-  } catch (const LibraryFault& fault) {
-    complaint_ = Unavailable(path_, fault);
-  }
-}
-
 void LibraryService::Guard(const std::function<void(DiskLibrary&)>& step) {
-  if (!library_) return;
+  if (!path_) return;
   try {
+    if (!library_) library_.emplace(*path_, DiskLibrary::Access::CreateAndWrite);
     step(*library_);
   } catch (const LibraryFault& fault) {
-    complaint_ = Unavailable(path_, fault);
+    complaint_ = Unavailable(*path_, fault);
+    path_.reset();
     library_.reset();
     readId_.reset();
   }

@@ -25,8 +25,10 @@ std::vector<int> KeptRows(const Catalogue& before, const Catalogue& after);
 class LibraryService {
  public:
   LibraryService() = default;  // off
-  // Opens the library at `path`; nothing is recorded without one.
-  void Open(const std::optional<std::string>& path);
+  // Names the library file; nothing is recorded without one. The file is opened when the
+  // first step is recorded, so that a run that reads no disk neither pays for it nor
+  // touches it.
+  void Open(const std::optional<std::string>& path) { path_ = path; }
 
   void RecordRead(const ReadSource& source, const Catalogue& catalogue);
   // Until the next RecordRead, comments belong to no recorded read.
@@ -47,7 +49,7 @@ class LibraryService {
  private:
   void Guard(const std::function<void(DiskLibrary&)>& step);
 
-  std::string path_;
+  std::optional<std::string> path_;  // none once the library is off
   std::optional<DiskLibrary> library_;
   std::optional<std::int64_t> readId_;
   int recordedCount_ = 0;

@@ -49,6 +49,17 @@ TEST(LibraryService, OffRecordsNothingAndSaysNothing) {
   EXPECT_EQ(library.Complaint(), "");
 }
 
+TEST(LibraryService, OpensTheFileOnlyWhenAReadIsRecorded) {
+  const std::string path = LibraryScratch() + "/library.sqlite";
+  LibraryService library;
+  library.Open(path);
+  library.RecordFileComment(1, "no read yet, so nothing to write");
+  EXPECT_FALSE(std::filesystem::exists(path));
+  library.RecordRead({}, SmallCatalogue("A", 1));
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(library.Complaint(), "");
+}
+
 TEST(LibraryService, ADamagedFileTurnsTheLibraryOffWithOneLine) {
   const std::string path = LibraryScratch() + "/library.sqlite";
   std::ofstream(path, std::ios::binary) << std::string(4096, 'x');
