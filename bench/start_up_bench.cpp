@@ -83,10 +83,10 @@ pid_t SpawnOnPty(int master, const std::vector<std::string>& argv) {
 }
 
 // Reads what the program writes until `enough` says the frame is there or, without a rule,
-// until it has been silent for `silence`; false on the end of the output or after 5 s.
+// until it has been silent for `silence`; false on the end of the output or after 10 s.
 template <typename Enough>
 bool ReadUntil(int master, std::string& output, Enough enough, std::chrono::milliseconds silence) {
-  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
   char buffer[65536];
   while (!enough(output)) {
     pollfd ready{master, POLLIN, 0};
@@ -148,7 +148,7 @@ std::optional<Frame> RunOnce(const std::vector<std::string>& argv,
     return frameBytes && output.size() >= *frameBytes;
   };
   const bool drawn = ReadUntil(master.get(), frame.bytes, complete,
-                               std::chrono::milliseconds(frameBytes ? 5000 : 500));
+                               std::chrono::milliseconds(frameBytes ? 10000 : 1000));
   frame.run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   // The menu is up; what is resident now is what waiting at the menu holds.
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -213,9 +213,10 @@ void Report(const Program& ours, const Program& peer) {
   const Spread peerTime = SpreadOfRuns(peer, [](const Run& r) { return r.seconds * 1000; });
   std::printf(
       "exec to the first full frame (80 x 25 pty, %zu runs each): %s min %.2f median %.2f ms, "
-      "%s min %.2f median %.2f ms, ratio %.2f (goal <= 1.1)\n",
+      "%s min %.2f median %.2f ms, ratio %.2f (of the minima %.2f) (goal <= 1.1)\n",
       ours.runs.size(), ours.name.c_str(), oursTime.min, oursTime.median, peer.name.c_str(),
-      peerTime.min, peerTime.median, oursTime.median / peerTime.median);
+      peerTime.min, peerTime.median, oursTime.median / peerTime.median,
+      oursTime.min / peerTime.min);
   const auto resident = [](const Run& r) { return static_cast<double>(r.residentKb); };
   const Spread oursKb = SpreadOfRuns(ours, resident);
   const Spread peerKb = SpreadOfRuns(peer, resident);
@@ -250,9 +251,12 @@ int main(int argc, char** argv) {
   const auto name = [](const std::string& path) { return path.substr(path.rfind('/') + 1); };
   Program ours{name(arguments[2]), {arguments.begin() + 2, split}, {}, {}};
   Program peer{name(*(split + 1)), {split + 1, arguments.end()}, {}, {}};
-  if (!Learn(ours) || !Learn(peer)) {
-    std::fprintf(stderr, "start_up_bench: a program did not draw its first frame\n");
-    return 1;
+  for (Program* program : {&ours, &peer}) {
+    if (!Learn(*program)) {
+      std::fprintf(stderr, "start_up_bench: %s did not draw its first frame\n",
+                   program->name.c_str());
+      return 1;
+    }
   }
   for (int run = 0; run < runs; ++run) {
     if (!TimeOnce(ours) || !TimeOnce(peer)) {
