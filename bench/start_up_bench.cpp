@@ -159,6 +159,7 @@ std::optional<Frame> RunOnce(const std::vector<std::string>& argv,
   ReadUntil(
       master.get(), rest, [](const std::string&) { return false; },
       std::chrono::milliseconds(5000));
+  ::kill(pid, SIGKILL);  // one that did not leave on SIGTERM must not hold the benchmark
   int status = 0;
   ::waitpid(pid, &status, 0);
   if (!drawn) return std::nullopt;
