@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/scripted_machine.h"
+#include "ui/mouse.h"
 
 namespace quillmark {
 namespace {
@@ -57,9 +58,12 @@ TEST_F(WaitForKeyTest, WaitForKeyOrPaste_ReturnsThePaste) {
 }
 
 TEST_F(WaitForKeyTest, WaitForKey_EndsWithoutAKeyWhenToldToStop) {
-  machine.Wait(1).Keys("x");
+  machine.Mouse(1, 1, 0).Mouse(1, 1, 1).Keys("x");
   int asked = 0;
-  const Key key = WaitForKey(console, [&] { return ++asked < 2; });
+  const Key key = WaitForKey(console, [&] {
+    ++asked;
+    return !MouseStatus(console, true).down;
+  });
   EXPECT_TRUE(key.IsNone());
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(machine.emptyPolls, 2);

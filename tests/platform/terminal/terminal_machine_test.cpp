@@ -67,9 +67,12 @@ ChildRun RunOnPty(Pty& pty, const std::function<std::string(TerminalMachine&)>& 
   return run;
 }
 
+// The first key within three seconds; None after that.
 Key WaitForKey(TerminalMachine& machine) {
-  for (int i = 0; i < 300; ++i) {
+  const double until = machine.Timer() + 3;
+  while (machine.Timer() < until) {
     if (const Key key = machine.PollKey(); !key.IsNone()) return key;
+    machine.WaitForInput(until);
   }
   return Key::None();
 }
@@ -83,13 +86,9 @@ TEST(TerminalMachine, KeysAndMouseFromTheTerminal) {
         std::string report;
         report += WaitForKey(machine) == Key::Char('x') ? "x " : "no x ";
         report += WaitForKey(machine) == Key::Extended(scan::kUp) ? "up " : "no up ";
-        for (int i = 0; i < 300; ++i) {
-          const MouseRegisters status = machine.MouseDriver({3, 0, 0, 0});
-          if (status.bx != 0) {
-            report += std::to_string(status.cx / 8) + "," + std::to_string(status.dx / 8);
-            break;
-          }
-        }
+        const MouseRegisters status = machine.MouseDriver({3, 0, 0, 0});
+        report += std::to_string(status.bx) + ":" + std::to_string(status.cx / 8) + "," +
+                  std::to_string(status.dx / 8);
         return report + (machine.MouseDriver({0, 0, 0, 0}).ax == -1 ? " mouse" : " none");
       },
       [&typed](Pty& pty, const std::string& terminal) {
@@ -102,7 +101,7 @@ TEST(TerminalMachine, KeysAndMouseFromTheTerminal) {
         }
       });
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.report, "x up 9,3 mouse");
+  EXPECT_EQ(run.report, "x up 1:9,3 mouse");
 }
 
 // ESCDELAY (milliseconds, as curses reads it) lengthens the wait for a sequence after Esc: an
@@ -120,6 +119,7 @@ TEST(TerminalMachine, EscDelayFromTheEnvironment) {
           const Key key = machine.PollKey();
           if (key == Key::Extended(scan::kUp)) return std::string("up");
           if (!key.IsNone()) return "key " + key.Text();
+          machine.WaitForInput(machine.Timer() + 0.1);
         }
         return std::string("nothing");
       },
