@@ -94,6 +94,7 @@ bool ScriptedMachine::MouseNext() const {
 void ScriptedMachine::WaitForInput(std::optional<double> until) {
   heldRepeats_ = false;
   const double start = Timer();
+  waits_.push_back({start, until});
   for (;;) {
     RunActions();
     if (script_.empty()) throw ScriptExhausted();

@@ -18,6 +18,12 @@ struct ScriptExhausted : std::runtime_error {
   ScriptExhausted() : std::runtime_error("the key script is used up") {}
 };
 
+// One wait for input: the timer's reading when it began and the deadline it was given.
+struct RecordedWait {
+  double at;
+  std::optional<double> until;
+};
+
 struct RecordedTone {
   int frequency;
   int ticks;
@@ -56,6 +62,7 @@ class ScriptedMachine : public Machine {
   const std::vector<RecordedTone>& tones() const { return tones_; }
   void ClearTones() { tones_.clear(); }
   const std::vector<std::string>& commandsRun() const { return commandsRun_; }
+  const std::vector<RecordedWait>& waits() const { return waits_; }
   bool scriptDone() const { return script_.empty(); }
 
   // The page as 25 lines of UTF-8 text, each ending in a line feed.
@@ -111,6 +118,7 @@ class ScriptedMachine : public Machine {
   std::vector<std::string> environment_;
   std::string commandTail_;
   std::vector<RecordedTone> tones_;
+  std::vector<RecordedWait> waits_;
   std::optional<std::string> lastPaste_;
   std::vector<std::string> commandsRun_;
   bool mouseInstalled_ = true;

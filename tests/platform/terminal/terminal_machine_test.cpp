@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
+#include <regex>
 
 #include "platform/machine/control_flow.h"
 #include "platform/terminal/terminal_pty.h"
@@ -104,6 +107,67 @@ TEST(TerminalMachine, KeysAndMouseFromTheTerminal) {
   EXPECT_EQ(run.report, "x up 1:9,3 mouse");
 }
 
+// Waiting for input, the program sleeps: a wait with no deadline until a key typed 0.3 s
+// later, a wait with one until its tick, even with a click typed at once, which a loop of
+// keys does not read (a mouse reader finds it afterwards). Each wait wakes the program only
+// for what came, where a wait that looks every 10 ms would wake it 30 times.
+TEST(TerminalMachine, WaitForInputSleepsUntilInputOrTheDeadline) {
+  Pty pty;
+  std::chrono::steady_clock::time_point asked;
+  int typed = 0;
+  const ChildRun run = RunOnPty(
+      pty,
+      [](TerminalMachine& machine) {
+        using Clock = std::chrono::steady_clock;
+        const auto switches = [] {
+          rusage usage{};
+          ::getrusage(RUSAGE_THREAD, &usage);
+          return usage.ru_nvcsw;
+        };
+        const auto say = [](const char* marker) {
+          return ::write(STDERR_FILENO, marker, std::strlen(marker)) > 0;
+        };
+        std::string report;
+        machine.PollKey();
+        say("[key?]");
+        long before = switches();
+        Clock::time_point start = Clock::now();
+        machine.WaitForInput(std::nullopt);
+        const double slept = std::chrono::duration<double>(Clock::now() - start).count();
+        report += slept >= 0.25 ? "slept, " : "woke early, ";
+        report += "woke " + std::to_string(switches() - before) + ", ";
+        report += machine.PollKey() == Key::Char('x') ? "x; " : "no x; ";
+
+        machine.PollKey();
+        say("[click]");
+        const double until = machine.Timer() + 0.3;
+        before = switches();
+        int waits = 0;
+        for (; machine.Timer() < until && waits < 100; ++waits) machine.WaitForInput(until);
+        report += "waits " + std::to_string(waits) + ", woke ";
+        report += std::to_string(switches() - before) + ", ";
+        report += machine.MouseDriver({3, 0, 0, 0}).bx == 1 ? "press" : "no press";
+        return report;
+      },
+      [&](Pty& pty, const std::string& terminal) {
+        const auto now = std::chrono::steady_clock::now();
+        if (typed == 0 && terminal.find("[key?]") != std::string::npos) {
+          asked = now;
+          typed = 1;
+        } else if (typed == 1 && now - asked > std::chrono::milliseconds(300)) {
+          pty.Type("x");
+          typed = 2;
+        } else if (typed == 2 && terminal.find("[click]") != std::string::npos) {
+          pty.Type("\x1b[<0;10;4M");  // left button down at column 10, row 4
+          typed = 3;
+        }
+      });
+  EXPECT_EQ(run.status, 0);
+  // A wake for the key, or for the click and its deadline; a spare one for the scheduler.
+  const std::regex expected("slept, woke [12], x; waits [12], woke [1-4], press");
+  EXPECT_TRUE(std::regex_match(run.report, expected)) << run.report;
+}
+
 // ESCDELAY (milliseconds, as curses reads it) lengthens the wait for a sequence after Esc: an
 // Up whose bytes come 0.3 s apart is still Up, where the usual 25 ms would give Esc, [ and A.
 TEST(TerminalMachine, EscDelayFromTheEnvironment) {
@@ -148,18 +212,23 @@ TEST(TerminalMachine, PresentingAnUnchangedPageSendsNothing) {
     for (int i = 0; i < 1000; ++i) machine.Present();
     machine.Video().At(12, 33) = {'#', 0x2F};
     for (int i = 0; i < 1000; ++i) machine.Present();
+    const VideoPage& page = machine.Video();
+    page.At(12, 34);  // only read: nothing to send
+    machine.Present();
+    machine.Video().cursorShape = CursorShape::Underline;  // the cursor alone changes
+    for (int i = 0; i < 1000; ++i) machine.Present();
     return std::string("ok");
   });
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.report, "ok");
-  // Two frames, the whole page and then the one cell, each inside its synchronized-update
-  // marks; nothing else came from the 2000 presents.
+  // Three frames, the whole page, the one cell and the cursor, each inside its
+  // synchronized-update marks; nothing else came from the 3000 presents.
   std::size_t frames = 0;
   for (std::size_t at = run.terminal.find("\x1b[?2026h"); at != std::string::npos;
        at = run.terminal.find("\x1b[?2026h", at + 1)) {
     ++frames;
   }
-  EXPECT_EQ(frames, 2u) << ::testing::PrintToString(run.terminal);
+  EXPECT_EQ(frames, 3u) << ::testing::PrintToString(run.terminal);
 }
 
 TEST(TerminalMachine, CommandProcessorRunsInCookedModeAndItsOutputStays) {
