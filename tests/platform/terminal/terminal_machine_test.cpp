@@ -27,7 +27,8 @@ struct ChildRun {
 
 ChildRun RunOnPty(Pty& pty, const std::function<std::string(TerminalMachine&)>& body,
                   const std::function<void(Pty&, const std::string&)>& typist = {},
-                  std::vector<std::string> arguments = {"quillmark"}) {
+                  std::vector<std::string> arguments = {"quillmark"},
+                  const char* term = "xterm-256color") {
   const winsize size{25, 80, 0, 0};
   ::ioctl(pty.master.get(), TIOCSWINSZ, &size);
   int report[2];
@@ -39,7 +40,7 @@ ChildRun RunOnPty(Pty& pty, const std::function<std::string(TerminalMachine&)>& 
     const int tty = ::open(pty.slaveName.c_str(), O_RDWR);  // becomes the controlling terminal
     for (int fd : {0, 1, 2}) ::dup2(tty, fd);
     ::setenv("SHELL", "/bin/sh", 1);
-    ::setenv("TERM", "xterm-256color", 1);
+    ::setenv("TERM", term, 1);
     // The pictures these tests expect are in colour and UTF-8, whatever the tests run under.
     ::setenv("LC_ALL", "C.UTF-8", 1);
     ::unsetenv("NO_COLOR");
@@ -166,6 +167,54 @@ TEST(TerminalMachine, WaitForInputSleepsUntilInputOrTheDeadline) {
   // A wake for the key, or for the click and its deadline; a spare one for the scheduler.
   const std::regex expected("slept, woke [12], x; waits [12], woke [1-4], press");
   EXPECT_TRUE(std::regex_match(run.report, expected)) << run.report;
+}
+
+// The deadlines of the terminal itself wake a wait that has none: a lone Esc is a key once
+// its sequence has had time to follow, and the tones of a run sound in turn on the console.
+TEST(TerminalMachine, WaitForInputKeepsTheEscTimeoutAndTheTonesTurns) {
+  Pty pty;
+  int typed = 0;
+  std::chrono::steady_clock::time_point escTyped;
+  const ChildRun run = RunOnPty(
+      pty,
+      [](TerminalMachine& machine) {
+        using Clock = std::chrono::steady_clock;
+        std::string report;
+        machine.PollKey();
+        if (::write(STDERR_FILENO, "[esc]", 5) != 5) return report;
+        const Clock::time_point start = Clock::now();
+        machine.WaitForInput(std::nullopt);
+        const double waited = std::chrono::duration<double>(Clock::now() - start).count();
+        report += machine.PollKey() == Key::Char(keys::kEsc) ? "esc " : "no esc ";
+        report += waited < 1 ? "in time; " : "late; ";
+        // The last tone is due two ticks on; the answer to it comes only once it has sounded.
+        for (int frequency : {1000, 1500, 600}) machine.Tone(frequency, 1);
+        machine.WaitForInput(std::nullopt);
+        return report + "tones " + machine.PollKey().Text();
+      },
+      [&](Pty& pty, const std::string& terminal) {
+        if (typed == 0 && terminal.find("[esc]") != std::string::npos) {
+          pty.Type("\x1b");
+          typed = 1;
+          escTyped = std::chrono::steady_clock::now();
+        } else if (typed == 1 && terminal.find("\x1b[10;600]") != std::string::npos) {
+          pty.Type("y");
+          typed = 2;
+        } else if (typed == 1 &&
+                   std::chrono::steady_clock::now() - escTyped > std::chrono::seconds(2)) {
+          pty.Type("n");  // the wait slept past the tone's turn
+          typed = 2;
+        }
+      },
+      {"quillmark"}, "linux");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.report, "esc in time; tones y");
+  const std::size_t first = run.terminal.find("\x1b[10;1000]");
+  const std::size_t second = run.terminal.find("\x1b[10;1500]");
+  const std::size_t third = run.terminal.find("\x1b[10;600]");
+  ASSERT_NE(third, std::string::npos) << ::testing::PrintToString(run.terminal);
+  EXPECT_LT(first, second);
+  EXPECT_LT(second, third);
 }
 
 // ESCDELAY (milliseconds, as curses reads it) lengthens the wait for a sequence after Esc: an
