@@ -13,10 +13,10 @@ seconds=${2:-20}
 runs=3
 source=$(cd "$(dirname "$0")/.." && pwd)
 
+# tm (tmux on the server named by SOCKET) and eventually (up to 5 s), as the e2e tests use them.
+QM_BIN_DIR=$build/src source "$source/tests/e2e/lib.bash"
 work=$(mktemp -d)
-socket=
-tm() { tmux -L "$socket" "$@"; }
-trap '[ -n "$socket" ] && tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
+trap '[ -n "$SOCKET" ] && tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
 
 # The peer: what curses costs while it waits for a key with nothing to do.
 cat >"$work/peer.c" <<'EOF'
@@ -40,22 +40,13 @@ schedstat() {
   cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk -v f="$2" '{ s += $f } END { printf "%d", s }'
 }
 
-# Waits (up to 10 s) until the command succeeds.
-eventually() {
-  for _ in $(seq 100); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 pane_shows() { tm capture-pane -p -t "$1" | grep -qF -- "$2"; }
 # The process named $2 in the pane $1's session.
 pane_process() { pgrep -s "$(tm display -p -t "$1" '#{pane_pid}')" -x "$2"; }
 
 ours_cpu=() ours_wakes=() peer_cpu=() peer_wakes=()
 for run in $(seq "$runs"); do
-  socket="qm-idle-bench-$$-$run"  # a server of its own: the last one may still be going
+  SOCKET="qm-idle-bench-$$-$run"  # a server of its own: the last one may still be going
   tm -f /dev/null new-session -d -s ours -x 80 -y 25 \
     "TERM=xterm-256color '$source/demo/run-demo.sh' '$build'; exec sleep 600"
   tm new-session -d -s peer -x 80 -y 25 "TERM=xterm-256color '$work/peer'; exec sleep 600"
