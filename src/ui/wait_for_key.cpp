@@ -1,5 +1,7 @@
 #include "ui/wait_for_key.h"
 
+#include <optional>
+
 #include "ui/screen.h"
 
 namespace quillmark {
