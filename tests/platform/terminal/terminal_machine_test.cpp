@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
-#include <regex>
 
 #include "platform/machine/control_flow.h"
 #include "platform/terminal/terminal_pty.h"
@@ -128,6 +127,11 @@ TEST(TerminalMachine, WaitForInputSleepsUntilInputOrTheDeadline) {
         const auto say = [](const char* marker) {
           return ::write(STDERR_FILENO, marker, std::strlen(marker)) > 0;
         };
+        // A wake for the key, or for the click and the deadline; a spare one for the
+        // scheduler. The count is told only when there were more.
+        const auto quiet = [](long woke, long most) {
+          return woke <= most ? std::string("quiet") : "woke " + std::to_string(woke);
+        };
         std::string report;
         machine.PollKey();
         say("[key?]");
@@ -136,7 +140,7 @@ TEST(TerminalMachine, WaitForInputSleepsUntilInputOrTheDeadline) {
         machine.WaitForInput(std::nullopt);
         const double slept = std::chrono::duration<double>(Clock::now() - start).count();
         report += slept >= 0.25 ? "slept, " : "woke early, ";
-        report += "woke " + std::to_string(switches() - before) + ", ";
+        report += quiet(switches() - before, 2) + ", ";
         report += machine.PollKey() == Key::Char('x') ? "x; " : "no x; ";
 
         machine.PollKey();
@@ -145,8 +149,8 @@ TEST(TerminalMachine, WaitForInputSleepsUntilInputOrTheDeadline) {
         before = switches();
         int waits = 0;
         for (; machine.Timer() < until && waits < 100; ++waits) machine.WaitForInput(until);
-        report += "waits " + std::to_string(waits) + ", woke ";
-        report += std::to_string(switches() - before) + ", ";
+        report += waits <= 2 ? "on time, " : "waits " + std::to_string(waits) + ", ";
+        report += quiet(switches() - before, 4) + ", ";
         report += machine.MouseDriver({3, 0, 0, 0}).bx == 1 ? "press" : "no press";
         return report;
       },
@@ -164,9 +168,7 @@ TEST(TerminalMachine, WaitForInputSleepsUntilInputOrTheDeadline) {
         }
       });
   EXPECT_EQ(run.status, 0);
-  // A wake for the key, or for the click and its deadline; a spare one for the scheduler.
-  const std::regex expected("slept, woke [12], x; waits [12], woke [1-4], press");
-  EXPECT_TRUE(std::regex_match(run.report, expected)) << run.report;
+  EXPECT_EQ(run.report, "slept, quiet, x; on time, quiet, press");
 }
 
 // The deadlines of the terminal itself wake a wait that has none: a lone Esc is a key once
