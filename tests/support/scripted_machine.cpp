@@ -120,6 +120,8 @@ MouseRegisters ScriptedMachine::MouseDriver(MouseRegisters r) {
         mouse_ = std::get<MouseStep>(script_.front());
         script_.pop_front();
         idlePolls_ = 0;
+      } else if (++idlePolls_ > kMaxIdlePolls) {
+        throw ScriptExhausted();  // a loop that only looks at the mouse, and never waits
       }
       return {r.ax, mouse_.buttons, mouse_.column * 8, mouse_.row * 8};
     case 4:
