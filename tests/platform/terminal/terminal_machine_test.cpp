@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <cstring>
 #include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "platform/machine/control_flow.h"
 #include "platform/terminal/terminal_pty.h"
@@ -24,8 +26,16 @@ struct ChildRun {
   int status = 0;
 };
 
+// One step of the typing into the terminal: once the terminal has shown `after` (at once when
+// empty) and `delay` has passed since, `bytes` are typed; then the next step.
+struct TypedStep {
+  std::string after;
+  std::chrono::milliseconds delay;
+  std::string bytes;
+};
+
 ChildRun RunOnPty(Pty& pty, const std::function<std::string(TerminalMachine&)>& body,
-                  const std::function<void(Pty&, const std::string&)>& typist = {},
+                  const std::vector<TypedStep>& typing = {},
                   std::vector<std::string> arguments = {"quillmark"},
                   const char* term = "xterm-256color") {
   const winsize size{25, 80, 0, 0};
@@ -57,10 +67,25 @@ ChildRun RunOnPty(Pty& pty, const std::function<std::string(TerminalMachine&)>& 
   }
   ::close(report[1]);
   ChildRun run;
-  for (int i = 0; i < 500; ++i) {  // at most five seconds
+  std::size_t step = 0;
+  std::optional<std::chrono::steady_clock::time_point> shown;  // when the step's text came
+  bool ended = false;
+  for (int i = 0; i < 500 && !ended; ++i) {  // at most five seconds
     run.terminal += pty.Output(0.01);
-    if (typist) typist(pty, run.terminal);
-    if (::waitpid(child, &run.status, WNOHANG) == child) break;
+    const auto now = std::chrono::steady_clock::now();
+    if (step < typing.size() && !shown &&
+        run.terminal.find(typing[step].after) != std::string::npos) {
+      shown = now;
+    }
+    if (shown && now - *shown >= typing[step].delay) {
+      pty.Type(typing[step++].bytes);
+      shown.reset();
+    }
+    ended = ::waitpid(child, &run.status, WNOHANG) == child;
+  }
+  if (!ended) {  // still waiting for what never came: the test fails, and does not hang
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &run.status, 0);
   }
   run.terminal += pty.Output();
   char buffer[512];
@@ -80,29 +105,46 @@ Key WaitForKey(TerminalMachine& machine) {
   return Key::None();
 }
 
+// The times the calling thread has given up the processor: each sleep that ended.
+long VoluntarySwitches() {
+  rusage usage{};
+  ::getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nvcsw;
+}
+
+struct Slept {
+  double seconds;
+  long wakes;
+};
+
+// Shows `marker` to the typist on the terminal, then waits for input with no deadline as a
+// loop of keys does: how long that slept, and how often the program woke meanwhile.
+Slept SayAndWait(TerminalMachine& machine, std::string_view marker) {
+  machine.PollKey();
+  WriteAll(STDERR_FILENO, marker);
+  const long before = VoluntarySwitches();
+  const auto start = std::chrono::steady_clock::now();
+  machine.WaitForInput(std::nullopt);
+  const std::chrono::duration<double> slept = std::chrono::steady_clock::now() - start;
+  return {slept.count(), VoluntarySwitches() - before};
+}
+
 TEST(TerminalMachine, KeysAndMouseFromTheTerminal) {
   Pty pty;
-  int typed = 0;
-  const ChildRun run = RunOnPty(
-      pty,
-      [](TerminalMachine& machine) {
-        std::string report;
-        report += WaitForKey(machine) == Key::Char('x') ? "x " : "no x ";
-        report += WaitForKey(machine) == Key::Extended(scan::kUp) ? "up " : "no up ";
-        const MouseRegisters status = machine.MouseDriver({3, 0, 0, 0});
-        report += std::to_string(status.bx) + ":" + std::to_string(status.cx / 8) + "," +
-                  std::to_string(status.dx / 8);
-        return report + (machine.MouseDriver({0, 0, 0, 0}).ax == -1 ? " mouse" : " none");
-      },
-      [&typed](Pty& pty, const std::string& terminal) {
-        // Each input goes once the program waits for it, after its first frame.
-        if (typed == 0 && terminal.find("\x1b[?2026l") != std::string::npos) {
-          pty.Type("x");
-          pty.Type("\x1b[A");
-          pty.Type("\x1b[<0;10;4M");  // left button down at column 10, row 4
-          typed = 1;
-        }
-      });
+  const ChildRun run =
+      RunOnPty(pty,
+               [](TerminalMachine& machine) {
+                 std::string report;
+                 report += WaitForKey(machine) == Key::Char('x') ? "x " : "no x ";
+                 report += WaitForKey(machine) == Key::Extended(scan::kUp) ? "up " : "no up ";
+                 const MouseRegisters status = machine.MouseDriver({3, 0, 0, 0});
+                 report += std::to_string(status.bx) + ":" + std::to_string(status.cx / 8) + "," +
+                           std::to_string(status.dx / 8);
+                 return report + (machine.MouseDriver({0, 0, 0, 0}).ax == -1 ? " mouse" : " none");
+               },
+               // The input goes once the program waits for it, after its first frame: x, Up and the
+               // left button down at column 10, row 4.
+               {{"\x1b[?2026l", {}, "x\x1b[A\x1b[<0;10;4M"}});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.report, "x up 1:9,3 mouse");
 }
@@ -113,60 +155,34 @@ TEST(TerminalMachine, KeysAndMouseFromTheTerminal) {
 // for what came, where a wait that looks every 10 ms would wake it 30 times.
 TEST(TerminalMachine, WaitForInputSleepsUntilInputOrTheDeadline) {
   Pty pty;
-  std::chrono::steady_clock::time_point asked;
-  int typed = 0;
-  const ChildRun run = RunOnPty(
-      pty,
-      [](TerminalMachine& machine) {
-        using Clock = std::chrono::steady_clock;
-        const auto switches = [] {
-          rusage usage{};
-          ::getrusage(RUSAGE_THREAD, &usage);
-          return usage.ru_nvcsw;
-        };
-        const auto say = [](const char* marker) {
-          return ::write(STDERR_FILENO, marker, std::strlen(marker)) > 0;
-        };
-        // A wake for the key, or for the click and the deadline; a spare one for the
-        // scheduler. The count is told only when there were more.
-        const auto quiet = [](long woke, long most) {
-          return woke <= most ? std::string("quiet") : "woke " + std::to_string(woke);
-        };
-        std::string report;
-        machine.PollKey();
-        say("[key?]");
-        long before = switches();
-        Clock::time_point start = Clock::now();
-        machine.WaitForInput(std::nullopt);
-        const double slept = std::chrono::duration<double>(Clock::now() - start).count();
-        report += slept >= 0.25 ? "slept, " : "woke early, ";
-        report += quiet(switches() - before, 2) + ", ";
-        report += machine.PollKey() == Key::Char('x') ? "x; " : "no x; ";
+  const ChildRun run =
+      RunOnPty(pty,
+               [](TerminalMachine& machine) {
+                 // A wake for the key, or for the click and the deadline; a spare one for the
+                 // scheduler. The count is told only when there were more.
+                 const auto quiet = [](long woke, long most) {
+                   return woke <= most ? std::string("quiet") : "woke " + std::to_string(woke);
+                 };
+                 std::string report;
+                 const Slept forKey = SayAndWait(machine, "[key?]");
+                 report += forKey.seconds >= 0.25 ? "slept, " : "woke early, ";
+                 report += quiet(forKey.wakes, 2) + ", ";
+                 report += machine.PollKey() == Key::Char('x') ? "x; " : "no x; ";
 
-        machine.PollKey();
-        say("[click]");
-        const double until = machine.Timer() + 0.3;
-        before = switches();
-        int waits = 0;
-        for (; machine.Timer() < until && waits < 100; ++waits) machine.WaitForInput(until);
-        report += waits <= 2 ? "on time, " : "waits " + std::to_string(waits) + ", ";
-        report += quiet(switches() - before, 4) + ", ";
-        report += machine.MouseDriver({3, 0, 0, 0}).bx == 1 ? "press" : "no press";
-        return report;
-      },
-      [&](Pty& pty, const std::string& terminal) {
-        const auto now = std::chrono::steady_clock::now();
-        if (typed == 0 && terminal.find("[key?]") != std::string::npos) {
-          asked = now;
-          typed = 1;
-        } else if (typed == 1 && now - asked > std::chrono::milliseconds(300)) {
-          pty.Type("x");
-          typed = 2;
-        } else if (typed == 2 && terminal.find("[click]") != std::string::npos) {
-          pty.Type("\x1b[<0;10;4M");  // left button down at column 10, row 4
-          typed = 3;
-        }
-      });
+                 machine.PollKey();
+                 WriteAll(STDERR_FILENO, "[click]");
+                 const double until = machine.Timer() + 0.3;
+                 const long before = VoluntarySwitches();
+                 int waits = 0;
+                 for (; machine.Timer() < until && waits < 100; ++waits)
+                   machine.WaitForInput(until);
+                 report += waits <= 2 ? "on time, " : "waits " + std::to_string(waits) + ", ";
+                 report += quiet(VoluntarySwitches() - before, 4) + ", ";
+                 report += machine.MouseDriver({3, 0, 0, 0}).bx == 1 ? "press" : "no press";
+                 return report;
+               },
+               {{"[key?]", std::chrono::milliseconds(300), "x"},
+                {"[click]", {}, "\x1b[<0;10;4M"}});  // left button down at column 10, row 4
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.report, "slept, quiet, x; on time, quiet, press");
 }
@@ -175,40 +191,18 @@ TEST(TerminalMachine, WaitForInputSleepsUntilInputOrTheDeadline) {
 // its sequence has had time to follow, and the tones of a run sound in turn on the console.
 TEST(TerminalMachine, WaitForInputKeepsTheEscTimeoutAndTheTonesTurns) {
   Pty pty;
-  int typed = 0;
-  std::chrono::steady_clock::time_point escTyped;
   const ChildRun run = RunOnPty(
       pty,
       [](TerminalMachine& machine) {
-        using Clock = std::chrono::steady_clock;
-        std::string report;
-        machine.PollKey();
-        if (::write(STDERR_FILENO, "[esc]", 5) != 5) return report;
-        const Clock::time_point start = Clock::now();
-        machine.WaitForInput(std::nullopt);
-        const double waited = std::chrono::duration<double>(Clock::now() - start).count();
-        report += machine.PollKey() == Key::Char(keys::kEsc) ? "esc " : "no esc ";
-        report += waited < 1 ? "in time; " : "late; ";
+        const Slept forEsc = SayAndWait(machine, "[esc]");
+        std::string report = machine.PollKey() == Key::Char(keys::kEsc) ? "esc " : "no esc ";
+        report += forEsc.seconds < 1 ? "in time; " : "late; ";
         // The last tone is due two ticks on; the answer to it comes only once it has sounded.
         for (int frequency : {1000, 1500, 600}) machine.Tone(frequency, 1);
         machine.WaitForInput(std::nullopt);
         return report + "tones " + machine.PollKey().Text();
       },
-      [&](Pty& pty, const std::string& terminal) {
-        if (typed == 0 && terminal.find("[esc]") != std::string::npos) {
-          pty.Type("\x1b");
-          typed = 1;
-          escTyped = std::chrono::steady_clock::now();
-        } else if (typed == 1 && terminal.find("\x1b[10;600]") != std::string::npos) {
-          pty.Type("y");
-          typed = 2;
-        } else if (typed == 1 &&
-                   std::chrono::steady_clock::now() - escTyped > std::chrono::seconds(2)) {
-          pty.Type("n");  // the wait slept past the tone's turn
-          typed = 2;
-        }
-      },
-      {"quillmark"}, "linux");
+      {{"[esc]", {}, "\x1b"}, {"\x1b[10;600]", {}, "y"}}, {"quillmark"}, "linux");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.report, "esc in time; tones y");
   const std::size_t first = run.terminal.find("\x1b[10;1000]");
@@ -224,31 +218,19 @@ TEST(TerminalMachine, WaitForInputKeepsTheEscTimeoutAndTheTonesTurns) {
 TEST(TerminalMachine, EscDelayFromTheEnvironment) {
   Pty pty;
   ::setenv("ESCDELAY", "3000", 1);
-  std::chrono::steady_clock::time_point escTyped;
-  int typed = 0;
-  const ChildRun run = RunOnPty(
-      pty,
-      [](TerminalMachine& machine) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-        while (std::chrono::steady_clock::now() < end) {
-          const Key key = machine.PollKey();
-          if (key == Key::Extended(scan::kUp)) return std::string("up");
-          if (!key.IsNone()) return "key " + key.Text();
-          machine.WaitForInput(machine.Timer() + 0.1);
-        }
-        return std::string("nothing");
-      },
-      [&](Pty& pty, const std::string& terminal) {
-        if (typed == 0 && terminal.find("\x1b[?2026l") != std::string::npos) {
-          pty.Type("\x1b");
-          escTyped = std::chrono::steady_clock::now();
-          typed = 1;
-        } else if (typed == 1 &&
-                   std::chrono::steady_clock::now() - escTyped > std::chrono::milliseconds(300)) {
-          pty.Type("[A");
-          typed = 2;
-        }
-      });
+  const ChildRun run =
+      RunOnPty(pty,
+               [](TerminalMachine& machine) {
+                 const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+                 while (std::chrono::steady_clock::now() < end) {
+                   const Key key = machine.PollKey();
+                   if (key == Key::Extended(scan::kUp)) return std::string("up");
+                   if (!key.IsNone()) return "key " + key.Text();
+                   machine.WaitForInput(machine.Timer() + 0.1);
+                 }
+                 return std::string("nothing");
+               },
+               {{"\x1b[?2026l", {}, "\x1b"}, {"", std::chrono::milliseconds(300), "[A"}});
   ::unsetenv("ESCDELAY");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.report, "up");
