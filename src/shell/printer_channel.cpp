@@ -1,5 +1,7 @@
 #include "shell/printer_channel.h"
 
+#include "labels/print_labels.h"
+
 namespace quillmark {
 
 void OpenPrinterChannel(App& app, std::size_t bufferSize) {
@@ -8,9 +10,7 @@ void OpenPrinterChannel(App& app, std::size_t bufferSize) {
 }
 
 void SendClosingCodes(App& app) {
-  const Settings& s = app.settings;
-  app.printerChannel.Write(s.bytes(PrinterCodeId::CondensedOff) +
-                           s.bytes(PrinterCodeId::SubscriptOff) + s.bytes(PrinterCodeId::Reset));
+  app.printerChannel.Write(ClosingCodes(app.settings));
   app.printerChannel.Close();
 }
 
