@@ -33,7 +33,7 @@ catalogue() {
   local target=$1
   shift
   "$@" env QM4_A="$target" ASAN_OPTIONS=verify_asan_link_order=0 \
-    "$QM_BIN_DIR/quillmark-catalogue" A >"$WORK/out" 2>"$WORK/err"
+    "$QM_BIN_DIR/quillmark-catalogue" A: >"$WORK/out" 2>"$WORK/err"
   echo $? >"$WORK/status"
 }
 
