@@ -52,6 +52,7 @@ constexpr char kUsage[] =
 
 struct Options {
   std::optional<std::string> config, port, output, sheet;
+  std::optional<std::string> target;  // the printer target of --port or -o
   std::optional<int> stock, format;
   int copies = 1;
   bool record = false;
@@ -95,6 +96,13 @@ bool ReadOption(const std::vector<std::string>& arguments, std::size_t& i, Optio
   return true;
 }
 
+// The printer target -o FILE names: the virtual printer of its kind, on sheets when asked.
+std::string DrawingTarget(const std::string& file, const std::optional<std::string>& sheet) {
+  const std::string kind = file.ends_with(".pdf") ? "pdf" : file.ends_with(".png") ? "png" : "";
+  if (kind.empty()) throw UsageError{"-o takes a .pdf or .png file, not " + file};
+  return kind + (sheet ? ",sheet=" + *sheet : "") + ":" + file;
+}
+
 Options ReadCommandLine(const std::vector<std::string>& arguments) {
   Options options;
   bool operands = false;
@@ -111,14 +119,8 @@ Options ReadCommandLine(const std::vector<std::string>& arguments) {
   if (options.disks.empty()) throw UsageError{"no DISK given"};
   if (options.port && options.output) throw UsageError{"--port or -o, not both"};
   if (options.sheet && !options.output) throw UsageError{"--sheet needs -o FILE.pdf or FILE.png"};
+  options.target = options.output ? DrawingTarget(*options.output, options.sheet) : options.port;
   return options;
-}
-
-// The printer target -o FILE names: the virtual printer of its kind, on sheets when asked.
-std::string DrawingTarget(const std::string& file, const std::optional<std::string>& sheet) {
-  const std::string kind = file.ends_with(".pdf") ? "pdf" : file.ends_with(".png") ? "png" : "";
-  if (kind.empty()) throw UsageError{"-o takes a .pdf or .png file, not " + file};
-  return kind + (sheet ? ",sheet=" + *sheet : "") + ":" + file;
 }
 
 std::vector<CommentRow> CommentsFile(const std::string& path) {
@@ -173,7 +175,7 @@ bool LabelDisks(const Options& options, const Settings& settings, LabelOutput& o
                            settings.labelSize,
                            settings.labelFormat,
                            options.copies,
-                           options.port.value_or(options.output.value_or("-")),
+                           options.target.value_or("-"),
                            {}});
     } catch (const DiskFault& fault) {
       SayAboutDisk(progress, disk, "cannot be labelled: " + fault.reason);
@@ -192,11 +194,9 @@ int Run(const std::vector<std::string>& arguments) {
   if (options.stock) settings.labelSize = *options.stock;
   if (options.format) settings.labelFormat = *options.format;
   if (options.commentsFile) options.choices.commentRows = CommentsFile(*options.commentsFile);
-  std::optional<std::string> target = options.port;
-  if (options.output) target = DrawingTarget(*options.output, options.sheet);
   LibraryService library;
   if (options.record) library.Open(LibraryPath(environment));
-  LabelOutput output(target, settings.labelSize);
+  LabelOutput output(options.target, settings.labelSize);
   const bool allLabelled = LabelDisks(options, settings, output, library);
   // The printer is left as the program leaves it when it lets go of the port.
   output.Write(ClosingCodes(settings));
