@@ -12,6 +12,7 @@ struct CommentRow {
   std::string disk;
   std::string target;
   std::string comment;
+  friend bool operator==(const CommentRow&, const CommentRow&) = default;
 };
 
 // The rows of a comments file in CSV (RFC 4180: fields in double quotes may hold commas,
