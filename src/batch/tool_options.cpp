@@ -11,8 +11,9 @@ std::string OptionText(const std::vector<std::string>& arguments, std::size_t& i
 }
 
 int NumberOption(const std::vector<std::string>& arguments, std::size_t& i, int most) {
-  const std::string name = arguments[i];
-  const std::string text = OptionText(arguments, i);
+  const std::string& name = arguments[i];
+  if (i + 1 == arguments.size()) throw UsageError{name + " needs a number"};
+  const std::string& text = arguments[++i];
   if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != text.npos ||
       std::stoi(text) < 1 || std::stoi(text) > most) {
     throw UsageError{name + " takes 1 to " + std::to_string(most) + ", not " + text};
