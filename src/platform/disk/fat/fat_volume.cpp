@@ -109,13 +109,15 @@ VolumeSpace FatVolume::Space() {
 
 // Walks the slots of a directory in disk order, reading no further than its end mark.
 // Cluster 0 stands for the root, as ".." of a first-level directory says.
-void FatVolume::ForEachSlot(std::uint32_t directoryCluster, const SlotVisit& visit) {
+void FatVolume::ForEachSlot(std::uint32_t directoryCluster, const SlotVisit& visit,
+                            const SlotBytesVisit& everySlot) {
   std::size_t slots = 0;
   // Whether the walk goes on after the slots of one sector.
   auto walkSector = [&](std::uint64_t number) {
     std::span<const std::uint8_t> sector = sectors_.Sector(number);
     for (std::size_t at = 0; at + kSlotBytes <= sector.size(); at += kSlotBytes) {
       if (++slots > kMaxDirectorySlots) throw Failure(DosError::DiskMediaError);
+      if (everySlot) everySlot(sector.subspan(at, kSlotBytes));
       DirectorySlot slot = DecodeDirectorySlot(sector.subspan(at, kSlotBytes), geometry_.type);
       if (slot.kind == SlotKind::End) return false;
       if (slot.kind == SlotKind::Entry && !visit(slot)) return false;

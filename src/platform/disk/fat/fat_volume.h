@@ -34,6 +34,8 @@ class FatVolume : public Volume {
   std::vector<VolumeEntry> List(const VolumePath& directory) override;
   std::string ReadFile(const VolumePath& file) override;
   VolumeSpace Space() override;
+  // The VFAT long names (fat_long_names.cpp).
+  std::vector<std::string> LongNames(const VolumePath& directory) override;
   std::optional<std::uint32_t> Serial() override { return geometry_.serial; }
 
   const FatGeometry& geometry() const { return geometry_; }
@@ -42,8 +44,11 @@ class FatVolume : public Volume {
 
  private:
   using SlotVisit = std::function<bool(const DirectorySlot&)>;
+  // Sees every slot's bytes before it is decoded, those that are no entry included.
+  using SlotBytesVisit = std::function<void(std::span<const std::uint8_t>)>;
 
-  void ForEachSlot(std::uint32_t directoryCluster, const SlotVisit& visit);
+  void ForEachSlot(std::uint32_t directoryCluster, const SlotVisit& visit,
+                   const SlotBytesVisit& everySlot = {});
   std::optional<DirectorySlot> Find(std::uint32_t directoryCluster, const std::string& name);
   std::uint32_t LocateDirectory(const VolumePath& path, std::size_t depth);
   std::uint64_t ClusterSector(std::uint32_t cluster) const;
