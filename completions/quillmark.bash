@@ -38,7 +38,7 @@ _quillmark() {
 
 _quillmark_catalogue() {  # options, the drives by letter and colon, and the disks by path
   if [[ ${COMP_WORDS[COMP_CWORD]} == -* ]]; then
-    _quillmark_words "--help --version --json --csv"
+    _quillmark_words "--help --version --json --csv --full"
     return
   fi
   _quillmark_files

@@ -14,9 +14,8 @@
 #include "platform/machine/failure.h"
 
 namespace quillmark {
-namespace {
 
-std::string Reason(const Failure& failure) {
+std::string FailureReason(const Failure& failure) {
   switch (failure.error()) {
     case DosError::DiskNotReady:
       return "no disk there: no medium, or neither a directory, an image file nor a block device";
@@ -26,6 +25,8 @@ std::string Reason(const Failure& failure) {
       return FailureText(failure.error());
   }
 }
+
+namespace {
 
 // The serial number of a FAT disk, read afresh from its boot sector.
 std::optional<std::uint32_t> Serial(const Drives& drives, char letter) {
@@ -38,16 +39,23 @@ std::optional<std::uint32_t> Serial(const Drives& drives, char letter) {
 
 }  // namespace
 
-DiskRead ReadNamedDisk(const Drives& drives, const std::string& disk, char letter,
-                       CalendarDate today) {
-  Drives mapped = drives;
+PlacedDisk PlaceDisk(const Drives& drives, const std::string& disk, char letter) {
+  PlacedDisk placed{drives, letter};
   if (const std::optional<char> named = DriveNamed(disk)) {
-    letter = *named;
+    placed.letter = *named;
   } else {
     struct stat st {};
     if (::stat(disk.c_str(), &st) != 0) throw DiskFault{std::strerror(errno)};
-    mapped.MapDrive(letter, disk);
+    placed.drives.MapDrive(letter, disk);
   }
+  return placed;
+}
+
+DiskRead ReadNamedDisk(const Drives& drives, const std::string& disk, char letter,
+                       CalendarDate today) {
+  const PlacedDisk placed = PlaceDisk(drives, disk, letter);
+  const Drives& mapped = placed.drives;
+  letter = placed.letter;
   Dos dos(mapped);
   const DosFiles files(mapped);
   UnattendedGuard failures;
@@ -58,7 +66,7 @@ DiskRead ReadNamedDisk(const Drives& drives, const std::string& disk, char lette
     read.source.serial = Serial(mapped, letter);
     return read;
   } catch (const Failure& failure) {
-    throw DiskFault{Reason(failure)};
+    throw DiskFault{FailureReason(failure)};
   }
 }
 

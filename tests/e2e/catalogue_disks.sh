@@ -45,6 +45,29 @@ PY
 out=$("$CATALOGUE" --csv build/floppy.img build/folder)
 [ "$(grep -c 'README.TXT' <<<"$out")" = 1 ] && [ "$(grep -c 'NOTES.TXT' <<<"$out")" = 1 ] ||
   fail "--csv: $out"
+# 5. --full: every level (three here, beyond the two a label holds) and the long names, the
+#    VFAT ones of an image and the host's of a directory.
+DEEP=$FIXTURES/deep
+mkdir -p "$DEEP/Letters Home/Old Ones/Older"
+printf 'x\n' >"$DEEP/Letters Home/Old Ones/Older/Dear Aunt Mary.txt"
+make_image "$FIXTURES/deep.img" DEEP
+(export LC_ALL=C.UTF-8; mcopy -s -i "$FIXTURES/deep.img" "$DEEP"/* ::/)
+for disk in deep.img deep; do
+  out=$("$CATALOGUE" --full "$disk" 2>"$WORK/err")
+  grep -q '^DEARAU~1.TXT .*  Letters Home/Old Ones/Older/Dear Aunt Mary.txt$' <<<"$out" ||
+    fail "--full $disk: $out $(cat "$WORK/err")"
+  "$CATALOGUE" "$disk" | grep -q '^DEARAU~1.TXT' && fail "$disk: the third level is on the catalogue"
+  "$CATALOGUE" --full --json "$disk" | python3 -c '
+import json, sys
+entries = json.load(sys.stdin)["disks"][0]["entries"]
+names = {e["longPath"]: e["name"] for e in entries}
+assert names["Letters Home/Old Ones/Older/Dear Aunt Mary.txt"] == "DEARAU~1.TXT", names
+assert [e["directory"].count("\\") for e in entries if e["name"] == "DEARAU~1.TXT"] == [2]
+' || fail "--full --json $disk"
+  "$CATALOGUE" --full --csv "$disk" | head -1 | grep -q '^disk,directory,name,long_path,size,date,time,attributes' ||
+    fail "--full --csv $disk"
+done
+
 "$CATALOGUE" --xml build/floppy.img >/dev/null 2>"$WORK/err"
 [ $? = 2 ] && grep -q '^usage:' "$WORK/err" || fail "--xml: $(cat "$WORK/err")"
 
