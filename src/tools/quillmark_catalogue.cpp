@@ -17,10 +17,10 @@
 #include "batch/full_listing.h"
 #include "batch/full_report.h"
 #include "batch/tool_errors.h"
+#include "batch/tool_main.h"
 #include "catalogue/file_list_view.h"
 #include "library/library_report.h"
 #include "platform/machine/environment.h"
-#include "platform/machine/standard_options.h"
 #include "platform/text/cp437.h"
 #include "records/entry_texts.h"
 
@@ -154,12 +154,5 @@ int Run(const std::vector<std::string>& arguments) {
 }  // namespace quillmark
 
 int main(int argc, char** argv) {
-  using namespace quillmark;
-  if (AnswerStandardOption(argc, argv, kTool, kUsage)) return 0;
-  try {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const UsageError& error) {
-    std::fprintf(stderr, "%s: %s\n%s", kTool, error.message.c_str(), kUsage);
-    return 2;
-  }
+  return quillmark::ToolMain(argc, argv, quillmark::kTool, quillmark::kUsage, quillmark::Run);
 }

@@ -20,11 +20,11 @@
 #include "batch/label_output.h"
 #include "batch/label_settings.h"
 #include "batch/tool_errors.h"
+#include "batch/tool_main.h"
 #include "batch/tool_options.h"
 #include "labels/print_labels.h"
 #include "library/library_service.h"
 #include "platform/machine/environment.h"
-#include "platform/machine/standard_options.h"
 #include "platform/text/cp437.h"
 
 namespace quillmark {
@@ -209,15 +209,5 @@ int Run(const std::vector<std::string>& arguments) {
 }  // namespace quillmark
 
 int main(int argc, char** argv) {
-  using namespace quillmark;
-  if (AnswerStandardOption(argc, argv, kTool, kUsage)) return 0;
-  try {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const UsageError& error) {
-    std::fprintf(stderr, "%s: %s\n%s", kTool, error.message.c_str(), kUsage);
-    return 2;
-  } catch (const ToolError& error) {
-    std::fprintf(stderr, "%s: %s\n", kTool, error.message.c_str());
-    return 1;
-  }
+  return quillmark::ToolMain(argc, argv, quillmark::kTool, quillmark::kUsage, quillmark::Run);
 }

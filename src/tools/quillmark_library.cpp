@@ -13,12 +13,12 @@
 #include "batch/label_output.h"
 #include "batch/label_settings.h"
 #include "batch/tool_errors.h"
+#include "batch/tool_main.h"
 #include "batch/tool_options.h"
 #include "library/library_queries.h"
 #include "library/library_report.h"
 #include "library/library_service.h"
 #include "platform/machine/environment.h"
-#include "platform/machine/standard_options.h"
 
 namespace quillmark {
 namespace {
@@ -242,19 +242,5 @@ int Run(const std::vector<std::string>& arguments) {
 }  // namespace quillmark
 
 int main(int argc, char** argv) {
-  using namespace quillmark;
-  if (AnswerStandardOption(argc, argv, kTool, UsageText())) return 0;
-  try {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const UsageError& error) {
-    std::fprintf(stderr, "%s: %s\n", kTool, error.message.c_str());
-    PrintUsage(stderr);
-    return 2;
-  } catch (const ToolError& error) {
-    std::fprintf(stderr, "%s: %s\n", kTool, error.message.c_str());
-    return 1;
-  } catch (const LibraryFault& fault) {
-    std::fprintf(stderr, "%s: %s\n", kTool, fault.what());
-    return 1;
-  }
+  return quillmark::ToolMain(argc, argv, quillmark::kTool, quillmark::UsageText(), quillmark::Run);
 }
