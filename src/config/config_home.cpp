@@ -1,12 +1,12 @@
-#include "shell/config_home.h"
+#include "config/config_home.h"
 
 #include <filesystem>
 #include <system_error>
 
+#include "config/home_dir.h"
 #include "dos/file_attributes.h"
 #include "platform/machine/environment.h"
 #include "platform/machine/program_directory.h"
-#include "shell/home_dir.h"
 
 namespace quillmark {
 namespace {
