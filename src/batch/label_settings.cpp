@@ -3,17 +3,21 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <optional>
 #include <sstream>
 
 #include "batch/tool_errors.h"
+#include "config/config_home.h"
 #include "config/configuration_file.h"
-#include "platform/machine/environment.h"
+#include "platform/disk/dos.h"
+#include "platform/disk/dos_files.h"
 #include "platform/machine/failure.h"
 
 namespace quillmark {
+namespace {
 
-Settings ConfigurationSettings(const std::string& path) {
+constexpr char kStartConfiguration[] = "QUILMARK.CFG";
+
+Settings HostConfiguration(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ToolError{"cannot read " + path + ": " + std::strerror(errno)};
   std::stringstream bytes;
@@ -25,9 +29,26 @@ Settings ConfigurationSettings(const std::string& path) {
   }
 }
 
-std::string DefaultConfiguration(const std::vector<std::string>& environment) {
-  const std::optional<std::string> home = EnvironmentValue(environment, "QM4");
-  return home && !home->empty() ? *home + "/QUILMARK.CFG" : "QUILMARK.CFG";
+Settings StartConfiguration(const std::vector<std::string>& environment) {
+  const Drives drives(environment);
+  Dos dos(drives);
+  const DosFiles files(drives);
+  const std::string path =
+      ConfigurationHomeDir(dos, environment, kStartConfiguration) + kStartConfiguration;
+  Settings settings;
+  try {
+    ReadConfiguration(files, path, settings);
+  } catch (const Failure& failure) {
+    throw ToolError{"cannot read the configuration " + path + ": " + FailureText(failure.error())};
+  }
+  return settings;
+}
+
+}  // namespace
+
+Settings ToolSettings(const std::optional<std::string>& path,
+                      const std::vector<std::string>& environment) {
+  return path ? HostConfiguration(*path) : StartConfiguration(environment);
 }
 
 }  // namespace quillmark

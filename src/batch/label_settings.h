@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -6,12 +7,11 @@
 
 namespace quillmark {
 
-// The settings of a configuration file on the host, as the program reads them at start.
-// Throws ToolError for a file that cannot be read or ends before its last printer code.
-Settings ConfigurationSettings(const std::string& path);
-
-// The configuration the program starts on: QUILMARK.CFG in its home directory (QM4), else in
-// the working directory.
-std::string DefaultConfiguration(const std::vector<std::string>& environment);
+// The settings a tool prints with, read as the program reads them at start: those of the
+// configuration file at host path `path` when one is given, else of the QUILMARK.CFG the
+// program itself starts on (see ConfigurationHomeDir). Throws ToolError for a file that cannot
+// be read or ends before its last printer code.
+Settings ToolSettings(const std::optional<std::string>& path,
+                      const std::vector<std::string>& environment);
 
 }  // namespace quillmark

@@ -47,6 +47,15 @@ std::optional<std::string> UserConfigurationHome(Dos& dos,
   return folder->string();
 }
 
+std::string ConfigurationHomeDir(Dos& dos, std::vector<std::string> environment,
+                                 const std::string& wanted) {
+  if (const std::optional<std::string> home =
+          UserConfigurationHome(dos, environment, wanted, BundledConfigurations())) {
+    environment.push_back("QM4=" + *home);
+  }
+  return HomeDir(environment);
+}
+
 std::string BundledConfigurations() {
   return ProgramDirectory() + "../share/quillmark";
 }

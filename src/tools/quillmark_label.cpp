@@ -38,7 +38,7 @@ constexpr char kUsage[] =
     "Reads each DISK (an image file, a block device or a directory; A: for a drive of\n"
     "Quillmark) as Read Drive does and prints its labels as Print Label does, all into one\n"
     "output.\n"
-    "  --config FILE     the configuration (QUILMARK.CFG in $QM4 unless given)\n"
+    "  --config FILE     the configuration (the one Quillmark starts on unless given)\n"
     "  --stock N         the label size, 1-6\n"
     "  --format N        the label format, 1-4\n"
     "  --copies N        copies of each label set, 1-99\n"
@@ -189,8 +189,7 @@ bool LabelDisks(const Options& options, const Settings& settings, LabelOutput& o
 int Run(const std::vector<std::string>& arguments) {
   Options options = ReadCommandLine(arguments);
   const std::vector<std::string> environment = ProcessEnvironment();
-  Settings settings =
-      ConfigurationSettings(options.config.value_or(DefaultConfiguration(environment)));
+  Settings settings = ToolSettings(options.config, environment);
   if (options.stock) settings.labelSize = *options.stock;
   if (options.format) settings.labelFormat = *options.format;
   if (options.commentsFile) options.choices.commentRows = CommentsFile(*options.commentsFile);

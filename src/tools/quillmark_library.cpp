@@ -138,8 +138,7 @@ void Print(const std::vector<std::string>& arguments) {
     }
   }
   if (!disk) throw UsageError{"print needs a DISK"};
-  Settings settings =
-      ConfigurationSettings(config.value_or(DefaultConfiguration(ProcessEnvironment())));
+  Settings settings = ToolSettings(config, ProcessEnvironment());
   if (stock) settings.labelSize = *stock;
   if (format) settings.labelFormat = *format;
   DiskLibrary library = OpenLibrary();
@@ -189,9 +188,9 @@ constexpr Command kCommands[] = {
     {"print", "print DISK [--stock N] [--format N] [--copies N] [--config FILE] [--port TARGET]",
      "Prints the labels of the newest read of a disk with its comments, without the disk: the\n"
      "bytes Print Label sends for the same catalogue and settings. The settings are those of\n"
-     "FILE (QUILMARK.CFG in $QM4 unless given), the stock (label size 1-6) and format (1-4)\n"
-     "as given; TARGET is any printer target (a file, a device, |command, pdf:FILE, png:DIR);\n"
-     "without one the labels go to standard output.\n",
+     "FILE (the QUILMARK.CFG Quillmark starts on unless given), the stock (label size 1-6) and\n"
+     "format (1-4) as given; TARGET is any printer target (a file, a device, |command,\n"
+     "pdf:FILE, png:DIR); without one the labels go to standard output.\n",
      1, kAny, Print},
     {"forget", "forget DISK", "Removes a disk and every read of it from the library.\n", 1, 1,
      Forget},

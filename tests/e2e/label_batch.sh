@@ -135,6 +135,18 @@ done
 pages=$(pdfinfo "$FIXTURES/box.pdf" | sed -n 's/^Pages: *//p')
 [ "${pages:-0}" -gt 1 ] || fail "sheets: the box takes $pages sheets"
 
+# 2c. Without --config, the configuration the program starts on: QUILMARK.CFG in $QM4; without
+#     QM4, in the user's configuration folder, given the bundled ones on first use.
+QM4=$HOMEDIR "$LABEL" "${BOX[0]}" >"$FIXTURES/qm4.prn" &&
+  "$LABEL" --config "$CONFIG" "${BOX[0]}" | cmp -s - "$FIXTURES/qm4.prn" ||
+  fail "the configuration in \$QM4 is not the one printed with"
+mkdir -p "$FIXTURES/elsewhere"
+(cd "$FIXTURES/elsewhere" && unset QM4 && XDG_CONFIG_HOME=$FIXTURES/xdg "$LABEL" "${BOX[0]}") >"$FIXTURES/xdg.prn" ||
+  fail "no configuration found in the user's folder"
+"$LABEL" --config "$(dirname "$QM_BIN_DIR")/share/quillmark/QUILMARK.CFG" "${BOX[0]}" |
+  cmp -s - "$FIXTURES/xdg.prn" || fail "the user's folder's configuration is not the bundled one"
+[ -f "$FIXTURES/xdg/quillmark/QUILMARK.CFG" ] || fail "the user's configuration folder was not made"
+
 # 3. Wrong command lines: the usage on standard error and status 2, nothing printed.
 while IFS='|' read -r name arguments; do
   eval "\"\$LABEL\" $arguments" >"$FIXTURES/out" 2>"$FIXTURES/err"
