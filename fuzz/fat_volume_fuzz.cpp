@@ -1,5 +1,5 @@
-// Image bytes in: the volume is opened, every directory listed down to a few levels and every
-// file read. A damaged image may fail with a DOS error; it must never crash or hang.
+// Image bytes in: the volume is opened, every directory listed (with its long names) down to a
+// few levels and every file read. A damaged image may fail with a DOS error; it must never crash or hang.
 //
 // The input is laid over a small sound FAT12 image by XOR (each image shorter than the other
 // padded with zeros), so an empty input is that image itself and every mutation of the input
@@ -78,6 +78,7 @@ void Visit(quillmark::Volume& volume, const quillmark::VolumePath& directory) {
   std::vector<quillmark::VolumeEntry> entries;
   try {
     entries = volume.List(directory);
+    volume.LongNames(directory);  // the VFAT pieces between the entries put together
   } catch (const quillmark::Failure&) {
     return;
   }

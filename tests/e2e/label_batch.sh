@@ -147,6 +147,29 @@ mkdir -p "$FIXTURES/elsewhere"
   cmp -s - "$FIXTURES/xdg.prn" || fail "the user's folder's configuration is not the bundled one"
 [ -f "$FIXTURES/xdg/quillmark/QUILMARK.CFG" ] || fail "the user's configuration folder was not made"
 
+# 2d. --record: each read, its comments, its exclusions and its print go into the disk
+#     library, as the program records them.
+printf '%s\n' "disk11.img,F11_1.TXT,noted" >"$FIXTURES/record.csv"
+QM4_LIBRARY=$FIXTURES/record.sqlite "$LABEL" --config "$CONFIG" --record --comment "boxed" --comments "$FIXTURES/record.csv" \
+  --exclude 'F11_0.*' --port /dev/null "$FIXTURES/box/disk10.img" "$FIXTURES/box/disk11.img" ||
+  fail "--record: status $?"
+recorded=$(python3 - "$FIXTURES/record.sqlite" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+print(db.execute("SELECT group_concat(volume, '|') FROM (SELECT volume FROM disk_read ORDER BY id)").fetchone()[0])
+print(db.execute("SELECT count(*) FROM disk_comment WHERE line = 1 AND text = 'boxed'").fetchone()[0])
+print(db.execute("SELECT name FROM entry WHERE comment = 'noted'").fetchone()[0].strip())
+print(db.execute("SELECT count(*), min(stock), min(port_target) FROM print_job").fetchone())
+print(db.execute("SELECT e.name FROM print_excluded x JOIN print_job p ON p.id = x.print_id"
+                 " JOIN entry e ON e.read_id = p.read_id AND e.row_number = x.row_number").fetchone()[0].strip())
+PY
+)
+[ "$recorded" = "DISK 10|DISK 11
+2
+F11_1.TXT
+(2, 1, '/dev/null')
+F11_0.TXT" ] || fail "--record: the library holds:"$'\n'"$recorded"
+
 # 3. Wrong command lines: the usage on standard error and status 2, nothing printed.
 while IFS='|' read -r name arguments; do
   eval "\"\$LABEL\" $arguments" >"$FIXTURES/out" 2>"$FIXTURES/err"
