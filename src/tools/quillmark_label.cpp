@@ -147,44 +147,63 @@ void SayAboutDisk(bool progress, const std::string& disk, const std::string& wha
                what.c_str());
 }
 
-// The disks' labels into `output`, in the order given; false when one could not be labelled.
-bool LabelDisks(const Options& options, const Settings& settings, LabelOutput& output,
-                LibraryService& library) {
-  const std::vector<std::string> environment = ProcessEnvironment();
-  const Drives drives(environment);
-  const char letter = settings.driveLetter.empty() ? 'A' : UpperCase(settings.driveLetter[0]);
-  const bool progress = ::isatty(STDERR_FILENO) == 1;
-  const int count = static_cast<int>(options.disks.size());
-  bool allLabelled = true;
-  for (int n = 1; n <= count; ++n) {
-    const std::string& disk = options.disks[n - 1];
-    if (progress)
-      std::fprintf(stderr, "\r\x1b[K%s: disk %d of %d: %s", kTool, n, count, disk.c_str());
-    try {
-      DiskRead read = ReadNamedDisk(drives, disk, letter, Today());
-      if (!read.catalogue.complete) {
-        throw DiskFault{"damaged: some of its directories could not be read; not labelled"};
+// Labels the disks of a run one after the other into one output.
+class BoxLabeller {
+ public:
+  BoxLabeller(const Options& options, const Settings& settings, LabelOutput& output,
+              LibraryService& library)
+      : options_(options), settings_(settings), output_(output), library_(library) {}
+
+  // The disks' labels, in the order given; false when one could not be labelled.
+  bool LabelAll() {
+    const int count = static_cast<int>(options_.disks.size());
+    bool allLabelled = true;
+    for (int n = 1; n <= count; ++n) {
+      const std::string& disk = options_.disks[n - 1];
+      if (progress_) {
+        std::fprintf(stderr, "\r\x1b[K%s: disk %d of %d: %s", kTool, n, count, disk.c_str());
       }
-      for (const std::string& target :
-           PrepareLabels(read, disk, settings, options.choices, library)) {
-        SayAboutDisk(progress, disk, "warning: no comment line or file " + target);
+      try {
+        Label(disk);
+      } catch (const DiskFault& fault) {
+        SayAboutDisk(progress_, disk, "cannot be labelled: " + fault.reason);
+        allLabelled = false;
       }
-      output.Write(LabelJob(read.catalogue, settings, options.copies));
-      library.RecordPrint({LibraryTimestamp(std::chrono::system_clock::now()),
-                           options.config.value_or("QUILMARK.CFG"),
-                           settings.labelSize,
-                           settings.labelFormat,
-                           options.copies,
-                           options.target.value_or("-"),
-                           {}});
-    } catch (const DiskFault& fault) {
-      SayAboutDisk(progress, disk, "cannot be labelled: " + fault.reason);
-      allLabelled = false;
     }
+    if (progress_) std::fputs("\r\x1b[K", stderr);
+    return allLabelled;
   }
-  if (progress) std::fputs("\r\x1b[K", stderr);
-  return allLabelled;
-}
+
+ private:
+  // Throws DiskFault for a disk that cannot be read, or not completely.
+  void Label(const std::string& disk) {
+    DiskRead read = ReadNamedDisk(drives_, disk, letter_, Today());
+    if (!read.catalogue.complete) {
+      throw DiskFault{"damaged: some of its directories could not be read; not labelled"};
+    }
+    for (const std::string& target :
+         PrepareLabels(read, disk, settings_, options_.choices, library_)) {
+      SayAboutDisk(progress_, disk, "warning: no comment line or file " + target);
+    }
+    output_.Write(LabelJob(read.catalogue, settings_, options_.copies));
+    library_.RecordPrint({LibraryTimestamp(std::chrono::system_clock::now()),
+                          options_.config.value_or("QUILMARK.CFG"),
+                          settings_.labelSize,
+                          settings_.labelFormat,
+                          options_.copies,
+                          options_.target.value_or("-"),
+                          {}});
+  }
+
+  const Options& options_;
+  const Settings& settings_;
+  LabelOutput& output_;
+  LibraryService& library_;
+  const Drives drives_{ProcessEnvironment()};
+  // A disk given by its path is read in the drive the configuration reads.
+  const char letter_ = settings_.driveLetter.empty() ? 'A' : UpperCase(settings_.driveLetter[0]);
+  const bool progress_ = ::isatty(STDERR_FILENO) == 1;
+};
 
 int Run(const std::vector<std::string>& arguments) {
   Options options = ReadCommandLine(arguments);
@@ -196,7 +215,7 @@ int Run(const std::vector<std::string>& arguments) {
   LibraryService library;
   if (options.record) library.Open(LibraryPath(environment));
   LabelOutput output(options.target, settings.labelSize);
-  const bool allLabelled = LabelDisks(options, settings, output, library);
+  const bool allLabelled = BoxLabeller(options, settings, output, library).LabelAll();
   // The printer is left as the program leaves it when it lets go of the port.
   output.Write(ClosingCodes(settings));
   output.End();
