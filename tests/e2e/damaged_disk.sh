@@ -27,7 +27,7 @@ SOUND=$FIXTURES/sound.img
 cp "$IMAGE" "$SOUND"
 point_beyond_the_disk "$IMAGE" 'DOCS       '
 
-# quillmark-catalogue A with drive A mapped to $1, run by the command words after it (none:
+# quillmark-catalogue A: with drive A mapped to $1, run by the command words after it (none:
 # by the test's own user); its output, standard error and status left in $WORK.
 catalogue() {
   local target=$1
