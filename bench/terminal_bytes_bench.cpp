@@ -1,117 +1,98 @@
-// Bytes sent to the terminal for a recorded session: the frames the program shows while it
-// goes through the demo's whole flow (read, comments, exclusion, format, stock, copies,
-// print, the other two configurations, quit), drawn by our renderer and, as the reference, by
-// ncurses updating the same frames on an xterm-256color. The figure is ours over ncurses' (below 1:
-// we send less).
+// Bytes sent to the terminal for a navigation session of the real program (menus left and
+// right, up and down, Read, View files scrolled to the end and back, a file comment window,
+// Quit), recorded once from its pty by bench/record-terminal-session.sh. The recording is
+// replayed into a model terminal to recover each frame the program showed; the same frames
+// are then drawn by our renderer and, as the reference, by ncurses, both for xterm-256color
+// as its terminfo entry describes it. The figure is ours over ncurses', per part of the
+// session and over all (below 1: we send less).
+//
+//   BUILD/bench/terminal_bytes_bench
 #include <curses.h>
-#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/machine/video_page.h"
 #include "platform/terminal/renderer.h"
+#include "platform/terminal/terminfo.h"
 #include "platform/text/cp437.h"
-#include "shell/app.h"
-#include "shell/start_up.h"
-#include "support/scripted_machine.h"
+#include "support/vt_screen.h"
 
 namespace quillmark {
 namespace {
 
-// The scripted machine, keeping a copy of the page each time the program is about to wait
-// for input, which is when the terminal machine presents it.
-class RecordingMachine : public ScriptedMachine {
- public:
-  Key PollKey() override {
-    Record();
-    return ScriptedMachine::PollKey();
-  }
-  MouseRegisters MouseDriver(MouseRegisters registers) override {
-    if (registers.ax == 3) Record();
-    return ScriptedMachine::MouseDriver(registers);
-  }
-  const std::vector<VideoPage>& frames() const { return frames_; }
+constexpr char kTerminal[] = "xterm-256color";
 
- private:
-  void Record() {
-    const VideoPage& page = Video();
-    if (!frames_.empty() && SamePicture(frames_.back(), page)) return;
-    frames_.push_back(page);
-  }
-  static bool SamePicture(const VideoPage& a, const VideoPage& b) {
-    return a.cells() == b.cells() && a.cursorRow == b.cursorRow &&
-           a.cursorColumn == b.cursorColumn && a.cursorShape == b.cursorShape;
-  }
-
-  std::vector<VideoPage> frames_;
+struct Segment {
+  std::string name;
+  std::vector<VideoPage> frames;
 };
 
-// The keys of the end-to-end flow (tests/e2e/full_flow.sh), as a user types them.
-void ScriptFlow(ScriptedMachine& machine) {
-  machine.Keys("\r");  // Read Drive A
-  machine.Keys("c2^Quillmark demo disk\rGames, letters and the 1993 budget\r\r\r\r");
-  machine.Keys("c1Starts the demo machine\rBudget for 1993\rChess for two players\r\r");
-  machine.Keys("Games and saved games\rLetter to the bank\r*\r");
-  machine.Keys("r3");  // View files: SECRET.DAT, the thirteenth, left off
-  for (int down = 0; down < 12; ++down) machine.Press(Key::Extended(scan::kDown));
-  machine.Keys(" \r");
-  machine.Keys("f4s3l4\b2\rr2");  // Name/Comment, stock 3, two copies, print
-  machine.Keys("l1");             // SLEEVE.CFG, the third in the chooser
-  machine.Press(Key::Extended(scan::kDown)).Press(Key::Extended(scan::kDown));
-  machine.Keys(" \rd2q1");  // DRIVEB.CFG with drive B, quit
+[[noreturn]] void Stop(const std::string& why) {
+  std::fprintf(stderr, "terminal_bytes_bench: %s\n", why.c_str());
+  std::exit(1);
 }
 
-std::vector<VideoPage> RecordSession() {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "qm_terminal_bench";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  std::filesystem::copy(QM_SOURCE_DIR "/demo/home", dir / "home");
-  const std::string image = (dir / "floppy.img").string();
-  const std::string make = QM_SOURCE_DIR "/demo/make-floppy.sh '" + image + "' >/dev/null";
-  if (std::system(make.c_str()) != 0) {
-    std::fprintf(stderr, "could not make the demo floppy\n");
-    std::exit(1);
+// The DOS colour an SGR colour number stands for; the terminal's own as light grey on black.
+int DosColour(int sgr, int (*sgrOf)(int), int count, int otherwise) {
+  for (int colour = 0; colour < count; ++colour) {
+    if (sgrOf(colour) == sgr) return colour;
   }
-  RecordingMachine machine;
-  machine.SetEnvironment({"QM4=" + (dir / "home").string(), "QM4_A=" + image,
-                          "QM4_LPT1=" + (dir / "LPT1.PRN").string()});
-  machine.SetToday({1993, 4, 12});
-  ScriptFlow(machine);
-  LibraryService library;  // off: the terminal's bytes are measured, not the library
-  App app(machine, library);
-  const int status = RunQuillmark(app);
-  std::filesystem::remove_all(dir);
-  if (status != 0 || !machine.scriptDone()) {
-    std::fprintf(stderr, "the recorded session did not end with Quit Program\n");
-    std::exit(1);
-  }
-  return machine.frames();
+  return otherwise;
 }
 
-struct OurOutput {
-  std::size_t bytes = 0;
-  std::size_t syncMarks = 0;  // of them, the synchronized-update marks ncurses does not send
-};
-
-OurOutput OurBytes(const std::vector<VideoPage>& frames) {
-  constexpr std::string_view kMarks[] = {"\x1b[?2026h", "\x1b[?2026l"};
-  Renderer renderer;
-  OurOutput out;
-  for (const VideoPage& frame : frames) {
-    const std::string bytes = renderer.Frame(frame);
-    out.bytes += bytes.size();
-    for (std::string_view mark : kMarks) {
-      for (auto at = bytes.find(mark); at != std::string::npos; at = bytes.find(mark, at + 1)) {
-        out.syncMarks += mark.size();
-      }
+VideoPage PageOf(const testing::VtScreen& screen) {
+  VideoPage page;
+  for (int row = 1; row <= VideoPage::kRows; ++row) {
+    for (int column = 1; column <= VideoPage::kColumns; ++column) {
+      const testing::VtCell& cell = screen.At(row, column);
+      const std::string ch = Utf8ToCp437(cell.glyph, '?');
+      const int fg = DosColour(cell.fg, SgrForeground, 16, 7);
+      const int bg = DosColour(cell.bg, SgrBackground, 8, 0);
+      page.At(row, column) = {static_cast<std::uint8_t>(ch[0]),
+                              static_cast<std::uint8_t>(fg | bg << 4 | (cell.blink ? 0x80 : 0))};
     }
   }
-  return out;
+  page.cursorRow = screen.cursorRow();
+  page.cursorColumn = screen.cursorColumn();
+  page.cursorShape = !screen.cursorShown()       ? CursorShape::Hidden
+                     : screen.cursorStyle() == 3 ? CursorShape::Underline
+                                                 : CursorShape::Block;
+  return page;
+}
+
+// The recording: "segment NAME LENGTH" lines, each followed by that many bytes.
+std::vector<Segment> ReplaySession() {
+  std::ifstream file(QM_SOURCE_DIR "/bench/terminal_session.rec", std::ios::binary);
+  if (!file) Stop("no recording at bench/terminal_session.rec");
+  testing::VtScreen screen;
+  std::vector<Segment> segments;
+  std::string word;
+  while (file >> word) {
+    std::size_t length = 0;
+    Segment segment;
+    file >> segment.name >> length;
+    file.get();
+    std::string bytes(length, '\0');
+    if (word != "segment" || !file.read(bytes.data(), static_cast<std::streamsize>(length))) {
+      Stop("a damaged recording");
+    }
+    screen.Feed(bytes, [&] { segment.frames.push_back(PageOf(screen)); });
+    segments.push_back(std::move(segment));
+  }
+  return segments;
+}
+
+std::size_t OurBytes(const std::vector<VideoPage>& frames, Renderer& renderer) {
+  std::size_t bytes = 0;
+  for (const VideoPage& frame : frames) bytes += renderer.Frame(frame).size();
+  return bytes;
 }
 
 // The code point of the glyph a CP437 byte shows.
@@ -135,67 +116,80 @@ int CursesColour(int dos) {
   return kAnsi[dos & 7] + (dos & 8);
 }
 
-// The same frames through ncurses: every cell of each frame put into stdscr, the cursor
-// placed, then one refresh, which sends what ncurses finds changed.
-std::size_t CursesBytes(const std::vector<VideoPage>& frames) {
+// One frame through ncurses: every cell put into stdscr, the cursor placed, one refresh,
+// which sends what ncurses finds changed.
+void CursesFrame(const VideoPage& frame) {
+  for (int row = 1; row <= VideoPage::kRows; ++row) {
+    for (int column = 1; column <= VideoPage::kColumns; ++column) {
+      const Cell& cell = frame.At(row, column);
+      const wchar_t text[2] = {Glyph(cell.ch), 0};
+      cchar_t glyph;
+      setcchar(&glyph, text, (cell.attr & 0x80) ? A_BLINK : A_NORMAL,
+               static_cast<short>(1 + (cell.attr & 15) * 8 + ((cell.attr >> 4) & 7)), nullptr);
+      // The bottom-right cell is written although curses reports that it cannot advance.
+      mvadd_wch(row - 1, column - 1, &glyph);
+    }
+  }
+  constexpr int kVisibility[] = {0, 1, 2};  // Hidden, Underline, Block
+  curs_set(kVisibility[static_cast<int>(frame.cursorShape)]);
+  move(frame.cursorRow - 1, frame.cursorColumn - 1);
+  refresh();
+}
+
+// The bytes ncurses sends for each segment's frames, drawn one after the other.
+std::vector<std::size_t> CursesBytes(const std::vector<Segment>& segments) {
   FILE* out = std::tmpfile();
   FILE* in = std::fopen("/dev/null", "r");
-  SCREEN* screen = newterm("xterm-256color", out, in);
-  if (screen == nullptr) {
-    std::fprintf(stderr, "ncurses does not know xterm-256color\n");
-    std::exit(1);
-  }
+  SCREEN* screen = newterm(kTerminal, out, in);
+  if (screen == nullptr) Stop(std::string("ncurses does not know ") + kTerminal);
   start_color();
   for (int fg = 0; fg < 16; ++fg) {
     for (int bg = 0; bg < 8; ++bg) init_pair(1 + fg * 8 + bg, CursesColour(fg), CursesColour(bg));
   }
-  for (const VideoPage& frame : frames) {
-    for (int row = 1; row <= VideoPage::kRows; ++row) {
-      for (int column = 1; column <= VideoPage::kColumns; ++column) {
-        const Cell& cell = frame.At(row, column);
-        const wchar_t text[2] = {Glyph(cell.ch), 0};
-        cchar_t glyph;
-        setcchar(&glyph, text, (cell.attr & 0x80) ? A_BLINK : A_NORMAL,
-                 static_cast<short>(1 + (cell.attr & 15) * 8 + ((cell.attr >> 4) & 7)), nullptr);
-        // The bottom-right cell is written although curses reports that it cannot advance.
-        mvadd_wch(row - 1, column - 1, &glyph);
-      }
-    }
-    switch (frame.cursorShape) {
-      case CursorShape::Hidden:
-        curs_set(0);
-        break;
-      case CursorShape::Underline:
-        curs_set(1);
-        break;
-      case CursorShape::Block:
-        curs_set(2);
-        break;
-    }
-    move(frame.cursorRow - 1, frame.cursorColumn - 1);
-    refresh();
+  std::vector<std::size_t> bytes;
+  long before = 0;
+  for (const Segment& segment : segments) {
+    for (const VideoPage& frame : segment.frames) CursesFrame(frame);
+    std::fflush(out);
+    bytes.push_back(static_cast<std::size_t>(std::ftell(out) - before));
+    before = std::ftell(out);
   }
   endwin();
-  std::fflush(out);
-  const long bytes = std::ftell(out);
   delscreen(screen);
   std::fclose(out);
   std::fclose(in);
-  return static_cast<std::size_t>(bytes);
+  return bytes;
+}
+
+void Report(const std::string& what, std::size_t frames, std::size_t ours, std::size_t curses,
+            double goal) {
+  const double ratio = static_cast<double>(ours) / static_cast<double>(curses);
+  std::printf(
+      "  %-10s %4zu frames: ours %6zu bytes, ncurses %6zu, ratio %.2f (goal at most %.2f%s)\n",
+      what.c_str(), frames, ours, curses, ratio, goal, ratio <= goal ? ", met" : "");
 }
 
 }  // namespace
 }  // namespace quillmark
 
 int main() {
+  using namespace quillmark;
   std::setlocale(LC_ALL, "C.UTF-8");
-  const std::vector<quillmark::VideoPage> frames = quillmark::RecordSession();
-  const quillmark::OurOutput ours = quillmark::OurBytes(frames);
-  const std::size_t curses = quillmark::CursesBytes(frames);
-  std::printf(
-      "terminal bytes for %zu frames: ours %zu (%zu of them synchronized-update marks), "
-      "ncurses %zu, ratio %.2f\n",
-      frames.size(), ours.bytes, ours.syncMarks, curses,
-      static_cast<double>(ours.bytes) / static_cast<double>(curses));
+  const std::vector<Segment> segments = ReplaySession();
+  const std::optional<TerminalCapabilities> terminal = ReadTerminfo(kTerminal);
+  if (!terminal) Stop(std::string("no terminfo entry for ") + kTerminal);
+  Renderer renderer({}, *terminal);
+  const std::vector<std::size_t> curses = CursesBytes(segments);
+  std::printf("terminal bytes for the recorded navigation session on %s, ours / ncurses:\n",
+              kTerminal);
+  std::size_t frames = 0, oursTotal = 0, cursesTotal = 0;
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    const std::size_t ours = OurBytes(segments[i].frames, renderer);
+    Report(segments[i].name, segments[i].frames.size(), ours, curses[i], 1.0);
+    frames += segments[i].frames.size();
+    oursTotal += ours;
+    cursesTotal += curses[i];
+  }
+  Report("overall", frames, oursTotal, cursesTotal, 0.85);
   return 0;
 }

@@ -1,5 +1,5 @@
-// Image bytes in: the volume is opened, every directory listed (with its long names) down to a
-// few levels and every file read. A damaged image may fail with a DOS error; it must never crash or hang.
+// Image bytes in: the volume is opened, every directory listed down to a few levels and every
+// file read. A damaged image may fail with a DOS error; it must never crash or hang.
 //
 // The input is laid over a small sound FAT12 image by XOR (each image shorter than the other
 // padded with zeros), so an empty input is that image itself and every mutation of the input
@@ -13,10 +13,10 @@
 
 #include "platform/disk/fat/fat_volume.h"
 #include "platform/machine/failure.h"
+#include "volume_walk.h"
 
 namespace {
 
-constexpr std::size_t kMaxDepth = 4;
 constexpr std::uint8_t kVolumeLabel = 0x08;
 constexpr std::uint8_t kDirectory = 0x10;
 
@@ -74,29 +74,6 @@ std::string SoundImage() {
   return image;
 }
 
-void Visit(quillmark::Volume& volume, const quillmark::VolumePath& directory) {
-  std::vector<quillmark::VolumeEntry> entries;
-  try {
-    entries = volume.List(directory);
-    volume.LongNames(directory);  // the VFAT pieces between the entries put together
-  } catch (const quillmark::Failure&) {
-    return;
-  }
-  for (const quillmark::VolumeEntry& entry : entries) {
-    if (entry.attributes & kVolumeLabel) continue;
-    quillmark::VolumePath below = directory;
-    below.push_back(entry.name);
-    if (!(entry.attributes & kDirectory)) {
-      try {
-        volume.ReadFile(below);
-      } catch (const quillmark::Failure&) {
-      }
-    } else if (entry.name != "." && entry.name != ".." && below.size() <= kMaxDepth) {
-      Visit(volume, below);
-    }
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -106,8 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < size; ++i) image[i] = static_cast<char>(image[i] ^ data[i]);
   try {
     quillmark::FatVolume volume(quillmark::MemorySectors(image));
-    Visit(volume, {});
-    volume.Space();
+    fuzzing::WalkVolume(volume);
   } catch (const quillmark::Failure&) {
   }
   return 0;

@@ -19,12 +19,13 @@ std::string LabelJob(Catalogue catalogue, const Settings& settings, int copies) 
   return job;
 }
 
-LabelOutput::LabelOutput(const std::optional<std::string>& target, int stock) : target_(target) {
+LabelOutput::LabelOutput(const std::optional<std::string>& target, const PrintJobHint& hint)
+    : target_(target) {
   if (!target_) return;
   try {
     ports_ = std::make_unique<PrinterPorts>(std::vector<std::string>{"QM4_LPT1=" + *target_});
     channel_.Open(*ports_, "LPT1");
-    channel_.HintJob({.stock = stock});
+    channel_.HintJob(hint);
   } catch (const Failure& failure) {
     Fail(failure.number());
   }

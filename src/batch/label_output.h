@@ -14,12 +14,13 @@ namespace quillmark {
 std::string LabelJob(Catalogue catalogue, const Settings& settings, int copies);
 
 // Where a tool's labels go: the standard output, or a printer target (a file, a device,
-// |command, pdf:FILE, png:FILE ...) printed to as a port of the program prints to it, one
-// print job of labels on `stock`, so that a virtual printer keeps every label whole.
+// |command, pdf:FILE, cups:QUEUE ...) printed to as a port of the program prints to it, in one
+// print job told `hint`: a virtual printer keeps every label of the stock whole, a print queue
+// names the job by its title.
 class LabelOutput {
  public:
   // Throws ToolError when the target cannot be opened.
-  LabelOutput(const std::optional<std::string>& target, int stock);
+  LabelOutput(const std::optional<std::string>& target, const PrintJobHint& hint);
 
   // Throws ToolError when the bytes cannot be written.
   void Write(const std::string& bytes);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -14,72 +13,54 @@
 namespace quillmark {
 namespace {
 
-// The listings of one disk, one sub-directory's at a time in a scratch table. A directory
-// that cannot be read lists as empty and leaves the catalogue incomplete. The catalogue is
-// filled in collection order and every directory's entries are collected after its own row,
-// so a directory whose entries can still reach the catalogue is among the first 254 of its
-// parent: a scratch listing of 254 rows after "." and ".." loses nothing that a read keeps.
-class DiskListing {
- public:
-  DiskListing(Dos& dos, const std::string& drive) : dos_(dos), drive_(drive) {}
+// The deepest directories the catalogue reads: two levels below the root.
+constexpr int kDeepest = 2;
 
-  // The root's entries that pass `mask` into rows; returns how many there are.
-  int Root(std::span<FileEntry> rows, int mask) { return List(drive_ + ":\\*.*", rows, mask); }
-
-  // The entries of directory `path` that pass `mask`, after its "." and ".." entries.
-  std::span<const FileEntry> Directory(const std::string& path, int mask) {
-    scratch_.assign(scratch_.size(), FileEntry{});
-    const int found = List(drive_ + ":\\" + path + "\\*.*", scratch_, mask);
-    if (found <= 2) return {};
-    return std::span<const FileEntry>(scratch_).subspan(2, found - 2);
-  }
-
-  bool complete() const { return complete_; }
-
- private:
-  int List(const std::string& pattern, std::span<FileEntry> rows, int mask) {
-    const DirectoryListing listing = ListDirectory(dos_, pattern, rows, mask);
-    if (!listing.complete) complete_ = false;
-    return listing.found;
-  }
-
-  Dos& dos_;
-  const std::string& drive_;
-  std::vector<FileEntry> scratch_ = std::vector<FileEntry>(Catalogue::kMaxEntries + 2);
-  bool complete_ = true;
+// A directory waiting to be listed: "" for the root, GAMES or GAMES\SAVES below it.
+struct Pending {
+  std::string path;
+  int depth = 0;
 };
 
-// The root's directories, then the directories inside each of them: two levels.
-std::vector<std::string> CollectDirectories(DiskListing& listing) {
-  std::vector<FileEntry> root(Catalogue::kMaxEntries);
-  root.resize(listing.Root(root, kDirectoriesOnly));
-  std::vector<std::string> directories;
-  for (const FileEntry& row : root) directories.push_back(WithoutTrailingBlanks(row.name));
-  const std::size_t firstLevel = directories.size();
-  for (std::size_t i = 0; i < firstLevel; ++i) {
-    const std::string parent = directories[i];
-    for (const FileEntry& row : listing.Directory(parent, kDirectoriesOnly)) {
-      directories.push_back(parent + "\\" + WithoutTrailingBlanks(row.name));
+// Lists one directory, once: its entries into the catalogue, with the directory they were
+// listed in, and its sub-directories, when they lie no deeper than the catalogue reads, onto
+// `pending`. A sub-directory's first two entries are its "." and "..", skipped by position
+// (the first two of its entries, and the first two of its directories). The listing stops as
+// soon as the catalogue is full, reading no further entry. Returns false when the directory
+// could not be read as far as the listing went.
+bool ListInto(Dos& dos, const std::string& drive, const Pending& directory, Catalogue& catalogue,
+              std::vector<Pending>& pending) {
+  const bool root = directory.path.empty();
+  const std::string pattern = drive + ":\\" + (root ? "" : directory.path + "\\") + "*.*";
+  const int skipped = root ? 0 : 2;
+  int entries = 0;
+  int directories = 0;
+  return VisitDirectory(dos, pattern, kEveryEntry, [&](const FileEntry& row) {
+    if (row.IsDirectory() && directories++ >= skipped && directory.depth < kDeepest) {
+      const std::string name = WithoutTrailingBlanks(row.name);
+      pending.push_back({root ? name : directory.path + "\\" + name, directory.depth + 1});
     }
-  }
-  return directories;
+    if (entries++ < skipped) return true;
+    FileEntry& entry = catalogue.entries[catalogue.count++];
+    entry = row;
+    entry.directory = directory.path;
+    return catalogue.count < Catalogue::kMaxEntries;
+  });
 }
 
-// The root's entries, then those of each directory in order, until the catalogue is full.
-void CollectEntries(DiskListing& listing, Catalogue& catalogue,
-                    const std::vector<std::string>& directories) {
-  const std::span<FileEntry> rows(catalogue.entries.data(), Catalogue::kMaxEntries);
-  catalogue.count = listing.Root(rows, kEveryEntry);
-  const auto full = [&] { return catalogue.count == Catalogue::kMaxEntries; };
-  // A full catalogue lists no further directory: on a floppy every listing takes time.
-  for (auto path = directories.begin(); path != directories.end() && !full(); ++path) {
-    for (const FileEntry& row : listing.Directory(*path, kEveryEntry)) {
-      if (full()) return;
-      FileEntry& entry = catalogue.entries[catalogue.count++];
-      entry = row;
-      entry.directory = *path;
-    }
+// The root's entries, then those of each directory below it, level by level in the order the
+// directories were found, until the catalogue is full: a full catalogue lists no further
+// directory, as on a floppy every listing takes time. Returns whether every directory listed
+// could be read.
+bool CollectEntries(Dos& dos, const std::string& drive, Catalogue& catalogue) {
+  std::vector<Pending> pending{{}};
+  bool complete = true;
+  for (std::size_t next = 0; next < pending.size(); ++next) {
+    if (catalogue.count == Catalogue::kMaxEntries) break;
+    const Pending directory = pending[next];
+    if (!ListInto(dos, drive, directory, catalogue, pending)) complete = false;
   }
+  return complete;
 }
 
 std::string ReadDateText(const CalendarDate& date) {
@@ -110,9 +91,7 @@ DiskBytes ReadDisk(Catalogue& catalogue, Dos& dos, const DosFiles& files, const 
   DiskBytes space;
   run([&] { space = DiskSpace(dos, drive); });
 
-  DiskListing listing(dos, drive);
-  CollectEntries(listing, catalogue, CollectDirectories(listing));
-  catalogue.complete = listing.complete();
+  catalogue.complete = CollectEntries(dos, drive, catalogue);
   return space;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <span>
 #include <string>
 
@@ -17,6 +18,13 @@ struct DirectoryListing {
   int found = 0;
   bool complete = true;
 };
+
+// Calls `visit` with each entry of `pattern` ("A:\*.*") that passes `mask` (as ListDirectory
+// says), in directory order, as a row with the 12-character name, the date and time, the size
+// and the attributes, until `visit` returns false; DOS is then asked for nothing more. Returns
+// whether DOS could read the directory as far as the visit went.
+bool VisitDirectory(Dos& dos, const std::string& pattern, int mask,
+                    const std::function<bool(const FileEntry&)>& visit);
 
 // Lists the entries of `pattern` ("A:\*.*", "A:\SUB\*.*") that pass `mask` into rows[0],
 // rows[1], ... in directory order, and returns how many rows were written. An entry passes

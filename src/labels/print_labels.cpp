@@ -77,7 +77,7 @@ void PrintLabels(Console& console, Catalogue& catalogue, const Settings& setting
                  PrinterChannel& printerChannel, PrinterPorts& ports) {
   if (!ReadyToPrint(console, catalogue, settings, ports)) return;
   const int labelCount = CountLabels(catalogue, settings);
-  printerChannel.HintJob({.stock = settings.labelSize});
+  printerChannel.HintJob({.stock = settings.labelSize, .title = catalogue.disk.volume});
   // Counting up to the copy count, not until it is met, so that a count below 1 prints nothing.
   for (int copy = 1; copy <= copyCount; ++copy) {
     PrintAt(console, 12, 0, 4, 7,

@@ -90,6 +90,10 @@ void LibraryService::RecordPrint(PrintRecord print) {
   Guard([&](DiskLibrary& library) { library.RecordPrint(*readId_, print); });
 }
 
+void LibraryService::RecordPrintFault(const PrintFaultRecord& fault) {
+  Guard([&](DiskLibrary& library) { quillmark::RecordPrintFault(library.database(), fault); });
+}
+
 void LibraryService::RecordDiskComment(int line, const std::string& text) {
   if (!readId_) return;
   Guard([&](DiskLibrary& library) { library.RecordDiskComment(*readId_, line, text); });

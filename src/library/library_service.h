@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "library/disk_library.h"
+#include "library/print_faults.h"
 #include "records/catalogue.h"
 
 namespace quillmark {
@@ -40,6 +41,8 @@ class LibraryService {
   void KeepRows(const std::vector<int>& kept);
   // A Print Label of the catalogue: its settings, and the rows of the read left off it.
   void RecordPrint(PrintRecord print);
+  // A job of a Print Label that the spooler took and later ended without printing it.
+  void RecordPrintFault(const PrintFaultRecord& fault);
 
   // The line to say at exit ("Quillmark: disk library unavailable: ..."), empty when none.
   const std::string& Complaint() const { return complaint_; }

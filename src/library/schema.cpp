@@ -95,6 +95,16 @@ END;
     R"sql(
 ALTER TABLE entry ADD COLUMN directory TEXT NOT NULL DEFAULT '';
 )sql",
+    // Version 3: the print jobs a spooler took and then ended without printing them.
+    R"sql(
+CREATE TABLE print_fault (
+  id INTEGER PRIMARY KEY,
+  noted_at TEXT NOT NULL,
+  port_target TEXT NOT NULL,
+  job TEXT NOT NULL,
+  ended TEXT NOT NULL
+);
+)sql",
 };
 constexpr int kNewestVersion = static_cast<int>(std::size(kMigrations));
 

@@ -9,6 +9,8 @@
 #include "labels/print_labels.h"
 #include "platform/text/cp437.h"
 #include "shell/menu_commands.h"
+#include "shell/print_faults.h"
+#include "shell/printer_channel.h"
 #include "shell/status_panel.h"
 
 namespace quillmark {
@@ -29,16 +31,6 @@ ReadSource SourceOfRead(const App& app) {
   return source;
 }
 
-// What the printer port prints to, as the environment names it (see PrinterPorts).
-std::string PortTarget(const App& app) {
-  const std::string port = "LPT" + std::to_string(app.settings.printerPort);
-  const std::string variable = "QM4_" + port + "=";
-  for (const std::string& entry : app.machine.EnvironmentStrings()) {
-    if (entry.starts_with(variable)) return entry.substr(variable.size());
-  }
-  return port + ".PRN";
-}
-
 }  // namespace
 
 void ReadDriveCommand(App& app, int) {
@@ -52,6 +44,7 @@ void ReadDriveCommand(App& app, int) {
 }
 
 void PrintLabelCommand(App& app, int) {
+  ReportPrintFaults(app);
   PrintLabels(app.console, app.catalogue, app.settings, app.copyCount, app.printerChannel,
               app.printers);
   app.library.RecordPrint({LibraryTimestamp(std::chrono::system_clock::now()),

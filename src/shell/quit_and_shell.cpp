@@ -5,6 +5,7 @@
 #include "platform/text/cp437.h"
 #include "shell/line_input.h"
 #include "shell/menu_commands.h"
+#include "shell/print_faults.h"
 #include "shell/printer_channel.h"
 #include "ui/dialogs.h"
 #include "ui/mouse.h"
@@ -15,6 +16,7 @@ namespace quillmark {
 
 void QuitCommand(App& app, int) {
   MouseHide(app.console);
+  ReportPrintFaults(app);
   // A printer that is off-line only means that it does not get the closing codes.
   if (PrinterStatus(app.printers, app.settings.printerPort) == 0) SendClosingCodes(app);
   app.console.SetColour(15, 0);

@@ -214,7 +214,10 @@ int Run(const std::vector<std::string>& arguments) {
   if (options.commentsFile) options.choices.commentRows = CommentsFile(*options.commentsFile);
   LibraryService library;
   if (options.record) library.Open(LibraryPath(environment));
-  LabelOutput output(options.target, settings.labelSize);
+  // One print job for the whole box: a print queue gets it in one piece.
+  LabelOutput output(options.target,
+                     {.stock = settings.labelSize,
+                      .title = "labels of " + std::to_string(options.disks.size()) + " disks"});
   const bool allLabelled = BoxLabeller(options, settings, output, library).LabelAll();
   // The printer is left as the program leaves it when it lets go of the port.
   output.Write(ClosingCodes(settings));

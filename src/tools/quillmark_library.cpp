@@ -143,10 +143,9 @@ void Print(const std::vector<std::string>& arguments) {
   if (format) settings.labelFormat = *format;
   DiskLibrary library = OpenLibrary();
   Database& database = library.database();
-  const std::string job =
-      LabelJob(NewestRead(database, OneDisk(database, *disk)).catalogue, settings, copies);
-  LabelOutput output(port, settings.labelSize);
-  output.Write(job);
+  const Catalogue catalogue = NewestRead(database, OneDisk(database, *disk)).catalogue;
+  LabelOutput output(port, {.stock = settings.labelSize, .title = catalogue.disk.volume});
+  output.Write(LabelJob(catalogue, settings, copies));
   output.End();
 }
 

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/disk/drives.h"
+#include "platform/disk/fat/fat_volume.h"
 #include "platform/disk/host_tree.h"
 
 namespace quillmark {
@@ -28,16 +30,22 @@ class RecordingGuard : public FailureGuard {
   std::vector<int> numbers;
 };
 
+// A scratch directory of the test's own, holding what `script` makes in it with the real tools.
+std::string DiskDirectory(const std::string& script) {
+  ::setenv("MTOOLS_SKIP_CHECK", "1", 1);
+  const std::string root = testing::TestDirectory();
+  RunIn(root, script);
+  return root;
+}
+
 // The read needs no screen and no keyboard: the guard alone decides about the missing probe
 // file, and the catalogue comes back sorted and dated.
 TEST(ReadCatalogue, ReadsAnImageWithoutAScreen) {
   ::setenv("TZ", "UTC", 1);
-  ::setenv("MTOOLS_SKIP_CHECK", "1", 1);
-  const std::string root = testing::TestDirectory();
-  RunIn(root,
-        "mkfs.fat -C disk.img -n PURE 1440 >/dev/null && printf 12 > b && "
-        "mcopy -m -i disk.img b ::/ZED.TXT && mcopy -m -i disk.img b ::/ALPHA.TXT && "
-        "mmd -i disk.img ::/DOCS");
+  const std::string root = DiskDirectory(
+      "mkfs.fat -C disk.img -n PURE 1440 >/dev/null && printf 12 > b && "
+      "mcopy -m -i disk.img b ::/ZED.TXT && mcopy -m -i disk.img b ::/ALPHA.TXT && "
+      "mmd -i disk.img ::/DOCS");
   const Drives drives({"QM4_A=" + root + "/disk.img"});
   Dos dos(drives);
   const DosFiles files(drives);
@@ -64,14 +72,12 @@ TEST(ReadCatalogue, ReadsAnImageWithoutAScreen) {
 // Each row keeps the directory it was listed in, two levels down; the sort goes by name
 // alone, so rows of one name keep the order they were listed in: the root's first.
 TEST(ReadCatalogue, EachRowKeepsTheDirectoryItWasListedIn) {
-  ::setenv("MTOOLS_SKIP_CHECK", "1", 1);
-  const std::string root = testing::TestDirectory();
-  RunIn(root,
-        "mkfs.fat -C disk.img 1440 >/dev/null && printf 12 > b && "
-        "mmd -i disk.img ::/GAMES ::/GAMES/SAVES ::/DOCS && "
-        "mcopy -m -i disk.img b ::/README.TXT && mcopy -m -i disk.img b ::/GAMES/README.TXT && "
-        "mcopy -m -i disk.img b ::/GAMES/SAVES/README.TXT && "
-        "mcopy -m -i disk.img b ::/GAMES/SAVES/SLOT1.SAV && mcopy -m -i disk.img b ::/DOCS/A.DOC");
+  const std::string root = DiskDirectory(
+      "mkfs.fat -C disk.img 1440 >/dev/null && printf 12 > b && "
+      "mmd -i disk.img ::/GAMES ::/GAMES/SAVES ::/DOCS && "
+      "mcopy -m -i disk.img b ::/README.TXT && mcopy -m -i disk.img b ::/GAMES/README.TXT && "
+      "mcopy -m -i disk.img b ::/GAMES/SAVES/README.TXT && "
+      "mcopy -m -i disk.img b ::/GAMES/SAVES/SLOT1.SAV && mcopy -m -i disk.img b ::/DOCS/A.DOC");
   const Drives drives({"QM4_A=" + root + "/disk.img"});
   Dos dos(drives);
   const DosFiles files(drives);
@@ -95,16 +101,14 @@ TEST(ReadCatalogue, EachRowKeepsTheDirectoryItWasListedIn) {
   }
 }
 
-// A damaged directory is no failure of the read: it counts as empty, and the catalogue says
-// that it is not complete.
+// A damaged directory is no failure of the read: it gives what could be read of it (here
+// nothing), and the catalogue says that it is not complete.
 TEST(ReadCatalogue, ADamagedDirectoryLeavesTheCatalogueIncomplete) {
-  ::setenv("MTOOLS_SKIP_CHECK", "1", 1);
-  const std::string root = testing::TestDirectory();
-  RunIn(root,
-        "mkfs.fat -C disk.img 1440 >/dev/null && printf 12 > b && "
-        "mmd -i disk.img ::/DOCS && mcopy -m -i disk.img b ::/DOCS/IN.TXT && "
-        "mcopy -m -i disk.img b ::/OUT.TXT && " +
-            testing::PointDirectoryBeyondTheDisk("disk.img", "DOCS       "));
+  const std::string root = DiskDirectory(
+      "mkfs.fat -C disk.img 1440 >/dev/null && printf 12 > b && "
+      "mmd -i disk.img ::/DOCS && mcopy -m -i disk.img b ::/DOCS/IN.TXT && "
+      "mcopy -m -i disk.img b ::/OUT.TXT && " +
+      testing::PointDirectoryBeyondTheDisk("disk.img", "DOCS       "));
   const Drives drives({"QM4_A=" + root + "/disk.img"});
   Dos dos(drives);
   const DosFiles files(drives);
@@ -115,6 +119,53 @@ TEST(ReadCatalogue, ADamagedDirectoryLeavesTheCatalogueIncomplete) {
   EXPECT_EQ(catalogue.row(1).name, "DOCS        ");
   EXPECT_EQ(catalogue.row(2).name, "OUT.TXT     ");
   EXPECT_FALSE(catalogue.complete);
+}
+
+// Four directories of 100 files below the root, and a second-level one in the first: the
+// catalogue fills halfway through the third, and the read stops there, on an image and on a
+// host directory alike. On the image it reads no sector more than the kept rows need: the boot
+// sector, the whole FAT (for the free space), the root's first sector, the first two
+// directories up to their end marks and the third up to its 50th file; nothing of the fourth
+// or of DIR0\INNER.
+TEST(ReadCatalogue, AFullCatalogueReadsNoFurther) {
+  const std::string root = DiskDirectory(
+      "mkdir -p f host/DIR0/INNER host/DIR1 host/DIR2 host/DIR3 && "
+      "for i in $(seq -w 1 100); do : > f/F$i.DAT; done && "
+      "mkfs.fat -C disk.img 1440 >/dev/null && "
+      "mmd -i disk.img ::/DIR0 ::/DIR1 ::/DIR2 ::/DIR3 ::/DIR0/INNER && "
+      "mcopy -i disk.img f/F0[0-8]* f/F09* ::/DIR0/ && cp f/F0[0-8]* f/F09* host/DIR0/ && "
+      "for d in DIR1 DIR2 DIR3; do mcopy -i disk.img f/* ::/$d/ && cp f/* host/$d/; done");
+  for (const char* target : {"/disk.img", "/host"}) {
+    SCOPED_TRACE(target);
+    const Drives drives({std::string("QM4_A=") + root + target});
+    const DriveHold hold(drives);  // keeps the image open after the read, to ask what it read
+    Dos dos(drives);
+    const DosFiles files(drives);
+    RecordingGuard guard;
+    const Catalogue catalogue = CollectCatalogue(dos, files, "A", {1993, 4, 12}, guard);
+    ASSERT_EQ(catalogue.count, Catalogue::kMaxEntries);
+    EXPECT_TRUE(catalogue.complete);
+    const auto in = [&](const std::string& directory) {
+      return std::count_if(catalogue.entries.begin(), catalogue.entries.begin() + catalogue.count,
+                           [&](const FileEntry& e) { return e.directory == directory; });
+    };
+    EXPECT_EQ(in(""), 4);
+    EXPECT_EQ(in("DIR0"), 100);
+    EXPECT_EQ(in("DIR1"), 100);
+    EXPECT_EQ(in("DIR2"), 50);
+    EXPECT_EQ(catalogue.row(Catalogue::kMaxEntries).name, "F050.DAT    ");
+    const auto* fat = dynamic_cast<const FatVolume*>(drives.Open('A').volume.get());
+    if (!fat) continue;
+    const FatGeometry& g = fat->geometry();
+    const auto sectorsOf = [&](std::uint64_t slots) {
+      return (slots * kSlotBytes + g.bytesPerSector - 1) / g.bytesPerSector;
+    };
+    // Slots up to each end mark: four entries in the root; ".", "..", 100 entries in DIR0 and
+    // DIR1; in DIR2 ".", ".." and 50 files.
+    const std::uint64_t sectors =
+        1 + g.sectorsPerFat + sectorsOf(5) + 2 * sectorsOf(103) + sectorsOf(52);
+    EXPECT_EQ(fat->bytesRead(), sectors * g.bytesPerSector);
+  }
 }
 
 // A drive without a disk: both the probe and the space query are the guard's to decide; a

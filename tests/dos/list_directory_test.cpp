@@ -166,22 +166,27 @@ TEST(ListDirectoryOnFat, TheLabelAloneAndALowerCasedSubDirectory) {
 
 // A damaged directory lists no rows and says that it could not be read; the rest of the disk
 // lists as before.
+// A damaged directory gives the entries before the damage, as DOS reads them, and the listing
+// is not complete; a listing that has all the rows it wants before the damage never reads it.
 TEST(ListDirectoryOnFat, ADamagedDirectoryIsNotComplete) {
   struct Case {
     const char* name;
     std::string make;
+    int before;  // the entries before the damage: its first cluster holds 16 slots
   };
   const Case cases[] = {
       {"its first cluster beyond the disk",
        "mkfs.fat -C disk.img 1440 >/dev/null && mmd -i disk.img ::DOCS && "
        "mcopy -i disk.img f ::DOCS/A.TXT && " +
-           testing::PointDirectoryBeyondTheDisk("disk.img", "DOCS       ")},
+           testing::PointDirectoryBeyondTheDisk("disk.img", "DOCS       "),
+       0},
       {"its chain looping back",
        // 20 entries and "." and "..": more than the 16 slots of its first cluster.
        "mkfs.fat -C -F 16 -s 1 disk.img 16384 >/dev/null && mmd -i disk.img ::DOCS && "
        "mkdir -p d && for i in $(seq 1 20); do : > d/F$i.TXT; done && "
        "mcopy -i disk.img d/* ::DOCS/ && " +
-           testing::LoopDirectoryChain("disk.img", "DOCS       ")},
+           testing::LoopDirectoryChain("disk.img", "DOCS       "),
+       16},
   };
   const std::string dir = testing::TestDirectory();
   for (const Case& c : cases) {
@@ -190,13 +195,19 @@ TEST(ListDirectoryOnFat, ADamagedDirectoryIsNotComplete) {
                             c.make + " && mcopy -i disk.img f ::B.TXT");
     const Drives drives({"QM4_A=" + dir + "/disk.img"});
     Dos dos(drives);
-    std::vector<FileEntry> rows(5);
+    std::vector<FileEntry> rows(30);
     const DirectoryListing root = ListDirectory(dos, "A:\\*.*", rows, 63);
     EXPECT_EQ(root.found, 2);  // DOCS and B.TXT
     EXPECT_TRUE(root.complete);
     const DirectoryListing docs = ListDirectory(dos, "A:\\DOCS\\*.*", rows, 63);
-    EXPECT_EQ(docs.found, 0);
+    EXPECT_EQ(docs.found, c.before);
     EXPECT_FALSE(docs.complete);
+    if (c.before > 0) {
+      const DirectoryListing first = ListDirectory(
+          dos, "A:\\DOCS\\*.*", std::span(rows).first(static_cast<std::size_t>(c.before)), 63);
+      EXPECT_EQ(first.found, c.before);
+      EXPECT_TRUE(first.complete);
+    }
   }
 }
 

@@ -35,11 +35,19 @@ run_in_pane stdout-file ">'$WORK/out'"
 expect_refused "quillmark: needs a terminal (standard output is not one)"
 [ -s "$WORK/out" ] && fail "$CASE: the program wrote to its output file: $(cat -v "$WORK/out")"
 
-# A terminal that cannot place the cursor, or none named at all.
+# A terminal that cannot place the cursor (its terminfo entry has no cup), or none named.
 run_in_pane dumb "" dumb
 expect_refused "quillmark: needs a terminal (TERM=dumb cannot place the cursor)"
 run_in_pane unnamed "" "''"
 expect_refused "quillmark: needs a terminal (TERM is not set)"
+# An entry without cursor addressing, in a terminfo directory of our own; a type with none.
+printf 'qm-no-cup|xterm that cannot place the cursor,\n\tcup@, use=xterm-256color,\n' \
+  >"$FIXTURES/qm.src"
+tic -x -o "$FIXTURES/terminfo" "$FIXTURES/qm.src" || fail "tic could not compile the entry"
+run_in_pane no-cup "" "qm-no-cup TERMINFO='$FIXTURES/terminfo'"
+expect_refused "quillmark: needs a terminal (TERM=qm-no-cup cannot place the cursor)"
+run_in_pane unknown "" qm-unknown-type
+expect_refused "quillmark: needs a terminal (TERM=qm-unknown-type is not in the terminfo database)"
 
 # Both elsewhere, and no controlling terminal at all (a new session): input is named first.
 rm -f "$WORK"/*

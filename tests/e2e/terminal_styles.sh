@@ -1,19 +1,52 @@
 #!/bin/bash
 # The real program on terminals that are not the usual one: a locale that is not UTF-8 gets
-# the screens in ASCII, and NO_COLOR gets them in the terminal's own colours.
+# the lines in the terminal's line-drawing set where its terminfo entry has one and in ASCII
+# where it has none, and NO_COLOR gets the screens in the terminal's own colours.
 set -u
 source "$(dirname "$0")/lib.bash"
 e2e_begin terminal_styles
 
-# 1. LANG=C: every frame line and corner in ASCII, the texts as they are.
+# The pane as it shows, the cells in the line-drawing set (between the SO and SI that
+# capture-pane puts around them) as the shapes they draw, colours left out.
+drawn_screen() {
+  tm capture-pane -p -e -t "$CASE" | perl -CSD -Mutf8 -0777 -pe '
+    s/\e\[[0-9;]*m//g;
+    s{\x0e([^\x0f]*)\x0f?}{ (my $s = $1) =~ tr/lkmjtuvwqxn/┌┐└┘├┤┴┬─│┼/; $s }ge'
+}
+top_row="┌─┤ Quillmark v4.8 ├$(printf '─%.0s' $(seq 59))┐"
+
+# A terminfo directory of our own: xterm without its line-drawing set.
+TERMINFO_DIR=$FIXTURES/terminfo
+mkdir -p "$TERMINFO_DIR"
+printf 'qm-no-acs|xterm without line drawing,\n\tacsc@, smacs@, rmacs@, use=xterm-256color,\n' \
+  >"$FIXTURES/qm.src"
+tic -x -o "$TERMINFO_DIR" "$FIXTURES/qm.src" || fail "tic could not compile the entry"
+
+# 1. LANG=C on terminals with a line-drawing set, switched by ESC ( 0 (xterm) or by SO and SI
+#    (screen, vt100): every frame line and corner drawn as a line, no byte outside ASCII.
 BIN_PREFIX="env -u LC_ALL LANG=C"
-start ascii 80 25
+for terminal in xterm-256color screen vt100; do
+  start "lines-$terminal" 80 25 "TERM=$terminal"
+  expect_screen QUILMARK.CFG
+  drawn=$(drawn_screen)
+  [ "$(sed -n 1p <<<"$drawn")" = "$top_row" ] ||
+    fail "$terminal: row 1 is \"$(sed -n 1p <<<"$drawn")\""
+  [[ $(sed -n 14p <<<"$drawn") == "  │   Volume:"*"│" ]] ||
+    fail "$terminal: row 14 is \"$(sed -n 14p <<<"$drawn")\""
+  LC_ALL=C grep -q $'[\x80-\xff]' <<<"$(tm capture-pane -p -e -t "$CASE")" &&
+    fail "$terminal: a byte that is not ASCII"
+  quit_program
+done
+
+# 2. LANG=C on a terminal without one: ASCII, the texts as they are.
+start ascii 80 25 "TERM=qm-no-acs TERMINFO='$TERMINFO_DIR'"
 expect_screen QUILMARK.CFG
 row 1 | grep -q '^+=+ Quillmark v4.8 +=*+$' || fail "ascii: row 1 is \"$(row 1)\""
-LC_ALL=C grep -q $'[\x80-\xff]' <<<"$(screen)" && fail "ascii: a byte that is not ASCII:"$'\n'"$(screen)"
+LC_ALL=C grep -q $'[\x80-\xff\x0e]' <<<"$(tm capture-pane -p -e -t ascii)" &&
+  fail "ascii: a byte that is not ASCII, or the line-drawing set:"$'\n'"$(screen)"
 quit_program
 
-# 2. NO_COLOR: no colour at all; the highlighted menu item in reverse video.
+# 3. NO_COLOR: no colour at all; the highlighted menu item in reverse video.
 BIN_PREFIX="env NO_COLOR=1"
 start plain 80 25
 expect_screen QUILMARK.CFG

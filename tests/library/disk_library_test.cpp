@@ -35,7 +35,7 @@ TEST(DiskLibrary, CreatesAPrivateWalFileAtTheNewestSchema) {
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600u);
   EXPECT_EQ(Pragma(library.database(), "journal_mode"), "wal");
-  EXPECT_EQ(Pragma(library.database(), "user_version"), "2");
+  EXPECT_EQ(Pragma(library.database(), "user_version"), "3");
 }
 
 TEST(DiskLibrary, RefusesAFileOfANewerSchema) {
@@ -121,7 +121,7 @@ TEST(DiskLibrary, MigratesAVersionOneFileInPlace) {
     EXPECT_THROW(old.Prepare("SELECT directory FROM entry"), LibraryFault);
   }
   DiskLibrary library(path, DiskLibrary::Access::CreateAndWrite);
-  EXPECT_EQ(Pragma(library.database(), "user_version"), "2");
+  EXPECT_EQ(Pragma(library.database(), "user_version"), "3");
   const RecordedRead old = NewestRead(library.database(), 1);
   ASSERT_EQ(old.catalogue.count, 1);
   EXPECT_EQ(old.catalogue.row(1).name, "OLD.TXT     ");

@@ -197,7 +197,7 @@ TEST(VirtualPrinterTarget, EachJobKeepsTheLabelsOfItsStockWholeAndAStockSettingW
     PrinterChannel channel;
     channel.Open(ports, "LPT1");
     for (const std::string name : {"A", "B"}) {
-      channel.HintJob({.stock = c.hintedStock});
+      channel.HintJob({.stock = c.hintedStock, .title = ""});
       channel.Write(ElevenInchLabels(name));
       channel.EndJob();
     }
@@ -353,7 +353,7 @@ TEST(VirtualPrinterPipe, AHintedJobKeepsItsLabelsWhole) {
                      "/nonexistent");
   PrinterChannel channel;
   channel.Open(ports, "LPT1");
-  channel.HintJob({.stock = 1});
+  channel.HintJob({.stock = 1, .title = ""});
   channel.Write(ElevenInchLabels("A"));
   channel.Close();
   ExpectWholeLabels(dir + "/job.pdf", 11);

@@ -44,42 +44,52 @@ std::string_view AsciiZ(std::string_view text) {
 
 Dos::Dos(const Drives& drives) : drives_(drives), defaultArea_(128, '\0') {}
 
-const std::vector<VolumeEntry>* Dos::Listing(std::uint32_t search) {
-  if (search != listed_ || listing_.empty()) {
-    try {
-      const OpenedDrive opened = drives_.Open(searches_[search].drive);
-      listing_ = opened.volume->List(opened.Names(searches_[search].directory));
-      listed_ = search;
-    } catch (const Failure&) {
-      listing_.clear();
-      return nullptr;
+const VolumeEntry* Dos::EntryAt(std::uint32_t search, std::size_t index) {
+  if (!listing_ || listing_->search != search) {
+    const OpenedDrive opened = drives_.Open(searches_[search].drive);
+    std::unique_ptr<DirectoryReader> reader =
+        opened.volume->OpenDirectory(opened.Names(searches_[search].directory));
+    listing_ = Listing{search, opened.volume, std::move(reader), {}};
+  }
+  Listing& listing = *listing_;
+  while (listing.entries.size() <= index && listing.reader) {
+    std::optional<VolumeEntry> next = listing.reader->Next();
+    if (next) {
+      listing.entries.push_back(std::move(*next));
+    } else {  // the whole directory is at hand: the disk is let go
+      listing.reader.reset();
+      listing.volume.reset();
     }
   }
-  return &listing_;
+  return index < listing.entries.size() ? &listing.entries[index] : nullptr;
 }
 
 SearchAnswer Dos::Deliver(std::string& area, std::size_t from) {
   const std::uint32_t search = GetWord(area, kSearchAt, 4);
   // A record that names no search of ours holds no search state: DOS finds no more files.
   if (search >= searches_.size()) return SearchAnswer::NoMoreFiles;
-  const std::vector<VolumeEntry>* entries = Listing(search);
-  if (!entries) return SearchAnswer::Unreadable;
   const std::string_view pattern(area.data() + kPatternAt, 11);
   const int searchAttributes = static_cast<std::uint8_t>(area[kAttributesAt]);
-  for (std::size_t i = from; i < entries->size(); ++i) {
-    const VolumeEntry& e = (*entries)[i];
-    if (!MatchesWildcardSlot(pattern, e.name) || !Admits(searchAttributes, e.attributes)) continue;
-    PutWord(area, kNextAt, static_cast<std::uint32_t>(i + 1), 2);
-    area[kFoundAttributeAt] = static_cast<char>(e.attributes);
-    PutWord(area, kFoundTimeAt, e.time, 2);
-    PutWord(area, kFoundDateAt, e.date, 2);
-    PutWord(area, kFoundSizeAt, e.size, 4);
-    const std::string name = e.name.substr(0, 12);
-    std::copy(name.begin(), name.end(), area.begin() + kFoundNameAt);
-    area[kFoundNameAt + name.size()] = '\0';
-    return SearchAnswer::Found;
+  try {
+    for (std::size_t i = from;; ++i) {
+      const VolumeEntry* e = EntryAt(search, i);
+      if (!e) return SearchAnswer::NoMoreFiles;
+      if (!MatchesWildcardSlot(pattern, e->name) || !Admits(searchAttributes, e->attributes))
+        continue;
+      PutWord(area, kNextAt, static_cast<std::uint32_t>(i + 1), 2);
+      area[kFoundAttributeAt] = static_cast<char>(e->attributes);
+      PutWord(area, kFoundTimeAt, e->time, 2);
+      PutWord(area, kFoundDateAt, e->date, 2);
+      PutWord(area, kFoundSizeAt, e->size, 4);
+      const std::string name = e->name.substr(0, 12);
+      std::copy(name.begin(), name.end(), area.begin() + kFoundNameAt);
+      area[kFoundNameAt + name.size()] = '\0';
+      return SearchAnswer::Found;
+    }
+  } catch (const Failure&) {
+    listing_.reset();  // the next search reads the directory afresh
+    return SearchAnswer::Unreadable;
   }
-  return SearchAnswer::NoMoreFiles;
 }
 
 SearchAnswer Dos::FindFirstFile(std::string_view pattern, int searchAttributes) {
@@ -100,7 +110,7 @@ SearchAnswer Dos::FindFirstFile(std::string_view pattern, int searchAttributes) 
     known = searches_.end() - 1;
   }
   const auto search = static_cast<std::uint32_t>(known - searches_.begin());
-  listing_.clear();  // a new search reads the directory afresh
+  listing_.reset();  // a new search reads the directory afresh
 
   std::string& area = *transferArea_;
   if (area.size() < kSearchRecordSize) area.resize(kSearchRecordSize, ' ');

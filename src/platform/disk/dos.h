@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,17 +61,25 @@ class Dos {
     char drive;
     VolumePath directory;
   };
+  // The directory of the search at hand, read only as far as the searches have asked for.
+  struct Listing {
+    std::uint32_t search = 0;
+    // The reader and its volume, kept open for it; both null once the directory's end is
+    // reached.
+    std::shared_ptr<Volume> volume;
+    std::unique_ptr<DirectoryReader> reader;
+    std::vector<VolumeEntry> entries;  // those read so far
+  };
   SearchAnswer Deliver(std::string& area, std::size_t from);
-  // The entries of a search's directory, read afresh when another search's are at hand;
-  // null when the directory cannot be read.
-  const std::vector<VolumeEntry>* Listing(std::uint32_t search);
+  // Entry `index` of a search's directory, the directory opened afresh when another search's
+  // is at hand; null past its end. Throws Failure when the directory cannot be read.
+  const VolumeEntry* EntryAt(std::uint32_t search, std::size_t index);
 
   const Drives& drives_;
   std::string defaultArea_;
   std::string* transferArea_ = &defaultArea_;
   std::vector<Search> searches_;  // the directories searched, numbered by their place here
-  std::uint32_t listed_ = 0;      // the search whose entries are at hand
-  std::vector<VolumeEntry> listing_;
+  std::optional<Listing> listing_;
 };
 
 }  // namespace quillmark

@@ -59,10 +59,9 @@ std::vector<HostName> VfatNames(const std::string& directory) {
   return names;
 }
 
-// The names of a host directory with their short names. Throws Failure 76 when it cannot be
-// read as a directory.
-std::vector<HostName> NamesOf(const std::string& directory) {
-  if (OnVfat(directory)) return VfatNames(directory);
+// The names in a host directory other than "." and "..", in sorted order. Throws Failure 76
+// when it cannot be read as a directory.
+std::vector<std::string> SortedHostNames(const std::string& directory) {
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(directory.c_str()), ::closedir);
   if (!dir)
     throw Failure(errno == ENOENT || errno == ENOTDIR ? DosError::PathNotFound
@@ -73,11 +72,40 @@ std::vector<HostName> NamesOf(const std::string& directory) {
     if (name != "." && name != "..") hosts.push_back(name);
   }
   std::sort(hosts.begin(), hosts.end());
-  const std::vector<std::string> shortNames = ShortNames(hosts);
+  return hosts;
+}
+
+std::vector<HostName> Paired(std::vector<std::string> hosts,
+                             const std::vector<std::string>& shortNames) {
   std::vector<HostName> names;
   names.reserve(hosts.size());
-  for (std::size_t i = 0; i < hosts.size(); ++i) names.push_back({hosts[i], shortNames[i]});
+  for (std::size_t i = 0; i < hosts.size(); ++i) {
+    names.push_back({std::move(hosts[i]), shortNames[i]});
+  }
   return names;
+}
+
+// The names of a host directory with their short names. Throws Failure 76 when it cannot be
+// read as a directory.
+std::vector<HostName> NamesOf(const std::string& directory) {
+  if (OnVfat(directory)) return VfatNames(directory);
+  std::vector<std::string> hosts = SortedHostNames(directory);
+  const std::vector<std::string> shortNames = ShortNames(hosts);
+  return Paired(std::move(hosts), shortNames);
+}
+
+// The names of a host directory with only the short names that are their own DOS text, the
+// first host name's of each: the short names a component without "~" can be, as every other
+// short name holds a "~N". So a probe for a missing name hands out no numbers.
+std::vector<HostName> NamesWithOwnShortNames(const std::string& directory) {
+  std::vector<std::string> hosts = SortedHostNames(directory);
+  std::vector<std::string> own;
+  own.reserve(hosts.size());
+  for (const std::string& host : hosts) {
+    std::string text = DosNameText(host);
+    own.push_back(IsShortName(text) ? std::move(text) : std::string());
+  }
+  return Paired(std::move(hosts), own);
 }
 
 // The host name in `directory` that a DOS component names, if any.
@@ -88,7 +116,8 @@ std::optional<std::string> MatchName(const std::string& directory, const std::st
   const std::string wanted = DosUpper(component);
   std::vector<HostName> names;
   try {
-    names = NamesOf(directory);
+    const bool numbered = OnVfat(directory) || wanted.find('~') != std::string::npos;
+    names = numbered ? NamesOf(directory) : NamesWithOwnShortNames(directory);
   } catch (const Failure&) {
     return std::nullopt;
   }
@@ -96,7 +125,7 @@ std::optional<std::string> MatchName(const std::string& directory, const std::st
     if (DosUpper(Utf8ToCp437(n.host, '_')) == wanted) return n.host;
   }
   for (const HostName& n : names) {
-    if (n.shortName == wanted) return n.host;
+    if (!n.shortName.empty() && n.shortName == wanted) return n.host;
   }
   return std::nullopt;
 }
@@ -185,6 +214,39 @@ bool Listable(const struct stat& st) {
   return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode);
 }
 
+// A host directory's entries: its names are read and given their short names at once (the
+// numbers depend on all of them), each entry's status and attributes only when it is taken.
+class HostDirectoryReader : public DirectoryReader {
+ public:
+  HostDirectoryReader(std::string host, std::vector<std::string> walked, bool subDirectory)
+      : host_(std::move(host)),
+        walked_(std::move(walked)),
+        names_(NamesOf(host_)),
+        vfat_(OnVfat(host_)) {
+    if (subDirectory) dots_ = {DotEntry(".", host_), DotEntry("..", Join(host_, ".."))};
+  }
+
+  std::optional<VolumeEntry> Next() override {
+    if (nextDot_ < dots_.size()) return dots_[nextDot_++];
+    while (next_ < names_.size()) {
+      const HostName& name = names_[next_++];
+      const std::string path = Join(host_, name.host);
+      const std::optional<struct stat> st = ListedStat(path, walked_);
+      if (st && Listable(*st)) return EntryOf(path, name, *st, vfat_);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::string host_;
+  std::vector<std::string> walked_;
+  std::vector<HostName> names_;
+  bool vfat_;
+  std::vector<VolumeEntry> dots_;
+  std::size_t nextDot_ = 0;
+  std::size_t next_ = 0;
+};
+
 }  // namespace
 
 std::uint8_t HostAttributes(bool directory, bool ownerWritable, std::string_view hostName,
@@ -242,21 +304,10 @@ std::string HostVolume::ResolveDirectory(const VolumePath& path, std::size_t com
   return Walk(path, components).host;
 }
 
-std::vector<VolumeEntry> HostVolume::List(const VolumePath& directory) {
-  const HostDirectory walked = Walk(directory, directory.size());
-  const std::string& host = walked.host;
-  std::vector<VolumeEntry> entries;
-  if (!directory.empty()) {
-    entries.push_back(DotEntry(".", host));
-    entries.push_back(DotEntry("..", Join(host, "..")));
-  }
-  const bool vfat = OnVfat(host);
-  for (const HostName& name : NamesOf(host)) {
-    const std::string path = Join(host, name.host);
-    const std::optional<struct stat> st = ListedStat(path, walked.walked);
-    if (st && Listable(*st)) entries.push_back(EntryOf(path, name, *st, vfat));
-  }
-  return entries;
+std::unique_ptr<DirectoryReader> HostVolume::OpenDirectory(const VolumePath& directory) {
+  HostDirectory walked = Walk(directory, directory.size());
+  return std::make_unique<HostDirectoryReader>(std::move(walked.host), std::move(walked.walked),
+                                               !directory.empty());
 }
 
 std::string HostVolume::HostPath(const VolumePath& path) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,7 +38,7 @@ class HostVolume : public Volume {
   explicit HostVolume(std::string rootDirectory);
 
   // Throws Failure 76 when the directory does not exist.
-  std::vector<VolumeEntry> List(const VolumePath& directory) override;
+  std::unique_ptr<DirectoryReader> OpenDirectory(const VolumePath& directory) override;
   // Throws Failure 53 when the file does not exist, 76 when a directory on its way does not.
   std::string ReadFile(const VolumePath& file) override;
   VolumeSpace Space() override;

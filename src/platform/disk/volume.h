@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,18 @@ struct VolumeSpace {
 // A DOS path below a volume's root, as its directory names in upper case ({} is the root).
 using VolumePath = std::vector<std::string>;
 
+// The entries of one directory, read as they are asked for: a FAT directory's sectors and a
+// host entry's file status are read only for the entries taken, so that a search that stops
+// early reads no more of the disk. It reads from the volume it came from, which must outlive it.
+class DirectoryReader {
+ public:
+  virtual ~DirectoryReader() = default;
+
+  // The next entry in directory order, nothing after the last. Throws Failure 72 when the disk
+  // is damaged.
+  virtual std::optional<VolumeEntry> Next() = 0;
+};
+
 // What a drive letter holds, seen the way DOS sees a disk: a host directory or a FAT volume.
 class Volume {
  public:
@@ -33,7 +46,15 @@ class Volume {
 
   // The entries of a directory in directory order, "." and ".." first in a sub-directory.
   // Throws Failure 76 when the directory does not exist, 72 when the disk is damaged.
-  virtual std::vector<VolumeEntry> List(const VolumePath& directory) = 0;
+  virtual std::unique_ptr<DirectoryReader> OpenDirectory(const VolumePath& directory) = 0;
+
+  // Every entry of a directory, as OpenDirectory reads them; fails as it and its reader do.
+  std::vector<VolumeEntry> List(const VolumePath& directory) {
+    std::vector<VolumeEntry> entries;
+    const std::unique_ptr<DirectoryReader> reader = OpenDirectory(directory);
+    while (std::optional<VolumeEntry> entry = reader->Next()) entries.push_back(std::move(*entry));
+    return entries;
+  }
 
   // The whole content of a file. Throws Failure 53 when it does not exist.
   virtual std::string ReadFile(const VolumePath& file) = 0;

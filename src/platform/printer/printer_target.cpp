@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/printer/cups_printer_target.h"
 #include "platform/printer/printer_command_target.h"
 #include "platform/printer/printer_file_target.h"
 #include "platform/printer/virtual_printer_target.h"
@@ -25,8 +26,11 @@ std::unique_ptr<PrinterTarget> MakePrinterTarget(const std::string& text,
     if (std::unique_ptr<PrinterTarget> target = make(text)) return target;
   }
   if (std::unique_ptr<PrinterTarget> target =
-          MakeVirtualPrinter(text, workingDirectory, renderTool))
+          MakeVirtualPrinter(text, workingDirectory, renderTool, wait))
     return target;
+  if (text.starts_with(kCupsPrefix))
+    return std::make_unique<CupsPrinterTarget>(text.substr(kCupsPrefix.size()), CupsDocument{},
+                                               wait);
   if (text.starts_with('|'))
     return std::make_unique<CommandPrinterTarget>(text.substr(1), kCommandJobIdle, wait);
   struct stat st {};

@@ -30,9 +30,17 @@ std::uint8_t ParallelBiosStatus(int lpStatus);
 std::uint8_t UsbBiosStatus(int lpStatus);
 
 // What the program knows of a print job that the bytes do not say: the label stock it is
-// printed on (1-6, as Settings::labelSize numbers them; 0 when unknown).
+// printed on (1-6, as Settings::labelSize numbers them; 0 when unknown), and the name of the
+// disk whose labels it prints (CP437, empty when unknown), which a print queue shows.
 struct PrintJobHint {
   int stock = 0;
+  std::string title;
+};
+
+// A job that a print spooler took from a port and later ended without printing it.
+struct SpooledJobFault {
+  std::string job;  // as the spooler names it: "labels-12"
+  std::string end;  // "aborted" or "cancelled"
 };
 
 // The host end of a printer port: where the bytes of the printer channel go, and what the
@@ -53,6 +61,9 @@ class PrinterTarget {
   // printer keeps each label of the stock whole on one sheet. A device, a file and a command
   // print the bytes as they come, so they need not know.
   virtual void HintJob(const PrintJobHint& /*hint*/) {}
+  // The jobs the target handed to a spooler that have since ended without printing, each
+  // told once; a target that hands on no jobs has none.
+  virtual std::vector<SpooledJobFault> TakeJobFaults() { return {}; }
 };
 
 // Makes the target that a port's setting (the text of QM4_LPT1 or QM4_LPT2) names, or
@@ -61,10 +72,11 @@ using PrinterTargetMaker = std::function<std::unique_ptr<PrinterTarget>(const st
 
 // The target a port's setting names: each maker of `makers` is asked first, in order; then
 // "pdf:FILE" and "png:FILE" draw the jobs on the virtual dot-matrix printer (run as the tool
-// `renderTool`), "|command" pipes each job to a fresh run of the command through /bin/sh, a
-// character device (or any path under /dev/) is written as it comes, and any other text is
-// a file that each job is appended to. A relative file path is taken from `workingDirectory`.
-// A command, a device or a file is waited for as `wait` says.
+// `renderTool`), "cups:QUEUE" prints on a CUPS queue ("cups:" on the default one), "|command" pipes
+// each job to a fresh run of the command through /bin/sh, a character device (or any path under
+// /dev/) is written as it comes, and any other text is a file that each job is appended to. A
+// relative file path is taken from `workingDirectory`. A command, a device, a file and a queue
+// (a virtual printer's too) are waited for as `wait` says.
 std::unique_ptr<PrinterTarget> MakePrinterTarget(const std::string& text,
                                                  const std::string& workingDirectory,
                                                  const std::string& renderTool,

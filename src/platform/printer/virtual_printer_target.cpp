@@ -14,6 +14,8 @@
 
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
+#include "platform/printer/cups_printer_target.h"
+#include "platform/printer/printer_command_target.h"
 #include "platform/printer/render_tool.h"
 #include "platform/printer/sheet_template.h"
 
@@ -148,6 +150,13 @@ OptionsReading OptionsOf(const VirtualSetting& setting) {
 
 constexpr char kFormFeed = '\f';
 
+// A drawn sheet as a print queue takes it: printed as it is, never scaled to the paper, so
+// that the labels land on the cells of the sheet.
+CupsDocument TrueSizeDocument(OutputFormat format) {
+  return {format == OutputFormat::Pdf ? "application/pdf" : "image/png",
+          {{"print-scaling", "none"}}};
+}
+
 // A folder removed with everything in it when it goes out of scope.
 class TemporaryFolder {
  public:
@@ -200,20 +209,33 @@ void VirtualPrinterPipe::EndJob() {
   RenderOnTool(renderTool_, job, options, document);
   const HostFd file(::open(document.c_str(), O_RDONLY | O_CLOEXEC));
   if (!file) throw Failure(DosError::DeviceFault, document);
-  command_.Write(ReadAll(file.get(), document));
-  command_.EndJob();
+  destination_->Write(ReadAll(file.get(), document));
+  destination_->EndJob();
+}
+
+void VirtualPrinterPipe::HintJob(const PrintJobHint& hint) {
+  jobStock_ = hint.stock;
+  destination_->HintJob(hint);
 }
 
 std::unique_ptr<PrinterTarget> MakeVirtualPrinter(const std::string& text,
                                                   const std::string& workingDirectory,
-                                                  const std::string& renderTool) {
+                                                  const std::string& renderTool,
+                                                  const PrinterWait& queueWait) {
   const std::optional<VirtualSetting> setting = Split(text);
   if (!setting) return nullptr;
   const OptionsReading reading = OptionsOf(*setting);
   if (!reading.problem.empty()) return nullptr;
   const std::string& file = setting->file;
   if (file.starts_with('|')) {
-    return std::make_unique<VirtualPrinterPipe>(file.substr(1), reading.options, renderTool);
+    return std::make_unique<VirtualPrinterPipe>(
+        std::make_unique<CommandPrinterTarget>(file.substr(1)), reading.options, renderTool);
+  }
+  if (file.starts_with(kCupsPrefix)) {
+    return std::make_unique<VirtualPrinterPipe>(
+        std::make_unique<CupsPrinterTarget>(file.substr(kCupsPrefix.size()),
+                                            TrueSizeDocument(reading.options.format), queueWait),
+        reading.options, renderTool);
   }
   return std::make_unique<VirtualPrinterTarget>(
       file.starts_with('/') ? file : workingDirectory + "/" + file, reading.options, renderTool);

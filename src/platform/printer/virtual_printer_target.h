@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/printer/printer_command_target.h"
 #include "platform/printer/printer_file_target.h"
 #include "platform/printer/render_options.h"
 
@@ -35,24 +34,29 @@ class VirtualPrinterTarget : public FilePrinterTarget {
   int jobStock_ = 0;
 };
 
-// A virtual printer whose drawings go to a print command ("lp -d QUEUE -o print-scaling=none")
-// instead of a file: when a job ends it is drawn alone as a PDF or PNG document, and the
-// finished document is piped into a fresh run of the command, with the failures of a command
-// printer (CommandPrinterTarget). Ready while the command can be run.
+// A virtual printer whose drawings go to another printer target instead of a file: a print
+// command ("lp -d QUEUE -o print-scaling=none", a CommandPrinterTarget) or a print queue (a
+// CupsPrinterTarget taking the document's format). When a job ends it is drawn alone as a PDF or
+// PNG document, and the finished document is that target's job, with its failures. Ready while
+// the target is.
 class VirtualPrinterPipe : public PrinterTarget {
  public:
-  VirtualPrinterPipe(std::string command, const RenderOptions& options, std::string renderTool)
-      : command_(std::move(command)), options_(options), renderTool_(std::move(renderTool)) {}
+  VirtualPrinterPipe(std::unique_ptr<PrinterTarget> destination, const RenderOptions& options,
+                     std::string renderTool)
+      : destination_(std::move(destination)),
+        options_(options),
+        renderTool_(std::move(renderTool)) {}
 
-  std::uint8_t Status() override { return command_.Status(); }
+  std::uint8_t Status() override { return destination_->Status(); }
   void Write(std::string_view bytes) override { job_ += bytes; }
-  // Throws Failure 25 (device fault) when the job cannot be drawn or the command fails, 57 on
+  // Throws Failure 25 (device fault) when the job cannot be drawn or the target fails, 57 on
   // an I/O error.
   void EndJob() override;
-  void HintJob(const PrintJobHint& hint) override { jobStock_ = hint.stock; }
+  void HintJob(const PrintJobHint& hint) override;
+  std::vector<SpooledJobFault> TakeJobFaults() override { return destination_->TakeJobFaults(); }
 
  private:
-  CommandPrinterTarget command_;
+  std::unique_ptr<PrinterTarget> destination_;
   RenderOptions options_;
   std::string renderTool_;
   std::string job_;
@@ -68,12 +72,15 @@ class VirtualPrinterPipe : public PrinterTarget {
 // (0.9 to 1.1, the whole sheet drawn that much larger), as in
 // "pdf,a4,24,margin=0.5:labels.pdf" or "pdf,sheet=avery-5196,start=2:labels.pdf". A FILE
 // that starts with "|" is a command each finished document is piped into (VirtualPrinterPipe),
-// as in "pdf,sheet=avery-5196:|lp -d labels -o print-scaling=none". nullptr for
+// as in "pdf,sheet=avery-5196:|lp -d labels -o print-scaling=none"; one that starts with
+// "cups:" names a CUPS queue each finished document is a job of, as a PDF or PNG printed at
+// true size (print-scaling=none), as in "pdf,sheet=avery-5196:cups:laser". nullptr for
 // any other setting, and for one that VirtualPrinterProblem refuses. The jobs are drawn by
-// `renderTool`, which finds the sheet template.
+// `renderTool`, which finds the sheet template; a queue is waited for as `queueWait` says.
 std::unique_ptr<PrinterTarget> MakeVirtualPrinter(const std::string& text,
                                                   const std::string& workingDirectory,
-                                                  const std::string& renderTool);
+                                                  const std::string& renderTool,
+                                                  const PrinterWait& queueWait = {});
 
 // Applies settings as they stand between a virtual printer's kind and its colon ("a4,24" or
 // "sheet=avery-5196,offset=1mm,0") to `options`. Empty, or what is wrong with the first

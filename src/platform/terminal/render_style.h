@@ -1,13 +1,17 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/terminal/terminfo.h"
 
 namespace quillmark {
 
 // How the terminal is drawn on, beyond the page itself.
 struct RenderStyle {
-  // The locale is not UTF-8: every cell is sent as an ASCII byte (see AsciiGlyph).
+  // The locale is not UTF-8: only ASCII bytes are sent, the lines and the other CP437
+  // shapes in the terminal's line-drawing set (see GlyphsFor).
   bool ascii = false;
   // NO_COLOR is set: the terminal's own colours, reverse video where the background is the
   // brighter colour (highlights), bold for the bright foregrounds.
@@ -26,5 +30,21 @@ RenderStyle RenderStyleOf(const std::vector<std::string>& environment);
 // lines, "#" for the shades and blocks, "<", ">", "^", "v" for the arrows and triangles, a
 // blank for 0 and 255, "?" for everything else.
 char AsciiGlyph(std::uint8_t ch);
+
+// Which character set a glyph is sent in: the line-drawing set switched on by smacs, the
+// terminal's text set, or either (a blank is a blank in both).
+enum class Charset { Either, Text, LineDrawing };
+
+struct Glyph {
+  std::string bytes;
+  Charset charset = Charset::Either;
+  // Shows nothing but its background: an erase draws the same.
+  bool blank() const { return bytes == " "; }
+};
+
+// How each CP437 character is sent: as UTF-8, or, in a locale that is not UTF-8, through the
+// terminal's line-drawing set where its entry has the shape (single and double lines alike
+// as its single lines, shades, blocks, arrows...) and as AsciiGlyph where it has not.
+std::array<Glyph, 256> GlyphsFor(const RenderStyle& style, const TerminalCapabilities& terminal);
 
 }  // namespace quillmark

@@ -18,6 +18,7 @@
 #include "platform/machine/failure.h"
 #include "platform/machine/ticks.h"
 #include "platform/terminal/command_processor.h"
+#include "platform/terminal/terminfo.h"
 #include "platform/text/cp437.h"
 
 namespace quillmark {
@@ -37,15 +38,21 @@ HostFd OpenTerminal() {
   // would draw its screen and wait for keys on a terminal that nobody is looking at.
   if (!::isatty(STDIN_FILENO)) throw NoTerminal("standard input is not one");
   if (!::isatty(STDOUT_FILENO)) throw NoTerminal("standard output is not one");
-  // A terminal that cannot place the cursor would show the screen as one scrolling line.
-  const char* type = std::getenv("TERM");
-  if (type == nullptr || *type == '\0') throw NoTerminal("TERM is not set");
-  if (std::string_view(type) == "dumb") throw NoTerminal("TERM=dumb cannot place the cursor");
   HostFd tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
   // No controlling terminal (a new session): standard input is the terminal.
   if (!tty) tty = HostFd(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0));
   if (!tty) throw Failure(DosError::DeviceUnavailable);
   return tty;
+}
+
+// What the terminal named by TERM can do. One that cannot place the cursor would show the
+// screen as one scrolling line.
+TerminalCapabilities CapabilitiesOf(const std::string& type) {
+  if (type.empty()) throw NoTerminal("TERM is not set");
+  const std::optional<TerminalCapabilities> terminal = ReadTerminfo(type);
+  if (!terminal) throw NoTerminal("TERM=" + type + " is not in the terminfo database");
+  if (!terminal->cursorAddressing) throw NoTerminal("TERM=" + type + " cannot place the cursor");
+  return *terminal;
 }
 
 std::string JoinArguments(int argc, char** argv) {
@@ -87,10 +94,11 @@ TerminalMachine::TerminalMachine(int argc, char** argv)
       mouse_(TerminalReportsMouse(Environment("TERM"), UpperCase(Environment("QM4_MOUSE")))),
       speaker_(Environment("TERM") == "linux"),
       session_(tty_.get(), mouse_.present(), speaker_.Restore()),
-      renderer_(RenderStyleOf(environment_)),
+      renderer_(RenderStyleOf(environment_), CapabilitiesOf(Environment("TERM"))),
       decoder_(EscapeDelaySeconds(std::getenv("ESCDELAY"))) {
   session_.Enter();
   MeasureWindow();
+  Repaint();
 }
 
 TerminalMachine::~TerminalMachine() {
@@ -122,7 +130,7 @@ bool TerminalMachine::MeasureWindow() {
 }
 
 void TerminalMachine::Repaint() {
-  renderer_.Invalidate();
+  renderer_.Invalidate(columns_);
   requestShown_ = false;
 }
 

@@ -595,6 +595,41 @@ constexpr std::size_t kRootOffset = 19 * 512;
 constexpr std::size_t kDataOffset = 33 * 512;
 constexpr std::uint16_t kLastCluster = 2848;
 
+// A directory is read as its entries are taken: the sector of a slot when the slot is asked
+// for, nothing more. DOCS holds ".", "..", 40 files and its end mark: three sectors of 16 slots.
+TEST(FatVolume, ADirectoryReaderReadsOnlyTheSectorsOfTheEntriesTaken) {
+  const std::string dir = testing::ScratchDirectory("fat_reader_sectors");
+  quillmark::Run(
+      "cd '" + dir + "' && rm -rf disk.img f && mkdir f && " +
+      "for i in $(seq 1 40); do : > f/F$i.TXT; done && mkfs.fat -C disk.img 1440 >/dev/null && " +
+      "mmd -i disk.img ::DOCS && mcopy -i disk.img f/* ::DOCS/");
+  const std::string image = ReadHostFile(dir + "/disk.img");
+  LoggedSectors::Log log;
+  FatVolume volume(std::make_unique<LoggedSectors>(image, log));
+  const std::uint64_t dataStart =
+      std::uint64_t{volume.geometry().dataStart} * volume.geometry().bytesPerSector;
+  const auto dataReads = [&] {
+    return std::count_if(log.begin(), log.end(),
+                         [&](const auto& r) { return r.first >= dataStart; });
+  };
+  const std::unique_ptr<DirectoryReader> reader = volume.OpenDirectory({"DOCS"});
+  EXPECT_EQ(dataReads(), 0);
+  struct Step {
+    int taken;  // entries taken so far
+    long sectors;
+  };
+  int taken = 0;
+  for (const Step step : {Step{1, 1}, Step{16, 1}, Step{17, 2}, Step{32, 2}, Step{33, 3}}) {
+    SCOPED_TRACE(step.taken);
+    for (; taken < step.taken; ++taken) ASSERT_TRUE(reader->Next());
+    EXPECT_EQ(dataReads(), step.sectors);
+  }
+  for (; reader->Next(); ++taken) {
+  }
+  EXPECT_EQ(taken, 42);
+  EXPECT_EQ(dataReads(), 3);
+}
+
 std::size_t SlotOf(const std::string& image, std::size_t from, std::size_t to, const char* name11) {
   for (std::size_t at = from; at < to; at += 32) {
     if (image.compare(at, 11, name11) == 0) return at;

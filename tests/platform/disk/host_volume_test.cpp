@@ -152,6 +152,28 @@ TEST_F(HostVolumeTest, AnExactSpellingWinsThenTheFirstInSortedOrder) {
   }
 }
 
+// A component is matched by the host name's DOS upper case before any short name, and by
+// a short name of its own text as well as by a ~N one.
+TEST_F(HostVolumeTest, ResolvesEachKindOfShortName) {
+  RunIn(root_, "touch 'My Disk.cfg' 'Your Disk.cfg' yourdisk.CFG 'Long File Names.txt'");
+  HostVolume volume(root_);
+  struct Case {
+    const char* component;
+    const char* host;  // none when the component names nothing
+  };
+  for (const Case& c :
+       {Case{"MYDISK.CFG", "My Disk.cfg"}, Case{"YOURDISK.CFG", "yourdisk.CFG"},
+        Case{"YOURDI~1.CFG", "yourdisk.CFG"}, Case{"LONGFI~2.TXT", "Long File Names.txt"},
+        Case{"LONGFI~3.TXT", nullptr}, Case{"THEIRDSK.CFG", nullptr}}) {
+    SCOPED_TRACE(c.component);
+    if (c.host) {
+      EXPECT_EQ(volume.HostPath({c.component}), root_ + "/" + c.host);
+    } else {
+      EXPECT_EQ(testing::FailureNumber([&] { volume.HostPath({c.component}); }), 53);
+    }
+  }
+}
+
 TEST_F(HostVolumeTest, MissingPartsFailAsDosDoes) {
   HostVolume volume(root_);
   struct Case {

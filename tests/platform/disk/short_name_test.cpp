@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillmark {
@@ -48,6 +49,54 @@ TEST(ShortNames, TenthCollisionLeavesFiveCharacters) {
   EXPECT_EQ(names[0], "DOCUME~1.TXT");
   EXPECT_EQ(names[8], "DOCUME~9.TXT");
   EXPECT_EQ(names[9], "DOCUM~10.TXT");
+}
+
+// The names that share a ~N family: the same prefix, extension and number of digits. Each
+// case is a directory whose host names are made by `hosts`, in sorted order.
+TEST(ShortNames, EachFamilyTakesItsLowestFreeNumber) {
+  const auto numbered = [](const std::string& stem, int count, const std::string& extension) {
+    std::vector<std::string> hosts;
+    for (int i = 0; i < count; ++i) hosts.push_back(stem + std::to_string(1000 + i) + extension);
+    return hosts;
+  };
+  const auto joined = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> hostNames;
+    std::vector<std::pair<std::size_t, std::string>> expected;  // index, short name
+  };
+  const Case cases[] = {
+      {"other extensions number apart",
+       {"long name a.txt", "long name b.doc", "long name c.txt"},
+       {{0, "LONGNA~1.TXT"}, {1, "LONGNA~1.DOC"}, {2, "LONGNA~2.TXT"}}},
+      {"a name of its own in the middle is passed over",
+       {"LONGNA~2.TXT", "long name a.txt", "long name b.txt", "long name c.txt"},
+       {{0, "LONGNA~2.TXT"}, {1, "LONGNA~1.TXT"}, {2, "LONGNA~3.TXT"}, {3, "LONGNA~4.TXT"}}},
+      {"a name without extension is no twin of one with it",
+       {"long name a", "long name b.txt", "long name c"},
+       {{0, "LONGNA~1"}, {1, "LONGNA~1.TXT"}, {2, "LONGNA~2"}}},
+      {"two digits share five characters, whatever the sixth",
+       joined(numbered("abcdef long ", 10, ".txt"), {"abcdeg long.txt"}),
+       {{8, "ABCDEF~9.TXT"}, {9, "ABCDE~10.TXT"}, {10, "ABCDEG~1.TXT"}}},
+      {"the two-digit family goes on where another name left it",
+       joined(numbered("abcdef long ", 10, ".txt"), numbered("abcdeg long ", 10, ".txt")),
+       {{9, "ABCDE~10.TXT"}, {18, "ABCDEG~9.TXT"}, {19, "ABCDE~11.TXT"}}},
+      {"a two-digit name of its own is passed over",
+       joined({"ABCDE~10.TXT"}, numbered("abcdef long ", 10, ".txt")),
+       {{0, "ABCDE~10.TXT"}, {10, "ABCDE~11.TXT"}}},
+      {"a thousand collisions leave four characters",
+       numbered("document ", 1000, ".txt"),
+       {{98, "DOCUM~99.TXT"}, {99, "DOCU~100.TXT"}, {998, "DOCU~999.TXT"}, {999, "DOC~1000.TXT"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> names = ShortNames(c.hostNames);
+    ASSERT_EQ(names.size(), c.hostNames.size());
+    for (const auto& [index, shortName] : c.expected) EXPECT_EQ(names[index], shortName) << index;
+  }
 }
 
 TEST(IsShortName, TellsValidNames) {

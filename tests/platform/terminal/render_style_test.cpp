@@ -53,6 +53,50 @@ TEST(AsciiGlyph, LinesCornersShadesAndArrowsHaveTheirStandIns) {
   }
 }
 
+// Where the locale is not UTF-8 the shapes go through the terminal's line-drawing set as far
+// as its acsc has them, double lines as its single ones, the rest as their ASCII stand-ins.
+TEST(GlyphsFor, TheLineDrawingSetAsFarAsTheTerminalHasIt) {
+  TerminalCapabilities xterm;
+  xterm.lineDrawing = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  xterm.lineDrawingOn = "\x1b(0";
+  xterm.lineDrawingOff = "\x1b(B";
+  TerminalCapabilities screen = xterm;
+  screen.lineDrawing = "++,,--..00" + xterm.lineDrawing;
+  const TerminalCapabilities none;
+  struct Case {
+    const char* name;
+    RenderStyle style;
+    const TerminalCapabilities* terminal;
+    std::uint8_t ch;
+    const char* bytes;
+    Charset charset;
+  };
+  const Case cases[] = {
+      {"a double line as the single line",
+       {.ascii = true},
+       &xterm,
+       0xCD,
+       "q",
+       Charset::LineDrawing},
+      {"a double corner", {.ascii = true}, &xterm, 0xC9, "l", Charset::LineDrawing},
+      {"a mixed tee", {.ascii = true}, &xterm, 0xB5, "u", Charset::LineDrawing},
+      {"a shade", {.ascii = true}, &xterm, 0xB1, "a", Charset::LineDrawing},
+      {"a triangle xterm has no arrow for", {.ascii = true}, &xterm, 0x10, ">", Charset::Text},
+      {"the same where screen has one", {.ascii = true}, &screen, 0x10, "+", Charset::LineDrawing},
+      {"a block screen has", {.ascii = true}, &screen, 0xDB, "0", Charset::LineDrawing},
+      {"a letter, in the text set", {.ascii = true}, &xterm, 'q', "q", Charset::Text},
+      {"a blank, in either set", {.ascii = true}, &xterm, ' ', " ", Charset::Either},
+      {"no line-drawing set: ASCII", {.ascii = true}, &none, 0xCD, "=", Charset::Either},
+      {"UTF-8: the character itself", {}, &xterm, 0xCD, "\xE2\x95\x90", Charset::Either},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Glyph glyph = GlyphsFor(c.style, *c.terminal)[c.ch];
+    EXPECT_EQ(glyph.bytes, c.bytes);
+    EXPECT_EQ(glyph.charset, c.charset);
+  }
+}
+
 // Every byte an ASCII frame sends is ASCII: no UTF-8 box character reaches the terminal.
 TEST(RendererStyle, AnAsciiFrameSendsOnlyAscii) {
   VideoPage page;
@@ -98,7 +142,7 @@ TEST(RendererStyle, NoColourShowsHighlightsReversedAndBrightTextBold) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     VideoPage page;
-    page.cells().fill({' ', c.attr});
+    page.cells().fill({'x', c.attr});
     Renderer renderer({.noColour = true});
     EXPECT_EQ(ColourCodes(renderer.Frame(page)), std::vector<std::string>{c.modes});
   }
@@ -107,7 +151,7 @@ TEST(RendererStyle, NoColourShowsHighlightsReversedAndBrightTextBold) {
 // The same page in colour sends its colours, so the test above sees what NO_COLOR changes.
 TEST(RendererStyle, InColourTheSamePageSendsItsColours) {
   VideoPage page;
-  page.cells().fill({' ', 0x70});
+  page.cells().fill({'x', 0x70});
   Renderer renderer;
   EXPECT_EQ(ColourCodes(renderer.Frame(page)), std::vector<std::string>{"\x1b[0;30;47m"});
 }

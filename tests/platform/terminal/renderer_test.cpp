@@ -58,14 +58,14 @@ TEST_F(RendererTest, UnchangedPage_SendsNothing) {
   EXPECT_EQ(renderer.Frame(page), "");
 }
 
-TEST_F(RendererTest, CursorMoves_OnlyWhereTheNextCellDoesNotFollow) {
+TEST_F(RendererTest, CursorMoves_TheShortestWayToTheNextChangedCell) {
   renderer.Frame(page);
   Write(page, 4, 10, "ab", 0x07);
-  Write(page, 4, 13, "c", 0x07);  // one unchanged cell between
-  Write(page, 4, 80, "d", 0x07);  // the row's last cell ...
-  Write(page, 5, 1, "e", 0x07);   // ... and the next row's first still need a move
-  EXPECT_EQ(renderer.Frame(page),
-            "\x1b[?2026h\x1b[4;10Hab\x1b[4;13Hc\x1b[4;80Hd\x1b[5;1He\x1b[?2026l");
+  Write(page, 4, 13, "c", 0x07);  // one unchanged blank between: written again
+  Write(page, 4, 80, "d", 0x07);  // the row's last cell: forward along the row ...
+  Write(page, 5, 1, "e", 0x07);   // ... and the next row's first: CR LF
+  // The blank page showed no foreground, so the first character sets it.
+  EXPECT_EQ(renderer.Frame(page), "\x1b[?2026h\x1b[4;10H\x1b[37mab c\x1b[66Cd\r\ne\x1b[?2026l");
 }
 
 TEST_F(RendererTest, Colours_OnlyTheChangedFieldsAreSent) {
@@ -73,21 +73,23 @@ TEST_F(RendererTest, Colours_OnlyTheChangedFieldsAreSent) {
   struct Case {
     const char* name;
     std::uint8_t attr;
-    const char* sgr;  // what follows the move, before the character
+    const char* move;  // to the start of the next row
+    const char* sgr;   // what follows the move, before the character
   };
   // Each case changes the cell after the previous case's attribute.
   const Case cases[] = {
-      {"foreground only", 0x0E, "\x1b[93m"}, {"background only", 0x1E, "\x1b[44m"},
-      {"blink on", 0x9E, "\x1b[5m"},         {"blink off and red", 0x4E, "\x1b[41;25m"},
-      {"all three", 0xA1, "\x1b[34;42;5m"},  {"nothing", 0xA1, ""},
+      {"foreground only", 0x0E, "\x1b[2H", "\x1b[93m"},
+      {"background only", 0x1E, "\r\n", "\x1b[44m"},
+      {"blink on", 0x9E, "\r\n", "\x1b[5m"},
+      {"blink off and red", 0x4E, "\r\n", "\x1b[41;25m"},
+      {"all three", 0xA1, "\r\n", "\x1b[34;42;5m"},
+      {"nothing", 0xA1, "\r\n", ""},
   };
-  int column = 1;
+  int row = 2;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    page.At(1, column) = {'x', c.attr};
-    EXPECT_EQ(renderer.Frame(page),
-              "\x1b[?2026h\x1b[1;" + std::to_string(column) + "H" + c.sgr + "x\x1b[?2026l");
-    column += 2;
+    page.At(row++, 1) = {'x', c.attr};
+    EXPECT_EQ(renderer.Frame(page), std::string("\x1b[?2026h") + c.move + c.sgr + "x\x1b[?2026l");
   }
 }
 
@@ -119,9 +121,10 @@ TEST_F(RendererTest, Cursor_ShapeShownAndHidden) {
   const Case cases[] = {
       {"underline for insert", CursorShape::Underline, 3, 7, "\x1b[3;7H\x1b[3 q\x1b[?25h"},
       {"block for overwrite, same place", CursorShape::Block, 3, 7, "\x1b[1 q"},
-      {"moved", CursorShape::Block, 3, 8, "\x1b[3;8H"},
-      {"hidden", CursorShape::Hidden, 3, 8, "\x1b[?25l"},
-      {"shown again, shape kept", CursorShape::Block, 3, 8, "\x1b[?25h"},
+      {"one on: the blank it stood on written again", CursorShape::Block, 3, 8, " "},
+      {"moved", CursorShape::Block, 5, 8, "\x1b[2B"},
+      {"hidden", CursorShape::Hidden, 5, 8, "\x1b[?25l"},
+      {"shown again, shape kept", CursorShape::Block, 5, 8, "\x1b[?25h"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -137,7 +140,7 @@ TEST_F(RendererTest, Cursor_HiddenWhileCellsAreDrawn) {
   page.cursorShape = CursorShape::Block;
   renderer.Frame(page);
   page.At(1, 1) = {'z', 0x07};  // under the cursor: no move before it, one back after it
-  EXPECT_EQ(renderer.Frame(page), "\x1b[?2026h\x1b[?25lz\x1b[1;1H\x1b[?25h\x1b[?2026l");
+  EXPECT_EQ(renderer.Frame(page), "\x1b[?2026h\x1b[?25l\x1b[37mz\r\x1b[?25h\x1b[?2026l");
 }
 
 TEST_F(RendererTest, HandOver_SendsOnlyCellsWrittenAfterwards) {
@@ -157,7 +160,7 @@ TEST_F(RendererTest, Invalidate_RedrawsWholeButLeavesForeignCellsErased) {
   Write(page, 1, 2, "a", 0x07);
   renderer.Invalidate();
   EXPECT_EQ(renderer.Frame(page),
-            "\x1b[?2026h\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b[1;2H\x1b[0;37;40ma\x1b[?2026l");
+            "\x1b[?2026h\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b[C\x1b[0;37;40ma\x1b[?2026l");
 }
 
 TEST(RendererLeave, ShellOutputStartsBelowTheLastRowWithText) {
@@ -166,8 +169,8 @@ TEST(RendererLeave, ShellOutputStartsBelowTheLastRowWithText) {
     int row;  // where a character is written, 0 for none
     const char* position;
   };
-  for (const Case& c : {Case{"blank page", 0, "\x1b[1;1H"}, Case{"farewell", 12, "\x1b[12;1H\r\n"},
-                        Case{"bottom row", 25, "\x1b[25;1H\r\n"}}) {
+  for (const Case& c : {Case{"blank page", 0, "\x1b[H"}, Case{"farewell", 12, "\x1b[12H\r\n"},
+                        Case{"bottom row", 25, "\x1b[25H\r\n"}}) {
     SCOPED_TRACE(c.name);
     VideoPage page;
     page.cells().fill({' ', 0x2F});  // colour alone is not text
@@ -182,7 +185,7 @@ TEST(RendererLeave, ShellOutputStartsAtTheCursorTheProgramShows) {
   page.cursorRow = 22;
   page.cursorColumn = 1;
   page.cursorShape = CursorShape::Underline;
-  EXPECT_EQ(Renderer::LeavePosition(page), "\x1b[22;1H");
+  EXPECT_EQ(Renderer::LeavePosition(page), "\x1b[22H");
 }
 
 TEST(RendererEnlarge, OneLineCutToTheWidth) {

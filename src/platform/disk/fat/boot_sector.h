@@ -23,6 +23,11 @@ struct FatGeometry {
   std::optional<std::uint32_t> serial;  // none without an extended boot record (before DOS 4)
 };
 
+// The first sector of data cluster `cluster` (2 or more), counted as the geometry counts.
+inline std::uint64_t ClusterSector(const FatGeometry& geometry, std::uint32_t cluster) {
+  return geometry.dataStart + std::uint64_t{cluster - 2} * geometry.sectorsPerCluster;
+}
+
 // The smallest part of a boot sector that holds every field the geometry comes from.
 constexpr std::size_t kBootFieldBytes = 64;
 

@@ -10,20 +10,9 @@ FatTable::FatTable(SectorCache& sectors, const FatGeometry& geometry)
     : sectors_(sectors), geometry_(geometry) {}
 
 void FatTable::FollowChain(std::uint32_t first, const std::function<bool(std::uint32_t)>& visit) {
-  // Grown only to the highest cluster visited so far: a cluster is visited (its data read)
-  // before it is marked, so a damaged chain cannot make the map larger than the medium.
-  std::vector<bool> visited;
-  std::uint32_t cluster = first;
-  while (true) {
-    if (cluster < 2 || cluster > geometry_.clusterCount + 1)
-      throw Failure(DosError::DiskMediaError);
-    if (cluster < visited.size() && visited[cluster]) throw Failure(DosError::DiskMediaError);
-    if (!visit(cluster)) return;
-    if (cluster >= visited.size()) visited.resize(std::size_t{cluster} + 1);
-    visited[cluster] = true;
-    std::uint32_t next = Entry(cluster);
-    if (EndOfChain(next)) return;
-    cluster = next;
+  ChainWalk walk(*this, first);
+  while (const std::optional<std::uint32_t> cluster = walk.Next()) {
+    if (!visit(*cluster)) return;
   }
 }
 
@@ -70,6 +59,27 @@ bool FatTable::EndOfChain(std::uint32_t entry) const {
       break;
   }
   return entry >= 0x0FFFFFF8;
+}
+
+ChainWalk::ChainWalk(FatTable& fat, std::uint32_t first) : fat_(fat), first_(first) {}
+
+std::optional<std::uint32_t> ChainWalk::Next() {
+  if (ended_) return std::nullopt;
+  std::uint32_t cluster = first_;
+  if (cluster_) {
+    if (*cluster_ >= visited_.size()) visited_.resize(std::size_t{*cluster_} + 1);
+    visited_[*cluster_] = true;
+    cluster = fat_.Entry(*cluster_);
+    if (fat_.EndOfChain(cluster)) {
+      ended_ = true;
+      return std::nullopt;
+    }
+  }
+  if (cluster < 2 || cluster > fat_.geometry_.clusterCount + 1)
+    throw Failure(DosError::DiskMediaError);
+  if (cluster < visited_.size() && visited_[cluster]) throw Failure(DosError::DiskMediaError);
+  cluster_ = cluster;
+  return cluster;
 }
 
 }  // namespace quillmark

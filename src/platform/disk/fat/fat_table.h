@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "platform/disk/fat/boot_sector.h"
 #include "platform/disk/fat/sector_cache.h"
@@ -21,12 +23,32 @@ class FatTable {
   std::uint32_t FreeClusters();
 
  private:
+  friend class ChainWalk;
   std::uint32_t Entry(std::uint32_t cluster);
   std::uint32_t FatBytes(std::uint64_t offset, int count);
   bool EndOfChain(std::uint32_t entry) const;
 
   SectorCache& sectors_;
   const FatGeometry& geometry_;
+};
+
+// A walk along one cluster chain, a cluster at a time, with the checks of FollowChain: the
+// FAT entry of a cluster is read only when the cluster after it is asked for.
+class ChainWalk {
+ public:
+  ChainWalk(FatTable& fat, std::uint32_t first);
+
+  // The next cluster of the chain, nothing after its end. Throws Failure 72 as FollowChain does.
+  std::optional<std::uint32_t> Next();
+
+ private:
+  FatTable& fat_;
+  std::optional<std::uint32_t> cluster_;  // the cluster Next gave last
+  std::uint32_t first_;
+  bool ended_ = false;
+  // Grown only to the highest cluster given so far: a cluster is checked against the medium
+  // before it is marked, so a damaged chain cannot make the map larger than the medium.
+  std::vector<bool> visited_;
 };
 
 }  // namespace quillmark

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/disk/dos_record.h"
+#include "platform/disk/fat/fat_directory_reader.h"
 #include "platform/machine/failure.h"
 #include "platform/text/cp437.h"
 
@@ -10,7 +11,6 @@ namespace quillmark {
 namespace {
 
 constexpr std::size_t kBootReadBytes = 512;
-constexpr std::size_t kMaxDirectorySlots = 65536;
 // Space in the 16-bit cluster counts DOS returns: clusters grow to 32 KB while there are more
 // than 65535 of them, as a 2 GB drive reported itself; beyond that both counts are capped.
 constexpr std::uint32_t kMaxDosClusters = 65535;
@@ -58,13 +58,9 @@ FatVolume::FatVolume(std::unique_ptr<SectorSource> source)
       geometry_(ReadBootSector(sectors_)),
       fat_(sectors_, geometry_) {}
 
-std::vector<VolumeEntry> FatVolume::List(const VolumePath& directory) {
-  std::vector<VolumeEntry> entries;
-  ForEachSlot(LocateDirectory(directory, directory.size()), [&](const DirectorySlot& slot) {
-    entries.push_back(slot.entry);
-    return true;
-  });
-  return entries;
+std::unique_ptr<DirectoryReader> FatVolume::OpenDirectory(const VolumePath& directory) {
+  return std::make_unique<FatDirectoryReader>(sectors_, geometry_, fat_,
+                                              LocateDirectory(directory, directory.size()));
 }
 
 std::string FatVolume::ReadFile(const VolumePath& file) {
@@ -77,7 +73,7 @@ std::string FatVolume::ReadFile(const VolumePath& file) {
   if (remaining == 0) return content;
   fat_.FollowChain(found->firstCluster, [&](std::uint32_t cluster) {
     for (std::uint32_t s = 0; s < geometry_.sectorsPerCluster && remaining > 0; ++s) {
-      std::span<const std::uint8_t> sector = sectors_.Sector(ClusterSector(cluster) + s);
+      std::span<const std::uint8_t> sector = sectors_.Sector(ClusterSector(geometry_, cluster) + s);
       std::size_t take = std::min<std::size_t>(remaining, sector.size());
       content.append(sector.begin(), sector.begin() + static_cast<std::ptrdiff_t>(take));
       remaining -= static_cast<std::uint32_t>(take);
@@ -107,48 +103,15 @@ VolumeSpace FatVolume::Space() {
   };
 }
 
-// Walks the slots of a directory in disk order, reading no further than its end mark.
-// Cluster 0 stands for the root, as ".." of a first-level directory says.
-void FatVolume::ForEachSlot(std::uint32_t directoryCluster, const SlotVisit& visit,
-                            const SlotBytesVisit& everySlot) {
-  std::size_t slots = 0;
-  // Whether the walk goes on after the slots of one sector.
-  auto walkSector = [&](std::uint64_t number) {
-    std::span<const std::uint8_t> sector = sectors_.Sector(number);
-    for (std::size_t at = 0; at + kSlotBytes <= sector.size(); at += kSlotBytes) {
-      if (++slots > kMaxDirectorySlots) throw Failure(DosError::DiskMediaError);
-      if (everySlot) everySlot(sector.subspan(at, kSlotBytes));
-      DirectorySlot slot = DecodeDirectorySlot(sector.subspan(at, kSlotBytes), geometry_.type);
-      if (slot.kind == SlotKind::End) return false;
-      if (slot.kind == SlotKind::Entry && !visit(slot)) return false;
-    }
-    return true;
-  };
-  if (directoryCluster == 0 && geometry_.type != FatType::Fat32) {
-    for (std::uint32_t s = 0; s < geometry_.rootSectors; ++s) {
-      if (!walkSector(geometry_.rootStart + s)) return;
-    }
-    return;
-  }
-  std::uint32_t first = directoryCluster == 0 ? geometry_.rootCluster : directoryCluster;
-  fat_.FollowChain(first, [&](std::uint32_t cluster) {
-    for (std::uint32_t s = 0; s < geometry_.sectorsPerCluster; ++s) {
-      if (!walkSector(ClusterSector(cluster) + s)) return false;
-    }
-    return true;
-  });
-}
-
 // The entry of `name` in a directory; volume labels are no files or directories to find.
 std::optional<DirectorySlot> FatVolume::Find(std::uint32_t directoryCluster,
                                              const std::string& name) {
-  std::optional<DirectorySlot> found;
-  ForEachSlot(directoryCluster, [&](const DirectorySlot& slot) {
-    if ((slot.entry.attributes & kDosVolumeLabel) || !SameName(slot.entry.name, name)) return true;
-    found = slot;
-    return false;
-  });
-  return found;
+  FatDirectoryReader reader(sectors_, geometry_, fat_, directoryCluster);
+  while (std::optional<DirectorySlot> slot = reader.NextSlot()) {
+    if (!(slot->entry.attributes & kDosVolumeLabel) && SameName(slot->entry.name, name))
+      return slot;
+  }
+  return std::nullopt;
 }
 
 // The first cluster of the directory named by the first `depth` components of `path` (0 for
@@ -161,10 +124,6 @@ std::uint32_t FatVolume::LocateDirectory(const VolumePath& path, std::size_t dep
     cluster = found->firstCluster;
   }
   return cluster;
-}
-
-std::uint64_t FatVolume::ClusterSector(std::uint32_t cluster) const {
-  return geometry_.dataStart + std::uint64_t{cluster - 2} * geometry_.sectorsPerCluster;
 }
 
 }  // namespace quillmark

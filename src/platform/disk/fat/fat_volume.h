@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,8 +20,8 @@ std::unique_ptr<Volume> OpenFatVolume(const std::string& hostPath);
 
 // A FAT12/16/32 volume read from its sectors, on its own or as the first FAT partition behind a
 // master boot record. It writes nothing, and reads each sector at most once: one object serves
-// one read of a disk, so a changed disk is seen by the next one. List, ReadFile and Space throw
-// Failure 72 on a damaged disk, as Volume says otherwise.
+// one read of a disk, so a changed disk is seen by the next one. Its directory readers, ReadFile
+// and Space throw Failure 72 on a damaged disk, as Volume says otherwise.
 class FatVolume : public Volume {
  public:
   // Reads the boot sector. Throws Failure 72 when there is no plausible FAT boot sector, and
@@ -31,7 +30,7 @@ class FatVolume : public Volume {
   FatVolume(const FatVolume&) = delete;  // its parts refer to one another
   FatVolume& operator=(const FatVolume&) = delete;
 
-  std::vector<VolumeEntry> List(const VolumePath& directory) override;
+  std::unique_ptr<DirectoryReader> OpenDirectory(const VolumePath& directory) override;
   std::string ReadFile(const VolumePath& file) override;
   VolumeSpace Space() override;
   // The VFAT long names (fat_long_names.cpp).
@@ -43,15 +42,8 @@ class FatVolume : public Volume {
   std::uint64_t bytesRead() const { return sectors_.bytesRead(); }
 
  private:
-  using SlotVisit = std::function<bool(const DirectorySlot&)>;
-  // Sees every slot's bytes before it is decoded, those that are no entry included.
-  using SlotBytesVisit = std::function<void(std::span<const std::uint8_t>)>;
-
-  void ForEachSlot(std::uint32_t directoryCluster, const SlotVisit& visit,
-                   const SlotBytesVisit& everySlot = {});
   std::optional<DirectorySlot> Find(std::uint32_t directoryCluster, const std::string& name);
   std::uint32_t LocateDirectory(const VolumePath& path, std::size_t depth);
-  std::uint64_t ClusterSector(std::uint32_t cluster) const;
 
   std::unique_ptr<SectorSource> source_;
   SectorCache sectors_;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/disk/images/image_sectors.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
 
@@ -71,6 +72,9 @@ class FileSectors : public SectorSource {
 class MemorySource : public SectorSource {
  public:
   explicit MemorySource(std::string_view image) : image_(image) {}
+  explicit MemorySource(std::string&& image) : held_(std::move(image)), image_(held_) {}
+  MemorySource(const MemorySource&) = delete;  // image_ may view held_
+  MemorySource& operator=(const MemorySource&) = delete;
 
   std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
     if (offset >= image_.size()) return 0;
@@ -80,6 +84,7 @@ class MemorySource : public SectorSource {
   }
 
  private:
+  std::string held_;
   std::string_view image_;
 };
 
@@ -99,11 +104,19 @@ std::unique_ptr<SectorSource> OpenSectorFile(const std::string& hostPath) {
   if (::fstat(fd.get(), &st) != 0 || !CanHoldADisk(st.st_mode)) {
     throw Failure(DosError::DiskNotReady);
   }
-  return std::make_unique<FileSectors>(std::move(fd));
+  auto sectors = std::make_unique<FileSectors>(std::move(fd));
+  // A drive's medium is a disk's own sectors; only a file may hold a copier's container or
+  // an archive.
+  if (S_ISBLK(st.st_mode)) return sectors;
+  return ImageSectors(std::move(sectors));
 }
 
 std::unique_ptr<SectorSource> MemorySectors(std::string_view image) {
   return std::make_unique<MemorySource>(image);
+}
+
+std::unique_ptr<SectorSource> HeldSectors(std::string image) {
+  return std::make_unique<MemorySource>(std::move(image));
 }
 
 }  // namespace quillmark

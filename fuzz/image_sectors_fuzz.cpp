@@ -1,0 +1,25 @@
+// File bytes in, as an image file on a drive holds them: the content chooses the reader (a
+// raw image, a copier's container through libdsk, a zip or gzip archive through libarchive),
+// and the disk found is walked as Read Drive walks it. A damaged file may fail with a DOS
+// error; it must never crash, hang or unpack more than a floppy.
+//
+// The fuzzer finds the containers' and archives' signatures from the comparisons that test
+// them.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/disk/fat/fat_volume.h"
+#include "platform/disk/images/image_sectors.h"
+#include "platform/machine/failure.h"
+#include "volume_walk.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view file(reinterpret_cast<const char*>(data), size);
+  try {
+    quillmark::FatVolume volume(quillmark::ImageSectors(quillmark::MemorySectors(file)));
+    fuzzing::WalkVolume(volume);
+  } catch (const quillmark::Failure&) {
+  }
+  return 0;
+}

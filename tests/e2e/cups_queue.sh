@@ -1,0 +1,102 @@
+#!/bin/bash
+# The real binary in a real terminal prints on CUPS queues of a cupsd of its own: the labels
+# arrive byte for byte; a stopped queue, a rejecting queue, a missing queue and a server that
+# is not running give "Printer not ready!", and Continue prints once the queue is enabled; a
+# job the queue takes and then aborts is told before the next print and at Quit, with its id,
+# and recorded in the disk library.
+set -u
+source "$(dirname "$0")/lib.bash"
+e2e_begin cups_queue
+
+CUPS=$(mktemp -d)
+SERVER_SCRIPT=$QM_SOURCE_DIR/tests/support/cups_server.sh
+SOCK=$(bash "$SERVER_SCRIPT" start "$CUPS") || {
+  echo "SKIP: $SOCK"
+  rm -rf "$CUPS"
+  exit 77
+}
+trap 'bash "$SERVER_SCRIPT" stop "$CUPS"; rm -rf "$CUPS"; e2e_cleanup' EXIT
+for queue in labels rejecting; do bash "$SERVER_SCRIPT" queue "$CUPS" "$queue"; done
+bash "$SERVER_SCRIPT" queue "$CUPS" broken failing
+cups() { CUPS_SERVER=$SOCK "$@"; }
+
+IMAGE=$FIXTURES/disk.img
+make_image "$IMAGE" "WORK DISK"
+for i in $(seq 1 12); do
+  add_file "$IMAGE" "FILE$i.DAT" $((i * 97)) '1993-05-11 12:34:56'
+done
+BIN_PREFIX=$FIXED_CLOCK
+
+# Reads drive A and asks for a print.
+read_and_print() {
+  expect_screen QUILMARK.CFG
+  keys_then "WORK DISK" R 1
+  tm send-keys -t "$CASE" R 2
+}
+
+# The job as a file printer gets it, to compare the queue's with.
+start file 80 25 "QM4_A='$IMAGE'"
+read_and_print
+expect_highlight 5 "1. Read Drive A"
+EXPECTED=$FIXTURES/expected.prn
+cp "$WORK/LPT1.PRN" "$EXPECTED"
+quit_program
+
+printed() { cmp -s "$CUPS/out/labels" "$EXPECTED"; }
+
+# 1. A stopped queue is not ready; Continue after cupsenable prints the job, byte for byte.
+cups cupsdisable labels
+start stopped 80 25 "CUPS_SERVER='$SOCK' QM4_A='$IMAGE' QM4_LPT1=cups:labels"
+read_and_print
+expect_screen "Printer not ready! Place printer online"
+cups cupsenable labels
+tm send-keys -t "$CASE" C
+expect_highlight 5 "1. Read Drive A"
+eventually printed || fail "$CASE: the queue printed $(wc -c <"$CUPS/out/labels") bytes, not the job"
+quit_program
+
+# 2. A queue that rejects jobs, one that does not exist and a server that is not running are
+#    not ready either: Abort prints nothing.
+cups cupsreject rejecting
+for setting in "rejecting CUPS_SERVER='$SOCK' QM4_LPT1=cups:rejecting" \
+  "missing CUPS_SERVER='$SOCK' QM4_LPT1=cups:missing" \
+  "no-server CUPS_SERVER='$CUPS/nobody.sock' QM4_LPT1=cups:labels"; do
+  start "${setting%% *}" 80 25 "QM4_A='$IMAGE' ${setting#* }"
+  read_and_print
+  expect_screen "Printer not ready! Place printer online"
+  tm send-keys -t "$CASE" A
+  expect_highlight 5 "1. Read Drive A"
+  quit_program
+done
+[ -e "$CUPS/out/rejecting" ] && fail "rejecting: the queue printed"
+
+# 3. A job the queue takes and then aborts is told before the next print, and the next one at
+#    Quit, each with its id, and recorded in the disk library.
+start aborted 80 25 "CUPS_SERVER='$SOCK' QM4_A='$IMAGE' QM4_LPT1=cups:broken"
+read_and_print
+expect_highlight 5 "1. Read Drive A"
+ended_jobs() { cups lpstat -W completed -o broken | awk '{ print $1 }' | sort -V; }
+aborted() { [ "$(ended_jobs | wc -l)" = "$1" ]; }
+eventually aborted 1 || fail "$CASE: the queue did not end the first job"
+FIRST=$(ended_jobs)
+tm send-keys -t "$CASE" R 2
+expect_screen "Print job $FIRST was aborted"
+tm send-keys -t "$CASE" Enter
+expect_highlight 5 "1. Read Drive A"
+eventually aborted 2 || fail "$CASE: the queue did not end the second job"
+SECOND=$(ended_jobs | tail -n 1)
+tm send-keys -t "$CASE" Q 1
+expect_screen "Print job $SECOND was aborted"
+tm send-keys -t "$CASE" Enter
+expect_restored "$CASE: Quit Program"
+faults=$(python3 - "$XDG_DATA_HOME/quillmark/library.sqlite" <<'PY'
+import sqlite3, sys
+for job, ended, target in sqlite3.connect(sys.argv[1]).execute(
+        "SELECT job, ended, port_target FROM print_fault ORDER BY id"):
+    print(job, ended, target)
+PY
+)
+[ "$faults" = "$FIRST aborted cups:broken"$'\n'"$SECOND aborted cups:broken" ] ||
+  fail "$CASE: the library holds the faults \"$faults\""
+
+e2e_end

@@ -1,0 +1,99 @@
+#pragma once
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "platform/disk/host_tree.h"
+
+namespace quillmark::testing {
+
+// A new folder of this test's own under the temporary folder, short enough for the path of a
+// socket in it; empty when none can be made.
+inline std::string ShortScratchFolder() {
+  std::string folder = (std::filesystem::temp_directory_path() / "qm-cups-XXXXXX").string();
+  return ::mkdtemp(folder.data()) ? folder : "";
+}
+
+// A CUPS server of the test program's own (tests/support/cups_server.sh), which the libcups
+// calls of this thread reach through CUPS_SERVER. Empty Problem() when it runs.
+class CupsServer {
+ public:
+  CupsServer() {
+    dir_ = ShortScratchFolder();
+    if (dir_.empty()) {
+      problem_ = "no temporary folder";
+      return;
+    }
+    std::string socket;
+    if (Script("start", socket) != 0) {
+      problem_ = socket.empty() ? "cupsd did not start" : socket;
+      return;
+    }
+    socket_ = socket.substr(0, socket.find('\n'));
+    Point(socket_);
+  }
+  CupsServer(const CupsServer&) = delete;
+  CupsServer& operator=(const CupsServer&) = delete;
+  ~CupsServer() {
+    if (dir_.empty()) return;
+    std::string ignored;
+    Script("stop", ignored);
+    std::error_code error;
+    std::filesystem::remove_all(dir_, error);
+  }
+
+  const std::string& Problem() const { return problem_; }
+  const std::string& Socket() const { return socket_; }
+  const std::string& Folder() const { return dir_; }
+
+  // Makes the queue `name`, printing into OutputOf(name); "failing" aborts every job.
+  void AddQueue(const std::string& name, const std::string& kind = "") {
+    std::string ignored;
+    ASSERT_EQ(Script("queue", ignored, name + " " + kind), 0);
+  }
+  // Runs a CUPS command (cupsdisable, cupsreject, lpadmin ...) against this server.
+  void Run(const std::string& command) {
+    ASSERT_EQ(std::system(("CUPS_SERVER='" + socket_ + "' " + command).c_str()), 0) << command;
+  }
+  std::string OutputOf(const std::string& queue) const {
+    return HostFileBytes(dir_ + "/out/" + queue);
+  }
+  // What the queue has printed, once it holds `size` bytes or more (waited for briefly).
+  std::string PrintedBy(const std::string& queue, std::size_t size) const {
+    for (int i = 0; i < 100 && OutputOf(queue).size() < size; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return OutputOf(queue);
+  }
+
+  // Where this thread's libcups calls go from now on: a server's socket, or any other path.
+  static void Point(const std::string& server) {
+    ::setenv("CUPS_SERVER", server.c_str(), 1);
+    cupsSetServer(nullptr);  // read CUPS_SERVER again
+  }
+
+ private:
+  int Script(const std::string& command, std::string& output, const std::string& more = "") {
+    const std::string line = "bash '" QM_SOURCE_DIR "/tests/support/cups_server.sh' " + command +
+                             " '" + dir_ + "' " + more;
+    std::FILE* pipe = ::popen(line.c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    const int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string dir_;
+  std::string socket_;
+  std::string problem_;
+};
+
+}  // namespace quillmark::testing
