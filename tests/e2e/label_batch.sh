@@ -1,7 +1,8 @@
 #!/bin/bash
 # quillmark-label labels a box of disks in one run: the stream for each disk is byte for byte
 # the one the program in a real terminal prints for the same disk, settings and comments; a
-# box of 50 (raw images, a directory and a damaged file) labels into a printer file and onto
+# box of 50 (raw images, ImageDisk and CopyQM files, zipped and gzipped images, a directory
+# and a damaged file) labels into a printer file and onto
 # label sheets, the damaged disk said on standard error and the others still labelled; and a
 # wrong command line gives the usage and status 2.
 set -u
@@ -40,6 +41,32 @@ head -c 20000 /dev/urandom >"$FIXTURES/box/damaged.img"
 BOX+=("$FIXTURES/box/damaged.img")
 for n in $(seq 34 57); do BOX+=("$(make_box_image "$n")"); done
 [ "${#BOX[@]}" = 50 ] || fail "the box holds ${#BOX[@]} disks, not 50"
+
+# Some disks of the box as archivists keep them: ImageDisk and CopyQM files written by
+# libdsk's converter, a zipped image and a gzipped one; each labels as the raw image it was
+# made from. (Further formats slot in as more rows here.)
+mkdir -p "$FIXTURES/raw"
+while read -r n kind; do
+  raw=$FIXTURES/raw/disk$n.img
+  mv "$FIXTURES/box/disk$n.img" "$raw"
+  case $kind in
+    imd | copyqm) dsktrans -itype raw -otype "$kind" "$raw" "$FIXTURES/box/disk$n.$kind" >/dev/null 2>&1 ;;
+    zip) (cd "$FIXTURES/raw" && zip -q "$FIXTURES/box/disk$n.zip" "disk$n.img") ;;
+    gz) gzip -c "$raw" >"$FIXTURES/box/disk$n.img.gz" ;;
+  esac
+  kept=("$FIXTURES/box/disk$n".*)
+  BOX=("${BOX[@]/#$FIXTURES\/box\/disk$n.img/${kept[0]}}")
+  "$LABEL" --config "$CONFIG" "$raw" >"$FIXTURES/raw.prn" 2>&1
+  "$LABEL" --config "$CONFIG" "${kept[0]}" >"$FIXTURES/kept.prn" 2>&1 &&
+    cmp -s "$FIXTURES/raw.prn" "$FIXTURES/kept.prn" ||
+    fail "$(basename "${kept[0]}") does not label as the raw image it was made from: $(cat -v "$FIXTURES/kept.prn" | head -3)"
+done <<'FORMATS'
+12 imd
+13 copyqm
+14 zip
+16 gz
+FORMATS
+printf '%s\n' "${BOX[@]}" | grep -q 'disk12\.imd$' || fail "the box has no ImageDisk file: ${BOX[*]}"
 
 # The program's printer file for a disk in drive A read, printed and the program quit.
 printed_by_program() {
