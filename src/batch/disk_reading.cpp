@@ -59,6 +59,8 @@ DiskRead ReadNamedDisk(const Drives& drives, const std::string& disk, char lette
   Dos dos(mapped);
   const DosFiles files(mapped);
   UnattendedGuard failures;
+  // The disk opened once for the read and its serial number: no sector is read twice.
+  const DriveHold hold(mapped);
   try {
     DiskRead read{ReadCatalogue(dos, files, std::string(1, letter), today, failures),
                   {LibraryTimestamp(std::chrono::system_clock::now()), letter,
