@@ -54,6 +54,18 @@ CASE=tool_sound_image
 catalogue "$SOUND"
 expect_catalogue 0 "DAMAGED DOCS NOTES.TXT README.TXT " ""
 
+# quillmark-label leaves a disk not read completely off its labels, says so with its path,
+# and still labels the sound one after it.
+CASE=label_damaged_image
+ASAN_OPTIONS=verify_asan_link_order=0 "$QM_BIN_DIR/quillmark-label" \
+  --config "$HOMEDIR/QUILMARK.CFG" "$IMAGE" "$SOUND" >"$WORK/out" 2>"$WORK/err"
+status=$?
+[ "$status" = 1 ] || fail "$CASE: status $status, not 1"
+[ "$(cat "$WORK/err")" = "quillmark-label: $IMAGE: cannot be labelled: damaged: some of its directories could not be read; not labelled" ] ||
+  fail "$CASE: standard error \"$(cat "$WORK/err")\""
+[ "$(grep -c Avail "$WORK/out")" = 1 ] && grep -q NOTES.TXT "$WORK/out" ||
+  fail "$CASE: the labels are not the sound disk's alone: $(cat -v "$WORK/out")"
+
 # Mode 000 keeps an ordinary user out of a directory but not root: as root the tool runs as
 # the user nobody.
 CASE=tool_unreadable_host_directory
