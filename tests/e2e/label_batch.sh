@@ -152,6 +152,20 @@ printf '%s' "$CLOSING" >>"$FIXTURES/each.prn"
 cmp -s "$FIXTURES/box.prn" "$FIXTURES/each.prn" || fail "box: the run's stream is not the disks' own streams one after the other"
 [ "$(grep -c "DISK " "$FIXTURES/box.prn")" -ge 48 ] || fail "box: not every raw disk's volume is printed"
 
+# 2a. A block device labels as the image it holds, where the machine lets the test attach
+#     an image read-only to a loop device (root, with loop devices); skipped elsewhere.
+if [ "$(id -u)" = 0 ] && LOOP=$(losetup -r -f --show "$FIXTURES/box/disk20.img" 2>/dev/null) &&
+  [ -b "$LOOP" ]; then
+  trap 'losetup -d "$LOOP"; e2e_cleanup' EXIT
+  "$LABEL" --config "$CONFIG" "$LOOP" >"$FIXTURES/device.prn" || fail "$LOOP: status $?"
+  "$LABEL" --config "$CONFIG" "$FIXTURES/box/disk20.img" | cmp -s - "$FIXTURES/device.prn" ||
+    fail "the block device $LOOP does not label as its image"
+  losetup -d "$LOOP"
+  trap e2e_cleanup EXIT
+else
+  echo "label_batch: no loop device could be attached; the block device case is skipped"
+fi
+
 # 2b. The same box onto label sheets: every disk's labels drawn, no label split.
 "$LABEL" --config "$CONFIG" -o "$FIXTURES/box.pdf" --sheet avery-5161 "${BOX[@]}" 2>/dev/null
 [ $? = 1 ] || fail "sheets: status not 1"
