@@ -14,6 +14,18 @@
 #include "platform/machine/failure.h"
 
 namespace quillmark {
+namespace {
+
+// The serial number of a FAT disk, from the boot sector of the disk held for its read.
+std::optional<std::uint32_t> Serial(const Drives& drives, char letter) {
+  try {
+    return drives.Open(letter).volume->Serial();
+  } catch (const Failure&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
 
 std::string FailureReason(const Failure& failure) {
   switch (failure.error()) {
@@ -25,19 +37,6 @@ std::string FailureReason(const Failure& failure) {
       return FailureText(failure.error());
   }
 }
-
-namespace {
-
-// The serial number of a FAT disk, read afresh from its boot sector.
-std::optional<std::uint32_t> Serial(const Drives& drives, char letter) {
-  try {
-    return drives.Open(letter).volume->Serial();
-  } catch (const Failure&) {
-    return std::nullopt;
-  }
-}
-
-}  // namespace
 
 PlacedDisk PlaceDisk(const Drives& drives, const std::string& disk, char letter) {
   PlacedDisk placed{drives, letter};
