@@ -30,7 +30,7 @@ int main() {
   ::setenv("MTOOLS_SKIP_CHECK", "1", 1);
   ::setenv("QM4_A", image.c_str(), 1);
   const std::string catalogue = std::string(QM_BINARY_DIR) + "/src/quillmark-catalogue";
-  const std::vector<std::string> ours{catalogue, "A"};
+  const std::vector<std::string> ours{catalogue, "A:"};
   const std::vector<std::string> mdir{"mdir", "-/", "-a", "-i", image, "::/"};
   const auto [oursSeconds, mdirSeconds] = AlternateSeconds(ours, mdir, kRuns);
   if (oursSeconds.empty()) {

@@ -48,7 +48,7 @@ IMAGE_SUM=$(sha256sum <"$IMAGE")
 # 0. The same read without a screen: quillmark-catalogue lists what Read Drive will find, and
 #    ends with status 1 on a drive with no disk.
 catalogue() {
-  env QM4_A="$1" "$ASAN" faketime -f '@1993-04-12 10:00:00' "$QM_BIN_DIR/quillmark-catalogue" A
+  env QM4_A="$1" "$ASAN" faketime -f '@1993-04-12 10:00:00' "$QM_BIN_DIR/quillmark-catalogue" A:
 }
 CASE=catalogue
 expect_golden catalogue.txt "$(catalogue "$IMAGE")"
