@@ -16,7 +16,7 @@ source=$(cd "$(dirname "$0")/.." && pwd)
 # tm (tmux on the server named by SOCKET) and eventually (up to 5 s), as the e2e tests use them.
 QM_BIN_DIR=$build/src source "$source/tests/e2e/lib.bash"
 work=$(mktemp -d)
-trap '[ -n "$SOCKET" ] && tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
+trap 'if [ -n "$SOCKET" ]; then tm kill-server 2>/dev/null || true; fi; rm -rf "$work"' EXIT
 
 # The peer: what curses costs while it waits for a key with nothing to do.
 cat >"$work/peer.c" <<'EOF'
