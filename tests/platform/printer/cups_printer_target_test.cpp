@@ -26,16 +26,8 @@ using testing::FailureNumber;
 constexpr char kSpoolTool[] = QM_BINARY_DIR "/src/quillmark-spool";
 const std::string kSpoolSetting = std::string("QM4_SPOOL=") + kSpoolTool;
 
-// One cupsd for all the tests of this file; each test makes the queues it needs.
-class CupsQueue : public ::testing::Test {
+class CupsQueue : public testing::CupsServerTest {
  protected:
-  static void SetUpTestSuite() { server_ = std::make_unique<CupsServer>(); }
-  static void TearDownTestSuite() { server_.reset(); }
-  void SetUp() override {
-    if (!server_->Problem().empty()) GTEST_SKIP() << "no CUPS server: " << server_->Problem();
-    CupsServer::Point(server_->Socket());
-  }
-
   // A job through a port set to `target`, as Print Label sends one.
   static void Print(const std::string& target, const std::string& bytes,
                     const std::string& title = "") {
@@ -48,10 +40,7 @@ class CupsQueue : public ::testing::Test {
     channel.EndJob();
     channel.Close();
   }
-
-  static std::unique_ptr<CupsServer> server_;
 };
-std::unique_ptr<CupsServer> CupsQueue::server_;
 
 // Every byte value, control codes and the CP437 half above 127 among them.
 const std::string kEveryByte = [] {

@@ -75,19 +75,7 @@ TEST(SpoolTool, AWrongCommandLineIsRefusedWithTheUsage) {
   }
 }
 
-// One cupsd for all the tests of this fixture; each test makes the queues it needs.
-class SpoolToolQueue : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { server_ = std::make_unique<CupsServer>(); }
-  static void TearDownTestSuite() { server_.reset(); }
-  void SetUp() override {
-    if (!server_->Problem().empty()) GTEST_SKIP() << "no CUPS server: " << server_->Problem();
-    CupsServer::Point(server_->Socket());
-  }
-
-  static std::unique_ptr<CupsServer> server_;
-};
-std::unique_ptr<CupsServer> SpoolToolQueue::server_;
+class SpoolToolQueue : public testing::CupsServerTest {};
 
 TEST_F(SpoolToolQueue, Status_TellsTheQueuesState) {
   server_->AddQueue("told");
