@@ -3,7 +3,7 @@
 # arrive byte for byte; a stopped queue, a rejecting queue, a missing queue and a server that
 # is not running give "Printer not ready!", and Continue prints once the queue is enabled; a
 # job the queue takes and then aborts is told before the next print and at Quit, with its id,
-# and recorded in the disk library.
+# and recorded in the disk library. The program never loads libcups itself.
 set -u
 source "$(dirname "$0")/lib.bash"
 e2e_begin cups_queue
@@ -53,6 +53,9 @@ cups cupsenable labels
 tm send-keys -t "$CASE" C
 expect_highlight 5 "1. Read Drive A"
 eventually printed || fail "$CASE: the queue printed $(wc -c <"$CUPS/out/labels") bytes, not the job"
+# The queue is spoken to by runs of quillmark-spool: the program itself never maps libcups.
+grep -q 'libc\.so' "/proc/$PID/maps" || fail "$CASE: the program's libraries cannot be read"
+! grep libcups "/proc/$PID/maps" || fail "$CASE: the program has loaded libcups"
 quit_program
 
 # 2. A queue that rejects jobs, one that does not exist and a server that is not running are

@@ -1,12 +1,11 @@
 #pragma once
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "platform/printer/cups_connection.h"
+#include "platform/printer/print_process.h"
 #include "platform/printer/printer_target.h"
 #include "platform/printer/printer_wait.h"
 
@@ -17,20 +16,24 @@ constexpr std::string_view kCupsPrefix = "cups:";
 
 // How a queue gets a target's documents: their format, and the job options sent with each.
 struct CupsDocument {
-  std::string format = CUPS_FORMAT_RAW;  // the ESC/P stream as it is, past every filter
+  std::string format = "application/vnd.cups-raw";  // the ESC/P stream as it is, past every filter
   std::vector<std::pair<std::string, std::string>> options;  // job attributes of keyword value
 };
 
 // A printer that is a print queue of CUPS ("cups:QUEUE", or "cups:" for the user's default
-// destination), reached through libcups and never through a shell. Each print job is one job
-// of the queue, named after the disk whose labels it prints: the job is made at its first
-// write and closed at EndJob. A job the queue refuses, and one whose bytes the server does not
-// take within the deadline of `wait`, fail with 25 (device fault). The status is the queue's
-// state (CupsBiosStatus), asked within kCupsQueryTimeout. A job the queue took and later ended
+// destination), reached through runs of the quillmark-spool tool `spoolTool` (see
+// spool_tool.h), so that only they load libcups, and never through a shell. Each print job is
+// one job of the queue, named after the disk whose labels it prints: the job is made at its
+// first write, its bytes go to the tool's standard input, and it is closed at EndJob. A job
+// the queue refuses, and one whose bytes the tool does not take within the deadline of `wait`,
+// fail with 25 (device fault); so does every job when the tool cannot be run, the failure
+// naming it. The status is the queue's state (CupsBiosStatus), asked within kCupsQueryTimeout;
+// a queue whose state cannot be asked is not ready. A job the queue took and later ended
 // without printing it is kept for TakeJobFaults.
 class CupsPrinterTarget : public PrinterTarget {
  public:
-  CupsPrinterTarget(std::string queue, CupsDocument document, PrinterWait wait = {});
+  CupsPrinterTarget(std::string queue, CupsDocument document, std::string spoolTool,
+                    PrinterWait wait = {});
   // Closes a running job, as EndJob does; a failure then is not reported.
   ~CupsPrinterTarget() override;
 
@@ -41,26 +44,21 @@ class CupsPrinterTarget : public PrinterTarget {
   std::vector<SpooledJobFault> TakeJobFaults() override;
 
  private:
-  // A job of the queue, made and not yet closed, with the connection its document goes on.
-  struct OpenJob {
-    std::unique_ptr<CupsConnection> server;
-    std::string queue;
-    int id = 0;
-  };
-  struct TakenJob {
-    std::string queue;
-    int id = 0;
-  };
-
+  // The tool's command line for `command`, naming the queue.
+  std::vector<std::string> QueueCommand(const std::string& command) const;
   // Throws Failure 25 when the queue refuses the job.
-  OpenJob StartJob();
+  void StartJob();
+  // What the tool answers to `arguments`; nothing when it fails or does not end in time.
+  std::optional<std::string> Ask(const std::vector<std::string>& arguments) const;
 
   const std::string queue_;
   const CupsDocument document_;
+  const std::string tool_;
   const PrinterWait wait_;
   std::string title_;
-  std::optional<OpenJob> job_;
-  std::vector<TakenJob> taken_;  // jobs the queue took whose end is not known yet
+  std::optional<PrintProcess> job_;  // the tool's run sending the job
+  std::string jobName_;              // as the queue names it: "labels-12"
+  std::vector<std::string> taken_;   // jobs the queue took whose end is not known yet
 };
 
 }  // namespace quillmark

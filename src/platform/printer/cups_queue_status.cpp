@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/printer/printer_target.h"
+#include "platform/printer/spool_tool.h"
 
 namespace quillmark {
 namespace {
@@ -47,6 +48,21 @@ std::uint8_t CupsBiosStatus(const std::optional<CupsQueueState>& queue) {
   if (HasReason(*queue, OutOfPaper)) return kPrinterReady | kPrinterOutOfPaper;
   if (HasReason(*queue, AtFault)) return kPrinterReady | kPrinterIoError;
   return kPrinterReady;
+}
+
+std::optional<CupsQueueState> QueueStateOfAnswer(std::string_view answer) {
+  std::optional<std::string> state, accepting;
+  CupsQueueState queue;
+  for (const std::vector<std::string>& line : AnswerLines(answer)) {
+    const std::string& name = line.front();
+    if (name == "printer-state" && line.size() == 2) state = line[1];
+    if (name == "printer-is-accepting-jobs" && line.size() == 2) accepting = line[1];
+    if (name == "printer-state-reasons") queue.reasons.assign(line.begin() + 1, line.end());
+  }
+  if (!state || !accepting) return std::nullopt;
+  queue.stopped = *state == "stopped";
+  queue.accepting = *accepting == "true";
+  return queue;
 }
 
 }  // namespace quillmark

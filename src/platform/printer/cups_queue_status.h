@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillmark {
@@ -17,5 +18,9 @@ struct CupsQueueState {
 // there (nothing), stopped, not accepting jobs, off line or paused is not selected; one out of
 // paper reports paper out; a jam or any other error reason is an I/O error; otherwise ready.
 std::uint8_t CupsBiosStatus(const std::optional<CupsQueueState>& queue);
+
+// The state that quillmark-spool's status answer tells (see spool_tool.h); nothing when the
+// answer lacks the queue's state or whether it accepts jobs.
+std::optional<CupsQueueState> QueueStateOfAnswer(std::string_view answer);
 
 }  // namespace quillmark

@@ -1,6 +1,4 @@
 #pragma once
-#include <sys/types.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -9,7 +7,7 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/machine/host_fd.h"
+#include "platform/printer/print_process.h"
 #include "platform/printer/printer_target.h"
 #include "platform/printer/printer_wait.h"
 
@@ -45,33 +43,6 @@ class CommandPrinterTarget : public PrinterTarget {
   void EndJob() override;
 
  private:
-  // One run of the command: its standard input, a reading end of the same pipe kept so that
-  // what the command left unread can be counted, and a descriptor that becomes readable when
-  // it ends. A run dropped before its end was waited for is killed with its process group.
-  class Run {
-   public:
-    // Throws Failure 25 when the command cannot be started.
-    explicit Run(const std::string& command);
-    Run(const Run&) = delete;
-    Run& operator=(const Run&) = delete;
-    ~Run();
-
-    bool Ended() const;
-    bool Taking() const { return static_cast<bool>(input_); }
-    void Write(std::string_view bytes, const PrinterWait& wait);
-    // Closes the input, waits for the command to end and throws Failure 25 when the job
-    // failed.
-    void Finish(const PrinterWait& wait);
-    void EndInput() { input_.Close(); }
-
-   private:
-    HostFd input_;
-    HostFd unread_;
-    HostFd exit_;
-    pid_t pid_ = 0;
-    bool reaped_ = false;
-  };
-
   void FinishJob();  // with mutex_ held
   void WatchForIdle();
 
@@ -80,7 +51,7 @@ class CommandPrinterTarget : public PrinterTarget {
   const PrinterWait wait_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::optional<Run> job_;
+  std::optional<PrintProcess> job_;
   std::chrono::steady_clock::time_point lastOutput_;
   bool stopping_ = false;
   std::thread watcher_;  // hands idle jobs on; declared last so that it starts last

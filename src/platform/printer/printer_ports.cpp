@@ -9,6 +9,7 @@
 #include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
 #include "platform/printer/render_tool.h"
+#include "platform/printer/spool_tool.h"
 #include "platform/text/dos_upper.h"
 
 namespace quillmark {
@@ -36,10 +37,12 @@ PrinterPorts::PrinterPorts(const std::vector<std::string>& environment,
                            const std::string& workingDirectory,
                            std::vector<PrinterTargetMaker> makers, const PrinterWait& wait) {
   const std::string renderTool = Value(environment, "QM4_RENDER", RenderToolBeside);
+  const std::string spoolTool = Value(environment, "QM4_SPOOL", SpoolToolBeside);
   for (int port = 1; port <= 2; ++port) {
     const std::string name = "LPT" + std::to_string(port);
     const std::string setting = Value(environment, "QM4_" + name, [&] { return name + ".PRN"; });
-    targets_[port - 1] = MakePrinterTarget(setting, workingDirectory, renderTool, makers, wait);
+    targets_[port - 1] =
+        MakePrinterTarget(setting, workingDirectory, renderTool, spoolTool, makers, wait);
   }
 }
 

@@ -15,7 +15,8 @@ namespace quillmark {
 // The two printer ports, LPT1 and LPT2, and what each one is on the host, read from the
 // environment: QM4_LPT1 and QM4_LPT2 hold a target text (see MakePrinterTarget); unset, the
 // port prints to the file LPT1.PRN or LPT2.PRN in the working directory. A virtual printer
-// port draws with the quillmark-render beside the program, or the one QM4_RENDER names.
+// port draws with the quillmark-render beside the program, or the one QM4_RENDER names; a
+// print queue is reached through the quillmark-spool beside it, or the one QM4_SPOOL names.
 //
 //   PrinterPorts ports(machine.EnvironmentStrings());            // the real ports
 //   PrinterPorts ports(environment, ".", {makeOwnForm});          // a target form asked first

@@ -20,17 +20,18 @@ std::uint8_t UsbBiosStatus(int lpStatus) {
 std::unique_ptr<PrinterTarget> MakePrinterTarget(const std::string& text,
                                                  const std::string& workingDirectory,
                                                  const std::string& renderTool,
+                                                 const std::string& spoolTool,
                                                  const std::vector<PrinterTargetMaker>& makers,
                                                  const PrinterWait& wait) {
   for (const PrinterTargetMaker& make : makers) {
     if (std::unique_ptr<PrinterTarget> target = make(text)) return target;
   }
   if (std::unique_ptr<PrinterTarget> target =
-          MakeVirtualPrinter(text, workingDirectory, renderTool, wait))
+          MakeVirtualPrinter(text, workingDirectory, renderTool, wait, spoolTool))
     return target;
   if (text.starts_with(kCupsPrefix))
     return std::make_unique<CupsPrinterTarget>(text.substr(kCupsPrefix.size()), CupsDocument{},
-                                               wait);
+                                               spoolTool, wait);
   if (text.starts_with('|'))
     return std::make_unique<CommandPrinterTarget>(text.substr(1), kCommandJobIdle, wait);
   struct stat st {};

@@ -72,7 +72,8 @@ using PrinterTargetMaker = std::function<std::unique_ptr<PrinterTarget>(const st
 
 // The target a port's setting names: each maker of `makers` is asked first, in order; then
 // "pdf:FILE" and "png:FILE" draw the jobs on the virtual dot-matrix printer (run as the tool
-// `renderTool`), "cups:QUEUE" prints on a CUPS queue ("cups:" on the default one), "|command" pipes
+// `renderTool`), "cups:QUEUE" prints on a CUPS queue ("cups:" on the default one) through the
+// tool `spoolTool`, "|command" pipes
 // each job to a fresh run of the command through /bin/sh, a character device (or any path under
 // /dev/) is written as it comes, and any other text is a file that each job is appended to. A
 // relative file path is taken from `workingDirectory`. A command, a device, a file and a queue
@@ -80,6 +81,7 @@ using PrinterTargetMaker = std::function<std::unique_ptr<PrinterTarget>(const st
 std::unique_ptr<PrinterTarget> MakePrinterTarget(const std::string& text,
                                                  const std::string& workingDirectory,
                                                  const std::string& renderTool,
+                                                 const std::string& spoolTool,
                                                  const std::vector<PrinterTargetMaker>& makers,
                                                  const PrinterWait& wait);
 

@@ -221,7 +221,8 @@ void VirtualPrinterPipe::HintJob(const PrintJobHint& hint) {
 std::unique_ptr<PrinterTarget> MakeVirtualPrinter(const std::string& text,
                                                   const std::string& workingDirectory,
                                                   const std::string& renderTool,
-                                                  const PrinterWait& queueWait) {
+                                                  const PrinterWait& queueWait,
+                                                  const std::string& spoolTool) {
   const std::optional<VirtualSetting> setting = Split(text);
   if (!setting) return nullptr;
   const OptionsReading reading = OptionsOf(*setting);
@@ -234,7 +235,8 @@ std::unique_ptr<PrinterTarget> MakeVirtualPrinter(const std::string& text,
   if (file.starts_with(kCupsPrefix)) {
     return std::make_unique<VirtualPrinterPipe>(
         std::make_unique<CupsPrinterTarget>(file.substr(kCupsPrefix.size()),
-                                            TrueSizeDocument(reading.options.format), queueWait),
+                                            TrueSizeDocument(reading.options.format), spoolTool,
+                                            queueWait),
         reading.options, renderTool);
   }
   return std::make_unique<VirtualPrinterTarget>(

@@ -7,6 +7,7 @@
 
 #include "platform/printer/printer_file_target.h"
 #include "platform/printer/render_options.h"
+#include "platform/printer/spool_tool.h"
 
 namespace quillmark {
 
@@ -76,11 +77,13 @@ class VirtualPrinterPipe : public PrinterTarget {
 // "cups:" names a CUPS queue each finished document is a job of, as a PDF or PNG printed at
 // true size (print-scaling=none), as in "pdf,sheet=avery-5196:cups:laser". nullptr for
 // any other setting, and for one that VirtualPrinterProblem refuses. The jobs are drawn by
-// `renderTool`, which finds the sheet template; a queue is waited for as `queueWait` says.
+// `renderTool`, which finds the sheet template; a queue is reached through `spoolTool` and
+// waited for as `queueWait` says.
 std::unique_ptr<PrinterTarget> MakeVirtualPrinter(const std::string& text,
                                                   const std::string& workingDirectory,
                                                   const std::string& renderTool,
-                                                  const PrinterWait& queueWait = {});
+                                                  const PrinterWait& queueWait = {},
+                                                  const std::string& spoolTool = SpoolToolBeside());
 
 // Applies settings as they stand between a virtual printer's kind and its colon ("a4,24" or
 // "sheet=avery-5196,offset=1mm,0") to `options`. Empty, or what is wrong with the first

@@ -13,6 +13,8 @@
 #include "platform/machine/host_fd.h"
 #include "platform/printer/cups_server.h"
 #include "platform/printer/printer_ports.h"
+#include "platform/printer/spool_tool.h"
+#include "support/golden.h"
 
 namespace quillmark {
 namespace {
@@ -21,20 +23,16 @@ using namespace std::chrono_literals;
 using testing::CupsServer;
 using testing::FailureNumber;
 
-// One cupsd for all the tests of this file; each test makes the queues it needs.
-class CupsQueue : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { server_ = std::make_unique<CupsServer>(); }
-  static void TearDownTestSuite() { server_.reset(); }
-  void SetUp() override {
-    if (!server_->Problem().empty()) GTEST_SKIP() << "no CUPS server: " << server_->Problem();
-    CupsServer::Point(server_->Socket());
-  }
+constexpr char kSpoolTool[] = QM_BINARY_DIR "/src/quillmark-spool";
+const std::string kSpoolSetting = std::string("QM4_SPOOL=") + kSpoolTool;
 
+class CupsQueue : public testing::CupsServerTest {
+ protected:
   // A job through a port set to `target`, as Print Label sends one.
   static void Print(const std::string& target, const std::string& bytes,
                     const std::string& title = "") {
-    PrinterPorts ports({"QM4_LPT1=" + target, "QM4_RENDER=" QM_BINARY_DIR "/src/quillmark-render"});
+    PrinterPorts ports(
+        {"QM4_LPT1=" + target, "QM4_RENDER=" QM_BINARY_DIR "/src/quillmark-render", kSpoolSetting});
     PrinterChannel channel;
     channel.Open(ports, "LPT1", 240);
     channel.HintJob({.stock = 1, .title = title});
@@ -42,10 +40,7 @@ class CupsQueue : public ::testing::Test {
     channel.EndJob();
     channel.Close();
   }
-
-  static std::unique_ptr<CupsServer> server_;
 };
-std::unique_ptr<CupsServer> CupsQueue::server_;
 
 // Every byte value, control codes and the CP437 half above 127 among them.
 const std::string kEveryByte = [] {
@@ -74,7 +69,7 @@ TEST_F(CupsQueue, RawJob_ArrivesByteForByteAsOneJobNamedAfterTheDisk) {
 TEST_F(CupsQueue, DefaultDestination_IsTheQueueOfCupsColon) {
   server_->AddQueue("usual");
   server_->Run("lpadmin -d usual");
-  PrinterPorts ports({"QM4_LPT1=cups:"});
+  PrinterPorts ports({"QM4_LPT1=cups:", kSpoolSetting});
   EXPECT_EQ(ports.BiosStatus(0), kPrinterReady);
   Print("cups:", "to the default\r\n");
   EXPECT_EQ(server_->PrintedBy("usual", 16), "to the default\r\n");
@@ -95,7 +90,7 @@ TEST_F(CupsQueue, Status_IsTheQueuesState) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.queue);
-    CupsPrinterTarget queue(c.queue, {});
+    CupsPrinterTarget queue(c.queue, {}, kSpoolTool);
     EXPECT_EQ(queue.Status(), c.status);
   }
 }
@@ -124,7 +119,8 @@ std::string JobAttribute(int id, const char* name) {
   ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
   const std::string uri = "ipp://localhost/jobs/" + std::to_string(id);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
-  const IppMessage answer(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+  const std::unique_ptr<ipp_t, decltype(&ippDelete)> answer(
+      cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"), &ippDelete);
   ipp_attribute_t* attribute =
       answer ? ippFindAttribute(answer.get(), name, IPP_TAG_ZERO) : nullptr;
   char text[256] = "";
@@ -159,7 +155,7 @@ TEST_F(CupsQueue, JobEndedWithoutPrinting_IsReportedOnceWithItsId) {
   server_->AddQueue("broken", "failing");
   server_->AddQueue("stalled");
   server_->Run("cupsdisable stalled");
-  CupsPrinterTarget broken("broken", {});
+  CupsPrinterTarget broken("broken", {}, kSpoolTool);
   broken.Write("never printed\r\n");
   broken.EndJob();
   const std::vector<SpooledJobFault> aborted = FaultsOf(broken);
@@ -168,7 +164,7 @@ TEST_F(CupsQueue, JobEndedWithoutPrinting_IsReportedOnceWithItsId) {
   EXPECT_EQ(aborted[0].end, "aborted");
   EXPECT_TRUE(broken.TakeJobFaults().empty());
 
-  CupsPrinterTarget stalled("stalled", {});
+  CupsPrinterTarget stalled("stalled", {}, kSpoolTool);
   stalled.Write("cancelled\r\n");
   stalled.EndJob();
   server_->Run("cancel -a stalled");
@@ -179,12 +175,32 @@ TEST_F(CupsQueue, JobEndedWithoutPrinting_IsReportedOnceWithItsId) {
 
 TEST_F(CupsQueue, PrintedJob_IsNoFault) {
   server_->AddQueue("fine");
-  CupsPrinterTarget fine("fine", {});
+  CupsPrinterTarget fine("fine", {}, kSpoolTool);
   fine.Write("printed\r\n");
   fine.EndJob();
   server_->PrintedBy("fine", 9);
   std::this_thread::sleep_for(200ms);
   EXPECT_TRUE(fine.TakeJobFaults().empty());
+}
+
+// Without its tool a queue is not ready, whichever way the port names it, and a job is a
+// printer fault that names the tool.
+TEST(CupsSpoolTool, AMissingToolIsNotReadyAndAFaultNamingIt) {
+  const std::string missing = testing::ScratchDirectory("cups_no_tool") + "/quillmark-spool";
+  for (const char* setting : {"cups:labels", "cups:", "pdf,sheet=avery-5196:cups:laser"}) {
+    SCOPED_TRACE(setting);
+    PrinterPorts ports({std::string("QM4_LPT1=") + setting, "QM4_SPOOL=" + missing});
+    EXPECT_EQ(ports.BiosStatus(0), kPrinterNotBusy);
+  }
+  CupsPrinterTarget queue("labels", {}, missing);
+  try {
+    queue.Write("x");
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.number(), 25);
+    EXPECT_EQ(failure.path(), missing);
+  }
+  EXPECT_TRUE(queue.TakeJobFaults().empty());
 }
 
 // A socket that takes connections and never answers: a server that hangs.
@@ -211,7 +227,7 @@ TEST(CupsServerGone, IsNotReadyWithinTheTimeout) {
   for (const std::string& server : {folder.path + "/nobody.sock", silent}) {
     SCOPED_TRACE(server);
     CupsServer::Point(server);
-    CupsPrinterTarget queue("labels", {});
+    CupsPrinterTarget queue("labels", {}, kSpoolTool);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(queue.Status(), kPrinterNotBusy);
     EXPECT_EQ(FailureNumber([&] { queue.Write("x"); }), 25);
@@ -237,10 +253,11 @@ TEST(CupsServerGone, ASignalEndsTheWait) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto start = std::chrono::steady_clock::now();
-    CupsPrinterTarget queue("labels", {}, {kPrinterDeadline, [start] {
-                                             if (std::chrono::steady_clock::now() - start > 200ms)
-                                               throw ProgramInterrupted{SIGTERM};
-                                           }});
+    CupsPrinterTarget queue("labels", {}, kSpoolTool,
+                            {kPrinterDeadline, [start] {
+                               if (std::chrono::steady_clock::now() - start > 200ms)
+                                 throw ProgramInterrupted{SIGTERM};
+                             }});
     EXPECT_THROW(c.step(queue), ProgramInterrupted);
     EXPECT_LT(std::chrono::steady_clock::now() - start, kCupsQueryTimeout);
   }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -94,6 +95,20 @@ class CupsServer {
   std::string dir_;
   std::string socket_;
   std::string problem_;
+};
+
+// A suite of tests on the one cupsd of the suite, to which each test points libcups; each test
+// makes the queues it needs. A test is skipped, saying why, when cupsd cannot start.
+class CupsServerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { server_ = std::make_unique<CupsServer>(); }
+  static void TearDownTestSuite() { server_.reset(); }
+  void SetUp() override {
+    if (!server_->Problem().empty()) GTEST_SKIP() << "no CUPS server: " << server_->Problem();
+    CupsServer::Point(server_->Socket());
+  }
+
+  static inline std::unique_ptr<CupsServer> server_;
 };
 
 }  // namespace quillmark::testing

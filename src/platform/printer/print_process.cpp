@@ -1,0 +1,153 @@
+#include "platform/printer/print_process.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <tuple>
+#include <utility>
+
+#include "platform/machine/failure.h"
+
+extern char** environ;
+
+namespace quillmark {
+namespace {
+
+constexpr int kNoOutput = -1;
+
+void Reap(pid_t pid, int* status) {
+  while (::waitpid(pid, status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+// A descriptor that becomes readable when the process ends. (Called through syscall: the C
+// library's own header for it declares no C linkage.)
+HostFd ProcessDescriptor(pid_t pid) {
+  return HostFd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+}
+
+pid_t Spawn(const std::vector<std::string>& arguments, int input, int output) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input, 0);
+  if (output == kNoOutput) {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, output, 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  }
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int error = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (error != 0) throw Failure(DosError::DeviceFault, arguments.front());
+  return pid;
+}
+
+// A pipe's two ends, closed on exec: {reading, writing}.
+std::pair<HostFd, HostFd> Pipe() {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) throw Failure(DosError::DeviceFault);
+  return {HostFd(ends[0]), HostFd(ends[1])};
+}
+
+}  // namespace
+
+PrintProcess::PrintProcess(const std::vector<std::string>& arguments, Output output) {
+  std::tie(unread_, input_) = Pipe();
+  HostFd answer;
+  if (output == Output::Kept) std::tie(output_, answer) = Pipe();
+  pid_ = Spawn(arguments, unread_.get(), answer ? answer.get() : kNoOutput);
+  exit_ = ProcessDescriptor(pid_);
+  if (!exit_ || ::fcntl(input_.get(), F_SETFL, O_NONBLOCK) != 0 ||
+      (output_ && ::fcntl(output_.get(), F_SETFL, O_NONBLOCK) != 0)) {
+    ::kill(-pid_, SIGKILL);
+    Reap(pid_, nullptr);
+    throw Failure(DosError::DeviceFault);
+  }
+}
+
+PrintProcess::~PrintProcess() {
+  if (reaped_) return;
+  ::kill(-pid_, SIGKILL);
+  Reap(pid_, nullptr);
+}
+
+bool PrintProcess::Ended() const {
+  pollfd exit{exit_.get(), POLLIN, 0};
+  return ::poll(&exit, 1, 0) > 0;
+}
+
+void PrintProcess::Write(std::string_view bytes, const PrinterWait& wait) {
+  // A program that has ended takes nothing more, though the pipe may still have room.
+  if (Ended()) throw Failure(DosError::DeviceFault);
+  WriteWithin(input_.get(), bytes, wait, exit_.get());
+}
+
+void PrintProcess::Finish(const PrinterWait& wait) {
+  input_.Close();
+  pollfd exit{exit_.get(), POLLIN, 0};
+  if (!PollWithin({&exit, 1}, wait)) throw Failure(DosError::DeviceFault);
+  int status = 0;
+  Reap(pid_, &status);
+  reaped_ = true;
+  int unread = 0;
+  if (::ioctl(unread_.get(), FIONREAD, &unread) != 0 || unread > 0 || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    throw Failure(DosError::DeviceFault);
+}
+
+bool PrintProcess::ReadAnswer() {
+  char buffer[512];
+  for (;;) {
+    const ssize_t got = ::read(output_.get(), buffer, sizeof buffer);
+    if (got > 0) {
+      answer_.append(buffer, static_cast<std::size_t>(got));
+    } else if (got == 0) {
+      return false;
+    } else if (errno != EINTR) {
+      return errno == EAGAIN;
+    }
+  }
+}
+
+std::optional<std::string> PrintProcess::NextLine(const PrinterWait& wait) {
+  pollfd watched[] = {{output_.get(), POLLIN, 0}, {exit_.get(), POLLIN, 0}};
+  for (bool ended = false;;) {
+    const bool open = ReadAnswer();
+    if (const std::size_t end = answer_.find('\n'); end != std::string::npos) {
+      std::string line = answer_.substr(0, end);
+      answer_.erase(0, end + 1);
+      return line;
+    }
+    if (!open || ended) return std::nullopt;
+    if (!PollWithin(watched, wait)) throw Failure(DosError::DeviceFault);
+    ended = (watched[1].revents & POLLIN) != 0;  // what it wrote before that is read once more
+  }
+}
+
+std::string PrintProcess::Answer() {
+  if (output_) ReadAnswer();
+  return std::exchange(answer_, {});
+}
+
+}  // namespace quillmark

@@ -1,0 +1,124 @@
+#include "platform/printer/spool_tool.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/printer/cups_server.h"
+
+namespace quillmark {
+namespace {
+
+using testing::CupsServer;
+using testing::HostFileBytes;
+
+TEST(AnswerLines, SplitsLinesIntoWords) {
+  struct Case {
+    const char* name;
+    const char* answer;
+    std::vector<std::vector<std::string>> lines;
+  };
+  const Case cases[] = {
+      {"lines of words",
+       "labels-12 aborted\nlabels-13 completed\n",
+       {{"labels-12", "aborted"}, {"labels-13", "completed"}}},
+      {"no end on the last line", "a b c", {{"a", "b", "c"}}},
+      {"blank lines and doubled blanks", "\n a  b \n\n", {{"a", "b"}}},
+      {"nothing", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(AnswerLines(c.answer), c.lines);
+  }
+}
+
+TEST(SpoolTool, TheToolBesideTheProgram) {
+  EXPECT_EQ(SpoolToolBeside(),
+            std::filesystem::read_symlink("/proc/self/exe").parent_path() / "quillmark-spool");
+}
+
+// What a run of the tool did: its exit status and what it wrote on each output.
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the built tool with `arguments` (shell words) on `input`.
+ToolRun Spool(const std::string& arguments, const std::string& input = "") {
+  // A folder of this run's own: the tests of this file run side by side.
+  const std::string dir = testing::ShortScratchFolder();
+  std::ofstream(dir + "/in", std::ios::binary) << input;
+  const std::string line = QM_BINARY_DIR "/src/quillmark-spool " + arguments + " <'" + dir +
+                           "/in' >'" + dir + "/out' 2>'" + dir + "/err'";
+  const int status = std::system(line.c_str());
+  ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, HostFileBytes(dir + "/out"),
+              HostFileBytes(dir + "/err")};
+  std::filesystem::remove_all(dir);
+  return run;
+}
+
+TEST(SpoolTool, AWrongCommandLineIsRefusedWithTheUsage) {
+  for (const char* arguments : {"", "frob", "status one two", "print --option novalue",
+                                "print --title", "jobs", "status --title x"}) {
+    SCOPED_TRACE(arguments);
+    const ToolRun run = Spool(arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with("quillmark-spool: ")) << run.err;
+    EXPECT_NE(run.err.find("usage: quillmark-spool status"), std::string::npos) << run.err;
+  }
+}
+
+class SpoolToolQueue : public testing::CupsServerTest {};
+
+TEST_F(SpoolToolQueue, Status_TellsTheQueuesState) {
+  server_->AddQueue("told");
+  EXPECT_EQ(Spool("status told").out,
+            "printer-state idle\nprinter-is-accepting-jobs true\nprinter-state-reasons none\n");
+  server_->Run("cupsdisable told && cupsreject told");
+  const ToolRun run = Spool("status told");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "printer-state stopped\nprinter-is-accepting-jobs false\n"
+            "printer-state-reasons paused\n");
+}
+
+TEST_F(SpoolToolQueue, Print_NamesTheJobAndSendsItsInput) {
+  server_->AddQueue("sent");
+  const std::string job("\x1b@LABEL\r\n\0\xff\f", 12);
+  const ToolRun run = Spool("print sent --title 'WORK DISK' --type application/vnd.cups-raw", job);
+  EXPECT_EQ(run.status, 0) << run.err;
+  ASSERT_TRUE(run.out.starts_with("sent-") && run.out.ends_with("\n")) << run.out;
+  EXPECT_EQ(server_->PrintedBy("sent", job.size()), job);
+
+  const std::string name = run.out.substr(0, run.out.size() - 1);
+  ToolRun jobs;
+  for (int i = 0; i < 100 && jobs.out != name + " completed\n"; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    jobs = Spool("jobs " + name + " 99999");
+  }
+  EXPECT_EQ(jobs.out, name + " completed\n");  // a job the server does not know goes untold
+  EXPECT_EQ(jobs.status, 0);
+}
+
+TEST_F(SpoolToolQueue, ARefusalIsStatusOneWithTheServersReason) {
+  server_->AddQueue("shut");
+  server_->Run("cupsreject shut");
+  for (const char* arguments : {"print shut", "print nowhere", "status nowhere"}) {
+    SCOPED_TRACE(arguments);
+    const ToolRun run = Spool(arguments, "refused\r\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with("quillmark-spool: ") && run.err.size() > 20) << run.err;
+  }
+  EXPECT_EQ(server_->OutputOf("shut"), "");
+}
+
+}  // namespace
+}  // namespace quillmark
