@@ -1,9 +1,12 @@
 // quillmark-spool: speaks to the print queues of CUPS for the program, so that only its runs
 // load libcups: tells a queue's state, sends a job, tells how jobs ended (see
 // platform/printer/spool_tool.h for what it answers).
+#include <sys/prctl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +70,14 @@ std::string QueueOf(const Words& words) {
   return words.plain.empty() ? "" : words.plain.front();
 }
 
+// The end of the input must not pass for the end of a job whose writer died half-way: this run
+// ends with the program that started it, and the server drops the document it was sent.
+void EndWithParent() {
+  const pid_t parent = ::getppid();
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != parent) std::_Exit(1);  // it died before the watch was set
+}
+
 // Runs the command; its exit status. Throws UsageError and SpoolRefusal.
 int RunCommand(const std::vector<std::string_view>& args) {
   const std::string_view command = args.empty() ? "" : args.front();
@@ -75,6 +86,7 @@ int RunCommand(const std::vector<std::string_view>& args) {
   } else if (command == "print") {
     Words words = ReadWords(args, true);
     words.document.queue = QueueOf(words);
+    EndWithParent();
     PrintDocument(words.document, STDIN_FILENO, stdout);
   } else if (command == "jobs") {
     const Words words = ReadWords(args, false);

@@ -1,7 +1,11 @@
 #include "platform/printer/spool_tool.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -118,6 +122,51 @@ TEST_F(SpoolToolQueue, ARefusalIsStatusOneWithTheServersReason) {
     EXPECT_TRUE(run.err.starts_with("quillmark-spool: ") && run.err.size() > 20) << run.err;
   }
   EXPECT_EQ(server_->OutputOf("shut"), "");
+}
+
+// The tool reads the job from its writer until the end of the input; when the writer dies
+// half-way, that end comes too, and must not print half a job as a whole one.
+TEST_F(SpoolToolQueue, AJobWhoseWriterDiesHalfWayIsNotPrinted) {
+  server_->AddQueue("half");
+  const std::string dir = testing::ShortScratchFolder();
+  const std::string fifo = dir + "/job";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int feed =
+      ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);  // read and write: never blocks on a FIFO
+  ASSERT_GE(feed, 0);
+  // The writer: a shell that starts the tool on the FIFO and waits for it.
+  const std::string line = "exec sh -c '" QM_BINARY_DIR "/src/quillmark-spool print half <" + fifo +
+                           " >" + dir + "/out & wait'";
+  const pid_t writer = ::fork();
+  if (writer == 0) {
+    ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ASSERT_EQ(::write(feed, "FIRST HALF\r\n", 12), 12);
+  std::string name;
+  for (int i = 0; i < 100 && !name.ends_with("\n"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    name = HostFileBytes(dir + "/out");
+  }
+  ASSERT_TRUE(name.starts_with("half-")) << name;  // the document has begun
+  ::kill(writer, SIGKILL);
+  ::waitpid(writer, nullptr, 0);
+  (void)!::write(feed, "SECOND HALF\r\n", 13);
+  ::close(feed);  // the end of the input
+
+  name.pop_back();
+  // The server holds a job whose document never ended, or ends it; it never completes it.
+  std::string state;
+  for (int i = 0; i < 100 && (state.empty() || state == "pending" || state == "processing"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string told = Spool("jobs " + name).out;
+    state = told.starts_with(name + " ")
+                ? told.substr(name.size() + 1, told.size() - name.size() - 2)
+                : "";
+  }
+  EXPECT_TRUE(state == "pending-held" || state == "aborted" || state == "canceled") << state;
+  EXPECT_EQ(server_->OutputOf("half"), "");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
