@@ -5,6 +5,8 @@
 // Quillmark itself (QM4_A .. QM4_Z). Exits 1 when the drive holds no readable disk, and 2,
 // with a warning on standard error, when some directory of the disk could not be read: the
 // catalogue is printed, but its entries are missing.
+#include <unistd.h>
+
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -16,6 +18,7 @@
 #include "platform/disk/dos.h"
 #include "platform/disk/dos_files.h"
 #include "platform/disk/drives.h"
+#include "platform/disk/images/unpack_tool.h"
 #include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/standard_options.h"
@@ -45,6 +48,18 @@ void PrintCatalogue(const Catalogue& catalogue) {
   }
 }
 
+// A copier's container or an archive reads as a disk that cannot be read where the tool that
+// decodes it is not installed beside this one: said, as that may be why.
+void ExplainMissingUnpacker(const Failure& failure) {
+  const std::string unpacker = UnpackToolBeside();
+  if (failure.error() == DosError::DiskMediaError && ::access(unpacker.c_str(), X_OK) != 0) {
+    std::fprintf(stderr,
+                 "quillmark-catalogue: %s, which reads copiers' containers and archives, is not "
+                 "installed\n",
+                 unpacker.c_str());
+  }
+}
+
 int Run(const std::string& drive) {
   const Drives drives(ProcessEnvironment());
   Dos dos(drives);
@@ -66,6 +81,7 @@ int Run(const std::string& drive) {
                                                                    : "drive %s could not be read\n";
     std::fprintf(stderr, "quillmark-catalogue: ");
     std::fprintf(stderr, reason, drive.c_str());
+    ExplainMissingUnpacker(failure);
     return 1;
   }
   return 0;

@@ -9,7 +9,6 @@
 
 #include "host_tree.h"
 #include "platform/disk/images/decoded_disk.h"
-#include "platform/machine/failure.h"
 
 namespace quillmark {
 namespace {
@@ -64,14 +63,7 @@ TEST(UnpackOnTool, AToolThatFindsNoDiskFailsOrCannotBeRunReadsAsNoDisk) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     const std::string tool = c.then.empty() ? dir + "/no-such-tool" : StandIn(dir, c.then);
-    try {
-      UnpackOnTool(tool, *MemorySectors(file));
-      ADD_FAILURE() << "no failure";
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.number(), 72);
-      // Only a tool that cannot be run is named, for the tools' messages.
-      EXPECT_EQ(failure.path(), c.then.empty() ? tool : "");
-    }
+    EXPECT_EQ(testing::FailureNumber([&] { UnpackOnTool(tool, *MemorySectors(file)); }), 72);
   }
 }
 

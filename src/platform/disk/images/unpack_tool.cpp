@@ -22,7 +22,7 @@ namespace {
 constexpr char kToolName[] = "quillmark-unpack";
 // The tool's longest run: a floppy's container decodes in a fraction of a second.
 constexpr unsigned kDecodeSeconds = 10;
-// How the child ends when the tool cannot be started, as a shell says "command not found".
+// How the child ends when the tool cannot be started, as a shell ends for a missing command.
 constexpr int kNotRun = 127;
 
 HostFd MemoryFile(unsigned flags) {
@@ -90,9 +90,6 @@ std::unique_ptr<SectorSource> UnpackOnTool(const std::string& tool, SectorSource
   const HostFd input = SealedCopy(file);
   const HostFd output = MemoryFile(0);
   const int status = RunTool(tool, input, output);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == kNotRun) {
-    throw Failure(DosError::DiskMediaError, tool);
-  }
   // A floppy's bytes and a byte for each of its sectors: far less than twice the floppy.
   struct stat written {};
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || ::fstat(output.get(), &written) != 0 ||

@@ -22,8 +22,8 @@ std::string UnpackToolBeside();
 // memory. The tool sees the bytes as a sealed file in memory, so nothing it does can write
 // to the image; its errors go to /dev/null, never to the screen, and it runs for a few
 // seconds at most. Throws Failure 72 when the file is larger than a container can be or the
-// tool finds no disk in it, crashes, stalls or is killed; 72 naming `tool` when the tool
-// cannot be run (not installed beside the program); 57 when the file cannot be read.
+// tool finds no disk in it, cannot be run (is not installed beside the program), crashes,
+// stalls or is killed; 57 when the file cannot be read.
 std::unique_ptr<SectorSource> UnpackOnTool(const std::string& tool, SectorSource& file);
 
 }  // namespace quillmark
