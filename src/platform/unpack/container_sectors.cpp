@@ -1,11 +1,12 @@
 #include "platform/unpack/container_sectors.h"
 
-#include <fcntl.h>
 #include <libdsk.h>
-#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <memory>
 
+#include "platform/disk/images/decoding_process.h"
 #include "platform/disk/images/floppy_size.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
@@ -17,18 +18,6 @@ namespace {
 bool UnreadableSector(dsk_err_t error) {
   return error == DSK_ERR_DATAERR || error == DSK_ERR_NODATA || error == DSK_ERR_NOADDR ||
          error == DSK_ERR_SEEKFAIL || error == DSK_ERR_OVERRUN;
-}
-
-// `bytes` as a file in memory that can be neither written nor resized: libdsk opens images
-// by name, and opens them for writing where it may.
-HostFd SealedMemoryFile(const std::string& bytes) {
-  HostFd file(::memfd_create("quillmark-image", MFD_CLOEXEC | MFD_ALLOW_SEALING));
-  if (!file || WriteAll(file.get(), bytes) != 0 ||
-      ::fcntl(file.get(), F_ADD_SEALS, F_SEAL_WRITE | F_SEAL_GROW | F_SEAL_SHRINK | F_SEAL_SEAL) !=
-          0) {
-    throw Failure(DosError::DeviceIoError);
-  }
-  return file;
 }
 
 struct DriverClose {
@@ -67,9 +56,23 @@ DecodedDisk Decode(const std::string& name, const char* libdskType) {
 }  // namespace
 
 DecodedDisk ContainerSectors(std::string container, const char* libdskType) {
-  HostFd file = SealedMemoryFile(container);
+  const HostFd file = SealedMemoryFile(container);
   container = {};  // the sealed file holds the bytes now
-  return Decode("/proc/self/fd/" + std::to_string(file.get()), libdskType);
+  const HostFd decoded = MemoryFile();
+  const std::string name = "/proc/self/fd/" + std::to_string(file.get());
+  // libdsk's drivers crash and leak on some damaged containers: run apart, a crash is a disk
+  // that cannot be read, and what a driver lost goes with the child.
+  const int status = RunApart([&] {
+    try {
+      return WriteAll(decoded.get(), HandedOver(Decode(name, libdskType))) == 0 ? 0 : 1;
+    } catch (...) {
+      return 1;
+    }
+  });
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || ::lseek(decoded.get(), 0, SEEK_SET) != 0) {
+    throw Failure(DosError::DiskMediaError);
+  }
+  return Received(ReadAll(decoded.get(), {}));
 }
 
 }  // namespace quillmark

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/disk/images/decoding_process.h"
 #include "platform/disk/images/floppy_size.h"
 #include "platform/disk/images/image_kind.h"
 #include "platform/machine/failure.h"
@@ -11,17 +12,6 @@
 
 namespace quillmark {
 namespace {
-
-// Every byte of a container file, which libdsk reads as a whole.
-std::string WholeContainer(SectorSource& file) {
-  std::string bytes;
-  std::vector<std::uint8_t> chunk(64 * 1024);
-  while (std::size_t got = file.ReadAt(bytes.size(), chunk)) {
-    if (bytes.size() + got > kLargestContainerBytes) throw Failure(DosError::DiskMediaError);
-    bytes.append(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
-  }
-  return bytes;
-}
 
 // A raw image as a decoded disk: every sector of it readable.
 DecodedDisk RawDisk(std::string image) {
@@ -56,7 +46,7 @@ DecodedDisk UnpackImage(SectorSource& file) {
     case ImageKind::Archive:
       return ArchivedDisk(file);
     case ImageKind::Container:
-      return ContainerSectors(WholeContainer(file), content.libdskType);
+      return ContainerSectors(WholeFile(file, kLargestContainerBytes), content.libdskType);
     case ImageKind::Raw:
       break;
   }

@@ -12,12 +12,7 @@ namespace quillmark {
 namespace {
 
 using testing::FailureNumber;
-
-std::string Read(SectorSource& sectors, std::uint64_t offset, std::size_t count) {
-  std::vector<std::uint8_t> bytes(count);
-  bytes.resize(sectors.ReadAt(offset, bytes));
-  return std::string(bytes.begin(), bytes.end());
-}
+using testing::SourceBytes;
 
 // A disk of three 128-byte sectors and a cut-short fourth, the second one unreadable.
 DecodedDisk Sample() {
@@ -47,7 +42,8 @@ TEST(DecodedDisk, ComesAcrossWholeAndFailsOnlyTheReadsThatMeetItsUnreadableSecto
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     std::string read;
-    EXPECT_EQ(FailureNumber([&] { read = Read(*sectors, c.offset, c.count); }), c.bytes ? 0 : 57);
+    EXPECT_EQ(FailureNumber([&] { read = SourceBytes(*sectors, c.offset, c.count); }),
+              c.bytes ? 0 : 57);
     if (c.bytes) {
       EXPECT_EQ(read, *c.bytes);
     }

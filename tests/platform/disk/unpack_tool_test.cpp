@@ -14,12 +14,7 @@ namespace quillmark {
 namespace {
 
 using testing::HostFileBytes;
-
-std::string Read(SectorSource& sectors, std::uint64_t offset, std::size_t count) {
-  std::vector<std::uint8_t> bytes(count);
-  bytes.resize(sectors.ReadAt(offset, bytes));
-  return std::string(bytes.begin(), bytes.end());
-}
+using testing::SourceBytes;
 
 // A stand-in for quillmark-unpack in `dir`: a script that keeps its standard input and notes
 // its arguments and where its errors go, then does `then`.
@@ -42,8 +37,8 @@ TEST(UnpackOnTool, HandsTheToolTheFileAndTakesTheDiskItWrites) {
   const auto sectors = UnpackOnTool(StandIn(dir, "cat '" + dir + "/handed'"), *MemorySectors(file));
   EXPECT_EQ(HostFileBytes(dir + "/input"), file);
   EXPECT_EQ(HostFileBytes(dir + "/noted"), "0 /dev/null\n");
-  EXPECT_EQ(Read(*sectors, 0, 128), std::string(128, 'a'));
-  EXPECT_EQ(testing::FailureNumber([&] { Read(*sectors, 128, 1); }), 57);
+  EXPECT_EQ(SourceBytes(*sectors, 0, 128), std::string(128, 'a'));
+  EXPECT_EQ(testing::FailureNumber([&] { SourceBytes(*sectors, 128, 1); }), 57);
 }
 
 TEST(UnpackOnTool, AToolThatFindsNoDiskFailsOrCannotBeRunReadsAsNoDisk) {
