@@ -1,7 +1,9 @@
 // Whole-process time of cataloguing the demo floppy: quillmark-catalogue (the Read Drive path
 // without a screen) against `mdir -/ -a` listing every directory of the same image. Each
-// program runs many times in turn, output thrown away; the figure is the ratio of the mean
+// program runs many times in turn, output thrown away; the figure is the ratio of the median
 // times (below 1: Quillmark's read is the quicker).
+//
+//   BUILD/bench/catalogue_process_bench
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,27 +30,19 @@ int main() {
   ::setenv("MTOOLS_SKIP_CHECK", "1", 1);
   ::setenv("QM4_A", image.c_str(), 1);
   const std::string catalogue = std::string(QM_BINARY_DIR) + "/src/quillmark-catalogue";
-  const std::vector<std::string> ours{catalogue, "A"};
+  const std::vector<std::string> ours{catalogue, "A:"};
   const std::vector<std::string> mdir{"mdir", "-/", "-a", "-i", image, "::/"};
-  // One of each first, so that neither pays for loading the libraries into the cache.
-  RunQuietly(ours);
-  RunQuietly(mdir);
-  // Taking turns spreads any change in the machine's load over both.
-  double oursSeconds = 0;
-  double mdirSeconds = 0;
-  for (int run = 0; run < kRuns; ++run) {
-    const double a = Seconds(ours);
-    const double b = Seconds(mdir);
-    if (a < 0 || b < 0) {
-      std::fprintf(stderr, "a catalogue run failed\n");
-      return 1;
-    }
-    oursSeconds += a / kRuns;
-    mdirSeconds += b / kRuns;
+  const auto [oursSeconds, mdirSeconds] = AlternateSeconds(ours, mdir, kRuns);
+  if (oursSeconds.empty()) {
+    std::fprintf(stderr, "a catalogue run failed\n");
+    return 1;
   }
   std::filesystem::remove_all(dir);
+  const Spread a = SpreadOf(oursSeconds);
+  const Spread b = SpreadOf(mdirSeconds);
   std::printf(
-      "catalogue process time: quillmark-catalogue %.2f ms, mdir -/ -a %.2f ms, ratio %.2f\n",
-      oursSeconds * 1000, mdirSeconds * 1000, oursSeconds / mdirSeconds);
+      "whole-process catalogue of the demo floppy (%d runs each): quillmark-catalogue min %.2f "
+      "median %.2f ms, mdir -/ -a min %.2f median %.2f ms, ratio %.2f (goal <= 1.0)\n",
+      kRuns, a.min * 1000, a.median * 1000, b.min * 1000, b.median * 1000, a.median / b.median);
   return 0;
 }

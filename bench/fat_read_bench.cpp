@@ -194,7 +194,7 @@ long long TracedBytes(const std::string& image, const std::string& dir) {
   const std::string trace = dir + "/trace.txt";
   const std::string catalogue = std::string(QM_BINARY_DIR) + "/src/quillmark-catalogue";
   if (!Run("QM4_A=" + image + " strace -qq -e trace=open,openat,read,pread64,close -o " + trace +
-           " " + catalogue + " A >/dev/null")) {
+           " " + catalogue + " A: >/dev/null")) {
     return -1;
   }
   std::ifstream lines(trace);

@@ -32,12 +32,12 @@ for names in 1000 10000 100000; do
   mkdir "$dir"
   for ((i = 1; i <= names; ++i)); do : >"$dir/a fairly long file name number $i.text"; done
   runs=$((names >= 100000 ? 5 : 9))
-  QM4_A="$dir" "$catalogue" A >/dev/null  # one of each first, so that neither finds a cold cache
+  QM4_A="$dir" "$catalogue" A: >/dev/null  # one of each first, so that neither finds a cold cache
   ls -la "$dir" >/dev/null
   ours=()
   peer=()
   for ((run = 0; run < runs; ++run)); do  # taking turns spreads the machine's load over both
-    ours+=("$(QM4_A="$dir" milliseconds "$catalogue" A)")
+    ours+=("$(QM4_A="$dir" milliseconds "$catalogue" A:)")
     peer+=("$(milliseconds ls -la "$dir")")
   done
   read -r oursMin oursMedian < <(printf '%s\n' "${ours[@]}" | min_median)

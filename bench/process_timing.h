@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -35,4 +37,37 @@ inline double Seconds(const std::vector<std::string>& argv) {
   if (!RunQuietly(argv)) return -1;
   const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
   return spent.count();
+}
+
+// The least and the middle of repeated measurements: the least is what the work costs on a
+// quiet machine, the median what a run usually costs.
+struct Spread {
+  double min = 0;
+  double median = 0;
+};
+
+inline Spread SpreadOf(std::vector<double> values) {
+  if (values.empty()) return {};
+  std::sort(values.begin(), values.end());
+  const size_t middle = values.size() / 2;
+  const double median =
+      values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+  return {values.front(), median};
+}
+
+// Seconds of each run of two commands, taking turns so that a change in the machine's load
+// falls on both, after one run of each so that neither pays for loading its libraries into
+// the cache. Empty when a run failed.
+inline std::pair<std::vector<double>, std::vector<double>> AlternateSeconds(
+    const std::vector<std::string>& a, const std::vector<std::string>& b, int runs) {
+  RunQuietly(a);
+  RunQuietly(b);
+  std::vector<double> first, second;
+  for (int run = 0; run < runs; ++run) {
+    const double x = Seconds(a), y = Seconds(b);
+    if (x < 0 || y < 0) return {};
+    first.push_back(x);
+    second.push_back(y);
+  }
+  return {first, second};
 }

@@ -1,39 +1,77 @@
 #!/usr/bin/env bash
-# Runs every benchmark and prints its figure, each a ratio measured in one run:
-#   1. idle CPU of the real binary waiting at the menu in tmux for 10 s, as a share of one core;
-#   2. bytes sent to the terminal for the recorded end-to-end session, ours against ncurses;
-#   3. bytes read from a full 1.44 MB floppy to catalogue it, against boot + FAT + directories;
-#   4. whole-process time of cataloguing the demo floppy, quillmark-catalogue against mdir;
-#   5. peak resident memory through the end-to-end flow, against the resident size at the menu;
-#   6. whole-process time of cataloguing the demo floppy and recording the read in the disk
-#      library, against cataloguing alone;
-#   7. a search of a library of 10,000 disks x 100 files, quillmark-library against grep -r.
+# Runs every benchmark and prints its figures, each a ratio against a peer measured in the same
+# run, one figure a line: what was measured, min and median of the runs, the ratio, the goal,
+# and whether the goal is met. A benchmark not built or written yet gets a line saying so.
 #
 #   bench/run-benchmarks.sh [BUILD]      (after make; not part of make test)
-set -euo pipefail
-build=$(cd "${1:-build}" && pwd)
+#
+# Each benchmark runs on its own as well (bench/NAME.sh BUILD or BUILD/bench/NAME). A figure
+# line names its goal after the word "goal" ("goal <= 1.1", "goal at most 2.0", "goal at
+# least 10", "goal under 0.05%"); the figure compared with it is the number after "ratio", else
+# the one after the last " A / B ", else the first median.
+set -uo pipefail
+build=$(cd "${1:-build}" && pwd) || exit 2
 source=$(cd "$(dirname "$0")/.." && pwd)
-cmake --build "$build" >/dev/null
+cmake --build "$build" >/dev/null || exit 2
 
-figures=$(mktemp)
-trap 'rm -f "$figures"' EXIT
-# 1 and 5: the end-to-end flow, waiting 10 s at the menu before it starts.
-QM_BIN_DIR="$build/src" QM_SOURCE_DIR="$source" QM_FLOW_FIGURES="$figures" QM_IDLE_SECONDS=10 \
-  bash "$source/tests/e2e/full_flow.sh" >/dev/null
-# shellcheck disable=SC1090
-source <(tr ' ' '\n' <"$figures")
-awk -v ns="$idle_cpu_ns" 'BEGIN { printf "1. idle CPU at the menu for 10 s: %.2f ms of CPU, share of one core %.5f\n", ns / 1e6, ns / 10e9 }'
+# Adds "met: yes" or "met: no" to every line that names a goal.
+judge() {
+  awk '
+    function number(text) { match(text, /[0-9]+(\.[0-9]+)?/); return substr(text, RSTART, RLENGTH) + 0 }
+    !/goal/ { print; next }
+    {
+      line = $0
+      goal = substr(line, index(line, "goal") + 4)
+      if (match(goal, /[);,]/)) goal = substr(goal, 1, RSTART - 1)
+      before = substr(line, 1, index(line, "goal") - 1)
+      if (match(before, /ratio [0-9.]+/)) value = number(substr(before, RSTART))
+      else if (match(before, / \/ [^;,]*[0-9.]+/)) {
+        rest = before
+        while (match(rest, / \/ [^;,]*[0-9.]+/)) { last = substr(rest, RSTART, RLENGTH); rest = substr(rest, RSTART + RLENGTH) }
+        sub(/^ \/ [^0-9]*/, "", last)
+        value = number(last)
+      } else if (match(before, /median [0-9.]+/)) value = number(substr(before, RSTART))
+      else { print line " -> met: ? (no figure to compare)"; next }
+      target = number(goal)
+      if (goal ~ /(>=|≥|at least)/) met = value >= target
+      else if (goal ~ /(>|over|above|more than)/) met = value > target
+      else if (goal ~ /(<=|≤|at most)/) met = value <= target
+      else if (goal ~ /(<|under|below|less than)/) met = value < target
+      else met = value <= target
+      print line " -> met: " (met ? "yes" : "no")
+    }'
+}
 
-echo "2. $("$build/bench/terminal_bytes_bench")"
+failed=0
+# Runs one benchmark, FILE being what must exist for it to run: bench NAME FILE COMMAND...
+bench() {
+  local name=$1 file=$2 errors
+  shift 2
+  if [ ! -e "$file" ]; then
+    echo "$name: not present yet ($file), skipped"
+    return
+  fi
+  echo "$name:"
+  errors=$(mktemp)
+  if ! "$@" 2>"$errors" | judge | sed 's/^/  /'; then
+    echo "  $name FAILED:"
+    sed 's/^/    /' "$errors"
+    failed=1
+  fi
+  rm -f "$errors"
+}
 
-echo "3. bytes read to catalogue a full floppy (the FAT reader's benchmark):"
-"$build/bench/fat_read_bench" --benchmark_min_time=0.05 2>/dev/null |
-  awk '/^BM_/ { for (i = 1; i <= NF; ++i) if ($i ~ /^(bytes_read|least_bytes|ratio)=/) line = line " " $i;
-                print "   " $1 ":" line; line = "" }'
-
-echo "4. $("$build/bench/catalogue_process_bench")"
-
-awk -v menu="$menu_kb" -v peak="$peak_kb" 'BEGIN { printf "5. peak resident memory through the flow: %d KB, at the menu %d KB, ratio %.2f\n", peak, menu, peak / menu }'
-
-echo "6. and 7. the disk library:"
-"$build/bench/library_bench" | sed 's/^/   /'
+echo "benchmarks of $(git -C "$source" rev-parse --short HEAD 2>/dev/null || echo "an unknown commit")" \
+  "on $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'), $(nproc) cores," \
+  "$(date -u '+%Y-%m-%d %H:%M UTC'), load $(cut -d' ' -f1-3 /proc/loadavg)"
+bench "idle at the menu" "$source/bench/idle_bench.sh" bash "$source/bench/idle_bench.sh" "$build"
+bench "terminal bytes" "$build/bench/terminal_bytes_bench" "$build/bench/terminal_bytes_bench"
+bench "FAT bytes read" "$build/bench/fat_read_bench" "$build/bench/fat_read_bench"
+bench "host listing" "$source/bench/host_listing_bench.sh" \
+  bash "$source/bench/host_listing_bench.sh" "$build"
+bench "start-up" "$source/bench/start_up_bench.sh" bash "$source/bench/start_up_bench.sh" "$build"
+bench "catalogue" "$build/bench/catalogue_process_bench" "$build/bench/catalogue_process_bench"
+bench "label batch" "$source/bench/label_batch_bench.sh" \
+  bash "$source/bench/label_batch_bench.sh" "$build"
+bench "disk library" "$build/bench/library_bench" "$build/bench/library_bench"
+exit "$failed"

@@ -1,5 +1,5 @@
-# Bash completion for Quillmark's programs: quillmark, quillmark-catalogue, quillmark-render
-# and quillmark-library. Installed once for each program's name, so bash-completion loads it
+# Bash completion for Quillmark's programs: quillmark, quillmark-catalogue, quillmark-label,
+# quillmark-render and quillmark-library. Installed once for each program's name, so bash-completion loads it
 # when any of them is first completed.
 
 # The sheet templates the user's folder and the shipped one hold, by name.
@@ -36,9 +36,30 @@ _quillmark() {
   _quillmark_words "--help --version CONFIG $names"
 }
 
-_quillmark_catalogue() {
-  if [ "$COMP_CWORD" -ne 1 ]; then COMPREPLY=(); return; fi
-  _quillmark_words "--help --version A B C D E F G H I J K L M N O P Q R S T U V W X Y Z"
+_quillmark_catalogue() {  # options, the drives by letter and colon, and the disks by path
+  if [[ ${COMP_WORDS[COMP_CWORD]} == -* ]]; then
+    _quillmark_words "--help --version --json --csv --full"
+    return
+  fi
+  _quillmark_files
+  mapfile -t -O "${#COMPREPLY[@]}" COMPREPLY < <(compgen -W "$(printf '%s: ' {A..Z})" -- "${COMP_WORDS[COMP_CWORD]}")
+}
+
+_quillmark_label() {
+  local previous=${COMP_WORDS[COMP_CWORD-1]}
+  case $previous in
+    --config | --comments | --port) _quillmark_files; return ;;
+    -o) _quillmark_files '*.@(pdf|png)'; return ;;
+    --stock) _quillmark_words "1 2 3 4 5 6"; return ;;
+    --format) _quillmark_words "1 2 3 4"; return ;;
+    --sheet) _quillmark_words "$(_quillmark_sheets)"; return ;;
+    --copies | --volume | --comment | --exclude) COMPREPLY=(); return ;;
+  esac
+  if [[ ${COMP_WORDS[COMP_CWORD]} == -* ]]; then
+    _quillmark_words "--help --version --config --stock --format --copies --volume --comment --comments --exclude --port -o --sheet --record"
+  else
+    _quillmark_catalogue
+  fi
 }
 
 _quillmark_render() {
@@ -78,5 +99,6 @@ _quillmark_library() {
 
 complete -F _quillmark quillmark
 complete -F _quillmark_catalogue quillmark-catalogue
+complete -F _quillmark_label quillmark-label
 complete -F _quillmark_render quillmark-render
 complete -F _quillmark_library quillmark-library

@@ -1,7 +1,7 @@
 #pragma once
-// What the fuzz targets do with a volume they could open: every directory listed down to a
-// few levels, every file read and the free space counted. A damaged volume may fail with a
-// DOS error; it must never crash or hang.
+// What the fuzz targets do with a volume they could open: every directory listed (with its
+// long names) down to a few levels, every file read and the free space counted. A damaged volume
+// may fail with a DOS error; it must never crash or hang.
 #include <cstddef>
 #include <cstdint>
 
@@ -17,6 +17,7 @@ inline void Visit(quillmark::Volume& volume, const quillmark::VolumePath& direct
   std::vector<quillmark::VolumeEntry> entries;
   try {
     entries = volume.List(directory);
+    volume.LongNames(directory);  // the VFAT pieces between the entries put together
   } catch (const quillmark::Failure&) {
     return;
   }

@@ -31,9 +31,9 @@ void EnterFileComments(Console& console, Catalogue& catalogue, const CommentAcce
     FileEntry& row = catalogue.row(i);
     DrawWindow(console, {11, 20, 13, 61}, {FrameStyle::Single, Shadow::BelowLeft}, {14, 1},
                CommentTitle(row));
-    row.comment = EditField(console, 12, 22, -kCommentWidth, {14, 1}, "", row.comment);
-    const bool abort = row.comment == "*";
-    if (abort) row.comment.clear();
+    const std::string typed = EditField(console, 12, 22, -kCommentWidth, {14, 1}, "", row.comment);
+    const bool abort = typed == "*";
+    row.comment = TypedFileComment(typed);
     if (accepted) accepted(i, row.comment);
     if (abort) return;
   }
@@ -45,9 +45,18 @@ void EnterDiskComments(Console& console, DiskInfo& disk, const Settings& setting
   for (int i = 1; i <= 5; ++i) {
     std::string& line = disk.diskComments[i - 1];
     if (static_cast<int>(line.size()) > limit) line.resize(limit);
-    line = CentreCaretLine(EditField(console, 17 + i, 20, -limit, {1, 7}, "", line), limit);
+    line = TypedDiskComment(EditField(console, 17 + i, 20, -limit, {1, 7}, "", line), settings);
     if (accepted) accepted(i, line);
   }
+}
+
+std::string TypedFileComment(const std::string& typed) {
+  return typed == "*" ? "" : typed.substr(0, kCommentWidth);
+}
+
+std::string TypedDiskComment(const std::string& typed, const Settings& settings) {
+  const int limit = DiskCommentLimit(settings);
+  return CentreCaretLine(typed.substr(0, limit), limit);
 }
 
 std::string CentreCaretLine(const std::string& line, int width) {

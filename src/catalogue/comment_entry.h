@@ -23,6 +23,14 @@ void EnterFileComments(Console& console, Catalogue& catalogue,
 void EnterDiskComments(Console& console, DiskInfo& disk, const Settings& settings,
                        const CommentAccepted& accepted = {});
 
+// The comment a file keeps when `typed` is typed into its field: what its 38 characters
+// hold, and none for the "*" that ends the walk.
+std::string TypedFileComment(const std::string& typed);
+
+// The disk comment line kept when `typed` is typed into its field on the stock of `settings`:
+// what the field holds (54 characters, 42 on label sizes 3 and 4), a leading "^" centring it.
+std::string TypedDiskComment(const std::string& typed, const Settings& settings);
+
 // A line that starts with "^" becomes the rest of it centred in `width` columns by leading
 // blanks (half a column rounded to the even side); any other line comes back unchanged.
 std::string CentreCaretLine(const std::string& line, int width);

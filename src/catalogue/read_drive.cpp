@@ -16,9 +16,7 @@ void AskVolumeName(Console& console, DiskInfo& disk) {
   DrawWindow(console, {12, 20, 15, 60}, {FrameStyle::DoubleHorizontal, Shadow::BelowLeft}, {14, 9},
              "");
   PrintAt(console, 13, 0, 14, 9, "Enter Volume name below or press enter.");
-  const std::string name = EditField(console, 14, 33, -12, {14, 9}, "", disk.volume);
-  // An empty answer still names the disk: twelve characters 255, which show as blanks.
-  disk.volume = name.empty() ? std::string(12, '\xFF') : UpperCase(name);
+  disk.volume = VolumeAsTyped(EditField(console, 14, 33, -12, {14, 9}, "", disk.volume));
 }
 
 // Some directory of the disk could not be read: its entries are missing from the catalogue,
@@ -30,6 +28,11 @@ void SayNotReadCompletely(Console& console) {
 }
 
 }  // namespace
+
+std::string VolumeAsTyped(const std::string& typed) {
+  // An empty answer still names the disk: twelve characters 255, which show as blanks.
+  return typed.empty() ? std::string(12, '\xFF') : UpperCase(typed.substr(0, 12));
+}
 
 void ReadDrive(Console& console, Catalogue& catalogue, const Settings& settings, Dos& dos,
                const DosFiles& files, FailureGuard& failures) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "catalogue/read_catalogue.h"
 #include "platform/disk/dos.h"
 #include "platform/disk/dos_files.h"
@@ -16,5 +18,9 @@ namespace quillmark {
 // `failures` abandons (it throws CommandAbandoned) leaves it as before any read.
 void ReadDrive(Console& console, Catalogue& catalogue, const Settings& settings, Dos& dos,
                const DosFiles& files, FailureGuard& failures);
+
+// The volume name the disk gets when `typed` is answered to the volume prompt: what the field
+// of 12 characters holds, in upper case; twelve characters 255 for an empty answer.
+std::string VolumeAsTyped(const std::string& typed);
 
 }  // namespace quillmark

@@ -17,8 +17,8 @@ void SayNoDiskRead(Console& console) {
                   " You must READ a disk first!   Any key to continue...  ");
 }
 
-// Takes out the marked rows, the rows after each moving up with their comments; the rows
-// freed at the end are left empty.
+}  // namespace
+
 void RemoveMarked(Catalogue& catalogue, const std::vector<bool>& marks) {
   int kept = 0;
   for (std::size_t i = 0; i < marks.size(); ++i) {
@@ -31,8 +31,6 @@ void RemoveMarked(Catalogue& catalogue, const std::vector<bool>& marks) {
             FileEntry{});
   catalogue.count -= removed;
 }
-
-}  // namespace
 
 void ViewFiles(Console& console, Catalogue& catalogue) {
   if (catalogue.disk.totalBytes == 0) {

@@ -68,6 +68,11 @@ std::string RenderLabelCopy(const Catalogue& catalogue, const Settings& settings
   return run.output;
 }
 
+std::string ClosingCodes(const Settings& settings) {
+  using enum PrinterCodeId;
+  return settings.bytes(CondensedOff) + settings.bytes(SubscriptOff) + settings.bytes(Reset);
+}
+
 void PrintLabels(Console& console, Catalogue& catalogue, const Settings& settings, int copyCount,
                  PrinterChannel& printerChannel, PrinterPorts& ports) {
   if (!ReadyToPrint(console, catalogue, settings, ports)) return;

@@ -28,4 +28,8 @@ void CutDiskCommentsToStock(DiskInfo& disk, const Settings& settings);
 // stocks, cut them first (CutDiskCommentsToStock).
 std::string RenderLabelCopy(const Catalogue& catalogue, const Settings& settings, int labelCount);
 
+// Condensed off, subscript off and reset: what the printer gets before the program lets go
+// of its port, so that it is left as it was found.
+std::string ClosingCodes(const Settings& settings);
+
 }  // namespace quillmark

@@ -49,51 +49,6 @@ std::string PathOf(const std::string& directory, const std::string& name) {
   return (directory.empty() ? "" : directory + "\\") + WithoutTrailingBlanks(name);
 }
 
-// The fields of one entry as an export writes them, in the order of the CSV header.
-struct ExportRow {
-  std::string directory, name, size, date, time, attributes, comment;
-};
-
-ExportRow RowFields(const FileEntry& entry) {
-  return {LibraryText(entry.directory), LibraryText(WithoutTrailingBlanks(entry.name)),
-          std::to_string(entry.size),   entry.date ? IsoDate(*entry.date) : "",
-          IsoTime(entry.time),          AttributeLetters(entry.attributes),
-          LibraryText(entry.comment)};
-}
-
-std::string CsvField(const std::string& text) {
-  bool plain = true;
-  for (char c : text) {
-    if (c == '"' || c == ',' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) plain = false;
-  }
-  if (plain) return text;
-  std::string quoted = "\"";
-  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
-}
-
-std::string CsvLine(const std::vector<std::string>& fields) {
-  std::string line;
-  for (const std::string& field : fields) line += (line.empty() ? "" : ",") + CsvField(field);
-  return line + "\r\n";
-}
-
-std::string JsonString(const std::string& text) {
-  std::string json = "\"";
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      json += '\\';
-      json += c;
-    } else if (byte < 0x20 || byte == 0x7F) {
-      json += Printf("\\u%04x", byte);
-    } else {
-      json += c;
-    }
-  }
-  return json + "\"";
-}
-
 std::string JsonEntry(int row, const FileEntry& entry) {
   const ExportRow f = RowFields(entry);
   return "{\"row\": " + std::to_string(row) + ", \"directory\": " + JsonString(f.directory) +
@@ -124,7 +79,47 @@ std::string JsonDisk(const RecordedRead& read) {
   return json + "]}";
 }
 
+std::string CsvField(const std::string& text) {
+  bool plain = true;
+  for (char c : text) {
+    if (c == '"' || c == ',' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) plain = false;
+  }
+  if (plain) return text;
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
 }  // namespace
+
+ExportRow RowFields(const FileEntry& entry) {
+  return {LibraryText(entry.directory), LibraryText(WithoutTrailingBlanks(entry.name)),
+          std::to_string(entry.size),   entry.date ? IsoDate(*entry.date) : "",
+          IsoTime(entry.time),          AttributeLetters(entry.attributes),
+          LibraryText(entry.comment)};
+}
+
+std::string CsvLine(const std::vector<std::string>& fields) {
+  std::string line;
+  for (const std::string& field : fields) line += (line.empty() ? "" : ",") + CsvField(field);
+  return line + "\r\n";
+}
+
+std::string JsonString(const std::string& text) {
+  std::string json = "\"";
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      json += Printf("\\u%04x", byte);
+    } else {
+      json += c;
+    }
+  }
+  return json + "\"";
+}
 
 std::string ListText(const std::vector<DiskSummary>& disks) {
   std::string text = "   ID  VOLUME        SERIAL     ENTRIES  READS  LAST READ\n";

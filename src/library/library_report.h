@@ -19,6 +19,19 @@ std::string ShowText(const RecordedRead& read);
 // NAME in the root) and its comment, or the disk comment line.
 std::string SearchText(const std::vector<SearchHit>& hits);
 
+// The fields of one catalogue row as an export writes them: the directory, the name without
+// its padding, the size, the date (YYYY-MM-DD, empty for none), the time (HH:MM:SS), the
+// attribute letters and the comment, the texts as the library holds them (UTF-8).
+struct ExportRow {
+  std::string directory, name, size, date, time, attributes, comment;
+};
+ExportRow RowFields(const FileEntry& entry);
+
+// One CSV record of the fields, each quoted where RFC 4180 needs it, ended by CR LF.
+std::string CsvLine(const std::vector<std::string>& fields);
+// A JSON string of UTF-8 text, its quotes, backslashes and control bytes escaped.
+std::string JsonString(const std::string& text);
+
 // RFC 4180 CSV, a header row then one row per catalogue entry of each read.
 std::string ExportCsv(const std::vector<RecordedRead>& reads);
 // JSON: {"disks": [{"id", "volume", "serial" (text or null), "readAt", "drive", "target",

@@ -1,5 +1,7 @@
 #include "shell/printer_channel.h"
 
+#include "labels/print_labels.h"
+
 namespace quillmark {
 
 void OpenPrinterChannel(App& app, std::size_t bufferSize) {
@@ -17,9 +19,7 @@ std::string PortTarget(const App& app) {
 }
 
 void SendClosingCodes(App& app) {
-  const Settings& s = app.settings;
-  app.printerChannel.Write(s.bytes(PrinterCodeId::CondensedOff) +
-                           s.bytes(PrinterCodeId::SubscriptOff) + s.bytes(PrinterCodeId::Reset));
+  app.printerChannel.Write(ClosingCodes(app.settings));
   app.printerChannel.Close();
 }
 

@@ -1,12 +1,12 @@
 #include "shell/start_up.h"
 
+#include "config/config_home.h"
 #include "config/config_name.h"
 #include "config/edit_configuration.h"
+#include "config/home_dir.h"
 #include "config/load_configuration.h"
 #include "platform/machine/control_flow.h"
-#include "shell/config_home.h"
 #include "shell/green_screen.h"
-#include "shell/home_dir.h"
 #include "shell/main_loop.h"
 #include "shell/printer_channel.h"
 #include "ui/mouse.h"
@@ -30,14 +30,9 @@ bool LoadStartConfiguration(App& app, const std::string& tail) {
 // The home that QM4 names; without one, the working directory or the user's configuration
 // folder, whichever holds the configuration the command tail asks for.
 std::string StartHomeDir(App& app, const std::string& tail) {
-  std::vector<std::string> environment = app.machine.EnvironmentStrings();
   const std::string wanted =
       tail.empty() || tail == "CONFIG" ? "QUILMARK.CFG" : NormaliseConfigName(tail);
-  if (const std::optional<std::string> home =
-          UserConfigurationHome(app.dos, environment, wanted, BundledConfigurations())) {
-    environment.push_back("QM4=" + *home);
-  }
-  return HomeDir(environment);
+  return ConfigurationHomeDir(app.dos, app.machine.EnvironmentStrings(), wanted);
 }
 
 void PaintMainScreen(App& app) {

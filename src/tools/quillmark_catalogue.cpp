@@ -1,106 +1,158 @@
-// quillmark-catalogue [DRIVE]: reads the disk in a drive (A unless named) as Read Drive does,
-// the root and two levels of sub-directories sorted by name, and prints the catalogue on
-// standard output without a screen: the volume, the counts and the space, then one line per
-// entry with its name, size, date, time and attribute letters. Drives are mapped as for
-// Quillmark itself (QM4_A .. QM4_Z). Exits 1 when the drive holds no readable disk, and 2,
-// with a warning on standard error, when some directory of the disk could not be read: the
-// catalogue is printed, but its entries are missing.
-#include <unistd.h>
-
+// quillmark-catalogue [--json | --csv] [--full] [DISK...]: reads each DISK (an image file, a block
+// device or a directory by its path; a drive of Quillmark by its letter alone, "A:"; drive A
+// when none is named) as Read Drive does, the root and two levels of sub-directories sorted
+// by name, and prints the catalogues on standard output without a screen: the volume, the
+// counts and the space, then one line per entry with its name, size, date, time and
+// attribute letters; or all of them as CSV or JSON, as quillmark-library exports reads.
+// --full lists every level, with no limit on the entries, and each entry's long name.
+// Drives are mapped as for Quillmark itself (QM4_A .. QM4_Z). Exits 1 when a DISK holds no
+// readable disk (said on standard error, the others still printed), else 2, with a warning
+// on standard error, when some directory of a disk could not be read: the catalogue is
+// printed, but its entries are missing; 2 also on a wrong command line.
 #include <cstdio>
-#include <ctime>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "batch/disk_reading.h"
+#include "batch/full_listing.h"
+#include "batch/full_report.h"
+#include "batch/tool_errors.h"
+#include "batch/tool_main.h"
 #include "catalogue/file_list_view.h"
-#include "catalogue/read_catalogue.h"
-#include "platform/disk/dos.h"
-#include "platform/disk/dos_files.h"
-#include "platform/disk/drives.h"
-#include "platform/disk/images/unpack_tool.h"
+#include "library/library_report.h"
 #include "platform/machine/environment.h"
-#include "platform/machine/failure.h"
-#include "platform/machine/standard_options.h"
 #include "platform/text/cp437.h"
 #include "records/entry_texts.h"
 
 namespace quillmark {
 namespace {
 
-CalendarDate Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
+constexpr char kTool[] = "quillmark-catalogue";
+constexpr char kUsage[] =
+    "usage: quillmark-catalogue [--json | --csv] [--full] [DISK...]\n"
+    "       quillmark-catalogue --help | --version\n"
+    "\n"
+    "Prints the catalogue of each DISK (an image file, a block device or a directory;\n"
+    "A: for a drive of Quillmark, drive A when none is named), read as Quillmark's Read\n"
+    "Drive reads it; drives are mapped by QM4_A .. QM4_Z. --json and --csv print them\n"
+    "all as quillmark-library exports reads. --full lists every level of every disk, and\n"
+    "the long names (VFAT long names, the host's names of a directory).\n";
+
+enum class Form { Text, Csv, Json };
+
+struct Options {
+  Form form = Form::Text;
+  bool full = false;
+  std::vector<std::string> disks;
+};
 
 // The names keep their CP437 bytes, but not the control bytes a terminal would act on.
-void PrintCatalogue(const Catalogue& catalogue) {
-  const DiskInfo& disk = catalogue.disk;
+void PrintHeader(const DiskInfo& disk) {
   std::printf("Volume: %s\nRead: %s\nFiles: %d\nFree: %d\nTotal: %d\n",
               PrintableText(disk.volume).c_str(), disk.readDate.c_str(), disk.filesRead,
               disk.freeBytes, disk.totalBytes);
-  for (int row = 1; row <= catalogue.count; ++row) {
-    const FileEntry& entry = catalogue.row(row);
-    std::printf("%s  %s\n", PrintableText(FileListLine(entry)).c_str(),
-                AttributeLetters(entry.attributes).c_str());
+}
+
+void PrintRow(const FileEntry& entry, const std::string& after) {
+  std::printf("%s  %s%s\n", PrintableText(FileListLine(entry)).c_str(),
+              AttributeLetters(entry.attributes).c_str(), after.c_str());
+}
+
+void PrintCatalogue(const Catalogue& catalogue) {
+  PrintHeader(catalogue.disk);
+  for (int row = 1; row <= catalogue.count; ++row) PrintRow(catalogue.row(row), "");
+}
+
+// Every entry, each with its path in long names after the attributes.
+void PrintFullListing(const DiskInfo& disk, const FullListing& listing) {
+  PrintHeader(disk);
+  for (const ListedEntry& entry : listing.entries) {
+    PrintRow(entry.row, "  " + PrintableText(Utf8ToCp437(entry.longPath, '?')));
   }
 }
 
-// A copier's container or an archive reads as a disk that cannot be read where the tool that
-// decodes it is not installed beside this one: said, as that may be why.
-void ExplainMissingUnpacker(const Failure& failure) {
-  const std::string unpacker = UnpackToolBeside();
-  if (failure.error() == DosError::DiskMediaError && ::access(unpacker.c_str(), X_OK) != 0) {
-    std::fprintf(stderr,
-                 "quillmark-catalogue: %s, which reads copiers' containers and archives, is not "
-                 "installed\n",
-                 unpacker.c_str());
-  }
-}
-
-int Run(const std::string& drive) {
-  const Drives drives(ProcessEnvironment());
-  Dos dos(drives);
-  const DosFiles files(drives);
-  UnattendedGuard failures;
-  try {
-    const Catalogue catalogue = ReadCatalogue(dos, files, drive, Today(), failures);
-    PrintCatalogue(catalogue);
-    if (!catalogue.complete) {
-      std::fflush(stdout);
-      std::fprintf(stderr,
-                   "quillmark-catalogue: warning: the disk in drive %s could not be read "
-                   "completely; entries are missing\n",
-                   drive.c_str());
-      return 2;
+Options ReadCommandLine(const std::vector<std::string>& arguments) {
+  Options options;
+  bool operands = false;
+  for (const std::string& argument : arguments) {
+    if (operands || argument.empty() || argument[0] != '-' || argument == "-") {
+      options.disks.push_back(argument);
+    } else if (argument == "--") {
+      operands = true;
+    } else if (argument == "--full") {
+      options.full = true;
+    } else if (argument == "--json" || argument == "--csv") {
+      options.form = argument == "--json" ? Form::Json : Form::Csv;
+    } else {
+      throw UsageError{"unknown option " + argument};
     }
-  } catch (const Failure& failure) {
-    const char* reason = failure.error() == DosError::DiskNotReady ? "no disk in drive %s\n"
-                                                                   : "drive %s could not be read\n";
-    std::fprintf(stderr, "quillmark-catalogue: ");
-    std::fprintf(stderr, reason, drive.c_str());
-    ExplainMissingUnpacker(failure);
-    return 1;
   }
-  return 0;
+  if (options.disks.empty()) options.disks.push_back("A:");
+  return options;
+}
+
+// A disk that is not a drive is named by its path; a drive, as it always was, by its letter.
+std::string DiskWords(const std::string& disk) {
+  return DriveNamed(disk) ? "the disk in drive " + disk.substr(0, 1) : disk;
+}
+
+// What was read of the disks, for the CSV and JSON that follow them all.
+struct Reads {
+  std::vector<RecordedRead> catalogues;
+  std::vector<NamedListing> listings;
+};
+
+// Reads one disk and prints it as text, or keeps it for CSV and JSON; returns the exit status
+// it asks for (see the top of this file).
+int ReadDisk(const Options& options, const Drives& drives, const std::string& disk, Reads& reads) {
+  const DiskRead read = ReadNamedDisk(drives, disk, 'A', Today());
+  NamedListing full{disk, read.catalogue.disk.volume, {}};
+  if (options.full) full.listing = ListEveryLevel(PlaceDisk(drives, disk, 'A'));
+  if (options.form == Form::Text) {
+    if (options.disks.size() > 1) {
+      std::printf("%sDisk: %s\n", reads.catalogues.empty() ? "" : "\n", disk.c_str());
+    }
+    if (options.full) {
+      PrintFullListing(read.catalogue.disk, full.listing);
+    } else {
+      PrintCatalogue(read.catalogue);
+    }
+  }
+  reads.catalogues.push_back({0, 0, read.source, read.catalogue});
+  reads.listings.push_back(std::move(full));
+  if (read.catalogue.complete && reads.listings.back().listing.complete) return 0;
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s: warning: %s could not be read completely; entries are missing\n", kTool,
+               DiskWords(disk).c_str());
+  return 2;
+}
+
+int Run(const std::vector<std::string>& arguments) {
+  const Options options = ReadCommandLine(arguments);
+  const Drives drives(ProcessEnvironment());
+  Reads reads;
+  int status = 0;
+  for (const std::string& disk : options.disks) {
+    try {
+      if (ReadDisk(options, drives, disk, reads) == 2 && status == 0) status = 2;
+    } catch (const DiskFault& fault) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "%s: %s: %s\n", kTool, disk.c_str(), fault.reason.c_str());
+      status = 1;
+    }
+  }
+  if (options.form == Form::Text) return status;
+  const bool json = options.form == Form::Json;
+  const std::string text =
+      options.full ? (json ? FullJson(reads.listings) : FullCsv(reads.listings))
+                   : (json ? ExportJson(reads.catalogues) : ExportCsv(reads.catalogues));
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return status;
 }
 
 }  // namespace
 }  // namespace quillmark
 
 int main(int argc, char** argv) {
-  if (quillmark::AnswerStandardOption(argc, argv, "quillmark-catalogue",
-                                      "usage: quillmark-catalogue [DRIVE]\n"
-                                      "       quillmark-catalogue --help | --version\n"
-                                      "\n"
-                                      "Prints the catalogue of the disk in DRIVE (A when none is "
-                                      "named), read as Quillmark's\nRead Drive reads it; drives "
-                                      "are mapped by QM4_A .. QM4_Z.\n")) {
-    return 0;
-  }
-  std::string drive = argc > 1 && argv[1][0] != '\0' ? std::string(argv[1], 1) : "A";
-  drive[0] = quillmark::UpperCase(drive[0]);
-  return quillmark::Run(drive);
+  return quillmark::ToolMain(argc, argv, quillmark::kTool, quillmark::kUsage, quillmark::Run);
 }

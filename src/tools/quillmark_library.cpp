@@ -7,34 +7,23 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "config/configuration_file.h"
-#include "labels/label_geometry.h"
-#include "labels/print_labels.h"
+#include "batch/label_output.h"
+#include "batch/label_settings.h"
+#include "batch/tool_errors.h"
+#include "batch/tool_main.h"
+#include "batch/tool_options.h"
 #include "library/library_queries.h"
 #include "library/library_report.h"
 #include "library/library_service.h"
 #include "platform/machine/environment.h"
-#include "platform/machine/failure.h"
-#include "platform/machine/standard_options.h"
-#include "platform/printer/printer_ports.h"
 
 namespace quillmark {
 namespace {
 
 constexpr char kTool[] = "quillmark-library";
-
-// A command line the tool cannot follow: said with the usage, exit status 2.
-struct UsageError {
-  std::string message;
-};
-// A library or disk that cannot be used: said, exit status 1.
-struct ToolError {
-  std::string message;
-};
 
 DiskLibrary OpenLibrary() {
   const std::optional<std::string> path = LibraryPath(ProcessEnvironment());
@@ -124,73 +113,6 @@ void Export(const std::vector<std::string>& arguments) {
   Write(json ? ExportJson(reads) : ExportCsv(reads), file);
 }
 
-// A number option's value, 1 to `most`.
-int NumberOption(const std::vector<std::string>& arguments, std::size_t& i, int most) {
-  const std::string& name = arguments[i];
-  if (++i == arguments.size()) throw UsageError{name + " needs a number"};
-  const std::string& text = arguments[i];
-  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != text.npos ||
-      std::stoi(text) < 1 || std::stoi(text) > most) {
-    throw UsageError{name + " takes 1 to " + std::to_string(most) + ", not " + text};
-  }
-  return std::stoi(text);
-}
-
-std::string OptionText(const std::vector<std::string>& arguments, std::size_t& i) {
-  const std::string& name = arguments[i];
-  if (++i == arguments.size()) throw UsageError{name + " needs a value"};
-  return arguments[i];
-}
-
-// The settings of a configuration file on the host, as the program reads them at start.
-Settings ConfigurationSettings(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ToolError{"cannot read " + path + ": " + std::strerror(errno)};
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  try {
-    return ParseConfiguration(bytes.str(), Settings{});
-  } catch (const Failure&) {
-    throw ToolError{path + " ends before its last printer code"};
-  }
-}
-
-// The configuration the program starts on: QUILMARK.CFG in its home directory (QM4), else in
-// the working directory.
-std::string DefaultConfiguration() {
-  const std::optional<std::string> home = EnvironmentValue(ProcessEnvironment(), "QM4");
-  return home && !home->empty() ? *home + "/QUILMARK.CFG" : "QUILMARK.CFG";
-}
-
-// The labels of a recorded read as Print Label sends them for the same catalogue, comments
-// and settings: each copy cut to the stock, then rendered.
-std::string LabelJob(Catalogue catalogue, const Settings& settings, int copies) {
-  const int labelCount = CountLabels(catalogue, settings);
-  std::string job;
-  for (int copy = 1; copy <= copies; ++copy) {
-    CutDiskCommentsToStock(catalogue.disk, settings);
-    job += RenderLabelCopy(catalogue, settings, labelCount);
-  }
-  return job;
-}
-
-// Sends a job of labels on `stock` to a printer target, as Print Label sends it to a port of
-// the program: a virtual printer is told the stock, so that no label is split across sheets,
-// and a print queue the disk's name.
-void SendToPrinter(const std::string& job, const PrintJobHint& hint, const std::string& target) {
-  try {
-    PrinterPorts ports({"QM4_LPT1=" + target});
-    PrinterChannel channel;
-    channel.Open(ports, "LPT1");
-    channel.HintJob(hint);
-    channel.Write(job);
-    channel.EndJob();
-    channel.Close();
-  } catch (const Failure& failure) {
-    throw ToolError{"cannot print to " + target + ": error " + std::to_string(failure.number())};
-  }
-}
-
 void Print(const std::vector<std::string>& arguments) {
   std::optional<std::string> disk, config, port;
   std::optional<int> stock, format;
@@ -216,18 +138,15 @@ void Print(const std::vector<std::string>& arguments) {
     }
   }
   if (!disk) throw UsageError{"print needs a DISK"};
-  Settings settings = ConfigurationSettings(config.value_or(DefaultConfiguration()));
+  Settings settings = ToolSettings(config, ProcessEnvironment());
   if (stock) settings.labelSize = *stock;
   if (format) settings.labelFormat = *format;
   DiskLibrary library = OpenLibrary();
   Database& database = library.database();
   const Catalogue catalogue = NewestRead(database, OneDisk(database, *disk)).catalogue;
-  const std::string job = LabelJob(catalogue, settings, copies);
-  if (port) {
-    SendToPrinter(job, {.stock = settings.labelSize, .title = catalogue.disk.volume}, *port);
-  } else {
-    Write(job, std::nullopt);
-  }
+  LabelOutput output(port, {.stock = settings.labelSize, .title = catalogue.disk.volume});
+  output.Write(LabelJob(catalogue, settings, copies));
+  output.End();
 }
 
 void Forget(const std::vector<std::string>& arguments) {
@@ -268,9 +187,9 @@ constexpr Command kCommands[] = {
     {"print", "print DISK [--stock N] [--format N] [--copies N] [--config FILE] [--port TARGET]",
      "Prints the labels of the newest read of a disk with its comments, without the disk: the\n"
      "bytes Print Label sends for the same catalogue and settings. The settings are those of\n"
-     "FILE (QUILMARK.CFG in $QM4 unless given), the stock (label size 1-6) and format (1-4)\n"
-     "as given; TARGET is any printer target (a file, a device, |command, pdf:FILE, png:DIR);\n"
-     "without one the labels go to standard output.\n",
+     "FILE (the QUILMARK.CFG Quillmark starts on unless given), the stock (label size 1-6) and\n"
+     "format (1-4) as given; TARGET is any printer target (a file, a device, |command,\n"
+     "pdf:FILE, png:DIR); without one the labels go to standard output.\n",
      1, kAny, Print},
     {"forget", "forget DISK", "Removes a disk and every read of it from the library.\n", 1, 1,
      Forget},
@@ -321,19 +240,5 @@ int Run(const std::vector<std::string>& arguments) {
 }  // namespace quillmark
 
 int main(int argc, char** argv) {
-  using namespace quillmark;
-  if (AnswerStandardOption(argc, argv, kTool, UsageText())) return 0;
-  try {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const UsageError& error) {
-    std::fprintf(stderr, "%s: %s\n", kTool, error.message.c_str());
-    PrintUsage(stderr);
-    return 2;
-  } catch (const ToolError& error) {
-    std::fprintf(stderr, "%s: %s\n", kTool, error.message.c_str());
-    return 1;
-  } catch (const LibraryFault& fault) {
-    std::fprintf(stderr, "%s: %s\n", kTool, fault.what());
-    return 1;
-  }
+  return quillmark::ToolMain(argc, argv, quillmark::kTool, quillmark::UsageText(), quillmark::Run);
 }

@@ -23,13 +23,7 @@ int CentredStart(int centre, int length) {
 // Waits a tenth of a second by the clock, or less when the clock passes midnight. Returns
 // true when a key ends the wait early; the key is consumed.
 bool PauseForKey(Console& console) {
-  Machine& machine = console.machine();
-  const double start = machine.Timer();
-  const Key key = WaitForKey(console, [&] {
-    const double now = machine.Timer();
-    return now - start < kScrollPause && now >= start;
-  });
-  return !key.IsNone();
+  return !WaitForKeyUntil(console, console.machine().Timer() + kScrollPause).IsNone();
 }
 
 // Polls keyboard and mouse until a key arrives (returned) or a button is down (None).

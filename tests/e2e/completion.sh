@@ -34,7 +34,12 @@ touch home/QUILMARK.CFG home/SLEEVE.CFG sheets/quillmark/sheets/my-sheet.sheet
 QM4=$FIXTURES/home expect_offered "--help --version" quillmark --
 QM4=$FIXTURES/home expect_offered "--help --version CONFIG QUILMARK.CFG SLEEVE.CFG" quillmark ""
 QM4=$FIXTURES/home expect_offered "SLEEVE.CFG" quillmark S
-expect_offered "B" quillmark-catalogue B
+expect_offered "B:" quillmark-catalogue B
+expect_offered "labels.pdf" quillmark-catalogue l
+expect_offered "--csv" quillmark-catalogue --c
+expect_offered "labels.pdf" quillmark-label --stock 3 -o l
+expect_offered "--comment --comments --config --copies" quillmark-label --co
+expect_offered "home" quillmark-label --comments hom
 expect_offered "LPT1.PRN home sheets" quillmark-render ""
 expect_offered "labels.pdf" quillmark-render LPT1.PRN -o l
 expect_offered "a4" quillmark-render LPT1.PRN --paper a

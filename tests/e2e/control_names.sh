@@ -23,7 +23,7 @@ make_named_image "$RAW" 'WORK\aDISK  ' 'F\033N\aM\fXZDAT'
 make_named_image "$PLAIN" 'WORK?DISK  ' 'F?N?M?XZDAT'
 
 # 1. The headless catalogue: placeholders, and no control byte but the line ends.
-listing=$(QM4_A="$RAW" "$QM_BIN_DIR/quillmark-catalogue" A)
+listing=$(QM4_A="$RAW" "$QM_BIN_DIR/quillmark-catalogue" A:)
 LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f]' <<<"$listing" &&
   fail "quillmark-catalogue wrote control bytes:"$'\n'"$(cat -v <<<"$listing")"
 grep -qx 'Volume: WORK?DISK' <<<"$listing" || fail "no volume WORK?DISK:"$'\n'"$listing"

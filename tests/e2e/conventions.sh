@@ -8,7 +8,7 @@ e2e_begin conventions
 # 1. --help and --version: usage or the version on standard output, status 0, nothing on
 #    standard error; the version is the package's.
 version=$(sed -n '1s/^quillmark (\([^)]*\)).*/\1/p' "$QM_SOURCE_DIR/debian/changelog")
-for program in quillmark quillmark-catalogue quillmark-render quillmark-library; do
+for program in quillmark quillmark-catalogue quillmark-label quillmark-render quillmark-library; do
   out=$("$QM_BIN_DIR/$program" --version 2>"$WORK/err") || fail "$program --version: status $?"
   [ "$out" = "$program $version" ] || fail "$program --version: '$out', not '$program $version'"
   out=$("$QM_BIN_DIR/$program" --help 2>>"$WORK/err") || fail "$program --help: status $?"

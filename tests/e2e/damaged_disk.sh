@@ -27,13 +27,13 @@ SOUND=$FIXTURES/sound.img
 cp "$IMAGE" "$SOUND"
 point_beyond_the_disk "$IMAGE" 'DOCS       '
 
-# quillmark-catalogue A with drive A mapped to $1, run by the command words after it (none:
+# quillmark-catalogue A: with drive A mapped to $1, run by the command words after it (none:
 # by the test's own user); its output, standard error and status left in $WORK.
 catalogue() {
   local target=$1
   shift
   "$@" env QM4_A="$target" ASAN_OPTIONS=verify_asan_link_order=0 \
-    "$QM_BIN_DIR/quillmark-catalogue" A >"$WORK/out" 2>"$WORK/err"
+    "$QM_BIN_DIR/quillmark-catalogue" A: >"$WORK/out" 2>"$WORK/err"
   echo $? >"$WORK/status"
 }
 
@@ -53,6 +53,18 @@ expect_catalogue 2 "DAMAGED DOCS README.TXT " "$WARNING"
 CASE=tool_sound_image
 catalogue "$SOUND"
 expect_catalogue 0 "DAMAGED DOCS NOTES.TXT README.TXT " ""
+
+# quillmark-label leaves a disk not read completely off its labels, says so with its path,
+# and still labels the sound one after it.
+CASE=label_damaged_image
+ASAN_OPTIONS=verify_asan_link_order=0 "$QM_BIN_DIR/quillmark-label" \
+  --config "$HOMEDIR/QUILMARK.CFG" "$IMAGE" "$SOUND" >"$WORK/out" 2>"$WORK/err"
+status=$?
+[ "$status" = 1 ] || fail "$CASE: status $status, not 1"
+[ "$(cat "$WORK/err")" = "quillmark-label: $IMAGE: cannot be labelled: damaged: some of its directories could not be read; not labelled" ] ||
+  fail "$CASE: standard error \"$(cat "$WORK/err")\""
+[ "$(grep -c Avail "$WORK/out")" = 1 ] && grep -q NOTES.TXT "$WORK/out" ||
+  fail "$CASE: the labels are not the sound disk's alone: $(cat -v "$WORK/out")"
 
 # Mode 000 keeps an ordinary user out of a directory but not root: as root the tool runs as
 # the user nobody.

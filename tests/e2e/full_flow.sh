@@ -7,8 +7,6 @@
 # 12 April 1993, the date on the labels.
 #
 # QM_UPDATE_GOLDEN=1 rewrites the stored screens and stream (read them before committing).
-# QM_FLOW_FIGURES=FILE notes the program's resident memory at the menu and at its peak, and,
-# with QM_IDLE_SECONDS=N, its CPU time while it waits N seconds at the menu (the benchmarks).
 set -u
 source "$(dirname "$0")/lib.bash"
 e2e_begin full_flow
@@ -50,26 +48,16 @@ IMAGE_SUM=$(sha256sum <"$IMAGE")
 # 0. The same read without a screen: quillmark-catalogue lists what Read Drive will find, and
 #    ends with status 1 on a drive with no disk.
 catalogue() {
-  env QM4_A="$1" "$ASAN" faketime -f '@1993-04-12 10:00:00' "$QM_BIN_DIR/quillmark-catalogue" A
+  env QM4_A="$1" "$ASAN" faketime -f '@1993-04-12 10:00:00' "$QM_BIN_DIR/quillmark-catalogue" A:
 }
 CASE=catalogue
 expect_golden catalogue.txt "$(catalogue "$IMAGE")"
 catalogue "$FIXTURES/no-such.img" 2>/dev/null && fail "quillmark-catalogue read a missing image"
 
 start flow 80 25 "QM4_A='$IMAGE'"
-resident() { awk -v field="$1:" '$1 == field { print $2 }' "/proc/$PID/status"; }
-cpu_nanoseconds() { awk '{ print $1 }' "/proc/$PID/schedstat"; }
 
 # 1. The menu opens on R)ead with Read Drive A highlighted; nothing read yet.
 expect_panel 01_start "1. Read Drive A"
-if [ -n "${QM_FLOW_FIGURES:-}" ]; then
-  echo "menu_kb=$(resident VmRSS)" >"$QM_FLOW_FIGURES"
-  if [ -n "${QM_IDLE_SECONDS:-}" ]; then
-    before=$(cpu_nanoseconds)
-    sleep "$QM_IDLE_SECONDS"
-    echo "idle_cpu_ns=$(($(cpu_nanoseconds) - before))" >>"$QM_FLOW_FIGURES"
-  fi
-fi
 
 # 2. Read Drive A: sixteen entries (the label, the directories two levels down, OLD whose
 #    file stays unread, the hidden and the read-only file, QUARTE~1.TXT).
@@ -156,7 +144,6 @@ keys d
 need "2. Drive B"
 keys 2
 expect_panel 11_drive_b "DRIVEB.CFG ═"
-[ -n "${QM_FLOW_FIGURES:-}" ] && echo "peak_kb=$(resident VmHWM)" >>"$QM_FLOW_FIGURES"
 
 # 10. Quit Program: the printer is reset, the farewell stays, the status is 0.
 quit_program

@@ -58,11 +58,11 @@ start lone-imd 80 25 "QM4_A='$FIXTURES/box-17.dat'"
 expect_screen QUILMARK.CFG
 keys_then "Error  72 found" R 1
 expect_restored "an ImageDisk file without the tool"
-catalogue() { QM4_A=$1 "$LONE/quillmark-catalogue" A 2>&1 >/dev/null; }
+catalogue() { "$LONE/quillmark-catalogue" "$1" 2>&1 >/dev/null; }
 said=$(catalogue "$FIXTURES/box-18.zip")
-[ $? = 1 ] && [ "$said" = "quillmark-catalogue: drive A could not be read
-quillmark-catalogue: $LONE/quillmark-unpack, which reads copiers' containers and archives, \
-is not installed" ] || fail "a zip without the tool: $said"
+[ $? = 1 ] && [ "$said" = "quillmark-catalogue: $FIXTURES/box-18.zip: not a FAT disk, or its \
+boot sector or FAT is damaged; $LONE/quillmark-unpack, which reads copiers' containers and \
+archives, is not installed" ] || fail "a zip without the tool: $said"
 said=$(catalogue "$RAW") || fail "the raw image without the tool: $said"
 
 e2e_end

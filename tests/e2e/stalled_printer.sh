@@ -55,14 +55,17 @@ sleeping() { pgrep -a -x sleep | grep -qw "$1"; }
 
 # 1. A print command that never ends: the program waits for it, and each terminating signal
 #    ends that wait and the command.
+#    The command's length is this run's own, so a run of this test beside it cannot be mistaken
+#    for it.
+never=1001.$$
 for signal in TERM HUP INT; do
-  start "never-ends-$signal" 80 25 "QM4_A='$IMAGE' QM4_LPT1='|sleep 1001'"
+  start "never-ends-$signal" 80 25 "QM4_A='$IMAGE' QM4_LPT1='|sleep $never'"
   print_labels "WORK DISK"
-  eventually sleeping 1001 || fail "$CASE: the print command did not start"
+  eventually sleeping "$never" || fail "$CASE: the print command did not start"
   sleep 0.5  # the job is written: the program waits for the command's end
   gone && fail "$CASE: the program ended before the signal"
   expect_ended_by "$signal" "$CASE"
-  sleeping 1001 && fail "$CASE: the print command is still running"
+  sleeping "$never" && fail "$CASE: the print command is still running"
 done
 
 # 2. A FIFO that nobody reads is not ready: Print Label says so, and SIGTERM ends the prompt.

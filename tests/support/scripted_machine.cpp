@@ -59,15 +59,14 @@ void ScriptedMachine::RunActions() {
   }
 }
 
-void ScriptedMachine::EmptyPoll() {
-  clock_ += kPollSeconds;
+void ScriptedMachine::Sleep() {
   if (++idlePolls_ > kMaxIdlePolls) throw ScriptExhausted();
-  if (!script_.empty()) {
-    if (auto* wait = std::get_if<WaitStep>(&script_.front())) {
-      if (wait->until < 0) wait->until = clock_ + wait->seconds;
-      if (clock_ >= wait->until) script_.pop_front();
-    }
-  }
+  if (script_.empty()) return;
+  auto* wait = std::get_if<WaitStep>(&script_.front());
+  if (wait == nullptr) return;
+  clock_ += kPollSeconds;
+  if (wait->until < 0) wait->until = clock_ + wait->seconds;
+  if (clock_ >= wait->until) script_.pop_front();
 }
 
 Key ScriptedMachine::PollKey() {
@@ -85,8 +84,26 @@ Key ScriptedMachine::PollKey() {
     idlePolls_ = 0;
     return Key::Paste();
   }
-  EmptyPoll();
   return Key::None();
+}
+
+bool ScriptedMachine::MouseNext() const {
+  return !script_.empty() && std::holds_alternative<MouseStep>(script_.front());
+}
+
+void ScriptedMachine::WaitForInput(std::optional<double> until) {
+  heldRepeats_ = false;
+  const double start = Timer();
+  waits_.push_back({start, until});
+  for (;;) {
+    RunActions();
+    if (script_.empty()) throw ScriptExhausted();
+    const bool pause = std::holds_alternative<WaitStep>(script_.front());
+    Sleep();
+    if (!pause) return;
+    const double now = Timer();
+    if (until && (now >= *until || now < start)) return;
+  }
 }
 
 MouseRegisters ScriptedMachine::MouseDriver(MouseRegisters r) {
@@ -96,12 +113,15 @@ MouseRegisters ScriptedMachine::MouseDriver(MouseRegisters r) {
       return {-1, 3, r.cx, r.dx};
     case 3:
       RunActions();
-      if (!script_.empty() && std::holds_alternative<MouseStep>(script_.front())) {
+      // As on the terminal, a look that could only repeat the last one sleeps until input.
+      if (heldRepeats_ && !MouseNext()) WaitForInput(std::nullopt);
+      heldRepeats_ = mouse_.buttons != 0 && !MouseNext();
+      if (MouseNext()) {
         mouse_ = std::get<MouseStep>(script_.front());
         script_.pop_front();
         idlePolls_ = 0;
-      } else {
-        EmptyPoll();
+      } else if (++idlePolls_ > kMaxIdlePolls) {
+        throw ScriptExhausted();  // a loop that only looks at the mouse, and never waits
       }
       return {r.ax, mouse_.buttons, mouse_.column * 8, mouse_.row * 8};
     case 4:

@@ -18,6 +18,12 @@ struct ScriptExhausted : std::runtime_error {
   ScriptExhausted() : std::runtime_error("the key script is used up") {}
 };
 
+// One wait for input: the timer's reading when it began and the deadline it was given.
+struct RecordedWait {
+  double at;
+  std::optional<double> until;
+};
+
 struct RecordedTone {
   int frequency;
   int ticks;
@@ -25,11 +31,11 @@ struct RecordedTone {
 };
 
 // The machine for tests: input comes from a script of keys, mouse states and pauses; the
-// clock is virtual and advances on every poll that finds nothing; tones and commands are
-// recorded instead of run.
+// clock is virtual and advances only while the program waits for input, in steps of
+// kPollSeconds, through the script's pauses; tones and commands are recorded instead of run.
 class ScriptedMachine : public Machine {
  public:
-  static constexpr double kPollSeconds = 0.01;  // virtual time an empty poll takes
+  static constexpr double kPollSeconds = 0.01;  // one step of the virtual clock in a wait
 
   ScriptedMachine();
 
@@ -56,6 +62,7 @@ class ScriptedMachine : public Machine {
   const std::vector<RecordedTone>& tones() const { return tones_; }
   void ClearTones() { tones_.clear(); }
   const std::vector<std::string>& commandsRun() const { return commandsRun_; }
+  const std::vector<RecordedWait>& waits() const { return waits_; }
   bool scriptDone() const { return script_.empty(); }
 
   // The page as 25 lines of UTF-8 text, each ending in a line feed.
@@ -69,6 +76,9 @@ class ScriptedMachine : public Machine {
   VideoPage& Video() override { return page_; }
   void Present() override {}
   Key PollKey() override;
+  // Returns at once when the script's next step is input; sleeps through a pause, until it
+  // ends or the clock reads `until`. Throws ScriptExhausted when the script is used up.
+  void WaitForInput(std::optional<double> until) override;
   std::optional<std::string> PastedText() const override { return lastPaste_; }
   MouseRegisters MouseDriver(MouseRegisters registers) override;
   void Tone(int frequency, int ticks) override { tones_.push_back({frequency, ticks}); }
@@ -96,7 +106,10 @@ class ScriptedMachine : public Machine {
   // Runs the actions at the front of the script.
   void RunActions();
 
-  void EmptyPoll();
+  // One step of the clock in a wait: through the pause at the front of the script. Throws
+  // ScriptExhausted after too many looks that found nothing.
+  void Sleep();
+  bool MouseNext() const;  // the script's next step is a mouse state
 
   VideoPage page_;
   std::deque<Step> script_;
@@ -105,11 +118,13 @@ class ScriptedMachine : public Machine {
   std::vector<std::string> environment_;
   std::string commandTail_;
   std::vector<RecordedTone> tones_;
+  std::vector<RecordedWait> waits_;
   std::optional<std::string> lastPaste_;
   std::vector<std::string> commandsRun_;
   bool mouseInstalled_ = true;
   MouseStep mouse_{0, 0, 0};
   long idlePolls_ = 0;
+  bool heldRepeats_ = false;  // the last mouse look found a button held and nothing new
 };
 
 }  // namespace quillmark

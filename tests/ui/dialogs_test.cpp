@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/machine/ticks.h"
 #include "support/scripted_machine.h"
 
 namespace quillmark {
@@ -33,6 +34,25 @@ TEST_F(DialogsTest, ScrollingPrompt_TurnsLeftEveryTenthOfASecond) {
   machine.Wait(0.1);
   EXPECT_THROW(ScrollingPrompt(console, 25, 0, {14, 4}, kAnyKey), ScriptExhausted);
   EXPECT_EQ(machine.Text(25, 28, 25), "Any key to continue...   ");
+}
+
+// Each turn sleeps once, until the clock has gone on a tenth of a second (two ticks), and
+// turns the text by one: the program wakes for the prompt's steps and for nothing else.
+TEST_F(DialogsTest, ScrollingPrompt_SleepsUntilEachStep) {
+  machine.Wait(1.0).Keys("x");
+  ScrollingPrompt(console, 25, 0, {14, 4}, kAnyKey);
+  const std::vector<RecordedWait>& waits = machine.waits();
+  ASSERT_EQ(waits.size(), 10u);  // 1 s in steps of 2 ticks (0.11 s); the last ends in the key
+  for (std::size_t i = 0; i < waits.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(waits[i].until.has_value());
+    EXPECT_DOUBLE_EQ(*waits[i].until, waits[i].at + 0.1);
+    if (i > 0) {
+      EXPECT_NEAR(waits[i].at - waits[i - 1].at, 2 / kTicksPerSecond, 0.011);
+    }
+  }
+  // Ten turns shown, one for each step begun: the text has moved on by nine.
+  EXPECT_EQ(machine.Text(25, 28, 25), kAnyKey.substr(9) + kAnyKey.substr(0, 9));
 }
 
 TEST_F(DialogsTest, ScrollingPrompt_ReturnsOnAKeyAndConsumesIt) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/golden.h"
 #include "support/scripted_machine.h"
 #include "ui/mouse.h"
@@ -272,6 +274,29 @@ TEST_F(MenuBarTest, MenuBar_MousePresses) {
   machine.Video().cells().fill({static_cast<std::uint8_t>(kShade), 0x2F});
   machine.Click(12, 30).Keys("\r");
   EXPECT_EQ(Run(4, 1), 41);
+}
+
+// Waiting at the menu the program sleeps until the user does something: one wait with no
+// deadline for all of a 20 s pause; with a title held down, one wait once its menu has been
+// opened again, for as long as the button stays down and nothing moves.
+TEST_F(MenuBarTest, MenuBar_SleepsUntilInput) {
+  struct Case {
+    const char* name;
+    std::function<void(ScriptedMachine&)> script;
+  };
+  const Case cases[] = {
+      {"nothing happens", [](ScriptedMachine& m) { m.Wait(20); }},
+      {"D)rive's title held", [](ScriptedMachine& m) { m.Mouse(1, 53, 1).Wait(20); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    machine = ScriptedMachine();
+    c.script(machine);
+    RunToWait(0, 1);
+    ASSERT_EQ(machine.waits().size(), 1u);
+    EXPECT_FALSE(machine.waits()[0].until.has_value());
+  }
+  EXPECT_EQ(HighlightedRow(54), 5);  // D)rive is open, its first item highlighted
 }
 
 TEST_F(MenuBarTest, MenuBar_MouseIgnoredWithoutDriver) {

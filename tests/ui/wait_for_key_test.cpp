@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/scripted_machine.h"
+#include "ui/mouse.h"
 
 namespace quillmark {
 namespace {
@@ -57,13 +58,38 @@ TEST_F(WaitForKeyTest, WaitForKeyOrPaste_ReturnsThePaste) {
 }
 
 TEST_F(WaitForKeyTest, WaitForKey_EndsWithoutAKeyWhenToldToStop) {
-  machine.Wait(1).Keys("x");
+  machine.Mouse(1, 1, 0).Mouse(1, 1, 1).Keys("x");
   int asked = 0;
-  const Key key = WaitForKey(console, [&] { return ++asked < 2; });
+  const Key key = WaitForKey(console, [&] {
+    ++asked;
+    return !MouseStatus(console, true).down;
+  });
   EXPECT_TRUE(key.IsNone());
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(machine.emptyPolls, 2);
   EXPECT_FALSE(machine.scriptDone());  // the key stays for the next reader
+}
+
+// A wait with a deadline sleeps once, until the deadline or the key, whichever comes first;
+// at the deadline the key stays for the next reader.
+TEST_F(WaitForKeyTest, WaitForKeyUntil_EndsAtTheDeadlineOrTheKey) {
+  struct Case {
+    const char* name;
+    double keyAfter;
+    bool key;
+  };
+  for (const Case& c : {Case{"the key first", 0.2, true}, Case{"the deadline first", 0.6, false}}) {
+    SCOPED_TRACE(c.name);
+    machine = CountingMachine();
+    machine.Wait(c.keyAfter).Keys("x");
+    const double until = machine.Timer() + 0.4;
+    const Key key = WaitForKeyUntil(console, until);
+    EXPECT_EQ(key.IsChar('x'), c.key);
+    EXPECT_EQ(machine.scriptDone(), c.key);
+    ASSERT_EQ(machine.waits().size(), 1u);
+    EXPECT_EQ(machine.waits()[0].until, until);
+    EXPECT_EQ(machine.Timer() >= until, !c.key);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/disk/dos_record.h"
+#include "platform/disk/dos_wildcard.h"
 #include "platform/machine/failure.h"
 #include "platform/text/dos_upper.h"
 
@@ -14,34 +15,6 @@ namespace {
 // entry, and which directory is searched.
 constexpr std::size_t kDriveAt = 0, kPatternAt = 1, kAttributesAt = 12, kNextAt = 13,
                       kSearchAt = 15;
-
-// A name or pattern as the 8 + 3 characters of a directory slot, blank-padded; a "*" fills
-// the rest of its part with "?".
-std::string SlotForm(std::string_view name) {
-  if (name == "." || name == "..") return std::string(name) + std::string(11 - name.size(), ' ');
-  std::string slot(11, ' ');
-  const std::size_t dot = name.find('.');
-  const auto fill = [&](std::string_view part, std::size_t at, std::size_t width) {
-    for (std::size_t i = 0; i < part.size() && i < width; ++i) {
-      if (part[i] == '*') {
-        std::fill(slot.begin() + at + i, slot.begin() + at + width, '?');
-        return;
-      }
-      slot[at + i] = part[i];
-    }
-  };
-  fill(name.substr(0, dot), 0, 8);
-  if (dot != std::string_view::npos) fill(name.substr(dot + 1), 8, 3);
-  return slot;
-}
-
-bool Matches(std::string_view pattern, const std::string& name) {
-  const std::string slot = SlotForm(name);
-  for (std::size_t i = 0; i < 11; ++i) {
-    if (pattern[i] != '?' && pattern[i] != slot[i]) return false;
-  }
-  return true;
-}
 
 // Hidden, system, label and directory entries need their bit in the search attributes; a
 // search for the label alone finds nothing else.
@@ -101,7 +74,8 @@ SearchAnswer Dos::Deliver(std::string& area, std::size_t from) {
     for (std::size_t i = from;; ++i) {
       const VolumeEntry* e = EntryAt(search, i);
       if (!e) return SearchAnswer::NoMoreFiles;
-      if (!Matches(pattern, e->name) || !Admits(searchAttributes, e->attributes)) continue;
+      if (!MatchesWildcardSlot(pattern, e->name) || !Admits(searchAttributes, e->attributes))
+        continue;
       PutWord(area, kNextAt, static_cast<std::uint32_t>(i + 1), 2);
       area[kFoundAttributeAt] = static_cast<char>(e->attributes);
       PutWord(area, kFoundTimeAt, e->time, 2);
@@ -141,7 +115,7 @@ SearchAnswer Dos::FindFirstFile(std::string_view pattern, int searchAttributes) 
   std::string& area = *transferArea_;
   if (area.size() < kSearchRecordSize) area.resize(kSearchRecordSize, ' ');
   area[kDriveAt] = location.drive;
-  const std::string slot = SlotForm(mask);
+  const std::string slot = WildcardSlot(mask);
   std::copy(slot.begin(), slot.end(), area.begin() + kPatternAt);
   area[kAttributesAt] = static_cast<char>(searchAttributes & 0xFF);
   PutWord(area, kSearchAt, search, 4);

@@ -74,6 +74,11 @@ Drives::Drives(const std::vector<std::string>& environment, std::string workingD
   }
 }
 
+void Drives::MapDrive(char letter, std::string target) {
+  const int index = Index(letter);
+  if (index >= 0) targets_[index] = std::move(target);
+}
+
 const std::string& Drives::Target(char letter) const {
   static const std::string kNone;
   const int index = Index(letter);
@@ -124,6 +129,11 @@ OpenedDrive Drives::Open(char letter) const {
     if (holds_ > 0 && index >= 0) held_[index] = opened.volume;
   }
   return opened;
+}
+
+std::optional<char> DriveNamed(std::string_view argument) {
+  if (argument.size() != 2 || argument[1] != ':' || Index(argument[0]) < 0) return std::nullopt;
+  return static_cast<char>('A' + Index(argument[0]));
 }
 
 DriveHold::DriveHold(const Drives& drives) : drives_(drives) {

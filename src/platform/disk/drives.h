@@ -2,6 +2,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,10 @@ class Drives {
   // seconds, and the screen must show by then what the program has written for it.
   void SetBeforeBlocking(std::function<void()> hook) { beforeBlocking_ = std::move(hook); }
 
+  // Maps drive `letter` (A-Z) to a host directory, image file or block device, in place of
+  // what the environment names: a disk given by its path is read as the disk in that drive.
+  void MapDrive(char letter, std::string target);
+
   char CurrentDrive() const { return 'C'; }
   // The host path drive `letter` (A-Z, either case) is mapped to; empty when it is unmapped.
   const std::string& Target(char letter) const;
@@ -70,6 +75,10 @@ class Drives {
   mutable std::array<std::shared_ptr<Volume>, 26> held_;
   mutable int holds_ = 0;
 };
+
+// The drive a command-line argument names when it is a drive letter and a colon alone ("A:",
+// "b:"); nothing for any other argument, which is a path ("b", "build/floppy.img", "A:x").
+std::optional<char> DriveNamed(std::string_view argument);
 
 // Keeps each FAT disk opened once for as long as it lives, so that one read command reads
 // each sector of the disk at most once. A floppy changed meanwhile is seen by the next hold.

@@ -61,6 +61,13 @@ class Volume {
 
   virtual VolumeSpace Space() = 0;
 
+  // The long name of each entry List gives for `directory`, in the same order, in UTF-8: the
+  // VFAT long name on a FAT disk, the host's own name in a host directory; empty for an entry
+  // whose short name is all it has. Throws as List does.
+  virtual std::vector<std::string> LongNames(const VolumePath& directory) {
+    return std::vector<std::string>(List(directory).size());
+  }
+
   // The serial number the volume was given when it was formatted; none for a host directory
   // or a disk formatted before DOS 4.
   virtual std::optional<std::uint32_t> Serial() { return std::nullopt; }

@@ -30,12 +30,19 @@ class Machine {
 
   virtual VideoPage& Video() = 0;
 
-  // Shows what the page holds now. Polls present by themselves before they wait.
+  // Shows what the page holds now. A wait for input presents by itself before it sleeps.
   virtual void Present() = 0;
 
-  // One keyboard poll; consumes the key. With nothing pending it may wait a few milliseconds,
-  // so that polling loops do not spin a CPU.
+  // One keyboard poll; consumes the key. Never waits: a loop that finds nothing sleeps in
+  // WaitForInput.
   virtual Key PollKey() = 0;
+
+  // Sleeps until input waits to be read (a key, a paste, a mouse report), or, with `until`,
+  // until the timer reads `until` or has passed midnight since the call. Nothing else wakes
+  // the program for long: a resize is redrawn and the wait goes on; a terminating signal
+  // throws ProgramInterrupted. Loops with a timing of their own (a turning prompt) pass its
+  // next step; the others sleep until the user does something.
+  virtual void WaitForInput(std::optional<double> until) = 0;
 
   // The text of the paste the last PollKey returned as Key::Paste(): CP437 characters 32-255,
   // its closing line ends left off. Nothing when the paste held what no field takes as typed:
@@ -49,6 +56,10 @@ class Machine {
   virtual void ThrowIfInterrupted() {}
 
   // Mouse driver functions 0-4 (reset, show, hide, status, move to), registers in and out.
+  // The status reads what has come and does not wait, but for a status that could only
+  // repeat itself: with a button held, nothing new and no wait since a status that found
+  // nothing new either, it sleeps until input comes, so that a loop acting on a held button
+  // (a menu title held down reopens its menu) goes at the user's pace.
   virtual MouseRegisters MouseDriver(MouseRegisters registers) = 0;
 
   // One speaker tone of `ticks` clock ticks (1/18.2 s each).

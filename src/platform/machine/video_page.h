@@ -26,12 +26,22 @@ class VideoPage {
   static constexpr int kCells = kRows * kColumns;
 
   // Row and column are 1-based.
-  Cell& At(int row, int column) { return cells_[Index(row, column)]; }
+  Cell& At(int row, int column) {
+    ++version_;
+    return cells_[Index(row, column)];
+  }
   const Cell& At(int row, int column) const { return cells_[Index(row, column)]; }
 
   // Cells in screen-memory order; writing past column 80 continues on the next row.
-  std::array<Cell, kCells>& cells() { return cells_; }
+  std::array<Cell, kCells>& cells() {
+    ++version_;
+    return cells_;
+  }
   const std::array<Cell, kCells>& cells() const { return cells_; }
+
+  // Goes up whenever the cells are reached for writing, so that a page whose version and
+  // cursor are those last shown needs no new frame.
+  std::uint64_t version() const { return version_; }
 
   int cursorRow = 1;
   int cursorColumn = 1;
@@ -40,6 +50,7 @@ class VideoPage {
  private:
   static constexpr int Index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
   std::array<Cell, kCells> cells_{};
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace quillmark

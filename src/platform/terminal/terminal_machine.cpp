@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #include "platform/machine/control_flow.h"
 #include "platform/machine/environment.h"
@@ -23,10 +24,6 @@
 
 namespace quillmark {
 namespace {
-
-// The longest an empty poll waits for input: short enough for the rotating prompts and the
-// mouse, long enough that a polling loop costs next to nothing.
-constexpr double kPollWaitSeconds = 0.010;
 
 double Now() {
   using namespace std::chrono;
@@ -82,6 +79,12 @@ std::tm LocalNow(double* fraction) {
   return local;
 }
 
+double SecondsSinceMidnight() {
+  double fraction = 0;
+  const std::tm local = LocalNow(&fraction);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+
 constexpr std::uint8_t kCtrlC = 3;  // the keys that raise no signal in raw mode
 constexpr std::uint8_t kCtrlZ = 26;
 
@@ -131,6 +134,7 @@ bool TerminalMachine::MeasureWindow() {
 
 void TerminalMachine::Repaint() {
   renderer_.Invalidate(columns_);
+  shown_.reset();
   requestShown_ = false;
 }
 
@@ -140,17 +144,23 @@ void TerminalMachine::Present() {
     requestShown_ = true;
     return;
   }
+  // Most presents come from waits and polls with nothing drawn since the frame before.
+  const ShownPage now{page_.version(), page_.cursorRow, page_.cursorColumn, page_.cursorShape};
+  if (shown_ == now) return;
   Write(renderer_.Frame(page_));
+  shown_ = now;
 }
 
-void TerminalMachine::Read() {
+bool TerminalMachine::Read() {
   char buffer[4096];
+  bool got = false;
   for (;;) {
     const ssize_t n = ::read(tty_.get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
+    if (n <= 0) return got;
+    got = true;
     decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), Now());
-    if (n < static_cast<ssize_t>(sizeof buffer)) return;
+    if (n < static_cast<ssize_t>(sizeof buffer)) return got;
   }
 }
 
@@ -181,28 +191,45 @@ void TerminalMachine::Collect() {
   }
 }
 
-void TerminalMachine::Pump(bool wait) {
-  Present();
+void TerminalMachine::Pump(std::optional<double> timeout) {
   Write(speaker_.Due(Now()));
-  HandleSignals();
-  Read();
-  Collect();
-  if (!wait || !keys_.empty()) return;
-
-  double timeout = kPollWaitSeconds;
-  for (const std::optional<double> deadline : {decoder_.Deadline(), speaker_.Deadline()}) {
-    if (deadline) timeout = std::clamp(*deadline - Now(), 0.0, timeout);
-  }
   pollfd watched[2] = {{tty_.get(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
-  const int ready = ::poll(watched, 2, static_cast<int>(std::ceil(timeout * 1000)));
-  if (ready > 0 && (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 &&
-      (watched[0].revents & POLLIN) == 0) {
+  const int milliseconds =
+      timeout ? static_cast<int>(std::ceil(std::max(*timeout, 0.0) * 1000)) : -1;
+  if (::poll(watched, 2, milliseconds) < 0) return;  // a signal came: its byte is read next
+  if ((watched[1].revents & POLLIN) != 0) HandleSignals();
+  const bool got = (watched[0].revents & POLLIN) != 0 && Read();
+  if (!got && (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     endingSignal_ = SIGHUP;  // the terminal is gone: nobody is left to answer
     throw ProgramInterrupted{SIGHUP};
   }
-  HandleSignals();
-  Read();
   Collect();
+}
+
+std::optional<double> TerminalMachine::NextDeadline(std::optional<double> wakeAt) const {
+  for (const std::optional<double> deadline : {decoder_.Deadline(), speaker_.Deadline()}) {
+    if (deadline && (!wakeAt || *deadline < *wakeAt)) wakeAt = deadline;
+  }
+  return wakeAt;
+}
+
+void TerminalMachine::WaitForInput(std::optional<double> until) {
+  // The input the waiting loop reads: what it has looked at since the last wait, or all of
+  // it. A click that a loop of keys never reads would otherwise wake it without end.
+  heldRepeats_ = false;
+  bool keys = std::exchange(keysRead_, false);
+  bool mouse = std::exchange(mouseRead_, false);
+  if (!keys && !mouse) keys = mouse = true;
+  std::optional<double> wakeAt;
+  if (until) wakeAt = Now() + (TickAtOrAfter(*until) - SecondsSinceMidnight());
+  Present();
+  for (;;) {
+    if ((keys && !keys_.empty()) || (mouse && mouse_.hasNews())) return;
+    const double now = Now();
+    if (wakeAt && now >= *wakeAt) return;
+    const std::optional<double> next = NextDeadline(wakeAt);
+    Pump(next ? std::optional<double>(*next - now) : std::nullopt);
+  }
 }
 
 void TerminalMachine::HandleSignals() {
@@ -251,7 +278,9 @@ void TerminalMachine::ThrowIfInterrupted() {
 }
 
 Key TerminalMachine::PollKey() {
-  Pump(keys_.empty());
+  keysRead_ = true;
+  Present();
+  Pump(0);
   if (keys_.empty()) return Key::None();
   const Key key = keys_.front();
   keys_.pop_front();
@@ -263,8 +292,14 @@ Key TerminalMachine::PollKey() {
 }
 
 MouseRegisters TerminalMachine::MouseDriver(MouseRegisters registers) {
-  // A loop that only watches the mouse waits for it like a loop that watches the keys.
-  if (registers.ax == 3 && mouse_.present()) Pump(!mouse_.hasNews());
+  if (registers.ax == 3 && mouse_.present()) {
+    Present();
+    Pump(0);
+    const auto repeats = [this] { return mouse_.held() && !mouse_.hasNews(); };
+    if (heldRepeats_ && repeats()) WaitForInput(std::nullopt);
+    heldRepeats_ = repeats();
+    mouseRead_ = true;
+  }
   return mouse_.Driver(registers);
 }
 
@@ -275,9 +310,7 @@ void TerminalMachine::Tone(int frequency, int ticks) {
 }
 
 double TerminalMachine::Timer() {
-  double fraction = 0;
-  const std::tm local = LocalNow(&fraction);
-  return QuantiseToTicks(local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction);
+  return QuantiseToTicks(SecondsSinceMidnight());
 }
 
 CalendarDate TerminalMachine::Today() {
@@ -295,6 +328,7 @@ void TerminalMachine::RunCommandProcessor(const std::string& commandLine) {
     ~TakeBack() {
       machine.session_.Enter();
       machine.renderer_.HandOver(machine.page_);
+      machine.shown_.reset();
       if (machine.MeasureWindow()) machine.Repaint();
     }
   } takeBack{*this};

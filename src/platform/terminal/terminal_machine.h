@@ -28,6 +28,7 @@ class TerminalMachine : public Machine {
   VideoPage& Video() override { return page_; }
   void Present() override;
   Key PollKey() override;
+  void WaitForInput(std::optional<double> until) override;
   std::optional<std::string> PastedText() const override { return lastPaste_; }
   void ThrowIfInterrupted() override;
   MouseRegisters MouseDriver(MouseRegisters registers) override;
@@ -41,8 +42,12 @@ class TerminalMachine : public Machine {
  private:
   std::string Environment(const char* name) const;
   void Write(std::string_view bytes);
-  void Pump(bool wait);
-  void Read();
+  // Reads what the terminal and the signals have ready, waiting up to `timeout` seconds for
+  // either (for ever without one), and hands decoded input on.
+  void Pump(std::optional<double> timeout);
+  // The earliest of `wakeAt` and what the keyboard decoder and the speaker wait for.
+  std::optional<double> NextDeadline(std::optional<double> wakeAt) const;
+  bool Read();  // true when bytes came
   void Collect();
   void HandleSignals();
   void Suspend();
@@ -63,6 +68,18 @@ class TerminalMachine : public Machine {
   std::deque<Key> keys_;
   std::deque<std::optional<std::string>> pastes_;  // the texts of the pastes among keys_
   std::optional<std::string> lastPaste_;
+  // The page as the terminal last showed it, when known: what a present may skip.
+  struct ShownPage {
+    std::uint64_t version;
+    int cursorRow, cursorColumn;
+    CursorShape cursorShape;
+    friend bool operator==(const ShownPage&, const ShownPage&) = default;
+  };
+  std::optional<ShownPage> shown_;
+  bool keysRead_ = false;   // the keyboard was polled since the last wait
+  bool mouseRead_ = false;  // the mouse's status was asked since the last wait
+  // The last status found a button held and nothing new, with no wait since.
+  bool heldRepeats_ = false;
   std::optional<int> endingSignal_;  // the terminating signal, once one has come
   bool tooSmall_ = false;
   bool requestShown_ = false;

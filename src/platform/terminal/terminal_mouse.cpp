@@ -17,6 +17,7 @@ bool TerminalReportsMouse(std::string_view term, std::string_view qm4Mouse) {
 }
 
 void TerminalMouse::Report(MouseReport report) {
+  if (!present_) return;  // nobody reads them: left waiting, they would wake every wait
   report.row = std::clamp(report.row, 0, VideoPage::kRows - 1);
   report.column = std::clamp(report.column, 0, VideoPage::kColumns - 1);
   if (!pending_.empty() && pending_.back().buttons == report.buttons) {

@@ -20,6 +20,8 @@ class TerminalMouse {
   bool present() const { return present_; }
   // Whether reports wait to be read by a status call.
   bool hasNews() const { return !pending_.empty(); }
+  // Whether a button was held at the last status call.
+  bool held() const { return current_.buttons != 0; }
 
   // One report as the terminal sent it; positions are clamped to the 80 x 25 page.
   void Report(MouseReport report);

@@ -28,6 +28,35 @@ TEST(Drives, DefaultsAndEnvironment) {
   EXPECT_EQ(drives.CurrentDrive(), 'C');
 }
 
+// A disk on a tool's command line is a path unless it is a drive letter and a colon alone:
+// "build/floppy.img" must never be drive B.
+TEST(Drives, DriveNamedTakesOnlyALetterAndAColon) {
+  struct Case {
+    const char* argument;
+    std::optional<char> drive;
+  };
+  const Case cases[] = {
+      {"A:", 'A'},           {"b:", 'B'},
+      {"Z:", 'Z'},           {"b", std::nullopt},
+      {"B", std::nullopt},   {"build/floppy.img", std::nullopt},
+      {"A:x", std::nullopt}, {"A:\\", std::nullopt},
+      {"1:", std::nullopt},  {":", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    EXPECT_EQ(DriveNamed(c.argument), c.drive);
+  }
+}
+
+TEST(Drives, MapDrivePutsADiskInADrive) {
+  Drives drives({"QM4_A=/tmp/a"});
+  drives.MapDrive('a', "/srv/box/disk1.img");
+  drives.MapDrive('!', "/nowhere");
+  EXPECT_EQ(drives.Target('A'), "/srv/box/disk1.img");
+  EXPECT_EQ(drives.Target('B'), "/dev/fd1");
+}
+
 TEST(Drives, LocateSplitsDrivesAndComponents) {
   const std::string root = testing::TestDirectory();
   RunIn(root, "mkdir -p work/here");

@@ -29,6 +29,7 @@ TEST(TerminalMouse, ResetAnswersMinusOneOnlyWithAMouse) {
   EXPECT_EQ(present.Driver({0, 0, 0, 0}).ax, -1);
   TerminalMouse absent(false);
   absent.Report({5, 5, 1});
+  EXPECT_FALSE(absent.hasNews());  // nothing left waiting that would wake every wait
   EXPECT_EQ(absent.Driver({0, 0, 0, 0}).ax, 0);
   const MouseRegisters status = Status(absent);  // no driver: nothing changes, nothing is held
   EXPECT_EQ(status.bx, 0);

@@ -43,6 +43,7 @@ std::optional<DirectorySlot> FatDirectoryReader::NextSlot() {
       continue;
     }
     if (++slots_ > kMaxDirectorySlots) throw Failure(DosError::DiskMediaError);
+    if (everySlot_) everySlot_(sector.subspan(at_, kSlotBytes));
     DirectorySlot slot = DecodeDirectorySlot(sector.subspan(at_, kSlotBytes), geometry_.type);
     at_ += kSlotBytes;
     if (slot.kind == SlotKind::End) break;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "platform/disk/fat/boot_sector.h"
@@ -23,6 +24,12 @@ class FatDirectoryReader : public DirectoryReader {
   std::optional<DirectorySlot> NextSlot();
   std::optional<VolumeEntry> Next() override;
 
+  // Shows `visit` the bytes of every slot read from now on, before it is decoded, those that
+  // hold no entry included: the pieces of VFAT long names are among them.
+  void SeeEverySlot(std::function<void(std::span<const std::uint8_t>)> visit) {
+    everySlot_ = std::move(visit);
+  }
+
  private:
   std::optional<std::uint64_t> NextSector();
 
@@ -35,6 +42,7 @@ class FatDirectoryReader : public DirectoryReader {
   std::size_t at_ = 0;  // the next slot's byte in the sector at hand
   std::size_t slots_ = 0;
   bool ended_ = false;
+  std::function<void(std::span<const std::uint8_t>)> everySlot_;
 };
 
 }  // namespace quillmark

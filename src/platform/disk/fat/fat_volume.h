@@ -33,6 +33,8 @@ class FatVolume : public Volume {
   std::unique_ptr<DirectoryReader> OpenDirectory(const VolumePath& directory) override;
   std::string ReadFile(const VolumePath& file) override;
   VolumeSpace Space() override;
+  // The VFAT long names (fat_long_names.cpp).
+  std::vector<std::string> LongNames(const VolumePath& directory) override;
   std::optional<std::uint32_t> Serial() override { return geometry_.serial; }
 
   const FatGeometry& geometry() const { return geometry_; }

@@ -1,4 +1,4 @@
-#include "shell/home_dir.h"
+#include "config/home_dir.h"
 
 #include <cstddef>
 

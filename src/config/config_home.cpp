@@ -1,12 +1,12 @@
-#include "shell/config_home.h"
+#include "config/config_home.h"
 
 #include <filesystem>
 #include <system_error>
 
+#include "config/home_dir.h"
 #include "dos/file_attributes.h"
 #include "platform/machine/environment.h"
 #include "platform/machine/program_directory.h"
-#include "shell/home_dir.h"
 
 namespace quillmark {
 namespace {
@@ -45,6 +45,15 @@ std::optional<std::string> UserConfigurationHome(Dos& dos,
   if (!folder || (fs::create_directories(*folder, error), error)) return std::nullopt;
   Seed(*folder, bundledDirectory);
   return folder->string();
+}
+
+std::string ConfigurationHomeDir(Dos& dos, std::vector<std::string> environment,
+                                 const std::string& wanted) {
+  if (const std::optional<std::string> home =
+          UserConfigurationHome(dos, environment, wanted, BundledConfigurations())) {
+    environment.push_back("QM4=" + *home);
+  }
+  return HomeDir(environment);
 }
 
 std::string BundledConfigurations() {

@@ -18,6 +18,12 @@ std::optional<std::string> UserConfigurationHome(Dos& dos,
                                                  const std::string& configName,
                                                  const std::string& bundledDirectory);
 
+// The home (as HomeDir gives it) the program starts on to read the configuration `wanted`:
+// the one QM4 names; without one, the working directory or the user's configuration folder,
+// whichever holds it (see UserConfigurationHome).
+std::string ConfigurationHomeDir(Dos& dos, std::vector<std::string> environment,
+                                 const std::string& wanted);
+
 // The bundled configurations installed with the program: ../share/quillmark beside it.
 std::string BundledConfigurations();
 

@@ -1,0 +1,91 @@
+#include "batch/disk_reading.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <optional>
+
+#include "catalogue/read_catalogue.h"
+#include "platform/disk/dos.h"
+#include "platform/disk/dos_files.h"
+#include "platform/disk/images/unpack_tool.h"
+#include "platform/machine/failure.h"
+
+namespace quillmark {
+namespace {
+
+// The serial number of a FAT disk, from the boot sector of the disk held for its read.
+std::optional<std::uint32_t> Serial(const Drives& drives, char letter) {
+  try {
+    return drives.Open(letter).volume->Serial();
+  } catch (const Failure&) {
+    return std::nullopt;
+  }
+}
+
+// A copier's container or an archive is no disk that can be read where the tool that decodes
+// it is not installed beside this one: said, as that may be why.
+std::string MissingUnpacker() {
+  const std::string unpacker = UnpackToolBeside();
+  if (::access(unpacker.c_str(), X_OK) == 0) return {};
+  return "; " + unpacker + ", which reads copiers' containers and archives, is not installed";
+}
+
+}  // namespace
+
+std::string FailureReason(const Failure& failure) {
+  switch (failure.error()) {
+    case DosError::DiskNotReady:
+      return "no disk there: no medium, or neither a directory, an image file nor a block device";
+    case DosError::DiskMediaError:
+      return "not a FAT disk, or its boot sector or FAT is damaged" + MissingUnpacker();
+    default:
+      return FailureText(failure.error());
+  }
+}
+
+PlacedDisk PlaceDisk(const Drives& drives, const std::string& disk, char letter) {
+  PlacedDisk placed{drives, letter};
+  if (const std::optional<char> named = DriveNamed(disk)) {
+    placed.letter = *named;
+  } else {
+    struct stat st {};
+    if (::stat(disk.c_str(), &st) != 0) throw DiskFault{std::strerror(errno)};
+    placed.drives.MapDrive(letter, disk);
+  }
+  return placed;
+}
+
+DiskRead ReadNamedDisk(const Drives& drives, const std::string& disk, char letter,
+                       CalendarDate today) {
+  const PlacedDisk placed = PlaceDisk(drives, disk, letter);
+  const Drives& mapped = placed.drives;
+  letter = placed.letter;
+  Dos dos(mapped);
+  const DosFiles files(mapped);
+  UnattendedGuard failures;
+  // The disk opened once for the read and its serial number: no sector is read twice.
+  const DriveHold hold(mapped);
+  try {
+    DiskRead read{ReadCatalogue(dos, files, std::string(1, letter), today, failures),
+                  {LibraryTimestamp(std::chrono::system_clock::now()), letter,
+                   mapped.Target(letter), std::nullopt}};
+    read.source.serial = Serial(mapped, letter);
+    return read;
+  } catch (const Failure& failure) {
+    throw DiskFault{FailureReason(failure)};
+  }
+}
+
+CalendarDate Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+}  // namespace quillmark

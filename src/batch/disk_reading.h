@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+
+#include "library/disk_library.h"
+#include "platform/disk/drives.h"
+#include "platform/machine/failure.h"
+#include "platform/machine/machine.h"
+#include "records/catalogue.h"
+
+namespace quillmark {
+
+// A disk that could not be read, and why, in words for the command line.
+struct DiskFault {
+  std::string reason;
+};
+
+// One read of a disk a tool was given, and where it came from, as the library records it.
+struct DiskRead {
+  Catalogue catalogue;
+  ReadSource source;
+};
+
+// The drives with the disk that a command-line argument names in a drive, and that drive:
+// an image file, a block device or a directory by its path goes into drive `letter`; a drive
+// letter alone ("B:", see DriveNamed) names a drive of the program as it is mapped. Throws
+// DiskFault for a path that does not exist.
+struct PlacedDisk {
+  Drives drives;
+  char letter;
+};
+PlacedDisk PlaceDisk(const Drives& drives, const std::string& disk, char letter);
+
+// Why a read of a disk failed, in words for the command line.
+std::string FailureReason(const Failure& failure);
+
+// Reads the disk that a command-line argument names as Read Drive reads it (ReadCatalogue:
+// the root and two levels, at most 254 entries, sorted), without prompts, the disk placed
+// as PlaceDisk places it. A directory that could not be listed leaves the catalogue
+// incomplete. Throws DiskFault when the disk cannot be read at all.
+DiskRead ReadNamedDisk(const Drives& drives, const std::string& disk, char letter,
+                       CalendarDate today);
+
+// Today's date on the host clock.
+CalendarDate Today();
+
+}  // namespace quillmark

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+namespace quillmark {
+
+// A command line a tool cannot follow: said with the usage, exit status 2.
+struct UsageError {
+  std::string message;
+};
+
+// A file, disk or library a tool cannot use: said, exit status 1.
+struct ToolError {
+  std::string message;
+};
+
+}  // namespace quillmark

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quillmark {
+
+// Puts together the VFAT long names of a directory from its 32-byte slots, fed in disk order:
+// the pieces of a long name stand before the short entry they name, the last piece first,
+// each carrying its place and the checksum of the short name. A long name counts only when
+// every piece is there, in order, with the short entry's checksum; pieces that do not make
+// one (left by an old DOS that renamed or deleted the file) are dropped. A short entry without
+// pieces whose name Windows NT marked as lower case has that name as its long one.
+class LongNameReader {
+ public:
+  // Takes the next slot of the directory.
+  void Feed(std::span<const std::uint8_t> slot);
+  // The long name, UTF-8, of the short entry fed last; empty when it has none.
+  const std::string& name() const { return name_; }
+
+ private:
+  void Restart();
+
+  std::vector<char16_t> units_;  // the name's UTF-16 units, as far as the pieces reach
+  int expected_ = 0;             // the place of the next piece, 0 when none is expected
+  std::uint8_t checksum_ = 0;
+  std::string name_;
+};
+
+// The checksum VFAT keeps in each long-name piece of the 11 name bytes of its short entry.
+std::uint8_t ShortNameChecksum(std::span<const std::uint8_t> nameBytes);
+
+}  // namespace quillmark
