@@ -1,7 +1,8 @@
-// File bytes in, as an image file on a drive holds them: the content chooses the reader (a
-// raw image, a copier's container through libdsk, a zip or gzip archive through libarchive),
-// and the disk found is walked as Read Drive walks it. A damaged file may fail with a DOS
-// error; it must never crash, hang or unpack more than a floppy.
+// File bytes in, as an image file on a drive holds them: the content chooses the decoder (a
+// copier's container through libdsk, a zip or gzip archive through libarchive), run here in
+// the fuzzer's own process as quillmark-unpack runs it, and the disk found is walked as Read
+// Drive walks it. A damaged file may fail with a DOS error; it must never crash, hang or
+// unpack more than a floppy.
 //
 // The fuzzer finds the containers' and archives' signatures from the comparisons that test
 // them.
@@ -10,14 +11,16 @@
 #include <string_view>
 
 #include "platform/disk/fat/fat_volume.h"
-#include "platform/disk/images/image_sectors.h"
+#include "platform/disk/images/decoded_disk.h"
 #include "platform/machine/failure.h"
+#include "platform/unpack/unpacked_image.h"
 #include "volume_walk.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view file(reinterpret_cast<const char*>(data), size);
   try {
-    quillmark::FatVolume volume(quillmark::ImageSectors(quillmark::MemorySectors(file)));
+    const auto sectors = quillmark::MemorySectors(file);
+    quillmark::FatVolume volume(quillmark::DecodedSectors(quillmark::UnpackImage(*sectors)));
     fuzzing::WalkVolume(volume);
   } catch (const quillmark::Failure&) {
   }

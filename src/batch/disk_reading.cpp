@@ -1,6 +1,7 @@
 #include "batch/disk_reading.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include "catalogue/read_catalogue.h"
 #include "platform/disk/dos.h"
 #include "platform/disk/dos_files.h"
+#include "platform/disk/images/unpack_tool.h"
 #include "platform/machine/failure.h"
 
 namespace quillmark {
@@ -25,6 +27,14 @@ std::optional<std::uint32_t> Serial(const Drives& drives, char letter) {
   }
 }
 
+// A copier's container or an archive is no disk that can be read where the tool that decodes
+// it is not installed beside this one: said, as that may be why.
+std::string MissingUnpacker() {
+  const std::string unpacker = UnpackToolBeside();
+  if (::access(unpacker.c_str(), X_OK) == 0) return {};
+  return "; " + unpacker + ", which reads copiers' containers and archives, is not installed";
+}
+
 }  // namespace
 
 std::string FailureReason(const Failure& failure) {
@@ -32,7 +42,7 @@ std::string FailureReason(const Failure& failure) {
     case DosError::DiskNotReady:
       return "no disk there: no medium, or neither a directory, an image file nor a block device";
     case DosError::DiskMediaError:
-      return "not a FAT disk, or its boot sector or FAT is damaged";
+      return "not a FAT disk, or its boot sector or FAT is damaged" + MissingUnpacker();
     default:
       return FailureText(failure.error());
   }

@@ -6,7 +6,9 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "platform/disk/fat/sector_source.h"
 #include "platform/machine/failure.h"
 #include "support/golden.h"
 
@@ -54,6 +56,13 @@ inline std::string HostFileBytes(const std::string& path) {
   std::stringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+// What `sectors` holds from byte `offset` on, up to `count` bytes; reads throw as ReadAt does.
+inline std::string SourceBytes(SectorSource& sectors, std::uint64_t offset, std::size_t count) {
+  std::vector<std::uint8_t> bytes(count);
+  bytes.resize(sectors.ReadAt(offset, bytes));
+  return std::string(bytes.begin(), bytes.end());
 }
 
 // The Failure number a step throws, 0 when it does not fail.

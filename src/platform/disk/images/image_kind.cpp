@@ -1,5 +1,7 @@
 #include "platform/disk/images/image_kind.h"
 
+#include <vector>
+
 namespace quillmark {
 namespace {
 
@@ -36,6 +38,12 @@ ImageContent SniffImage(std::string_view head) {
     if (head.size() >= s.offset && head.substr(s.offset).starts_with(s.magic)) return s.content;
   }
   return {ImageKind::Raw, nullptr};
+}
+
+ImageContent SniffFile(SectorSource& file) {
+  std::vector<std::uint8_t> head(kSniffBytes);
+  head.resize(file.ReadAt(0, head));
+  return SniffImage(std::string_view(reinterpret_cast<const char*>(head.data()), head.size()));
 }
 
 }  // namespace quillmark

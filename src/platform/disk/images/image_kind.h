@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+#include "platform/disk/fat/sector_source.h"
+
 namespace quillmark {
 
 // What an image file holds, told by its first bytes and never by its name: archivists'
@@ -21,5 +23,7 @@ constexpr std::size_t kSniffBytes = 64;
 
 // What `head`, the first bytes of a file (kSniffBytes of them or all it has), says the file is.
 ImageContent SniffImage(std::string_view head);
+// What the first bytes of `file` say it is; reads throw as SectorSource::ReadAt does.
+ImageContent SniffFile(SectorSource& file);
 
 }  // namespace quillmark

@@ -1,4 +1,4 @@
-#include "platform/disk/images/archive_member.h"
+#include "platform/unpack/archive_member.h"
 
 #include <archive.h>
 #include <archive_entry.h>

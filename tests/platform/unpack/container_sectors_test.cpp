@@ -1,11 +1,14 @@
-#include "platform/disk/images/container_sectors.h"
+#include "platform/unpack/container_sectors.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 
-#include "host_tree.h"
 #include "platform/disk/fat/fat_volume.h"
+#include "platform/disk/host_tree.h"
 
 namespace quillmark {
 namespace {
@@ -75,19 +78,38 @@ TEST(ContainerSectors, ABadSectorFailsOnlyTheReadThatMeetsIt) {
       {"in the free space at the end of the disk", 79, 1, 18, 0},
       {"in the first FAT, which holds the free space", 0, 0, 2, 57},
   };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    std::string damaged = imd;
-    MarkUnreadable(damaged, c.cylinder, c.head, c.sector);
-    FatVolume volume(ContainerSectors(damaged, "imd"));
-    std::string listed;
-    EXPECT_EQ(FailureNumber([&] { listed = Listed(volume); }), c.number);
-    if (c.number == 0) {
-      EXPECT_EQ(listed, expected);
+  // The disk decoded here, and decoded by quillmark-unpack for the program, which hands the
+  // unreadable sectors over beside the disk.
+  struct Way {
+    const char* name;
+    std::function<std::unique_ptr<Volume>(const std::string& container)> open;
+  };
+  const Way kWays[] = {
+      {"decoded in this process",
+       [](const std::string& container) {
+         return std::make_unique<FatVolume>(DecodedSectors(ContainerSectors(container, "imd")));
+       }},
+      {"decoded by the tool",
+       [&](const std::string& container) {
+         std::ofstream(work + "/disk.img", std::ios::binary) << container;
+         return OpenFatVolume(work + "/disk.img");
+       }},
+  };
+  for (const Way& way : kWays) {
+    SCOPED_TRACE(way.name);
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(c.name);
+      std::string damaged = imd;
+      MarkUnreadable(damaged, c.cylinder, c.head, c.sector);
+      const std::unique_ptr<Volume> volume = way.open(damaged);
+      std::string listed;
+      EXPECT_EQ(FailureNumber([&] { listed = Listed(*volume); }), c.number);
+      if (c.number == 0) {
+        EXPECT_EQ(listed, expected);
+      }
     }
+    EXPECT_EQ(Listed(*way.open(imd)), expected);
   }
-  FatVolume sound(ContainerSectors(imd, "imd"));
-  EXPECT_EQ(Listed(sound), expected);
 }
 
 TEST(ContainerSectors, BytesTheDriverDoesNotTakeAreNoDisk) {

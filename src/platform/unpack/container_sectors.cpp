@@ -1,0 +1,78 @@
+#include "platform/unpack/container_sectors.h"
+
+#include <libdsk.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "platform/disk/images/decoding_process.h"
+#include "platform/disk/images/floppy_size.h"
+#include "platform/machine/failure.h"
+#include "platform/machine/host_fd.h"
+
+namespace quillmark {
+namespace {
+
+// The copier met a bad sector and recorded it so.
+bool UnreadableSector(dsk_err_t error) {
+  return error == DSK_ERR_DATAERR || error == DSK_ERR_NODATA || error == DSK_ERR_NOADDR ||
+         error == DSK_ERR_SEEKFAIL || error == DSK_ERR_OVERRUN;
+}
+
+struct DriverClose {
+  void operator()(dsk_driver* driver) const { dsk_close(&driver); }
+};
+using Driver = std::unique_ptr<dsk_driver, DriverClose>;
+
+// The disk libdsk finds in the container it opens as `name`.
+DecodedDisk Decode(const std::string& name, const char* libdskType) {
+  dsk_driver* opened = nullptr;
+  // The bytes begin with a container's signature, never with that of a compressed file, so
+  // libdsk's own unpacking (into a temporary file) never starts.
+  if (dsk_open(&opened, name.c_str(), libdskType, nullptr) != DSK_ERR_OK) {
+    throw Failure(DosError::DiskMediaError);
+  }
+  Driver driver(opened);
+  DSK_GEOMETRY geometry{};
+  if (dsk_getgeom(driver.get(), &geometry) != DSK_ERR_OK) throw Failure(DosError::DiskMediaError);
+  const std::size_t sectorBytes = geometry.dg_secsize;
+  const std::size_t sectors =
+      std::size_t{geometry.dg_cylinders} * geometry.dg_heads * geometry.dg_sectors;
+  if (sectorBytes == 0 || sectors == 0 || sectors > kLargestFloppyBytes / sectorBytes) {
+    throw Failure(DosError::DiskMediaError);
+  }
+  DecodedDisk disk{static_cast<std::uint32_t>(sectorBytes),
+                   std::string(sectors * sectorBytes, '\0'), std::vector<bool>(sectors)};
+  for (std::size_t s = 0; s < sectors; ++s) {
+    dsk_err_t error = dsk_lread(driver.get(), &geometry, disk.bytes.data() + s * sectorBytes,
+                                static_cast<dsk_lsect_t>(s));
+    if (error != DSK_ERR_OK && !UnreadableSector(error)) throw Failure(DosError::DiskMediaError);
+    disk.unreadable[s] = error != DSK_ERR_OK;
+  }
+  return disk;
+}
+
+}  // namespace
+
+DecodedDisk ContainerSectors(std::string container, const char* libdskType) {
+  const HostFd file = SealedMemoryFile(container);
+  container = {};  // the sealed file holds the bytes now
+  const HostFd decoded = MemoryFile();
+  const std::string name = "/proc/self/fd/" + std::to_string(file.get());
+  // libdsk's drivers crash and leak on some damaged containers: run apart, a crash is a disk
+  // that cannot be read, and what a driver lost goes with the child.
+  const int status = RunApart([&] {
+    try {
+      return WriteAll(decoded.get(), HandedOver(Decode(name, libdskType))) == 0 ? 0 : 1;
+    } catch (...) {
+      return 1;
+    }
+  });
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || ::lseek(decoded.get(), 0, SEEK_SET) != 0) {
+    throw Failure(DosError::DiskMediaError);
+  }
+  return Received(ReadAll(decoded.get(), {}));
+}
+
+}  // namespace quillmark
