@@ -130,6 +130,36 @@ TEST_F(ImageFormats, EveryFormatCataloguesAsTheRawImageAndStaysUnwritten) {
   }
 }
 
+// A raw image in memory that counts the bytes read from it.
+class CountedSectors final : public SectorSource {
+ public:
+  CountedSectors(std::string_view image, std::size_t& bytesRead)
+      : image_(MemorySectors(image)), bytesRead_(bytesRead) {}
+  std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
+    const std::size_t got = image_->ReadAt(offset, buffer);
+    bytesRead_ += got;
+    return got;
+  }
+
+ private:
+  std::unique_ptr<SectorSource> image_;
+  std::size_t& bytesRead_;
+};
+
+TEST_F(ImageFormats, TellingARawImageByItsContentReadsNoByteTwice) {
+  const std::string raw = HostFileBytes(RawPath());
+  std::size_t bytesRead = 0;
+  const std::unique_ptr<SectorSource> sectors =
+      ImageSectors(std::make_unique<CountedSectors>(raw, bytesRead));
+  std::vector<std::uint8_t> sector(512);
+  for (const std::uint64_t offset : {0, 512, 0}) {  // the boot sector, the FAT's first, again
+    SCOPED_TRACE(offset);
+    ASSERT_EQ(sectors->ReadAt(offset, sector), sector.size());
+    EXPECT_EQ(std::string(sector.begin(), sector.end()), raw.substr(offset, sector.size()));
+  }
+  EXPECT_EQ(bytesRead, 1024u);  // each sector once: the head read to tell it is the boot sector
+}
+
 // Shell commands that change `count` bytes of disk.img from byte `at` (a shell expression)
 // to their complement, as a bad copy or a bad download does.
 std::string Flip(const std::string& at, int count) {
