@@ -97,8 +97,28 @@ _quillmark_library() {
   esac
 }
 
+_quillmark_spool() {
+  if [ "$COMP_CWORD" -eq 1 ]; then
+    _quillmark_words "status print jobs --help --version"
+    return
+  fi
+  case ${COMP_WORDS[COMP_CWORD-1]} in
+    --type) _quillmark_words "application/vnd.cups-raw application/pdf image/png"; return ;;
+    --title | --option) return ;;
+  esac
+  case ${COMP_WORDS[1]} in
+    print) _quillmark_words "--title --type --option" ;;
+  esac
+}
+
+_quillmark_unpack() {  # reads standard input, takes no word but these
+  _quillmark_words "--help --version"
+}
+
 complete -F _quillmark quillmark
 complete -F _quillmark_catalogue quillmark-catalogue
 complete -F _quillmark_label quillmark-label
 complete -F _quillmark_render quillmark-render
 complete -F _quillmark_library quillmark-library
+complete -F _quillmark_spool quillmark-spool
+complete -F _quillmark_unpack quillmark-unpack

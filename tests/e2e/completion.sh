@@ -48,5 +48,8 @@ XDG_DATA_HOME=$FIXTURES/sheets expect_offered "my-sheet" quillmark-render LPT1.P
 expect_offered "search show" quillmark-library s
 expect_offered "--csv" quillmark-library export --c
 expect_offered "--config --copies" quillmark-library print 3 --co
+expect_offered "print" quillmark-spool pr
+expect_offered "--title --type" quillmark-spool print q --t
+expect_offered "application/pdf" quillmark-spool print --type application/p
 
 e2e_end
