@@ -90,13 +90,7 @@ void CupsPrinterTarget::Write(std::string_view bytes) {
 
 void CupsPrinterTarget::EndJob() {
   if (!job_) return;
-  try {
-    job_->Finish(wait_);
-  } catch (...) {
-    job_.reset();
-    throw;
-  }
-  job_.reset();
+  FinishAndRelease(job_, wait_);
   taken_.push_back(std::move(jobName_));
 }
 

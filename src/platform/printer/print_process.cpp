@@ -150,4 +150,15 @@ std::string PrintProcess::Answer() {
   return std::exchange(answer_, {});
 }
 
+void FinishAndRelease(std::optional<PrintProcess>& job, const PrinterWait& wait) {
+  if (!job) return;
+  try {
+    job->Finish(wait);
+  } catch (...) {
+    job.reset();
+    throw;
+  }
+  job.reset();
+}
+
 }  // namespace quillmark

@@ -60,4 +60,8 @@ class PrintProcess {
   bool reaped_ = false;
 };
 
+// Finishes the run in `job`, if there is one, as Finish does, and lets it go whether it
+// finished or threw.
+void FinishAndRelease(std::optional<PrintProcess>& job, const PrinterWait& wait);
+
 }  // namespace quillmark

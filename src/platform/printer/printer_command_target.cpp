@@ -33,14 +33,7 @@ std::uint8_t CommandPrinterTarget::Status() {
 }
 
 void CommandPrinterTarget::FinishJob() {
-  if (!job_) return;
-  try {
-    job_->Finish(wait_);
-  } catch (...) {
-    job_.reset();
-    throw;
-  }
-  job_.reset();
+  FinishAndRelease(job_, wait_);
 }
 
 void CommandPrinterTarget::Write(std::string_view bytes) {
