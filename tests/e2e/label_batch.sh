@@ -1,7 +1,7 @@
 #!/bin/bash
 # quillmark-label labels a box of disks in one run: the stream for each disk is byte for byte
 # the one the program in a real terminal prints for the same disk, settings and comments; a
-# box of 50 (raw images, ImageDisk and CopyQM files, zipped and gzipped images, a directory
+# box of 50 (raw images, ImageDisk, Teledisk and CopyQM files, zipped and gzipped images, a directory
 # and a damaged file) labels into a printer file and onto
 # label sheets, the damaged disk said on standard error and the others still labelled; and a
 # wrong command line gives the usage and status 2.
@@ -42,7 +42,7 @@ BOX+=("$FIXTURES/box/damaged.img")
 for n in $(seq 34 57); do BOX+=("$(make_box_image "$n")"); done
 [ "${#BOX[@]}" = 50 ] || fail "the box holds ${#BOX[@]} disks, not 50"
 
-# Some disks of the box as archivists keep them: ImageDisk and CopyQM files written by
+# Some disks of the box as archivists keep them: ImageDisk, Teledisk and CopyQM files written by
 # libdsk's converter, a zipped image and a gzipped one; each labels as the raw image it was
 # made from. (Further formats slot in as more rows here.)
 mkdir -p "$FIXTURES/raw"
@@ -50,7 +50,7 @@ while read -r n kind; do
   raw=$FIXTURES/raw/disk$n.img
   mv "$FIXTURES/box/disk$n.img" "$raw"
   case $kind in
-    imd | copyqm) dsktrans -itype raw -otype "$kind" "$raw" "$FIXTURES/box/disk$n.$kind" >/dev/null 2>&1 ;;
+    imd | tele | copyqm) dsktrans -itype raw -otype "$kind" "$raw" "$FIXTURES/box/disk$n.$kind" >/dev/null 2>&1 ;;
     zip) (cd "$FIXTURES/raw" && zip -q "$FIXTURES/box/disk$n.zip" "disk$n.img") ;;
     gz) gzip -c "$raw" >"$FIXTURES/box/disk$n.img.gz" ;;
   esac
@@ -65,6 +65,7 @@ done <<'FORMATS'
 13 copyqm
 14 zip
 16 gz
+17 tele
 FORMATS
 printf '%s\n' "${BOX[@]}" | grep -q 'disk12\.imd$' || fail "the box has no ImageDisk file: ${BOX[*]}"
 
