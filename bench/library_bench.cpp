@@ -118,7 +118,8 @@ void PrintFigure(const std::string& what, Side a, Side b, const char* goal) {
 }
 
 std::int64_t RecordedReads(const std::string& path) {
-  DiskLibrary library(path, DiskLibrary::Access::ReadExisting);
+  SqliteApi sqlite;
+  DiskLibrary library(sqlite, path, DiskLibrary::Access::ReadExisting);
   Statement count = library.database().Prepare("SELECT count(*) FROM disk_read");
   return count.Step() ? count.Integer(0) : 0;
 }
@@ -156,7 +157,8 @@ void MakeLibraryAndListings(const std::string& path, const std::filesystem::path
   constexpr const char* kWords[] = {"letters", "budget", "backup", "drawings", "games",
                                     "source",  "report", "photos", "invoices", "notes"};
   std::filesystem::create_directories(listings);
-  DiskLibrary library(path, DiskLibrary::Access::CreateAndWrite);
+  SqliteApi sqlite;
+  DiskLibrary library(sqlite, path, DiskLibrary::Access::CreateAndWrite);
   library.database().Execute("PRAGMA synchronous = OFF");  // building only: speed over safety
   for (int disk = 0; disk < kDisks; ++disk) {
     Catalogue catalogue;

@@ -47,9 +47,9 @@ void UseWriteAheadLog(Database& database) {
   }
 }
 
-Database OpenDatabase(const std::string& path, DiskLibrary::Access access) {
+Database OpenDatabase(SqliteApi& sqlite, const std::string& path, DiskLibrary::Access access) {
   bool create = access == DiskLibrary::Access::CreateAndWrite;
-  Database database(create ? CreatePrivately(path) : path, create);
+  Database database(sqlite, create ? CreatePrivately(path) : path, create);
   database.Execute("PRAGMA foreign_keys = ON");
   if (create) UseWriteAheadLog(database);
   MigrateLibrary(database);
@@ -163,8 +163,8 @@ std::string ListingFingerprint(const Catalogue& catalogue) {
   return text;
 }
 
-DiskLibrary::DiskLibrary(const std::string& path, Access access)
-    : database_(OpenDatabase(path, access)) {}
+DiskLibrary::DiskLibrary(SqliteApi& sqlite, const std::string& path, Access access)
+    : database_(OpenDatabase(sqlite, path, access)) {}
 
 std::int64_t DiskLibrary::DiskOf(const ReadSource& source, const Catalogue& catalogue) {
   const std::string volume = LibraryText(catalogue.disk.volume);

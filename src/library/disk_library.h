@@ -35,9 +35,9 @@ class DiskLibrary {
  public:
   enum class Access { CreateAndWrite, ReadExisting };
 
-  // Opens the library at `path`, brought to the newest schema. CreateAndWrite makes the file
-  // (mode 0600) and its folder where they are missing. Throws LibraryFault.
-  DiskLibrary(const std::string& path, Access access);
+  // Opens the library at `path` through `sqlite`, brought to the newest schema. CreateAndWrite
+  // makes the file (mode 0600) and its folder where they are missing. Throws LibraryFault.
+  DiskLibrary(SqliteApi& sqlite, const std::string& path, Access access);
 
   // Records a read of the disk `catalogue` holds under the disk it is, recognised by its
   // serial number and volume name, else by its listing; returns the new read's id.

@@ -28,12 +28,14 @@ std::optional<std::string> LibraryPath(const std::vector<std::string>& environme
 void LibraryService::Guard(const std::function<void(DiskLibrary&)>& step) {
   if (!path_) return;
   try {
-    if (!library_) library_.emplace(*path_, DiskLibrary::Access::CreateAndWrite);
+    if (!sqlite_) sqlite_.emplace();
+    if (!library_) library_.emplace(*sqlite_, *path_, DiskLibrary::Access::CreateAndWrite);
     step(*library_);
   } catch (const LibraryFault& fault) {
     complaint_ = Unavailable(*path_, fault);
     path_.reset();
     library_.reset();
+    sqlite_.reset();
     readId_.reset();
   }
 }

@@ -26,9 +26,10 @@ std::vector<int> KeptRows(const Catalogue& before, const Catalogue& after);
 class LibraryService {
  public:
   LibraryService() = default;  // off
-  // Names the library file; nothing is recorded without one. The file is opened when the
-  // first step is recorded, so that a run that reads no disk neither pays for it nor
-  // touches it.
+  // Names the library file; nothing is recorded without one. The file is opened, and SQLite
+  // loaded, when the first step is recorded, so that a run that reads no disk neither pays
+  // for them nor touches the file. Without SQLite the library is unavailable like a damaged
+  // file.
   void Open(const std::optional<std::string>& path) { path_ = path; }
 
   void RecordRead(const ReadSource& source, const Catalogue& catalogue);
@@ -53,6 +54,7 @@ class LibraryService {
   void Guard(const std::function<void(DiskLibrary&)>& step);
 
   std::optional<std::string> path_;  // none once the library is off
+  std::optional<SqliteApi> sqlite_;  // loaded with the library, which it must outlive
   std::optional<DiskLibrary> library_;
   std::optional<std::int64_t> readId_;
   int recordedCount_ = 0;

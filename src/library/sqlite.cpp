@@ -17,51 +17,54 @@ constexpr int kLogPagesToFold = 512;
 // more of it. Emptying the log here keeps it short; one program in about forty pays the two
 // syncs that folding costs. Another program at work on the file leaves the log to a later
 // commit rather than making the user wait.
-int FoldLongLog(void*, sqlite3* database, const char* name, int pages) {
+int FoldLongLog(void* api, sqlite3* database, const char* name, int pages) {
   if (pages < kLogPagesToFold) return SQLITE_OK;
-  sqlite3_busy_timeout(database, 0);
+  const SqliteApi& sqlite = *static_cast<const SqliteApi*>(api);
+  sqlite.busyTimeout(database, 0);
   const int status =
-      sqlite3_wal_checkpoint_v2(database, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-  sqlite3_busy_timeout(database, kBusyMilliseconds);
+      sqlite.walCheckpointV2(database, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  sqlite.busyTimeout(database, kBusyMilliseconds);
   return status == SQLITE_BUSY ? SQLITE_OK : status;
 }
 
-void Check(sqlite3* database, int status) {
-  if (status != SQLITE_OK) throw LibraryFault(sqlite3_errmsg(database));
+void Check(const SqliteApi& sqlite, sqlite3* database, int status) {
+  if (status != SQLITE_OK) throw LibraryFault(sqlite.errmsg(database));
 }
 
 }  // namespace
 
-Statement::Statement(sqlite3* database, std::string_view sql) : database_(database) {
+Statement::Statement(SqliteApi& sqlite, sqlite3* database, std::string_view sql)
+    : sqlite_(&sqlite), database_(database), statement_(nullptr, FinalizeStatement{&sqlite}) {
   sqlite3_stmt* statement = nullptr;
   int status =
-      sqlite3_prepare_v2(database, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
+      sqlite.prepareV2(database, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
   statement_.reset(statement);
-  Check(database, status);
+  Check(sqlite, database, status);
 }
 
 Statement& Statement::Bind(int index, std::int64_t value) {
-  Check(database_, sqlite3_bind_int64(statement_.get(), index, value));
+  Check(*sqlite_, database_, sqlite_->bindInt64(statement_.get(), index, value));
   return *this;
 }
 
 Statement& Statement::Bind(int index, std::string_view text) {
-  Check(database_, sqlite3_bind_text64(statement_.get(), index, text.data(), text.size(),
-                                       SQLITE_TRANSIENT, SQLITE_UTF8));
+  Check(*sqlite_, database_,
+        sqlite_->bindText64(statement_.get(), index, text.data(), text.size(), SQLITE_TRANSIENT,
+                            SQLITE_UTF8));
   return *this;
 }
 
 Statement& Statement::Bind(int index, std::optional<std::int64_t> value) {
   if (value) return Bind(index, *value);
-  Check(database_, sqlite3_bind_null(statement_.get(), index));
+  Check(*sqlite_, database_, sqlite_->bindNull(statement_.get(), index));
   return *this;
 }
 
 bool Statement::Step() {
-  int status = sqlite3_step(statement_.get());
+  int status = sqlite_->step(statement_.get());
   if (status == SQLITE_ROW) return true;
   if (status == SQLITE_DONE) return false;
-  throw LibraryFault(sqlite3_errmsg(database_));
+  throw LibraryFault(sqlite_->errmsg(database_));
 }
 
 void Statement::Run() {
@@ -71,54 +74,55 @@ void Statement::Run() {
 }
 
 void Statement::Reset() {
-  sqlite3_reset(statement_.get());
-  sqlite3_clear_bindings(statement_.get());
+  sqlite_->reset(statement_.get());
+  sqlite_->clearBindings(statement_.get());
 }
 
 std::int64_t Statement::Integer(int column) const {
-  return sqlite3_column_int64(statement_.get(), column);
+  return sqlite_->columnInt64(statement_.get(), column);
 }
 
 std::optional<std::int64_t> Statement::OptionalInteger(int column) const {
-  if (sqlite3_column_type(statement_.get(), column) == SQLITE_NULL) return std::nullopt;
+  if (sqlite_->columnType(statement_.get(), column) == SQLITE_NULL) return std::nullopt;
   return Integer(column);
 }
 
 std::string Statement::Text(int column) const {
-  const auto* text = sqlite3_column_text(statement_.get(), column);
+  const auto* text = sqlite_->columnText(statement_.get(), column);
   if (text == nullptr) return {};
   return std::string(reinterpret_cast<const char*>(text),
-                     static_cast<std::size_t>(sqlite3_column_bytes(statement_.get(), column)));
+                     static_cast<std::size_t>(sqlite_->columnBytes(statement_.get(), column)));
 }
 
-Database::Database(const std::string& path, bool create) {
+Database::Database(SqliteApi& sqlite, const std::string& path, bool create)
+    : sqlite_(&sqlite), handle_(nullptr, CloseDatabase{&sqlite}) {
   sqlite3* database = nullptr;
   int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-  int status = sqlite3_open_v2(path.c_str(), &database, flags, nullptr);
+  int status = sqlite_->openV2(path.c_str(), &database, flags, nullptr);
   handle_.reset(database);
   if (status != SQLITE_OK) {
-    throw LibraryFault(database ? sqlite3_errmsg(database) : sqlite3_errstr(status));
+    throw LibraryFault(database ? sqlite_->errmsg(database) : sqlite_->errstr(status));
   }
   // Two programs may record into one library at once: one waits for the other's step.
-  sqlite3_busy_timeout(database, kBusyMilliseconds);
+  sqlite_->busyTimeout(database, kBusyMilliseconds);
   // Closing would fold the log into the file and sync both, every run, which costs far more
   // than the recording itself; FoldLongLog folds it in as it grows instead.
-  sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  sqlite3_wal_hook(database, FoldLongLog, nullptr);
+  sqlite_->dbConfig(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite_->walHook(database, FoldLongLog, sqlite_);
 }
 
 void Database::Execute(std::string_view sql) {
   while (!sql.empty()) {
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
-    Check(handle_.get(),
-          sqlite3_prepare_v2(handle_.get(), sql.data(), static_cast<int>(sql.size()), &raw, &tail));
+    Check(*sqlite_, handle_.get(),
+          sqlite_->prepareV2(handle_.get(), sql.data(), static_cast<int>(sql.size()), &raw, &tail));
     if (raw == nullptr) break;  // only blanks or comments were left
-    std::unique_ptr<sqlite3_stmt, FinalizeStatement> statement(raw);
+    std::unique_ptr<sqlite3_stmt, FinalizeStatement> statement(raw, FinalizeStatement{sqlite_});
     int status;
-    while ((status = sqlite3_step(raw)) == SQLITE_ROW) {
+    while ((status = sqlite_->step(raw)) == SQLITE_ROW) {
     }
-    if (status != SQLITE_DONE) throw LibraryFault(sqlite3_errmsg(handle_.get()));
+    if (status != SQLITE_DONE) throw LibraryFault(sqlite_->errmsg(handle_.get()));
     sql.remove_prefix(static_cast<std::size_t>(tail - sql.data()));
   }
 }

@@ -1,34 +1,28 @@
 #pragma once
-#include <sqlite3.h>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "library/sqlite_api.h"
 
 namespace quillmark {
 
 struct FinalizeStatement {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+  SqliteApi* sqlite;
+  void operator()(sqlite3_stmt* statement) const { sqlite->finalize(statement); }
 };
 struct CloseDatabase {
-  void operator()(sqlite3* database) const { sqlite3_close_v2(database); }
-};
-
-// What SQLite said when a library step failed: the file is damaged, read-only, locked or
-// full. The library's service turns it into one line at exit and goes on without it.
-class LibraryFault : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+  SqliteApi* sqlite;
+  void operator()(sqlite3* database) const { sqlite->closeV2(database); }
 };
 
 // One prepared statement. Values from disks and users are bound to its parameters, never
 // written into its text. Throws LibraryFault where SQLite reports an error.
 class Statement {
  public:
-  Statement(sqlite3* database, std::string_view sql);
+  Statement(SqliteApi& sqlite, sqlite3* database, std::string_view sql);
 
   Statement& Bind(int index, std::int64_t value);
   Statement& Bind(int index, std::string_view text);
@@ -44,6 +38,7 @@ class Statement {
   std::string Text(int column) const;
 
  private:
+  SqliteApi* sqlite_;
   sqlite3* database_;
   std::unique_ptr<sqlite3_stmt, FinalizeStatement> statement_;
 };
@@ -51,15 +46,16 @@ class Statement {
 // An open SQLite file, closed when the owner goes.
 class Database {
  public:
-  // Opens `path`, creating it when `create` is set. Throws LibraryFault.
-  Database(const std::string& path, bool create);
+  // Opens `path` through `sqlite`, creating it when `create` is set. Throws LibraryFault.
+  Database(SqliteApi& sqlite, const std::string& path, bool create);
 
-  Statement Prepare(std::string_view sql) { return Statement(handle_.get(), sql); }
+  Statement Prepare(std::string_view sql) { return Statement(*sqlite_, handle_.get(), sql); }
   // Runs each statement of a fixed text of our own in turn (the schema, a pragma).
   void Execute(std::string_view sql);
-  std::int64_t LastInsertId() const { return sqlite3_last_insert_rowid(handle_.get()); }
+  std::int64_t LastInsertId() const { return sqlite_->lastInsertRowid(handle_.get()); }
 
  private:
+  SqliteApi* sqlite_;
   std::unique_ptr<sqlite3, CloseDatabase> handle_;
 };
 

@@ -25,11 +25,23 @@ namespace {
 
 constexpr char kTool[] = "quillmark-library";
 
-DiskLibrary OpenLibrary() {
+// The library a command reads, with the SQLite it is read through.
+class ToolLibrary {
+ public:
+  explicit ToolLibrary(const std::string& path)
+      : library_(sqlite_, path, DiskLibrary::Access::ReadExisting) {}
+  Database& database() { return library_.database(); }
+
+ private:
+  SqliteApi sqlite_;
+  DiskLibrary library_;
+};
+
+ToolLibrary OpenLibrary() {
   const std::optional<std::string> path = LibraryPath(ProcessEnvironment());
   if (!path) throw ToolError{"the disk library is off (QM4_LIBRARY=off) or HOME is not set"};
   try {
-    return DiskLibrary(*path, DiskLibrary::Access::ReadExisting);
+    return ToolLibrary(*path);
   } catch (const LibraryFault& fault) {
     throw ToolError{*path + ": " + fault.what()};
   }
@@ -61,12 +73,12 @@ void Write(const std::string& text, const std::optional<std::string>& file) {
 }
 
 void List(const std::vector<std::string>&) {
-  DiskLibrary library = OpenLibrary();
+  ToolLibrary library = OpenLibrary();
   Write(ListText(ListDisks(library.database())), std::nullopt);
 }
 
 void Show(const std::vector<std::string>& arguments) {
-  DiskLibrary library = OpenLibrary();
+  ToolLibrary library = OpenLibrary();
   Database& database = library.database();
   Write(ShowText(NewestRead(database, OneDisk(database, arguments[0]))), std::nullopt);
 }
@@ -74,7 +86,7 @@ void Show(const std::vector<std::string>& arguments) {
 void SearchCommand(const std::vector<std::string>& arguments) {
   std::string pattern;
   for (const std::string& word : arguments) pattern += (pattern.empty() ? "" : " ") + word;
-  DiskLibrary library = OpenLibrary();
+  ToolLibrary library = OpenLibrary();
   const std::vector<SearchHit> hits = Search(library.database(), pattern);
   Write(SearchText(hits), std::nullopt);
   if (hits.empty()) throw ToolError{"nothing found for " + pattern};
@@ -97,7 +109,7 @@ void Export(const std::vector<std::string>& arguments) {
       disks.push_back(argument);
     }
   }
-  DiskLibrary library = OpenLibrary();
+  ToolLibrary library = OpenLibrary();
   Database& database = library.database();
   std::vector<std::int64_t> ids;
   if (disks.empty()) {
@@ -141,7 +153,7 @@ void Print(const std::vector<std::string>& arguments) {
   Settings settings = ToolSettings(config, ProcessEnvironment());
   if (stock) settings.labelSize = *stock;
   if (format) settings.labelFormat = *format;
-  DiskLibrary library = OpenLibrary();
+  ToolLibrary library = OpenLibrary();
   Database& database = library.database();
   const Catalogue catalogue = NewestRead(database, OneDisk(database, *disk)).catalogue;
   LabelOutput output(port, {.stock = settings.labelSize, .title = catalogue.disk.volume});
@@ -150,7 +162,7 @@ void Print(const std::vector<std::string>& arguments) {
 }
 
 void Forget(const std::vector<std::string>& arguments) {
-  DiskLibrary library = OpenLibrary();
+  ToolLibrary library = OpenLibrary();
   Database& database = library.database();
   ForgetDisk(database, OneDisk(database, arguments[0]));
 }

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The disk library in the real program: what a session reads, comments and prints is in the
-# library for quillmark-library; two programs record into one library at once; a damaged or
-# read-only library leaves the labelling as it was and is said once at exit.
+# library for quillmark-library, and SQLite is loaded only for it; two programs record into
+# one library at once; a damaged or read-only library leaves the labelling as it was and is
+# said once at exit.
 set -u
 source "$(dirname "$0")/lib.bash"
 e2e_begin library_record
@@ -21,7 +22,12 @@ trap 'unchattr "$FIXTURES/readonly.sqlite"; e2e_cleanup' EXIT
 # 1. Read, comment, print, quit: quillmark-library shows it all, and prints the same labels.
 start record 80 25 "QM4_A='$IMAGE'"
 expect_screen QUILMARK.CFG
+# SQLite is loaded with the library, at the first recorded read, and never before it.
+loaded_sqlite() { grep -q libsqlite3 "/proc/$PID/maps"; }
+grep -q 'libc\.so' "/proc/$PID/maps" || fail "record: the program's libraries cannot be read"
+! loaded_sqlite || fail "record: the program has loaded SQLite at the menu"
 keys_then "RECORDED" R 1
+eventually loaded_sqlite || fail "record: the program has not loaded SQLite for a recorded read"
 keys_then "ALPHA.TXT" C 1
 tm send-keys -t record -l "first file"
 keys_then "BETA.TXT" Enter

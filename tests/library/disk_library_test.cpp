@@ -32,8 +32,9 @@ std::string Pragma(Database& database, const char* name) {
 }
 
 TEST(DiskLibrary, CreatesAPrivateWalFileAtTheNewestSchema) {
+  SqliteApi sqlite;
   const std::string path = LibraryScratch() + "/new/folder/library.sqlite";
-  DiskLibrary library(path, DiskLibrary::Access::CreateAndWrite);
+  DiskLibrary library(sqlite, path, DiskLibrary::Access::CreateAndWrite);
   struct stat status {};
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600u);
@@ -42,23 +43,27 @@ TEST(DiskLibrary, CreatesAPrivateWalFileAtTheNewestSchema) {
 }
 
 TEST(DiskLibrary, RefusesAFileOfANewerSchema) {
+  SqliteApi sqlite;
   const std::string path = LibraryScratch() + "/library.sqlite";
   {
-    DiskLibrary(path, DiskLibrary::Access::CreateAndWrite)
+    DiskLibrary(sqlite, path, DiskLibrary::Access::CreateAndWrite)
         .database()
         .Execute("PRAGMA user_version = 9");
   }
-  EXPECT_THROW(DiskLibrary(path, DiskLibrary::Access::CreateAndWrite), LibraryFault);
+  EXPECT_THROW(DiskLibrary(sqlite, path, DiskLibrary::Access::CreateAndWrite), LibraryFault);
 }
 
 TEST(DiskLibrary, AReadOfAMissingFileCreatesNothing) {
+  SqliteApi sqlite;
   const std::string path = LibraryScratch() + "/library.sqlite";
-  EXPECT_THROW(DiskLibrary(path, DiskLibrary::Access::ReadExisting), LibraryFault);
+  EXPECT_THROW(DiskLibrary(sqlite, path, DiskLibrary::Access::ReadExisting), LibraryFault);
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(DiskLibrary, RecordsTheReadAndItsRowsAsGiven) {
-  DiskLibrary library(LibraryScratch() + "/library.sqlite", DiskLibrary::Access::CreateAndWrite);
+  SqliteApi sqlite;
+  DiskLibrary library(sqlite, LibraryScratch() + "/library.sqlite",
+                      DiskLibrary::Access::CreateAndWrite);
   Catalogue catalogue = SmallCatalogue("WORK", 3);
   catalogue.row(2).date.reset();
   catalogue.row(3).comment = "kept";
@@ -109,9 +114,10 @@ TEST(DiskLibrary, RecordsTheReadAndItsRowsAsGiven) {
 // A file an older Quillmark left at schema 1, with a read in it, is brought forward in place:
 // its rows stay, in the root, and a new read keeps its directories.
 TEST(DiskLibrary, MigratesAVersionOneFileInPlace) {
+  SqliteApi sqlite;
   const std::string path = LibraryScratch() + "/library.sqlite";
   {
-    Database old(path, true);
+    Database old(sqlite, path, true);
     MigrateLibrary(old, 1);
     old.Execute(
         "INSERT INTO disk (id, volume, serial, fingerprint) VALUES (1, 'OLD', NULL, 'f');"
@@ -123,7 +129,7 @@ TEST(DiskLibrary, MigratesAVersionOneFileInPlace) {
     EXPECT_EQ(Pragma(old, "user_version"), "1");
     EXPECT_THROW(old.Prepare("SELECT directory FROM entry"), LibraryFault);
   }
-  DiskLibrary library(path, DiskLibrary::Access::CreateAndWrite);
+  DiskLibrary library(sqlite, path, DiskLibrary::Access::CreateAndWrite);
   EXPECT_EQ(Pragma(library.database(), "user_version"), "4");
   const RecordedRead old = NewestRead(library.database(), 1);
   ASSERT_EQ(old.catalogue.count, 1);
@@ -147,6 +153,7 @@ TEST(DiskLibrary, MigratesAVersionOneFileInPlace) {
 }
 
 TEST(DiskLibrary, RecognisesADiskReadAgain) {
+  SqliteApi sqlite;
   struct Read {
     const char* volume;
     std::optional<std::uint32_t> serial;
@@ -167,7 +174,7 @@ TEST(DiskLibrary, RecognisesADiskReadAgain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DiskLibrary library(LibraryScratch() + "/" + std::to_string(&c - cases) + ".sqlite",
+    DiskLibrary library(sqlite, LibraryScratch() + "/" + std::to_string(&c - cases) + ".sqlite",
                         DiskLibrary::Access::CreateAndWrite);
     for (const Read& read : {c.first, c.second}) {
       library.RecordRead({"t", 'A', "/img", read.serial}, SmallCatalogue(read.volume, read.files));
@@ -180,10 +187,11 @@ TEST(DiskLibrary, RecognisesADiskReadAgain) {
 // What only the user can give the library (a comment typed, a print chosen) is on the medium
 // before the program goes on; a read is not synced: reading the disk again gives it back.
 TEST(DiskLibrary, SyncsWhatTheUserGaveButNotTheRead) {
+  SqliteApi sqlite;
   const std::string path = LibraryScratch() + "/library.sqlite";
-  { DiskLibrary made(path, DiskLibrary::Access::CreateAndWrite); }
+  { DiskLibrary made(sqlite, path, DiskLibrary::Access::CreateAndWrite); }
   CountedSyncs syncs;
-  DiskLibrary library(path, DiskLibrary::Access::CreateAndWrite);
+  DiskLibrary library(sqlite, path, DiskLibrary::Access::CreateAndWrite);
   std::int64_t read = 0;
   struct Step {
     const char* name;
@@ -216,20 +224,23 @@ TEST(DiskLibrary, SyncsWhatTheUserGaveButNotTheRead) {
 // Every program that records opens the file afresh and reads the log SQLite keeps beside it
 // again; however many have recorded before, the log stays short.
 TEST(DiskLibrary, KeepsTheLogShortAcrossManyPrograms) {
+  SqliteApi sqlite;
   const std::string path = LibraryScratch() + "/library.sqlite";
   for (int program = 0; program < 150; ++program) {
-    DiskLibrary library(path, DiskLibrary::Access::CreateAndWrite);
+    DiskLibrary library(sqlite, path, DiskLibrary::Access::CreateAndWrite);
     library.RecordRead({"t", 'A', "/img", 7}, SmallCatalogue("DISK", 100));
   }
-  EXPECT_EQ(Count(DiskLibrary(path, DiskLibrary::Access::ReadExisting).database(), "disk_read"),
-            150);
+  EXPECT_EQ(
+      Count(DiskLibrary(sqlite, path, DiskLibrary::Access::ReadExisting).database(), "disk_read"),
+      150);
   constexpr std::uintmax_t kShort = 600 * (4096 + 24);  // pages as the log holds them
   EXPECT_LE(std::filesystem::file_size(path + "-wal"), kShort);
 }
 
 TEST(DiskLibrary, KeepsHostileTextAsData) {
+  SqliteApi sqlite;
   const std::string path = LibraryScratch() + "/library.sqlite";
-  DiskLibrary library(path, DiskLibrary::Access::CreateAndWrite);
+  DiskLibrary library(sqlite, path, DiskLibrary::Access::CreateAndWrite);
   const std::string hostile = std::string("'; DROP TABLE disk; --\"\x01\x1B[2J\x00\xFF", 29);
   Catalogue catalogue = SmallCatalogue(hostile.substr(0, 12), Catalogue::kMaxEntries);
   catalogue.row(254).name = hostile.substr(0, 12);

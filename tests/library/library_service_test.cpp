@@ -92,8 +92,9 @@ class ReadOnlyFile {
 };
 
 TEST(LibraryService, AReadOnlyFileTurnsTheLibraryOffWithOneLine) {
+  SqliteApi sqlite;
   const std::string path = LibraryScratch() + "/library.sqlite";
-  { DiskLibrary made(path, DiskLibrary::Access::CreateAndWrite); }
+  { DiskLibrary made(sqlite, path, DiskLibrary::Access::CreateAndWrite); }
   ReadOnlyFile readOnly(path);
   LibraryService library;
   library.Open(path);
@@ -103,6 +104,7 @@ TEST(LibraryService, AReadOnlyFileTurnsTheLibraryOffWithOneLine) {
 }
 
 TEST(LibraryService, CommentsGoToTheReadRecordedLast) {
+  SqliteApi sqlite;
   const std::string path = LibraryScratch() + "/library.sqlite";
   LibraryService library;
   library.Open(path);
@@ -113,7 +115,7 @@ TEST(LibraryService, CommentsGoToTheReadRecordedLast) {
   library.RecordDiskComment(3, "third line");
   ASSERT_EQ(library.Complaint(), "");
 
-  DiskLibrary check(path, DiskLibrary::Access::ReadExisting);
+  DiskLibrary check(sqlite, path, DiskLibrary::Access::ReadExisting);
   Statement comments = check.database().Prepare(
       "SELECT r.volume, e.row_number, e.comment FROM entry e JOIN disk_read r ON r.id = e.read_id"
       " WHERE e.comment <> '' UNION ALL SELECT r.volume, c.line, c.text FROM disk_comment c"
@@ -146,6 +148,7 @@ TEST(KeptRows, NumbersTheRowsLeftAsTheyWereBefore) {
 }
 
 TEST(LibraryService, CommentsAndPrintsFollowTheRowsViewFilesLeft) {
+  SqliteApi sqlite;
   const std::string path = LibraryScratch() + "/library.sqlite";
   LibraryService library;
   library.Open(path);
@@ -158,7 +161,7 @@ TEST(LibraryService, CommentsAndPrintsFollowTheRowsViewFilesLeft) {
   library.RecordPrint({"t", "QUILMARK.CFG", 1, 1, 1, "LPT1.PRN", {}});
   ASSERT_EQ(library.Complaint(), "");
 
-  DiskLibrary check(path, DiskLibrary::Access::ReadExisting);
+  DiskLibrary check(sqlite, path, DiskLibrary::Access::ReadExisting);
   Statement rows = check.database().Prepare(
       "SELECT group_concat(row_number || '=' || comment, ' ') FROM entry WHERE comment <> ''");
   ASSERT_TRUE(rows.Step());
@@ -172,6 +175,7 @@ TEST(LibraryService, CommentsAndPrintsFollowTheRowsViewFilesLeft) {
 // Programs recording into one library at once: each waits for the other's step, none fails,
 // and every read and comment of each is kept.
 TEST(LibraryService, ProgramsRecordingAtOnceKeepEveryRead) {
+  SqliteApi sqlite;
   const std::string path = LibraryScratch() + "/library.sqlite";
   constexpr int kPrograms = 4;
   constexpr int kReads = 40;
@@ -197,7 +201,7 @@ TEST(LibraryService, ProgramsRecordingAtOnceKeepEveryRead) {
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
-  DiskLibrary check(path, DiskLibrary::Access::ReadExisting);
+  DiskLibrary check(sqlite, path, DiskLibrary::Access::ReadExisting);
   Statement counts = check.database().Prepare(
       "SELECT (SELECT count(*) FROM disk), (SELECT count(*) FROM disk_read),"
       " (SELECT count(*) FROM entry WHERE comment <> '')");

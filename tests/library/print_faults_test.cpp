@@ -13,6 +13,7 @@ using testing::LibraryScratch;
 // A fault is kept whether or not a disk has been read in this run: it concerns an earlier
 // print, perhaps of another disk.
 TEST(LibraryService, PrintFaultsAreRecordedWithTheirJobs) {
+  SqliteApi sqlite;
   const std::string path = LibraryScratch() + "/library.sqlite";
   LibraryService library;
   library.Open(path);
@@ -20,7 +21,7 @@ TEST(LibraryService, PrintFaultsAreRecordedWithTheirJobs) {
   library.RecordPrintFault({"2026-12-21T04:01:00Z", "cups:", "desk-9", "cancelled"});
   ASSERT_EQ(library.Complaint(), "");
 
-  DiskLibrary check(path, DiskLibrary::Access::ReadExisting);
+  DiskLibrary check(sqlite, path, DiskLibrary::Access::ReadExisting);
   Statement faults = check.database().Prepare(
       "SELECT noted_at || ' ' || port_target || ' ' || job || ' ' || ended FROM print_fault"
       " ORDER BY id");

@@ -48,10 +48,11 @@ const std::string kHostile[] = {
 };
 
 struct ToolTest : ::testing::Test {
+  SqliteApi sqlite;
   void SetUp() override {
     dir = LibraryScratch();
     path = dir + "/library.sqlite";
-    DiskLibrary library(path, DiskLibrary::Access::CreateAndWrite);
+    DiskLibrary library(sqlite, path, DiskLibrary::Access::CreateAndWrite);
     Catalogue full = SmallCatalogue("FULL'DISK", Catalogue::kMaxEntries);
     for (std::size_t i = 0; i < std::size(kHostile); ++i) full.row(1 + i).comment = kHostile[i];
     full.row(254).name = "Q\"UOTE'.;-,";
@@ -133,13 +134,14 @@ TEST_F(ToolTest, AMissingOrSwitchedOffLibrary) {
 }
 
 TEST_F(ToolTest, ForgetRemovesTheDiskItsReadsAndItsSearchText) {
+  SqliteApi sqlite;
   EXPECT_EQ(Tool(path, "forget FULL\\'DISK").status, 0);
   EXPECT_EQ(Tool(path, "show 1").status, 1);
   EXPECT_EQ(Tool(path, "search DROP").status, 1);
   Result list = Tool(path, "list");
   EXPECT_EQ(list.output.find("FULL"), std::string::npos) << list.output;
   EXPECT_NE(list.output.find("SMALL"), std::string::npos) << list.output;
-  DiskLibrary check(path, DiskLibrary::Access::ReadExisting);
+  DiskLibrary check(sqlite, path, DiskLibrary::Access::ReadExisting);
   Statement left = check.database().Prepare(
       "SELECT (SELECT count(*) FROM entry),"
       " (SELECT count(*) FROM disk_comment)");

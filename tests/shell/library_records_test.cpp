@@ -29,7 +29,7 @@ struct LibraryRecordsTest : testing::AppFixture {
 
   // Every recorded read as "drive target volume serial files", oldest first.
   std::vector<std::string> Reads() {
-    DiskLibrary check(libraryPath, DiskLibrary::Access::ReadExisting);
+    DiskLibrary check(sqlite, libraryPath, DiskLibrary::Access::ReadExisting);
     Statement reads = check.database().Prepare(
         "SELECT drive, target, volume, serial, files_read, disk_id FROM disk_read ORDER BY id");
     std::vector<std::string> seen;
@@ -44,7 +44,7 @@ struct LibraryRecordsTest : testing::AppFixture {
 
   // The comments of the last read: "row name: comment" and "line n: text", the empty ones left out.
   std::vector<std::string> Comments() {
-    DiskLibrary check(libraryPath, DiskLibrary::Access::ReadExisting);
+    DiskLibrary check(sqlite, libraryPath, DiskLibrary::Access::ReadExisting);
     Statement comments = check.database().Prepare(
         "SELECT 'row ' || row_number || ' ' || name || ': ' || comment FROM entry"
         " WHERE read_id = (SELECT max(id) FROM disk_read) AND comment <> ''"
@@ -56,6 +56,7 @@ struct LibraryRecordsTest : testing::AppFixture {
   }
 
   std::string libraryPath;
+  SqliteApi sqlite;  // what the checks read the file through
 };
 
 TEST_F(LibraryRecordsTest, EachReadDriveRecordsAReadOfTheSameDisk) {
@@ -102,7 +103,7 @@ TEST_F(LibraryRecordsTest, APrintRecordsItsSettingsAndTheRowsLeftOff) {
   EXPECT_EQ(app().catalogue.count, 2);
   EXPECT_EQ(Comments(),
             (std::vector<std::string>{"row 2 TWO.TXT     : two", "row 3 WORKDISK    : label"}));
-  DiskLibrary check(libraryPath, DiskLibrary::Access::ReadExisting);
+  DiskLibrary check(sqlite, libraryPath, DiskLibrary::Access::ReadExisting);
   Statement print = check.database().Prepare(
       "SELECT config_name, stock, format, copies, port_target,"
       " (SELECT group_concat(row_number) FROM print_excluded WHERE print_id = p.id)"
