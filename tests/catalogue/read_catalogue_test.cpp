@@ -38,6 +38,14 @@ std::string DiskDirectory(const std::string& script) {
   return root;
 }
 
+// Reads drive A, mapped to `target`, as Read Drive does on 12 April 1993.
+Catalogue ReadDriveA(const std::string& target, RecordingGuard& guard) {
+  const Drives drives({"QM4_A=" + target});
+  Dos dos(drives);
+  const DosFiles files(drives);
+  return ReadCatalogue(dos, files, "A", {1993, 4, 12}, guard);
+}
+
 // The read needs no screen and no keyboard: the guard alone decides about the missing probe
 // file, and the catalogue comes back sorted and dated.
 TEST(ReadCatalogue, ReadsAnImageWithoutAScreen) {
@@ -46,11 +54,8 @@ TEST(ReadCatalogue, ReadsAnImageWithoutAScreen) {
       "mkfs.fat -C disk.img -n PURE 1440 >/dev/null && printf 12 > b && "
       "mcopy -m -i disk.img b ::/ZED.TXT && mcopy -m -i disk.img b ::/ALPHA.TXT && "
       "mmd -i disk.img ::/DOCS");
-  const Drives drives({"QM4_A=" + root + "/disk.img"});
-  Dos dos(drives);
-  const DosFiles files(drives);
   RecordingGuard guard;
-  const Catalogue catalogue = ReadCatalogue(dos, files, "A", {1993, 4, 12}, guard);
+  const Catalogue catalogue = ReadDriveA(root + "/disk.img", guard);
   EXPECT_EQ(guard.numbers, std::vector<int>{53});  // the probe file, which proves a disk
   ASSERT_EQ(catalogue.count, 4);
   EXPECT_EQ(catalogue.row(1).name, "ALPHA.TXT   ");
@@ -78,11 +83,8 @@ TEST(ReadCatalogue, EachRowKeepsTheDirectoryItWasListedIn) {
       "mcopy -m -i disk.img b ::/README.TXT && mcopy -m -i disk.img b ::/GAMES/README.TXT && "
       "mcopy -m -i disk.img b ::/GAMES/SAVES/README.TXT && "
       "mcopy -m -i disk.img b ::/GAMES/SAVES/SLOT1.SAV && mcopy -m -i disk.img b ::/DOCS/A.DOC");
-  const Drives drives({"QM4_A=" + root + "/disk.img"});
-  Dos dos(drives);
-  const DosFiles files(drives);
   RecordingGuard guard;
-  const Catalogue catalogue = ReadCatalogue(dos, files, "A", {1993, 4, 12}, guard);
+  const Catalogue catalogue = ReadDriveA(root + "/disk.img", guard);
   struct Row {
     const char* name;
     const char* directory;
@@ -109,11 +111,8 @@ TEST(ReadCatalogue, ADamagedDirectoryLeavesTheCatalogueIncomplete) {
       "mmd -i disk.img ::/DOCS && mcopy -m -i disk.img b ::/DOCS/IN.TXT && "
       "mcopy -m -i disk.img b ::/OUT.TXT && " +
       testing::PointDirectoryBeyondTheDisk("disk.img", "DOCS       "));
-  const Drives drives({"QM4_A=" + root + "/disk.img"});
-  Dos dos(drives);
-  const DosFiles files(drives);
   RecordingGuard guard;
-  const Catalogue catalogue = ReadCatalogue(dos, files, "A", {1993, 4, 12}, guard);
+  const Catalogue catalogue = ReadDriveA(root + "/disk.img", guard);
   EXPECT_EQ(guard.numbers, std::vector<int>{53});
   ASSERT_EQ(catalogue.count, 2);
   EXPECT_EQ(catalogue.row(1).name, "DOCS        ");
@@ -171,11 +170,8 @@ TEST(ReadCatalogue, AFullCatalogueReadsNoFurther) {
 // A drive without a disk: both the probe and the space query are the guard's to decide; a
 // guard that lets the read go on gets an empty catalogue.
 TEST(ReadCatalogue, ADriveWithoutADiskReachesTheGuard) {
-  const Drives drives({"QM4_A=" + testing::TestDirectory() + "/no-such.img"});
-  Dos dos(drives);
-  const DosFiles files(drives);
   RecordingGuard guard;
-  const Catalogue catalogue = ReadCatalogue(dos, files, "A", {1993, 4, 12}, guard);
+  const Catalogue catalogue = ReadDriveA(testing::TestDirectory() + "/no-such.img", guard);
   EXPECT_EQ(guard.numbers, (std::vector<int>{71, 71}));
   EXPECT_EQ(catalogue.count, 0);
   EXPECT_EQ(catalogue.disk.totalBytes, 0);
