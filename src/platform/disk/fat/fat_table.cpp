@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/disk/fat/little_endian.h"
 #include "platform/machine/failure.h"
 
 namespace quillmark {
@@ -32,24 +33,44 @@ std::uint32_t FatTable::FreeClusters() {
     const std::vector<std::uint8_t> run =
         sectors_.Sectors(geometry_.fatStart + first, std::min(runSectors, needed - first));
     const std::uint64_t runStart = first * size;
-    for (; cluster < entries && FatEnd(cluster) <= runStart + run.size(); ++cluster) {
-      if (EntryIn(run, FatOffset(cluster) - runStart, cluster) == 0) ++free;
-    }
+    // The entries that end inside the run; a FAT12 run is the whole FAT.
+    const std::uint64_t end =
+        geometry_.type == FatType::Fat12
+            ? entries
+            : std::min(entries, (runStart + run.size()) / (FatEnd(0) - FatOffset(0)));
+    free += FreeIn(run, runStart, cluster, end);
+    cluster = end;
+  }
+  return free;
+}
+
+// How many of the entries of clusters `from` to `to` (not included) in a run of the FAT read
+// from byte `runStart` are free. A loop of its own per FAT type: on a large FAT32 volume this
+// is most of a catalogue's work.
+std::uint32_t FatTable::FreeIn(std::span<const std::uint8_t> run, std::uint64_t runStart,
+                               std::uint64_t from, std::uint64_t to) const {
+  std::uint32_t free = 0;
+  switch (geometry_.type) {
+    case FatType::Fat12:
+      for (std::uint64_t c = from; c < to; ++c)
+        free += EntryIn(run, FatOffset(c) - runStart, c) == 0;
+      break;
+    case FatType::Fat16:
+      for (std::uint64_t c = from; c < to; ++c) free += Word(run, c * 2 - runStart) == 0;
+      break;
+    case FatType::Fat32:
+      for (std::uint64_t c = from; c < to; ++c) {
+        free += (DoubleWord(run, c * 4 - runStart) & 0x0FFFFFFF) == 0;
+      }
+      break;
   }
   return free;
 }
 
 // Where cluster `cluster`'s entry starts in the FAT; for FAT12, the first of its two bytes.
 std::uint64_t FatTable::FatOffset(std::uint64_t cluster) const {
-  switch (geometry_.type) {
-    case FatType::Fat12:
-      return cluster + cluster / 2;
-    case FatType::Fat16:
-      return cluster * 2;
-    case FatType::Fat32:
-      break;
-  }
-  return cluster * 4;
+  if (geometry_.type == FatType::Fat12) return cluster + cluster / 2;
+  return cluster * (geometry_.type == FatType::Fat16 ? 2 : 4);
 }
 
 // Where the entry of `cluster` ends: FAT12's twelve bits take parts of two bytes.
@@ -60,19 +81,16 @@ std::uint64_t FatTable::FatEnd(std::uint64_t cluster) const {
 // The entry of `cluster` read from `bytes` at `at`.
 std::uint32_t FatTable::EntryIn(std::span<const std::uint8_t> bytes, std::uint64_t at,
                                 std::uint64_t cluster) const {
+  const std::uint32_t low = Word(bytes, at);
   switch (geometry_.type) {
-    case FatType::Fat12: {  // two clusters share three bytes
-      std::uint32_t pair = bytes[at] | bytes[at + 1] << 8;
-      return cluster % 2 == 0 ? pair & 0x0FFF : pair >> 4;
-    }
+    case FatType::Fat12:  // two clusters share three bytes
+      return cluster % 2 == 0 ? low & 0x0FFF : low >> 4;
     case FatType::Fat16:
-      return bytes[at] | bytes[at + 1] << 8;
+      return low;
     case FatType::Fat32:
       break;
   }
-  return (bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-          std::uint32_t{bytes[at + 3]} << 24) &
-         0x0FFFFFFF;  // the top four bits are reserved
+  return DoubleWord(bytes, at) & 0x0FFFFFFF;  // the top four bits are reserved
 }
 
 std::uint32_t FatTable::Entry(std::uint32_t cluster) {

@@ -32,6 +32,8 @@ class FatTable {
   std::uint32_t Entry(std::uint32_t cluster);
   std::uint64_t FatOffset(std::uint64_t cluster) const;
   std::uint64_t FatEnd(std::uint64_t cluster) const;
+  std::uint32_t FreeIn(std::span<const std::uint8_t> run, std::uint64_t runStart,
+                       std::uint64_t from, std::uint64_t to) const;
   std::uint32_t EntryIn(std::span<const std::uint8_t> bytes, std::uint64_t at,
                         std::uint64_t cluster) const;
   bool EndOfChain(std::uint32_t entry) const;
