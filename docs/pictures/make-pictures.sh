@@ -14,6 +14,8 @@ mkdir -p "$folder"
 work=$(mktemp -d)
 socket=quillmark-pictures-$$
 trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+# (A sanitized build takes the preloaded clock library when not asked to have it first.)
+export ASAN_OPTIONS=verify_asan_link_order=0
 clock=(faketime -f '@1993-04-12 10:00:00')
 comments=("^Demo disk" "Letters, games and their saves" "" "" "")
 

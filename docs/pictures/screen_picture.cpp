@@ -138,3 +138,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 }
+
+// The fonts fontconfig matched stay in its caches until the program ends, which the leak
+// checker of a sanitized build would report as lost.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
