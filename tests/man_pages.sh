@@ -36,11 +36,14 @@ for program in "$@"; do
   [ -f "$page" ] || { problem "$name: no page"; continue; }
   text=$(page_text "$page")
   help=$("$program" --help) || problem "$name --help: status $?"
-  # A program of commands lists them as "usage: NAME COMMAND ..." lines: each has its --help.
-  for command in $(printf '%s\n' "$help" | sed -nE "s/^ *(usage: *)?$name ([a-z]+)( .*)?$/\2/p"); do
-    help="$help
-$("$program" "$command" --help 2>&1)"
-  done
+  # A program whose commands each take --help (it says so) lists them as "NAME COMMAND ..."
+  # usage lines: their help counts too. No other program is run with a command: it might act.
+  if printf '%s\n' "$help" | grep -q 'command takes --help'; then
+    for command in $(printf '%s\n' "$help" | sed -nE "s/^ *(usage: *)?$name ([a-z]+)( .*)?$/\2/p"); do
+      help="$help
+$("$program" "$command" --help 2>&1 </dev/null)"
+    done
+  fi
   for word in $(printf '%s\n' "$help" | named_in); do
     holds "$text" "$word" || problem "$name(1) lacks $word, which $name --help names"
   done
