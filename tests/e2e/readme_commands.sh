@@ -9,14 +9,16 @@ source "$(dirname "$0")/lib.bash"
 e2e_begin readme_commands
 
 README=$QM_SOURCE_DIR/README.md
-# The commands of the README's ```sh blocks, comments and blank lines taken off; block N.
+# The commands of the README's first ```sh block whose commands start with WORD, comments and
+# blank lines taken off.
 block() {
-  awk -v want="$1" '/^```sh$/ { n++; inside = 1; next } /^```$/ { inside = 0; next }
-    inside && n == want { sub(/ *#.*/, ""); if ($0 != "") print }' "$README"
+  awk -v word="$1" '/^```sh$/ { n++; inside = 1; next } /^```$/ { inside = 0; next }
+    inside { sub(/ *#.*/, ""); if ($0 != "") { text[n] = text[n] $0 "\n"; if (index($0, word) == 1 && !found) found = n } }
+    END { if (found) printf "%s", text[found] }' "$README"
 }
 
 # 1. The set-up block, and what each command does.
-[ "$(block 1)" = $'make run\nmake test' ] || fail "the set-up block is: $(block 1)"
+[ "$(block make)" = $'make run\nmake test' ] || fail "the set-up block is: $(block make)"
 recipe() { make -n -s -C "$QM_SOURCE_DIR" BUILD=build "$1" 2>&1; }
 run_recipe=$(recipe run)
 [ "$(tail -1 <<<"$run_recipe")" = "bash demo/run-demo.sh build" ] ||
@@ -70,8 +72,8 @@ need "1. Read Drive A"
 keys q 1                                     # 7. Quit, and make the PDF
 eventually gone || fail "the demo did not end"
 
-render=$(block 2)
-[ "$(wc -l <<<"$render")" = 1 ] || fail "the render block is not one command: $render"
+render=$(block build/src/quillmark-render)
+[ -n "$render" ] && [ "$(wc -l <<<"$render")" = 1 ] || fail "no render block of one command: $render"
 (cd "$CHECKOUT" && bash -c "$render") || fail "the render command failed: $render"
 text=$(pdftotext "$CHECKOUT/labels.pdf" - 2>&1)
 for words in "SAMPLE DISK" "Newcomer's first disk" "Starts the machine"; do
