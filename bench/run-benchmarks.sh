@@ -69,7 +69,12 @@ bench "terminal bytes" "$build/bench/terminal_bytes_bench" "$build/bench/termina
 bench "FAT bytes read" "$build/bench/fat_read_bench" "$build/bench/fat_read_bench"
 bench "host listing" "$source/bench/host_listing_bench.sh" \
   bash "$source/bench/host_listing_bench.sh" "$build"
-bench "start-up" "$source/bench/start_up_bench.sh" bash "$source/bench/start_up_bench.sh" "$build"
+# The program as the Debian package builds it (the shared C++ runtime), for its memory figures.
+package=$build-package
+cmake -S "$source" -B "$package" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_TESTS=OFF \
+  -DQM_BENCH=OFF -DQM_STATIC_RUNTIME=OFF >/dev/null && cmake --build "$package" --target quillmark >/dev/null ||
+  package=
+bench "start-up" "$source/bench/start_up_bench.sh" bash "$source/bench/start_up_bench.sh" "$build" 200 $package
 bench "catalogue" "$build/bench/catalogue_process_bench" "$build/bench/catalogue_process_bench"
 bench "label batch" "$source/bench/label_batch_bench.sh" \
   bash "$source/bench/label_batch_bench.sh" "$build"
