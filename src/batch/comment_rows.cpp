@@ -1,6 +1,6 @@
 #include "batch/comment_rows.h"
 
-#include "batch/tool_errors.h"
+#include "platform/machine/tool_errors.h"
 
 namespace quillmark {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "batch/tool_errors.h"
+#include "platform/machine/tool_errors.h"
 #include "labels/label_geometry.h"
 #include "labels/print_labels.h"
 #include "platform/machine/failure.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "batch/tool_errors.h"
+#include "platform/machine/tool_errors.h"
 #include "config/config_home.h"
 #include "config/configuration_file.h"
 #include "platform/disk/dos.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "batch/tool_errors.h"
+#include "platform/machine/tool_errors.h"
 #include "library/sqlite.h"
 #include "platform/machine/standard_options.h"
 

@@ -16,7 +16,7 @@
 #include "batch/disk_reading.h"
 #include "batch/full_listing.h"
 #include "batch/full_report.h"
-#include "batch/tool_errors.h"
+#include "platform/machine/tool_errors.h"
 #include "batch/tool_main.h"
 #include "catalogue/file_list_view.h"
 #include "library/library_report.h"

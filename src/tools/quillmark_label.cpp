@@ -19,7 +19,7 @@
 #include "batch/disk_reading.h"
 #include "batch/label_output.h"
 #include "batch/label_settings.h"
-#include "batch/tool_errors.h"
+#include "platform/machine/tool_errors.h"
 #include "batch/tool_main.h"
 #include "batch/tool_options.h"
 #include "labels/print_labels.h"

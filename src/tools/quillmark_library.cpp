@@ -12,7 +12,7 @@
 
 #include "batch/label_output.h"
 #include "batch/label_settings.h"
-#include "batch/tool_errors.h"
+#include "platform/machine/tool_errors.h"
 #include "batch/tool_main.h"
 #include "batch/tool_options.h"
 #include "library/library_queries.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "batch/tool_errors.h"
+#include "platform/machine/tool_errors.h"
 
 namespace quillmark {
 namespace {
