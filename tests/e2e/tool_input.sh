@@ -14,6 +14,7 @@ IMAGE=$FIXTURES/tools.img
 make_image "$IMAGE" TOOLS
 add_file "$IMAGE" ALPHA.TXT 10 '1993-03-01 10:15:00'
 add_file "$IMAGE" BETA.TXT 20 '1993-03-01 10:15:00'
+add_file "$IMAGE" 2 30 '1993-03-01 10:15:00'
 cd "$FIXTURES" || exit 1
 
 # 1. A control byte on the command line: refused with the option named, status 2, nothing
@@ -44,6 +45,23 @@ grep -q "comments.csv: line 2: .*control character.*left out" "$FIXTURES/err" ||
 grep -q $'\x1bE here' "$FIXTURES/out" && fail "comments file: the escape reached the printer"
 grep -q "kept" "$FIXTURES/out" && grep -q "first line" "$FIXTURES/out" ||
   fail "comments file: the sound rows were not printed"
+
+# 2b. line:N and file:NAME say what a row comments, so that a file called 2 can be commented;
+#     the old form still works. A row for a disk the command line does not name, and file
+#     comments for a format that does not print them, are warned of.
+printf '%s\n' 'tools.img,line:2,second line' 'tools.img,file:2,the file called two' \
+  'tools.img,3,third line' 'other.img,ALPHA.TXT,not this box' >"$FIXTURES/targets.csv"
+"$LABEL" --config "$CONFIG" --format=4 --comments "$FIXTURES/targets.csv" "$IMAGE" \
+  >"$FIXTURES/out" 2>"$FIXTURES/err"
+[ $? = 0 ] || fail "targets: status not 0: $(cat "$FIXTURES/err")"
+for text in "second line" "the file called two" "third line"; do
+  grep -q "$text" "$FIXTURES/out" || fail "targets: '$text' not printed"
+done
+[ "$(cat "$FIXTURES/err")" = "quillmark-label: warning: $FIXTURES/targets.csv: line 4: no DISK other.img on the command line; left out" ] ||
+  fail "targets: standard error says: $(cat "$FIXTURES/err")"
+"$LABEL" --config "$CONFIG" --comments "$FIXTURES/targets.csv" "$IMAGE" >/dev/null 2>"$FIXTURES/err"
+grep -q "warning: format 1 prints no file comments; --format 4 does" "$FIXTURES/err" ||
+  fail "file comments in format 1: standard error says: $(cat "$FIXTURES/err")"
 
 # 3. A virtual printer's setting that is not one: said with the setting, status 2, and no file
 #    of any name made, as the program itself refuses it at start-up.
