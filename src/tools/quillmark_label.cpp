@@ -19,7 +19,7 @@
 #include "batch/disk_labelling.h"
 #include "batch/disk_reading.h"
 #include "batch/label_output.h"
-#include "batch/label_settings.h"
+#include "batch/print_options.h"
 #include "batch/tool_main.h"
 #include "labels/print_labels.h"
 #include "library/library_service.h"
@@ -34,15 +34,15 @@ namespace {
 constexpr char kTool[] = "quillmark-label";
 
 constexpr ToolOption kOptions[] = {
-    {"config", 0, "FILE", "the configuration (the one Quillmark starts on unless given)"},
-    {"stock", 0, "N", "the label size, 1-6"},
-    {"format", 0, "N", "the label format, 1-4 (4 prints the file comments)"},
-    {"copies", 0, "N", "copies of each label set, 1-99"},
+    kConfigOption,
+    kStockOption,
+    kFormatOption,
+    kCopiesOption,
     {"volume", 0, "NAME", "the answer to the volume prompt, for every disk"},
     {"comment", 0, "TEXT", "a disk comment line as typed, ^ to centre it (up to five)"},
     {"comments", 0, "FILE", "CSV rows: disk, line:N (1-5) or file:NAME, comment"},
     {"exclude", 0, "NAME", "leave the names matching this DOS wildcard off the labels"},
-    {"port", 0, "TARGET", "print to a printer target (a file, a device, |command, pdf:FILE)"},
+    kPortOption,
     {"output", 'o', "FILE", "draw the labels on paper: FILE.pdf or FILE.png"},
     {"sheet", 0, "NAME", "with -o, onto the label sheets of the template NAME"},
     {"record", 0, "", "add each read, its comments and its print to the disk library"},
@@ -56,10 +56,9 @@ constexpr ToolDescription kDescription{
     kOptions};
 
 struct Options {
-  std::optional<std::string> config, port, output, sheet;
+  PrintChoices print;
+  std::optional<std::string> output, sheet;
   std::optional<std::string> target;  // the printer target of --port or -o
-  std::optional<int> stock, format;
-  int copies = 1;
   bool record = false;
   std::optional<std::string> commentsFile;
   LabelChoices choices;
@@ -78,15 +77,8 @@ void ApplyOption(const GivenOption& given, Options& options) {
   const std::string_view name = given.name;
   const std::string& value = given.value;
   LabelChoices& choices = options.choices;
-  if (name == "config") {
-    options.config = value;
-  } else if (name == "stock") {
-    options.stock = NumberValue("--stock", value, 6);
-  } else if (name == "format") {
-    options.format = NumberValue("--format", value, 4);
-  } else if (name == "copies") {
-    options.copies = NumberValue("--copies", value, 99);
-  } else if (name == "volume") {
+  if (TakePrintOption(given, options.print)) return;
+  if (name == "volume") {
     choices.volume = Utf8ToCp437(value, '?');
   } else if (name == "comment") {
     if (choices.diskComments.size() == 5) throw UsageError{"five --comment lines at most"};
@@ -95,8 +87,6 @@ void ApplyOption(const GivenOption& given, Options& options) {
     options.commentsFile = value;
   } else if (name == "exclude") {
     choices.excluded.push_back(Utf8ToCp437(value, '?'));
-  } else if (name == "port") {
-    options.port = value;
   } else if (name == "output") {
     options.output = value;
   } else if (name == "sheet") {
@@ -118,15 +108,14 @@ Options ReadOptions(const CommandLine& line) {
   for (const GivenOption& given : line.options) ApplyOption(given, options);
   options.disks = line.operands;
   if (options.disks.empty()) throw UsageError{"no DISK given"};
-  if (options.port && options.output) throw UsageError{"--port or -o, not both"};
+  if (options.print.port && options.output) throw UsageError{"--port or -o, not both"};
   if (options.sheet && !options.output) throw UsageError{"--sheet needs -o FILE.pdf or FILE.png"};
   if (options.output) {
     options.target = DrawingTarget(*options.output, options.sheet);
     CheckPrinterTarget(options.sheet ? "--sheet " + *options.sheet : "-o " + *options.output,
                        *options.target);
-  } else if (options.port) {
-    options.target = options.port;
-    CheckPrinterTarget("--port " + *options.port, *options.port);
+  } else {
+    options.target = options.print.port;
   }
   return options;
 }
@@ -225,12 +214,12 @@ class BoxLabeller {
          PrepareLabels(read, disk, settings_, options_.choices, library_)) {
       SayAboutDisk(progress_, disk, "warning: no comment line or file " + target);
     }
-    output_.Write(LabelJob(read.catalogue, settings_, options_.copies));
+    output_.Write(LabelJob(read.catalogue, settings_, options_.print.copies));
     library_.RecordPrint({LibraryTimestamp(std::chrono::system_clock::now()),
-                          options_.config.value_or("QUILMARK.CFG"),
+                          options_.print.config.value_or("QUILMARK.CFG"),
                           settings_.labelSize,
                           settings_.labelFormat,
-                          options_.copies,
+                          options_.print.copies,
                           options_.target.value_or("-"),
                           {}});
   }
@@ -248,9 +237,7 @@ class BoxLabeller {
 int Run(const CommandLine& line) {
   Options options = ReadOptions(line);
   const std::vector<std::string> environment = ProcessEnvironment();
-  Settings settings = ToolSettings(options.config, environment);
-  if (options.stock) settings.labelSize = *options.stock;
-  if (options.format) settings.labelFormat = *options.format;
+  const Settings settings = PrintSettings(options.print, environment);
   if (options.commentsFile) {
     options.choices.commentRows = CommentsFile(*options.commentsFile, options.disks);
     WarnOfUnprintedFileComments(options.choices.commentRows, settings);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "batch/label_output.h"
-#include "batch/label_settings.h"
+#include "batch/print_options.h"
 #include "batch/tool_main.h"
 #include "library/library_queries.h"
 #include "library/library_report.h"
@@ -116,26 +116,15 @@ void Export(const CommandLine& line) {
 }
 
 void Print(const CommandLine& line) {
-  std::optional<std::string> config, port;
-  std::optional<int> stock, format;
-  int copies = 1;
-  for (const GivenOption& given : line.options) {
-    if (given.name == "stock") stock = NumberValue("--stock", given.value, 6);
-    if (given.name == "format") format = NumberValue("--format", given.value, 4);
-    if (given.name == "copies") copies = NumberValue("--copies", given.value, 99);
-    if (given.name == "config") config = given.value;
-    if (given.name == "port") port = given.value;
-  }
+  PrintChoices choices;
+  for (const GivenOption& given : line.options) TakePrintOption(given, choices);
   const std::string& disk = line.operands[0];
-  if (port) CheckPrinterTarget("--port " + *port, *port);
-  Settings settings = ToolSettings(config, ProcessEnvironment());
-  if (stock) settings.labelSize = *stock;
-  if (format) settings.labelFormat = *format;
+  const Settings settings = PrintSettings(choices, ProcessEnvironment());
   ToolLibrary library = OpenLibrary();
   Database& database = library.database();
   const Catalogue catalogue = NewestRead(database, OneDisk(database, disk)).catalogue;
-  LabelOutput output(port, {.stock = settings.labelSize, .title = catalogue.disk.volume});
-  output.Write(LabelJob(catalogue, settings, copies));
+  LabelOutput output(choices.port, {.stock = settings.labelSize, .title = catalogue.disk.volume});
+  output.Write(LabelJob(catalogue, settings, choices.copies));
   output.End();
 }
 
@@ -153,12 +142,7 @@ constexpr ToolOption kExportOptions[] = {
 };
 
 constexpr ToolOption kPrintOptions[] = {
-    {"stock", 0, "N", "the label size, 1-6"},
-    {"format", 0, "N", "the label format, 1-4"},
-    {"copies", 0, "N", "copies of the label set, 1-99"},
-    {"config", 0, "FILE", "the configuration (the one Quillmark starts on unless given)"},
-    {"port", 0, "TARGET", "print to a printer target instead of standard output"},
-    kHelpOption,
+    kStockOption, kFormatOption, kCopiesOption, kConfigOption, kPortOption, kHelpOption,
 };
 
 constexpr ToolOption kHelpOnly[] = {kHelpOption};
