@@ -199,8 +199,8 @@ std::string Synopsis() {
 
 constexpr char kAbout[] =
     "The disk library Quillmark keeps of every disk read and every comment typed (the file\n"
-    "QM4_LIBRARY names, else $XDG_DATA_HOME/quillmark/library.sqlite). Each command takes\n"
-    "--help.\n";
+    "QM4_LIBRARY names, else $XDG_DATA_HOME/quillmark/library.sqlite).\n"
+    "Each command takes --help.\n";
 
 int Run(const CommandLine& line) {
   if (line.operands.empty()) throw UsageError{"no command given"};
