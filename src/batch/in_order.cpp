@@ -15,4 +15,8 @@ unsigned ProcessorCount() {
   return count > 0 ? count : 1;
 }
 
+unsigned JobsValue(const std::string& value) {
+  return static_cast<unsigned>(NumberValue("--jobs", value, 1024));
+}
+
 }  // namespace quillmark

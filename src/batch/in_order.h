@@ -5,9 +5,12 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "platform/machine/command_line.h"
 
 namespace quillmark {
 
@@ -100,5 +103,11 @@ void InOrder(std::size_t count, unsigned jobs, Produce produce, Consume consume)
 
 // The number of processors this process may run on: the default number of jobs.
 unsigned ProcessorCount();
+
+// The tools that read many disks read them on several threads; the output is the same.
+inline constexpr ToolOption kJobsOption{"jobs", 'j', "N",
+                                        "read N disks at once (default: one a processor)"};
+// The value of --jobs, 1 to 1024; throws UsageError for any other.
+unsigned JobsValue(const std::string& value);
 
 }  // namespace quillmark
