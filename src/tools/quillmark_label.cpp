@@ -27,6 +27,7 @@
 #include "platform/machine/tool_errors.h"
 #include "platform/text/cp437.h"
 #include "platform/text/typed_text.h"
+#include "records/entry_texts.h"
 
 namespace quillmark {
 namespace {
@@ -147,7 +148,9 @@ std::vector<CommentRow> CommentsFile(const std::string& path,
       WarnAboutRow(path, row, "the comment holds a control character or one CP437 lacks; left out");
     } else if (std::ranges::none_of(disks,
                                     [&](const std::string& d) { return IsForDisk(row, d); })) {
-      WarnAboutRow(path, row, "no DISK " + row.disk + " on the command line; left out");
+      // The terminal gets the disk as text, never a code hidden in the field.
+      WarnAboutRow(path, row,
+                   "no DISK " + PrintableText(row.disk) + " on the command line; left out");
     } else {
       row.target = Utf8ToCp437(row.target, '?');
       row.comment = *comment;
