@@ -10,8 +10,15 @@
 namespace quillmark {
 
 // The label set of a catalogue as Print Label sends it for the same comments and settings:
-// `copies` copies, each cut to the stock first (CutDiskCommentsToStock), then rendered.
+// `copies` copies, each cut to the stock first (CutDiskCommentsToStock), then rendered. A
+// control byte in a comment prints as the placeholder a disk's names print it as
+// (PrintableText).
 std::string LabelJob(Catalogue catalogue, const Settings& settings, int copies);
+
+// Refuses a printer target the program itself refuses at start-up as QM4_LPT1 or QM4_LPT2:
+// a virtual printer whose setting is not sound (VirtualPrinterProblem). Throws UsageError
+// "GIVEN: what is wrong", `given` saying how the command line named the target.
+void CheckPrinterTarget(const std::string& given, const std::string& target);
 
 // Where a tool's labels go: the standard output, or a printer target (a file, a device,
 // |command, pdf:FILE, cups:QUEUE ...) printed to as a port of the program prints to it, in one

@@ -16,7 +16,6 @@
 #include "batch/disk_reading.h"
 #include "batch/full_listing.h"
 #include "batch/full_report.h"
-#include "batch/tool_errors.h"
 #include "batch/tool_main.h"
 #include "catalogue/file_list_view.h"
 #include "library/library_report.h"
@@ -28,15 +27,19 @@ namespace quillmark {
 namespace {
 
 constexpr char kTool[] = "quillmark-catalogue";
-constexpr char kUsage[] =
-    "usage: quillmark-catalogue [--json | --csv] [--full] [DISK...]\n"
-    "       quillmark-catalogue --help | --version\n"
-    "\n"
+constexpr ToolOption kOptions[] = {
+    {"json", 0, "", "print the catalogues as JSON, as quillmark-library exports reads"},
+    {"csv", 0, "", "print them as CSV, as quillmark-library exports reads"},
+    {"full", 0, "", "list every level of every disk, and the long names"},
+};
+
+constexpr ToolDescription kDescription{
+    kTool, "usage: quillmark-catalogue [--json | --csv] [--full] [DISK...]\n",
     "Prints the catalogue of each DISK (an image file, a block device or a directory;\n"
     "A: for a drive of Quillmark, drive A when none is named), read as Quillmark's Read\n"
-    "Drive reads it; drives are mapped by QM4_A .. QM4_Z. --json and --csv print them\n"
-    "all as quillmark-library exports reads. --full lists every level of every disk, and\n"
-    "the long names (VFAT long names, the host's names of a directory).\n";
+    "Drive reads it; drives are mapped by QM4_A .. QM4_Z. --full lists every level, and\n"
+    "the long names (VFAT long names, the host's names of a directory).\n",
+    kOptions};
 
 enum class Form { Text, Csv, Json };
 
@@ -71,22 +74,14 @@ void PrintFullListing(const DiskInfo& disk, const FullListing& listing) {
   }
 }
 
-Options ReadCommandLine(const std::vector<std::string>& arguments) {
+Options ReadOptions(const CommandLine& line) {
   Options options;
-  bool operands = false;
-  for (const std::string& argument : arguments) {
-    if (operands || argument.empty() || argument[0] != '-' || argument == "-") {
-      options.disks.push_back(argument);
-    } else if (argument == "--") {
-      operands = true;
-    } else if (argument == "--full") {
-      options.full = true;
-    } else if (argument == "--json" || argument == "--csv") {
-      options.form = argument == "--json" ? Form::Json : Form::Csv;
-    } else {
-      throw UsageError{"unknown option " + argument};
-    }
+  for (const GivenOption& given : line.options) {
+    if (given.name == "full") options.full = true;
+    if (given.name == "json") options.form = Form::Json;
+    if (given.name == "csv") options.form = Form::Csv;
   }
+  options.disks = line.operands;
   if (options.disks.empty()) options.disks.push_back("A:");
   return options;
 }
@@ -127,8 +122,8 @@ int ReadDisk(const Options& options, const Drives& drives, const std::string& di
   return 2;
 }
 
-int Run(const std::vector<std::string>& arguments) {
-  const Options options = ReadCommandLine(arguments);
+int Run(const CommandLine& line) {
+  const Options options = ReadOptions(line);
   const Drives drives(ProcessEnvironment());
   Reads reads;
   int status = 0;
@@ -154,5 +149,5 @@ int Run(const std::vector<std::string>& arguments) {
 }  // namespace quillmark
 
 int main(int argc, char** argv) {
-  return quillmark::ToolMain(argc, argv, quillmark::kTool, quillmark::kUsage, quillmark::Run);
+  return quillmark::ToolMain(argc, argv, quillmark::kDescription, quillmark::Run);
 }

@@ -19,7 +19,8 @@
 #include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
-#include "platform/machine/standard_options.h"
+#include "platform/machine/tool_errors.h"
+#include "platform/machine/tool_main.h"
 #include "platform/printer/render_tool.h"
 #include "platform/printer/sheet_template.h"
 #include "platform/printer/virtual_printer_target.h"
@@ -28,22 +29,31 @@
 namespace quillmark {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: quillmark-render IN.PRN -o OUT.pdf|OUT.png [--pins 9|24] [--paper "
-    "letter|a4|continuous]\n"
-    "                        [--margin INCHES] [--dpi N] [--stock 1-6]\n"
-    "                        [--sheet NAME [--start N] [--offset X,Y] [--scale S]]\n"
-    "       quillmark-render --sheet NAME --alignment -o OUT.pdf|OUT.png [--offset X,Y]\n"
-    "                        [--scale S]\n"
-    "  --sheet NAME puts each label into the next cell of the sheet template NAME, read from\n"
-    "  $XDG_DATA_HOME/quillmark/sheets/NAME.sheet or the templates shipped with the program;\n"
-    "  --start N skips the first N cells of the first sheet, --offset X,Y (inches, or mm as\n"
-    "  in 1.5mm) moves every cell right and down, --scale S (0.9 to 1.1) draws the sheet that\n"
-    "  much larger; --alignment draws every cell outlined and numbered instead.\n";
+constexpr ToolOption kOptions[] = {
+    {"output", 'o', "OUT", "the drawing: OUT.pdf at true size or OUT.png"},
+    {"pins", 0, "9|24", "the printer's pins, which decide the unit of ESC 3 n"},
+    {"paper", 0, "NAME", "letter, a4 or continuous (one page as long as the job)"},
+    {"margin", 0, "INCHES", "the paper left of the print line, 0 to 4"},
+    {"dpi", 0, "N", "the resolution of a PNG, 10 to 1200"},
+    {"stock", 0, "N", "the label stock 1-6, whose labels are kept whole on a sheet"},
+    {"sheet", 0, "NAME", "each label into the next cell of the sheet template NAME"},
+    {"start", 0, "N", "with --sheet, skip the first N cells of the first sheet"},
+    {"offset", 0, "X,Y", "with --sheet, move every cell right and down (inches, or 1.5mm)"},
+    {"scale", 0, "S", "with --sheet, draw the sheet that much larger (0.9 to 1.1)"},
+    {"alignment", 0, "", "with --sheet, draw every cell outlined and numbered instead"},
+    {"port", 0, "pdf|png", "run by a printer port: the stream on standard input"},
+    {"jobs", 0, "STOCK:BYTES,...", "with --port, the stock and length of each job"},
+};
 
-constexpr std::string_view kOptions[] = {"-o",      "--pins",   "--paper", "--margin",
-                                         "--dpi",   "--port",   "--stock", "--sheet",
-                                         "--start", "--offset", "--scale", "--jobs"};
+constexpr ToolDescription kDescription{
+    "quillmark-render",
+    "usage: quillmark-render IN.PRN -o OUT.pdf|OUT.png [OPTION]...\n"
+    "       quillmark-render --sheet NAME --alignment -o OUT.pdf|OUT.png [OPTION]...\n",
+    "Prints a captured printer stream (the LPT1.PRN of a file target) on the virtual\n"
+    "dot-matrix printer, as a PDF at true size or a PNG preview. A sheet template NAME is\n"
+    "read from $XDG_DATA_HOME/quillmark/sheets/NAME.sheet or the templates shipped with the\n"
+    "program.\n",
+    kOptions};
 
 struct Command {
   std::string input;
@@ -51,11 +61,6 @@ struct Command {
   RenderOptions options;
   std::optional<SheetTemplate> sheet;
   bool port = false;  // run by a printer port: the stream on standard input
-};
-
-// Thrown for a command line that cannot be run; the text says what is wrong.
-struct UsageError {
-  std::string text;
 };
 
 std::string Lower(std::string_view text) {
@@ -109,7 +114,8 @@ std::vector<PortJob> JobsOf(std::string_view value) {
 // The template the command names, or a usage error saying what is wrong with it.
 SheetTemplate SheetOf(const RenderOptions& options) {
   const SheetReading reading = FindSheetTemplate(options.sheet, SheetFolders(ProcessEnvironment()));
-  if (!reading.sheet) throw UsageError{reading.problem};
+  // What is wrong with a template names its file and line: the file is to be mended.
+  if (!reading.sheet) throw ToolError{reading.problem};
   if (options.start >= reading.sheet->CellsPerSheet()) {
     throw UsageError{"--start " + std::to_string(options.start) + " is past the " +
                      std::to_string(reading.sheet->CellsPerSheet()) + " cells of " +
@@ -118,52 +124,46 @@ SheetTemplate SheetOf(const RenderOptions& options) {
   return *reading.sheet;
 }
 
-Command ParseCommand(const std::vector<std::string_view>& args) {
-  Command command;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (!arg.starts_with("-")) {
-      if (!command.input.empty()) throw UsageError{"more than one input file"};
-      command.input = arg;
-      continue;
-    }
-    if (arg == "--alignment") {
-      command.options.alignment = true;
-      continue;
-    }
-    if (std::find(std::begin(kOptions), std::end(kOptions), arg) == std::end(kOptions)) {
-      throw UsageError{"unknown option " + std::string(arg)};
-    }
-    if (i + 1 >= args.size()) throw UsageError{std::string(arg) + " wants a value"};
-    const std::string_view value = args[++i];
-    if (arg == "-o") {
-      command.output = value;
-    } else if (arg == "--pins") {
-      command.options.pins = NumberOf(arg, value, 9, 24);
-      if (command.options.pins != 9 && command.options.pins != 24)
-        throw UsageError{"--pins is 9 or 24"};
-    } else if (arg == "--paper") {
-      command.options.paper = PaperOf(value);
-    } else if (arg == "--margin") {
-      command.options.leftMargin = NumberOf(arg, value, 0.0, 4.0);
-    } else if (arg == "--dpi") {
-      command.options.dpi = NumberOf(arg, value, 10, 1200);
-    } else if (arg == "--stock") {
-      command.options.stock = NumberOf(arg, value, 1, 6);
-    } else if (arg == "--jobs") {
-      command.options.jobs = JobsOf(value);
-    } else if (arg == "--sheet" || arg == "--start" || arg == "--offset" || arg == "--scale") {
-      // Read as a port reads its setting, so that both take the same values.
-      const std::string problem = ApplyVirtualSettings(
-          std::string(arg.substr(2)) + "=" + std::string(value), command.options);
-      if (!problem.empty()) throw UsageError{problem};
-    } else {  // --port
-      const std::optional<OutputFormat> format = FormatNamed(value);
-      if (!format) throw UsageError{"--port is pdf or png"};
-      command.options.format = *format;
-      command.port = true;
-    }
+void ApplyOption(const GivenOption& given, Command& command) {
+  const std::string option = "--" + std::string(given.name);
+  const std::string_view name = given.name;
+  const std::string_view value = given.value;
+  if (name == "output") {
+    command.output = value;
+  } else if (name == "alignment") {
+    command.options.alignment = true;
+  } else if (name == "pins") {
+    command.options.pins = NumberOf(option, value, 9, 24);
+    if (command.options.pins != 9 && command.options.pins != 24)
+      throw UsageError{"--pins is 9 or 24"};
+  } else if (name == "paper") {
+    command.options.paper = PaperOf(value);
+  } else if (name == "margin") {
+    command.options.leftMargin = NumberOf(option, value, 0.0, 4.0);
+  } else if (name == "dpi") {
+    command.options.dpi = NumberOf(option, value, 10, 1200);
+  } else if (name == "stock") {
+    command.options.stock = NumberOf(option, value, 1, 6);
+  } else if (name == "jobs") {
+    command.options.jobs = JobsOf(value);
+  } else if (name == "sheet" || name == "start" || name == "offset" || name == "scale") {
+    // Read as a port reads its setting, so that both take the same values.
+    const std::string problem =
+        ApplyVirtualSettings(std::string(name) + "=" + std::string(value), command.options);
+    if (!problem.empty()) throw UsageError{problem};
+  } else if (name == "port") {
+    const std::optional<OutputFormat> format = FormatNamed(value);
+    if (!format) throw UsageError{"--port is pdf or png"};
+    command.options.format = *format;
+    command.port = true;
   }
+}
+
+Command ReadCommand(const CommandLine& line) {
+  Command command;
+  for (const GivenOption& given : line.options) ApplyOption(given, command);
+  if (line.operands.size() > 1) throw UsageError{"more than one input file"};
+  if (!line.operands.empty()) command.input = line.operands[0];
   if (command.options.alignment) {
     if (command.options.sheet.empty()) throw UsageError{"--alignment wants --sheet NAME"};
     if (!command.input.empty()) throw UsageError{"--alignment draws no input file"};
@@ -206,21 +206,12 @@ int Draw(const std::string& stream, const Command& command) {
   return reports.empty() ? 0 : 1;
 }
 
-int Run(const std::vector<std::string_view>& args) {
-  Command command;
-  try {
-    command = ParseCommand(args);
-  } catch (const UsageError& error) {
-    std::cerr << "quillmark-render: " << error.text << "\n" << kUsage;
-    return 2;
-  }
+int Run(const CommandLine& line) {
+  const Command command = ReadCommand(line);
   if (command.port) return RunForPort(command);
   if (command.options.alignment) return Draw("", command);
   std::ifstream in(command.input, std::ios::binary);
-  if (!in) {
-    std::cerr << "quillmark-render: cannot read " << command.input << "\n";
-    return 1;
-  }
+  if (!in) throw ToolError{"cannot read " + command.input};
   std::ostringstream stream;
   stream << in.rdbuf();
   return Draw(stream.str(), command);
@@ -230,11 +221,5 @@ int Run(const std::vector<std::string_view>& args) {
 }  // namespace quillmark
 
 int main(int argc, char** argv) {
-  if (quillmark::AnswerStandardOption(argc, argv, "quillmark-render", quillmark::kUsage)) return 0;
-  std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (args.size() == 1 && args[0] == "-h") {
-    std::cout << quillmark::kUsage;
-    return 0;
-  }
-  return quillmark::Run(args);
+  return quillmark::RunTool(argc, argv, quillmark::kDescription, quillmark::Run);
 }

@@ -16,13 +16,20 @@
 #include "platform/disk/images/floppy_size.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
-#include "platform/machine/standard_options.h"
+#include "platform/machine/tool_errors.h"
+#include "platform/machine/tool_main.h"
 #include "platform/unpack/unpacked_image.h"
 
 namespace quillmark {
 namespace {
 
 constexpr char kTool[] = "quillmark-unpack";
+constexpr ToolDescription kDescription{
+    kTool,
+    "usage: quillmark-unpack <FILE >DISK\n",
+    "Decodes the disk inside a copier's container file (ImageDisk, Teledisk, CopyQM, ...)\n"
+    "or a zip or gzip archive on standard input, for Quillmark; see quillmark-unpack(1).\n",
+    {}};
 
 // Standard input, a file or a pipe, up to one byte past the largest container there is.
 std::string Input() {
@@ -60,19 +67,9 @@ int Run() {
 }  // namespace quillmark
 
 int main(int argc, char** argv) {
-  if (quillmark::AnswerStandardOption(
-          argc, argv, quillmark::kTool,
-          "usage: quillmark-unpack <FILE >DISK\n"
-          "       quillmark-unpack --help | --version\n"
-          "\n"
-          "Decodes the disk inside a copier's container file (ImageDisk, Teledisk, CopyQM, ...)\n"
-          "or a zip or gzip archive on standard input, for Quillmark; see "
-          "quillmark-unpack(1).\n")) {
-    return 0;
-  }
-  if (argc > 1) {
-    std::fprintf(stderr, "usage: quillmark-unpack <FILE >DISK\n");
-    return 2;
-  }
-  return quillmark::Run();
+  using namespace quillmark;
+  return RunTool(argc, argv, kDescription, [](const CommandLine& line) {
+    if (!line.operands.empty()) throw UsageError{"reads standard input, and takes no FILE"};
+    return Run();
+  });
 }

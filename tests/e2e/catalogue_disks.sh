@@ -69,6 +69,7 @@ assert [e["directory"].count("\\") for e in entries if e["name"] == "DEARAU~1.TX
 done
 
 "$CATALOGUE" --xml build/floppy.img >/dev/null 2>"$WORK/err"
-[ $? = 2 ] && grep -q '^usage:' "$WORK/err" || fail "--xml: $(cat "$WORK/err")"
+[ $? = 2 ] && [ "$(cat "$WORK/err")" = "quillmark-catalogue: unknown option --xml
+Try 'quillmark-catalogue --help' for more information." ] || fail "--xml: $(cat "$WORK/err")"
 
 e2e_end

@@ -82,7 +82,10 @@ TEST_F(ToolTest, ExitStatusAndMessages) {
       {"bogus", 2, "quillmark-library: unknown command bogus"},
       {"", 2, "quillmark-library: no command given"},
       {"export --xml", 2, "quillmark-library: unknown option --xml"},
-      {"export -o", 2, "-o needs a file"},
+      {"export -o", 2, "-o needs a value"},
+      {"export --output=/nonexistent/dir/x.csv", 1, "cannot write /nonexistent/dir/x.csv"},
+      {"export --jsn", 2,
+       "quillmark-library: unknown option --jsn\nTry 'quillmark-library --help'"},
       {"export -o /nonexistent/dir/x.csv", 1,
        "quillmark-library: cannot write /nonexistent/dir/x.csv"},
       {"--help", 0, "quillmark-library forget DISK"},
@@ -94,8 +97,12 @@ TEST_F(ToolTest, ExitStatusAndMessages) {
       {"print --help", 0, "Usage: quillmark-library print DISK [--stock N]"},
       {"print", 2, "usage: quillmark-library print DISK"},
       {"print 1 --stock 9", 2, "quillmark-library: --stock takes 1 to 6, not 9"},
-      {"print 1 --copies", 2, "--copies needs a number"},
-      {"print 1 2", 2, "one DISK only"},
+      {"print 1 --copies", 2, "--copies needs a value"},
+      {"print 1 --copies=100", 2, "--copies takes 1 to 99, not 100"},
+      {"print 1 2", 2, "usage: quillmark-library print DISK"},
+      {"print 1 --port 'pdf,margin=-1:x.pdf'", 2,
+       "quillmark-library: --port pdf,margin=-1:x.pdf: margin wants inches from 0 to 4"},
+      {"print 1 --port pdf:", 2, "--port pdf:: no file after the colon"},
       {"print 1 --config /nonexistent.cfg", 1, "quillmark-library: cannot read /nonexistent.cfg"},
       {"search DROP", 0, "1 FULL'DISK  FILE2.TXT  '; DROP TABLE disk; --"},
       {"search DROP", 0, "1 FULL'DISK  disk comment: '; DROP TABLE entry; --"},
@@ -120,6 +127,21 @@ TEST_F(ToolTest, ShowsControlBytesAsGlyphsNotAsCodes) {
   EXPECT_EQ(result.output.find('\x1B'), std::string::npos);
   EXPECT_NE(result.output.find("esc\xE2\x86\x90[2J bell\xE2\x80\xA2"), std::string::npos)
       << result.output;
+}
+
+TEST_F(ToolTest, PrintsAStoredControlByteAsThePlaceholderOfANames) {
+  const std::string config = dir + "/QUILMARK.CFG";
+  std::ofstream(config, std::ios::binary)
+      << "4.8\r\nN\r\nA\r\n4\r\n1\r\n1\r\n027087049\r\n027087048\r\n015\r\n018\r\n"
+         "027069\r\n027070\r\n027083049\r\n027084\r\n027051018\r\n027064\r\nLabels\r\n";
+  Result result = Tool(path, "print 1 --config " + config);
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("nul?esc?[2J bell?"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("line??break"), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find("\x1B[2J"), std::string::npos)
+      << "a stored escape reached the printer";
+  EXPECT_EQ(result.output.find("line\r\nbreak"), std::string::npos)
+      << "a stored line end split a line";
 }
 
 TEST_F(ToolTest, AMissingOrSwitchedOffLibrary) {

@@ -199,6 +199,8 @@ TEST(QuillmarkRender, RendersAndRefusesBadCommandLines) {
   const std::string tool = std::string(QM_BINARY_DIR) + "/src/quillmark-render";
   const std::string dir = testing::ScratchDirectory("vprinter_cli");
   std::ofstream(dir + "/in.prn", std::ios::binary) << DemoStream();
+  std::filesystem::create_directories(dir + "/quillmark/sheets");
+  std::ofstream(dir + "/quillmark/sheets/bad.sheet") << "name = bad\npaper = letter\nstock = 9\n";
   struct Case {
     const char* name;
     std::string arguments;
@@ -214,7 +216,9 @@ TEST(QuillmarkRender, RendersAndRefusesBadCommandLines) {
       {"bad paper", "in.prn -o out.pdf --paper legal", 2, "unknown paper 'legal'"},
       {"bad pins", "in.prn -o out.pdf --pins 12", 2, "--pins is 9 or 24"},
       {"bad margin", "in.prn -o out.pdf --margin wide", 2, "--margin wants a number"},
-      {"option without value", "in.prn -o", 2, "-o wants a value"},
+      {"option without value", "in.prn -o", 2, "-o needs a value"},
+      {"GNU forms", "--paper=a4 -oout.pdf --dpi 50 -- in.prn", 0, ""},
+      {"bad template", "in.prn -o out.pdf --sheet bad", 1, "bad.sheet: line 3: "},
       {"unknown option", "in.prn -o out.pdf --colour", 2, "unknown option --colour"},
       {"missing input", "none.prn -o out.pdf", 1, "cannot read none.prn"},
       {"unwritable output", "in.prn -o nodir/out.pdf", 1, "File not found"},
@@ -222,14 +226,18 @@ TEST(QuillmarkRender, RendersAndRefusesBadCommandLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string errors = dir + "/errors.txt";
-    const int status = std::system(
-        ("cd '" + dir + "' && '" + tool + "' " + c.arguments + " 2>errors.txt").c_str());
+    const int status = std::system(("cd '" + dir + "' && XDG_DATA_HOME='" + dir + "' '" + tool +
+                                    "' " + c.arguments + " 2>errors.txt")
+                                       .c_str());
     EXPECT_EQ(WEXITSTATUS(status), c.status);
     std::stringstream text;
     text << std::ifstream(errors).rdbuf();
     EXPECT_NE(text.str().find(c.message), std::string::npos) << text.str();
+    if (c.status != 0) {
+      EXPECT_EQ(text.str().find("usage:"), std::string::npos) << "no usage text: " << text.str();
+    }
     if (c.status == 2) {
-      EXPECT_NE(text.str().find("usage: quillmark-render"), std::string::npos);
+      EXPECT_NE(text.str().find("Try 'quillmark-render --help'"), std::string::npos);
     }
   }
   EXPECT_GT(std::filesystem::file_size(dir + "/out.pdf"), 1000u);

@@ -67,7 +67,7 @@ ToolRun Spool(const std::string& arguments, const std::string& input = "") {
   return run;
 }
 
-TEST(SpoolTool, AWrongCommandLineIsRefusedWithTheUsage) {
+TEST(SpoolTool, AWrongCommandLineIsRefusedWithAPointerToHelp) {
   for (const char* arguments : {"", "frob", "status one two", "print --option novalue",
                                 "print --title", "jobs", "status --title x"}) {
     SCOPED_TRACE(arguments);
@@ -75,7 +75,9 @@ TEST(SpoolTool, AWrongCommandLineIsRefusedWithTheUsage) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(run.err.starts_with("quillmark-spool: ")) << run.err;
-    EXPECT_NE(run.err.find("usage: quillmark-spool status"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\nTry 'quillmark-spool --help' for more information.\n"),
+              std::string::npos)
+        << run.err;
   }
 }
 
