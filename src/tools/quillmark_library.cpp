@@ -4,8 +4,7 @@
 // $XDG_DATA_HOME/quillmark/library.sqlite). Exits 0 when done, 1 when the library or a disk
 // cannot be found or read, 2 on a wrong command line.
 #include <cstdio>
-#include <cstring>
-#include <fstream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +18,8 @@
 #include "library/library_report.h"
 #include "library/library_service.h"
 #include "platform/machine/environment.h"
+#include "platform/machine/failure.h"
+#include "platform/machine/replaced_file.h"
 
 namespace quillmark {
 namespace {
@@ -29,10 +30,12 @@ constexpr char kTool[] = "quillmark-library";
 class ToolLibrary {
  public:
   explicit ToolLibrary(const std::string& path)
-      : library_(sqlite_, path, DiskLibrary::Access::ReadExisting) {}
+      : path_(path), library_(sqlite_, path, DiskLibrary::Access::ReadExisting) {}
   Database& database() { return library_.database(); }
+  const std::string& path() const { return path_; }
 
  private:
+  std::string path_;
   SqliteApi sqlite_;
   DiskLibrary library_;
 };
@@ -66,10 +69,13 @@ void Write(const std::string& text, const std::optional<std::string>& file) {
     if (std::fflush(stdout) != 0) throw ToolError{"cannot write the standard output"};
     return;
   }
-  std::ofstream out(*file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) throw ToolError{"cannot write " + *file + ": " + std::strerror(errno)};
+  try {
+    ReplacedFile out(*file);
+    out.Write(text);
+    out.Commit();
+  } catch (const Failure& failure) {
+    throw ToolError{"cannot write " + *file + ": " + FailureText(failure.error())};
+  }
 }
 
 void List(const std::vector<std::string>&) {
@@ -110,6 +116,9 @@ void Export(const std::vector<std::string>& arguments) {
     }
   }
   ToolLibrary library = OpenLibrary();
+  if (file && IsLibraryFile(library.path(), *file)) {
+    throw ToolError{*file + " is the disk library's own file: nothing is written over it"};
+  }
   Database& database = library.database();
   std::vector<std::int64_t> ids;
   if (disks.empty()) {
@@ -175,7 +184,7 @@ struct Command {
   void (*run)(const std::vector<std::string>&);
 };
 
-constexpr std::size_t kAny = 1000;
+constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
 constexpr Command kCommands[] = {
     {"list", "list",
      "Lists the disks, the one read last first: id, volume, serial number,\n"

@@ -71,6 +71,22 @@ TEST(LibraryService, ADamagedFileTurnsTheLibraryOffWithOneLine) {
             "Quillmark: disk library unavailable: " + path + ": file is not a database");
 }
 
+TEST(LibraryService, AnUnknownSchemaVersionTurnsTheLibraryOffWithOneLine) {
+  const std::string path = LibraryScratch() + "/library.sqlite";
+  {
+    SqliteApi sqlite;
+    DiskLibrary(sqlite, path, DiskLibrary::Access::CreateAndWrite)
+        .database()
+        .Execute("PRAGMA user_version = -1");
+  }
+  LibraryService library;
+  library.Open(path);
+  library.RecordRead({}, SmallCatalogue("A", 1));
+  library.RecordFileComment(1, "x");
+  EXPECT_EQ(library.Complaint(),
+            "Quillmark: disk library unavailable: " + path + ": unknown schema version -1");
+}
+
 // A file nobody may write: without the write bits, and immutable as well where the tests run
 // as root, whom the bits do not stop.
 class ReadOnlyFile {
