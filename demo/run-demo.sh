@@ -22,9 +22,11 @@ export QM4="${QM4:-$out/home}"
 export QM4_A="${QM4_A:-$out/floppy.img}"
 export QM4_B="${QM4_B:-$out/home}"  # a host directory read as a disk
 export QM4_LPT1="${QM4_LPT1:-$out/LPT1.PRN}"
-# The disks the demo reads are the demo's: they stay out of the user's own library.
-export QM4_LIBRARY="$out/library.sqlite"
+# The disks the demo reads are the demo's: they stay out of the user's own library, even one
+# QM4_LIBRARY names; QM4_LIBRARY=off keeps the demo from recording at all.
+[ "${QM4_LIBRARY:-}" = off ] || export QM4_LIBRARY="$out/library.sqlite"
 "$build/src/quillmark" "$@" || status=$?
 echo "Printed labels go to $QM4_LPT1; the README tells how to make a PDF of them."
-echo "The disks read are in the demo's library: QM4_LIBRARY=$QM4_LIBRARY quillmark-library list"
+[ "$QM4_LIBRARY" = off ] ||
+  echo "The disks read are in the demo's library: QM4_LIBRARY=$QM4_LIBRARY quillmark-library list"
 exit "${status:-0}"

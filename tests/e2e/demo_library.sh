@@ -13,7 +13,8 @@ USER_HOME=$FIXTURES/user
 mkdir -p "$USER_HOME"
 
 BIN=$QM_SOURCE_DIR/demo/run-demo.sh
-BIN_PREFIX="env -u QM4 -u QM4_LPT1 -u XDG_DATA_HOME -u QM4_LIBRARY -C $FIXTURES HOME=$USER_HOME bash"
+# The user's own library, named as a user may name it in a profile.
+BIN_PREFIX="env -u QM4 -u QM4_LPT1 -u XDG_DATA_HOME -C $FIXTURES HOME=$USER_HOME QM4_LIBRARY=$USER_HOME/.local/share/quillmark/library.sqlite bash"
 start demo 80 25
 expect_screen QUILMARK.CFG
 keys_then "SAMPLE" R 1
