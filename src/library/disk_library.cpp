@@ -1,6 +1,8 @@
 #include "library/disk_library.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
@@ -11,18 +13,33 @@
 #include "library/library_text.h"
 #include "library/schema.h"
 #include "platform/machine/host_fd.h"
+#include "platform/machine/private_folders.h"
 
 namespace quillmark {
 namespace {
 
-// Makes the file with no access for others before SQLite opens it: it names every disk and
-// holds every comment typed. SQLite gives its -wal and -shm files the same mode.
+// Makes the file, and the folders it is in, with no access for others before SQLite opens
+// it, whatever the umask: it names every disk and holds every comment typed.
 const std::string& CreatePrivately(const std::string& path) {
-  std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  std::error_code ignored;
-  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
-  HostFd file(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  CreatePrivateFolders(std::filesystem::path(path).parent_path().string());
+  HostFd file(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (file) ::fchmod(file.get(), 0600);
   return path;
+}
+
+// SQLite gives the log and the index it keeps beside the file the file's own mode, which the
+// user may have opened to others; they hold what the file holds.
+void KeepCompanionsPrivate(const std::string& path) {
+  for (const char* companion : {"-wal", "-shm"}) ::chmod((path + companion).c_str(), 0600);
+}
+
+// A file in a folder nobody may write to, with no log beside it, can only be read as a file
+// nobody changes: SQLite cannot make the index of the log it would otherwise need.
+bool InUnwritableFolder(const std::string& path) {
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  if (folder.empty()) folder = ".";
+  return ::access(folder.c_str(), W_OK) != 0 && ::access((path + "-wal").c_str(), F_OK) != 0 &&
+         ::access((path + "-shm").c_str(), F_OK) != 0;
 }
 
 // Puts the file in WAL mode, so that readers and a writer do not wait for one another.
@@ -48,11 +65,19 @@ void UseWriteAheadLog(Database& database) {
 }
 
 Database OpenDatabase(SqliteApi& sqlite, const std::string& path, DiskLibrary::Access access) {
-  bool create = access == DiskLibrary::Access::CreateAndWrite;
+  const bool create = access == DiskLibrary::Access::CreateAndWrite;
+  if (!create && InUnwritableFolder(path)) {
+    Database database = Database::Unchanging(sqlite, path);
+    MigrateLibrary(database);
+    return database;
+  }
   Database database(sqlite, create ? CreatePrivately(path) : path, create);
   database.Execute("PRAGMA foreign_keys = ON");
+  // Only a file found to be a library is changed in any way, its journal mode included.
+  LibrarySchemaVersion(database);
   if (create) UseWriteAheadLog(database);
   MigrateLibrary(database);
+  KeepCompanionsPrivate(path);
   return database;
 }
 
@@ -140,6 +165,17 @@ void IndexRead(Database& database, std::int64_t readId) {
 }
 
 }  // namespace
+
+bool IsLibraryFile(const std::string& library, const std::string& file) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path named = fs::weakly_canonical(file, error);
+  for (const char* companion : {"", "-wal", "-shm", "-journal"}) {
+    const fs::path own = fs::weakly_canonical(library + companion, error);
+    if (named == own || fs::equivalent(file, own, error)) return true;
+  }
+  return false;
+}
 
 std::string LibraryTimestamp(std::chrono::system_clock::time_point moment) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(moment);

@@ -57,6 +57,10 @@ class DiskLibrary {
   Database database_;
 };
 
+// Whether `file` is the library file at `library` or one SQLite keeps beside it (its log, its
+// index of the log, its journal), by any name: writing over it would lose the library.
+bool IsLibraryFile(const std::string& library, const std::string& file);
+
 // A moment as the library writes it, in UTC: "2026-12-21T01:40:00Z".
 std::string LibraryTimestamp(std::chrono::system_clock::time_point moment);
 

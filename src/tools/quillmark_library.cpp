@@ -4,8 +4,7 @@
 // $XDG_DATA_HOME/quillmark/library.sqlite). Exits 0 when done, 1 when the library or a disk
 // cannot be found or read, 2 on a wrong command line.
 #include <cstdio>
-#include <cstring>
-#include <fstream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +16,8 @@
 #include "library/library_report.h"
 #include "library/library_service.h"
 #include "platform/machine/environment.h"
+#include "platform/machine/failure.h"
+#include "platform/machine/replaced_file.h"
 #include "platform/machine/tool_errors.h"
 
 namespace quillmark {
@@ -28,10 +29,12 @@ constexpr char kTool[] = "quillmark-library";
 class ToolLibrary {
  public:
   explicit ToolLibrary(const std::string& path)
-      : library_(sqlite_, path, DiskLibrary::Access::ReadExisting) {}
+      : path_(path), library_(sqlite_, path, DiskLibrary::Access::ReadExisting) {}
   Database& database() { return library_.database(); }
+  const std::string& path() const { return path_; }
 
  private:
+  std::string path_;
   SqliteApi sqlite_;
   DiskLibrary library_;
 };
@@ -65,10 +68,13 @@ void Write(const std::string& text, const std::optional<std::string>& file) {
     if (std::fflush(stdout) != 0) throw ToolError{"cannot write the standard output"};
     return;
   }
-  std::ofstream out(*file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) throw ToolError{"cannot write " + *file + ": " + std::strerror(errno)};
+  try {
+    ReplacedFile out(*file);
+    out.Write(text);
+    out.Commit();
+  } catch (const Failure& failure) {
+    throw ToolError{"cannot write " + *file + ": " + FailureText(failure.error())};
+  }
 }
 
 void List(const CommandLine&) {
@@ -100,6 +106,9 @@ void Export(const CommandLine& line) {
   }
   const std::vector<std::string>& disks = line.operands;
   ToolLibrary library = OpenLibrary();
+  if (file && IsLibraryFile(library.path(), *file)) {
+    throw ToolError{*file + " is the disk library's own file: nothing is written over it"};
+  }
   Database& database = library.database();
   std::vector<std::int64_t> ids;
   if (disks.empty()) {
@@ -147,7 +156,8 @@ constexpr ToolOption kPrintOptions[] = {
 
 constexpr ToolOption kHelpOnly[] = {kHelpOption};
 
-constexpr std::size_t kAny = 1000;
+// Any number of operands: an export names as many disks as it is given.
+constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
 
 struct Command {
   const char* name;

@@ -27,6 +27,9 @@ expect_screen "Read Drive A"
 [ -f "$FIXTURES/config/quillmark/QUILMARK.CFG" ] || fail "anywhere: the folder was not seeded"
 cmp -s "$FIXTURES/config/quillmark/QUILMARK.CFG" "$QM_SOURCE_DIR/demo/home/QUILMARK.CFG" ||
   fail "anywhere: the seeded configuration is not the bundled one"
+for folder in "$FIXTURES/config" "$FIXTURES/config/quillmark"; do
+  [ "$(stat -c %a "$folder")" = 700 ] || fail "anywhere: $folder is $(stat -c %a "$folder"), not 700"
+done
 quit_program
 
 # 3. A configuration the user changed stays as it is when the program starts again.

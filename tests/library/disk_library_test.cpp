@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <filesystem>
 #include <functional>
 
@@ -51,6 +52,140 @@ TEST(DiskLibrary, RefusesAFileOfANewerSchema) {
         .Execute("PRAGMA user_version = 9");
   }
   EXPECT_THROW(DiskLibrary(sqlite, path, DiskLibrary::Access::CreateAndWrite), LibraryFault);
+}
+
+// Only a version this program wrote itself is migrated; any other number (negative, zero
+// beside tables, beyond the newest) leaves the file untouched and says which it is.
+TEST(DiskLibrary, OpensOnlyTheSchemaVersionsItKnows) {
+  SqliteApi sqlite;
+  const int newest = kNewestSchemaVersion;
+  std::vector<int> versions = {INT_MIN, -16, -11, -8, -5, -1, 0, newest + 1, INT_MAX};
+  for (int known = 1; known <= newest; ++known) versions.push_back(known);
+  for (int version : versions) {
+    SCOPED_TRACE(version);
+    const bool known = version >= 1 && version <= newest;
+    const std::string path = LibraryScratch() + "/" + std::to_string(version) + ".sqlite";
+    {
+      Database file(sqlite, path, true);
+      MigrateLibrary(file, known ? version : newest);
+      file.Execute("PRAGMA user_version = " + std::to_string(version));
+    }
+    for (auto access : {DiskLibrary::Access::ReadExisting, DiskLibrary::Access::CreateAndWrite}) {
+      try {
+        DiskLibrary library(sqlite, path, access);
+        EXPECT_TRUE(known);
+        EXPECT_EQ(Pragma(library.database(), "user_version"), std::to_string(newest));
+      } catch (const LibraryFault& fault) {
+        EXPECT_FALSE(known);
+        EXPECT_STREQ(fault.what(), ("unknown schema version " + std::to_string(version)).c_str());
+      }
+    }
+    Database after(sqlite, path, false);
+    EXPECT_EQ(Pragma(after, "user_version"), std::to_string(known ? newest : version));
+  }
+}
+
+std::int64_t ApplicationId(Database& database) {
+  Statement id = database.Prepare("PRAGMA application_id");
+  id.Step();
+  return id.Integer(0);
+}
+
+// A file of another program's, with tables or only its own mark, is left exactly as it is;
+// files of ours are marked as ours, those an earlier Quillmark left unmarked as well.
+TEST(DiskLibrary, OpensOnlyItsOwnFiles) {
+  SqliteApi sqlite;
+  const std::string dir = LibraryScratch();
+  struct Case {
+    const char* name;
+    const char* made;  // the SQL that made the file
+    bool opens;
+  };
+  const Case cases[] = {
+      {"another program's tables", "CREATE TABLE note (id INTEGER PRIMARY KEY, text TEXT)", false},
+      {"another program's tables at a version of ours",
+       "CREATE TABLE note (text TEXT); PRAGMA user_version = 2", false},
+      {"another program's mark", "PRAGMA application_id = 1234", false},
+      {"an empty file", "", true},
+      {"our mark without tables", "PRAGMA application_id = 1364020290", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir + "/" + std::to_string(&c - cases) + ".sqlite";
+    {
+      Database made(sqlite, path, true);
+      made.Execute(c.made);
+    }
+    try {
+      DiskLibrary library(sqlite, path, DiskLibrary::Access::CreateAndWrite);
+      EXPECT_TRUE(c.opens);
+      EXPECT_EQ(ApplicationId(library.database()), 0x514D4C42);  // "QMLB"
+      library.RecordRead({"t", 'A', "/img", 7}, SmallCatalogue("A", 1));
+    } catch (const LibraryFault& fault) {
+      EXPECT_FALSE(c.opens) << fault.what();
+      EXPECT_EQ(std::string(fault.what()).rfind("not a Quillmark disk library", 0), 0u)
+          << fault.what();
+      Database after(sqlite, path, false);
+      Statement objects = after.Prepare("SELECT group_concat(name) FROM sqlite_master");
+      objects.Step();
+      EXPECT_EQ(objects.Text(0),
+                std::string(c.made).find("note") != std::string::npos ? "note" : "");
+    }
+  }
+  // A library an earlier Quillmark made carries no mark: it opens, keeps its reads, and is
+  // marked.
+  const std::string old = dir + "/old.sqlite";
+  {
+    DiskLibrary made(sqlite, old, DiskLibrary::Access::CreateAndWrite);
+    made.RecordRead({"t", 'A', "/img", 7}, SmallCatalogue("OLD", 2));
+    made.database().Execute("PRAGMA application_id = 0");
+  }
+  DiskLibrary library(sqlite, old, DiskLibrary::Access::ReadExisting);
+  EXPECT_EQ(ApplicationId(library.database()), 0x514D4C42);
+  EXPECT_EQ(Count(library.database(), "entry"), 2);
+}
+
+// The folders made for the library and every file SQLite keeps there are the user's alone,
+// whatever the umask lets through.
+TEST(DiskLibrary, MakesItsFoldersAndFilesPrivate) {
+  SqliteApi sqlite;
+  for (mode_t mask : {0000, 0022, 0277}) {
+    SCOPED_TRACE(mask);
+    const std::string top = LibraryScratch() + "/" + std::to_string(mask);
+    const std::string path = top + "/made/library.sqlite";
+    const mode_t before = ::umask(mask);
+    {
+      DiskLibrary library(sqlite, path, DiskLibrary::Access::CreateAndWrite);
+      library.RecordRead({"t", 'A', "/img", 7}, SmallCatalogue("A", 1));
+      for (const std::string& file : {path, path + "-wal", path + "-shm"}) {
+        struct stat status {};
+        ASSERT_EQ(::stat(file.c_str(), &status), 0) << file;
+        EXPECT_EQ(status.st_mode & 0777, 0600u) << file;
+      }
+    }
+    ::umask(before);
+    for (const std::string& folder : {top, top + "/made"}) {
+      struct stat status {};
+      ASSERT_EQ(::stat(folder.c_str(), &status), 0);
+      EXPECT_EQ(status.st_mode & 0777, 0700u) << folder;
+    }
+  }
+  // Files beside a library the user made readable to others are private all the same.
+  const std::string shared = LibraryScratch() + "/shared.sqlite";
+  {
+    DiskLibrary made(sqlite, shared, DiskLibrary::Access::CreateAndWrite);
+    made.database().Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+  }
+  std::filesystem::remove(shared + "-wal");
+  std::filesystem::remove(shared + "-shm");
+  ::chmod(shared.c_str(), 0644);
+  DiskLibrary library(sqlite, shared, DiskLibrary::Access::CreateAndWrite);
+  library.RecordRead({"t", 'A', "/img", 7}, SmallCatalogue("A", 1));
+  for (const std::string& file : {shared + "-wal", shared + "-shm"}) {
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0) << file;
+    EXPECT_EQ(status.st_mode & 0777, 0600u) << file;
+  }
 }
 
 TEST(DiskLibrary, AReadOfAMissingFileCreatesNothing) {

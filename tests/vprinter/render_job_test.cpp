@@ -244,5 +244,21 @@ TEST(QuillmarkRender, RendersAndRefusesBadCommandLines) {
   EXPECT_GT(std::filesystem::file_size(dir + "/out.png"), 1000u);
 }
 
+// A drawing replaces the file before it whole or not at all: killed half-way through for a
+// file grown past its limit, the tool leaves the old file as it was.
+TEST(QuillmarkRender, AnInterruptedDrawingLeavesTheOldFile) {
+  const std::string tool = std::string(QM_BINARY_DIR) + "/src/quillmark-render";
+  const std::string dir = testing::ScratchDirectory("vprinter_interrupted");
+  std::ofstream(dir + "/in.prn", std::ios::binary) << DemoStream();
+  std::ofstream(dir + "/old.pdf") << "the drawing before\n";
+  const int status = std::system(
+      ("cd '" + dir + "' && ulimit -f 16 && '" + tool + "' in.prn -o old.pdf 2>/dev/null").c_str());
+  EXPECT_NE(status, 0);
+  std::ifstream back(dir + "/old.pdf");
+  std::string kept;
+  std::getline(back, kept);
+  EXPECT_EQ(kept, "the drawing before");
+}
+
 }  // namespace
 }  // namespace quillmark

@@ -6,6 +6,7 @@
 
 #include "platform/disk/drives.h"
 #include "platform/machine/host_fd.h"
+#include "platform/machine/replaced_file.h"
 
 namespace quillmark {
 
@@ -37,10 +38,6 @@ using HostWriteCall = std::function<long(int fd, const char* data, std::size_t s
 // plain file (a device) is written in place.
 class OutputFile {
  public:
-  OutputFile(OutputFile&& other) noexcept;
-  OutputFile& operator=(OutputFile&& other) noexcept;
-  ~OutputFile();
-
   // Throws Failure 61 when the disk is full, 57 on an I/O error, 70 when writing is refused.
   void Write(std::string_view bytes);
   // Throws as Write does; after a failure the old file stays and the new bytes are gone.
@@ -48,12 +45,10 @@ class OutputFile {
 
  private:
   friend class DosFiles;
-  OutputFile(HostFd fd, std::string target, std::string temporary, HostWriteCall write);
-  void Discard();
+  OutputFile(ReplacedFile file, HostWriteCall write)
+      : file_(std::move(file)), write_(std::move(write)) {}
 
-  HostFd fd_;
-  std::string target_;
-  std::string temporary_;  // empty when the target is written in place
+  ReplacedFile file_;
   HostWriteCall write_;
 };
 
