@@ -131,7 +131,7 @@ TEST(DiskLibrary, MigratesAVersionOneFileInPlace) {
   }
   DiskLibrary library(sqlite, path, DiskLibrary::Access::CreateAndWrite);
   EXPECT_EQ(Pragma(library.database(), "user_version"), "4");
-  const RecordedRead old = NewestRead(library.database(), 1);
+  const RecordedRead old = ReadOfDisk(library.database(), 1);
   ASSERT_EQ(old.catalogue.count, 1);
   EXPECT_EQ(old.catalogue.row(1).name, "OLD.TXT     ");
   EXPECT_EQ(old.catalogue.row(1).comment, "old comment");
@@ -141,7 +141,7 @@ TEST(DiskLibrary, MigratesAVersionOneFileInPlace) {
   catalogue.row(2).directory = "GAMES\\SAVES";
   library.RecordRead({"t2", 'A', "/img2", 7}, catalogue);
   const RecordedRead read =
-      NewestRead(library.database(), FindDisks(library.database(), "NEW").at(0));
+      ReadOfDisk(library.database(), FindDisks(library.database(), "NEW").at(0));
   EXPECT_EQ(read.catalogue.row(1).directory, "");
   EXPECT_EQ(read.catalogue.row(2).directory, "GAMES\\SAVES");
   // The full-text index holds the rows of both schemas: the old one's, which its triggers
