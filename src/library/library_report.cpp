@@ -64,6 +64,13 @@ const std::string& CommentFrom(const RecordedRead& read, int row) {
   return row <= static_cast<int>(read.commentFrom.size()) ? read.commentFrom[row - 1] : kOwn;
 }
 
+// How often a disk's labels were printed: "Printed: 2 times, last on 2026-12-21T01:40:00Z".
+std::string PrintedText(const PrintCount& prints) {
+  if (prints.printed == 0) return "Printed: never";
+  return "Printed: " + std::to_string(prints.printed) + (prints.printed == 1 ? " time" : " times") +
+         ", last on " + prints.last;
+}
+
 std::string JsonEntry(const RecordedRead& read, int row) {
   const ExportRow f = RowFields(read.catalogue.row(row));
   return "{\"row\": " + std::to_string(row) + ", \"directory\": " + JsonString(f.directory) +
@@ -165,15 +172,10 @@ std::string ShowText(const RecordedRead& read, const PrintCount& prints) {
   if (!read.catalogue.complete) text += "Partial: some directories could not be read\n";
   if (read.newerPartial) {
     text += "Newer partial read: " + *read.newerPartial +
-            ", not shown (some directories could"
-            " not be read)\n";
+            ", not shown (some directories could not be read)\n";
   }
   text += "Files: " + std::to_string(disk.filesRead) + "  Free: " + std::to_string(disk.freeBytes) +
-          "  Total: " + std::to_string(disk.totalBytes) + "\n";
-  text += prints.printed == 0
-              ? std::string("Printed: never\n")
-              : "Printed: " + std::to_string(prints.printed) +
-                    (prints.printed == 1 ? " time" : " times") + ", last on " + prints.last + "\n";
+          "  Total: " + std::to_string(disk.totalBytes) + "  " + PrintedText(prints) + "\n";
   // The rows of a sub-directory show its path in the name's column, as wide as the longest.
   std::size_t width = 12;
   for (int row = 1; row <= read.catalogue.count; ++row) {

@@ -13,9 +13,9 @@ namespace quillmark {
 // One line a disk: id, volume, serial, entries, reads, last read, and "partial" after a
 // partial one.
 std::string ListText(const std::vector<DiskSummary>& disks);
-// A read of a disk: where it came from, whether it is partial (or a newer read was), how often
-// the disk's labels were printed, its rows (by path: DIR\NAME, or NAME in the root) with their
-// comments, its disk comments; a comment typed on another read says which.
+// A read of a disk: where it came from, whether it is partial (or a newer read was), its size
+// and how often the disk's labels were printed, its rows (by path: DIR\NAME, or NAME in the
+// root) with their comments, its disk comments; a comment typed on another read says which.
 std::string ShowText(const RecordedRead& read, const PrintCount& prints);
 // One line a hit: the disk's id and volume, two blanks, then the file's path (DIR\NAME, or
 // NAME in the root) and its comment, or the disk comment line.
