@@ -2,7 +2,7 @@
 // typed, from the command line: list the disks, show one, search them all, export them as
 // CSV or JSON, forget one. The library is the file Quillmark itself uses (QM4_LIBRARY, else
 // $XDG_DATA_HOME/quillmark/library.sqlite). Exits 0 when done, 1 when the library or a disk
-// cannot be found or read, 2 on a wrong command line.
+// cannot be found or read or print is given a partial read unasked, 2 on a wrong command line.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
