@@ -79,9 +79,19 @@ constexpr char kReadOfDisk[] =
     " JOIN disk d ON d.id = r.disk_id AND r.id ="
     " (SELECT id FROM disk_read WHERE disk_id = d.id ORDER BY complete DESC, id DESC LIMIT 1)";
 
-// Fills the rows and disk comment lines that `read` left empty with the comments typed last
-// on the other reads of its disk.
-void CarryComments(Database& database, RecordedRead& read) {
+// What `selectFrom` (over the reads r of read's disk and a table of their comments) selects
+// of the comments typed on the other reads, where `typed` holds: the newest read first.
+Statement OnOtherReads(Database& database, const RecordedRead& read, const std::string& selectFrom,
+                       const std::string& typed) {
+  Statement comments = database.Prepare(selectFrom + " WHERE r.disk_id = ?1 AND r.id <> ?2 AND " +
+                                        typed + " ORDER BY r.id DESC");
+  comments.Bind(1, read.diskId).Bind(2, read.id);
+  return comments;
+}
+
+// Fills the rows that `read` left without a comment with the comments typed last for the same
+// files on the other reads of its disk.
+void CarryFileComments(Database& database, RecordedRead& read) {
   Catalogue& catalogue = read.catalogue;
   read.commentFrom.assign(catalogue.count, "");
   std::map<std::pair<std::string, std::string>, int> rowOf;  // by directory and name
@@ -89,11 +99,10 @@ void CarryComments(Database& database, RecordedRead& read) {
     const FileEntry& entry = catalogue.row(row);
     if (entry.comment.empty()) rowOf[{LibraryText(entry.directory), LibraryText(entry.name)}] = row;
   }
-  Statement files = database.Prepare(
-      "SELECT e.directory, e.name, e.comment, r.read_at FROM disk_read r"
-      " JOIN entry e ON e.read_id = r.id WHERE r.disk_id = ?1 AND r.id <> ?2"
-      " AND e.comment <> '' ORDER BY r.id DESC");
-  files.Bind(1, read.diskId).Bind(2, read.id);
+  Statement files = OnOtherReads(database, read,
+                                 "SELECT e.directory, e.name, e.comment, r.read_at FROM disk_read r"
+                                 " JOIN entry e ON e.read_id = r.id",
+                                 "e.comment <> ''");
   while (files.Step()) {
     const auto found = rowOf.find({files.Text(0), files.Text(1)});
     if (found == rowOf.end()) continue;
@@ -101,14 +110,18 @@ void CarryComments(Database& database, RecordedRead& read) {
     read.commentFrom[found->second - 1] = files.Text(3);
     rowOf.erase(found);  // the newest comment of the file is the one it keeps
   }
-  Statement lines = database.Prepare(
-      "SELECT c.line, c.text, r.read_at FROM disk_read r JOIN disk_comment c ON c.read_id = r.id"
-      " WHERE r.disk_id = ?1 AND r.id <> ?2 AND c.text <> '' AND c.line BETWEEN 1 AND 5"
-      " ORDER BY r.id DESC");
-  lines.Bind(1, read.diskId).Bind(2, read.id);
+}
+
+// Fills the disk comment lines that `read` left empty with the lines typed last on the other
+// reads of its disk.
+void CarryDiskComments(Database& database, RecordedRead& read) {
+  Statement lines = OnOtherReads(database, read,
+                                 "SELECT c.line, c.text, r.read_at FROM disk_read r"
+                                 " JOIN disk_comment c ON c.read_id = r.id",
+                                 "c.text <> '' AND c.line BETWEEN 1 AND 5");
   while (lines.Step()) {
     const auto line = static_cast<std::size_t>(lines.Integer(0) - 1);
-    std::string& text = catalogue.disk.diskComments[line];
+    std::string& text = read.catalogue.disk.diskComments[line];
     if (!text.empty()) continue;
     text = Cp437FromLibrary(lines.Text(1));
     read.diskCommentFrom[line] = lines.Text(2);
@@ -204,7 +217,8 @@ RecordedRead ReadOfDisk(Database& database, std::int64_t diskId, ReadChoice choi
   while (lines.Step()) {
     disk.diskComments[lines.Integer(0) - 1] = Cp437FromLibrary(lines.Text(1));
   }
-  CarryComments(database, read);
+  CarryFileComments(database, read);
+  CarryDiskComments(database, read);
   read.newerPartial = NewerRead(database, diskId, read.id);
   return read;
 }

@@ -23,14 +23,6 @@ add_file "$IMAGE" BETA.TXT 20 '1993-03-01 10:15:00'
 add_directory "$IMAGE" DOCS
 add_file "$IMAGE" DOCS/NOTES.TXT 30 '1993-03-01 10:15:00'
 
-# Directory SLOT of IMAGE pointed at a cluster beyond the end of the disk, as a worn disk may
-# hold it: the directory cannot be listed, and the read is partial.
-point_beyond_the_disk() {
-  local image=$1 slot=$2 at
-  at=$(grep -obUa "$slot" "$image" | head -1 | cut -d: -f1)
-  printf '\360\377' | dd of="$image" bs=1 seek=$((at + 26)) conv=notrunc 2>/dev/null
-}
-
 # Field N of the list line of VOLUME.
 listed() { "$TOOL" list | awk -v v="$1" -v n="$2" '$2 == v { print $n }'; }
 has() { grep -qF -- "$2" <<<"$1" || fail "$CASE: no \"$2\" in:"$'\n'"$1"; }
