@@ -194,9 +194,9 @@ TEST(DiskLibrary, MigratesASchemaFourFileItsCommentsAndPrintsKept) {
     const char* comment;
     bool carried;  // typed on the first read
   };
-  for (const Row& row : {Row{1, "alpha on the first read", true},
-                         Row{2, "beta on the second read", false}, Row{3, "", false},
-                         Row{4, "notes on the first read", true}}) {
+  for (const Row& row :
+       {Row{1, "alpha on the first read", true}, Row{2, "beta on the second read", false},
+        Row{3, "", false}, Row{4, "notes on the first read", true}}) {
     SCOPED_TRACE(row.row);
     EXPECT_EQ(read.catalogue.row(row.row).comment, row.comment);
     EXPECT_EQ(read.commentFrom.at(row.row - 1).empty(), !row.carried);
