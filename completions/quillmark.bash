@@ -123,7 +123,7 @@ _quillmark_library() {
   esac
   case ${COMP_WORDS[1]} in
     export) _quillmark_words "--csv --json -o --output --help" ;;
-    print) _quillmark_words "--stock --format --copies --config --port --help" ;;
+    print) _quillmark_words "--stock --format --copies --config --port --partial --help" ;;
     *) _quillmark_words "--help" ;;
   esac
 }

@@ -96,11 +96,13 @@ std::optional<std::int64_t> SerialOf(const ReadSource& source) {
 }
 
 std::int64_t InsertRead(Database& database, std::int64_t diskId, const ReadSource& source,
-                        const DiskInfo& disk) {
+                        const Catalogue& catalogue) {
+  const DiskInfo& disk = catalogue.disk;
   database
       .Prepare(
           "INSERT INTO disk_read (disk_id, read_at, drive, target, volume, read_date, serial,"
-          " total_bytes, free_bytes, files_read) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")
+          " total_bytes, free_bytes, files_read, complete)"
+          " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")
       .Bind(1, diskId)
       .Bind(2, source.readAt)
       .Bind(3, std::string(1, source.drive))
@@ -111,6 +113,7 @@ std::int64_t InsertRead(Database& database, std::int64_t diskId, const ReadSourc
       .Bind(8, std::int64_t{disk.totalBytes})
       .Bind(9, std::int64_t{disk.freeBytes})
       .Bind(10, std::int64_t{disk.filesRead})
+      .Bind(11, std::int64_t{catalogue.complete ? 1 : 0})
       .Run();
   return database.LastInsertId();
 }
@@ -177,6 +180,18 @@ bool IsLibraryFile(const std::string& library, const std::string& file) {
   return false;
 }
 
+const char* OutcomeWord(PrintOutcome outcome) {
+  switch (outcome) {
+    case PrintOutcome::Printed:
+      return "printed";
+    case PrintOutcome::Abandoned:
+      return "abandoned";
+    case PrintOutcome::Failed:
+      return "failed";
+  }
+  return "failed";
+}
+
 std::string LibraryTimestamp(std::chrono::system_clock::time_point moment) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(moment);
   std::tm utc{};
@@ -226,8 +241,7 @@ std::int64_t DiskLibrary::DiskOf(const ReadSource& source, const Catalogue& cata
 std::int64_t DiskLibrary::RecordRead(const ReadSource& source, const Catalogue& catalogue) {
   // Reading the disk again gives back a read that a power cut takes: it costs no sync.
   Transaction step(database_, Durability::Cached);
-  const std::int64_t readId =
-      InsertRead(database_, DiskOf(source, catalogue), source, catalogue.disk);
+  const std::int64_t readId = InsertRead(database_, DiskOf(source, catalogue), source, catalogue);
   InsertRows(database_, readId, catalogue);
   InsertDiskComments(database_, readId, catalogue.disk);
   IndexRead(database_, readId);
@@ -255,12 +269,12 @@ void DiskLibrary::RecordDiskComment(std::int64_t readId, int line, const std::st
   step.Commit();
 }
 
-void DiskLibrary::RecordPrint(std::int64_t readId, const PrintRecord& print) {
+std::int64_t DiskLibrary::RecordPrint(std::int64_t readId, const PrintRecord& print) {
   Transaction step(database_, Durability::Synced);
   database_
       .Prepare(
           "INSERT INTO print_job (read_id, printed_at, config_name, stock, format, copies,"
-          " port_target) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+          " port_target, outcome) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
       .Bind(1, readId)
       .Bind(2, print.printedAt)
       .Bind(3, LibraryText(print.configName))
@@ -268,11 +282,22 @@ void DiskLibrary::RecordPrint(std::int64_t readId, const PrintRecord& print) {
       .Bind(5, std::int64_t{print.format})
       .Bind(6, std::int64_t{print.copies})
       .Bind(7, print.portTarget)
+      .Bind(8, std::string_view(OutcomeWord(print.outcome)))
       .Run();
   const std::int64_t printId = database_.LastInsertId();
   Statement excluded =
       database_.Prepare("INSERT INTO print_excluded (print_id, row_number) VALUES (?1, ?2)");
   for (int row : print.excludedRows) excluded.Bind(1, printId).Bind(2, std::int64_t{row}).Run();
+  step.Commit();
+  return printId;
+}
+
+void DiskLibrary::RecordPrintOutcome(std::int64_t printId, PrintOutcome outcome) {
+  Transaction step(database_, Durability::Synced);
+  database_.Prepare("UPDATE print_job SET outcome = ?2 WHERE id = ?1")
+      .Bind(1, printId)
+      .Bind(2, std::string_view(OutcomeWord(outcome)))
+      .Run();
   step.Commit();
 }
 

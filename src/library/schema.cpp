@@ -113,6 +113,14 @@ CREATE TABLE print_fault (
 DROP TRIGGER entry_text_insert;
 DROP TRIGGER comment_text_insert;
 )sql",
+    // Version 5: whether a read listed every directory of its disk, and how each print ended:
+    // printed, abandoned before a byte was sent (the printer not ready), or failed on the way.
+    // Reads and prints kept before were not told apart: they stay complete and printed.
+    R"sql(
+ALTER TABLE disk_read ADD COLUMN complete INTEGER NOT NULL DEFAULT 1 CHECK (complete IN (0, 1));
+ALTER TABLE print_job ADD COLUMN outcome TEXT NOT NULL DEFAULT 'printed'
+  CHECK (outcome IN ('printed', 'abandoned', 'failed'));
+)sql",
 };
 static_assert(std::size(kMigrations) == kNewestSchemaVersion);
 

@@ -113,7 +113,9 @@ int ReadDisk(const Options& options, const Drives& drives, const std::string& di
       PrintCatalogue(read.catalogue);
     }
   }
-  reads.catalogues.push_back({0, 0, read.source, read.catalogue});
+  RecordedRead& recorded = reads.catalogues.emplace_back();
+  recorded.source = read.source;
+  recorded.catalogue = read.catalogue;
   reads.listings.push_back(std::move(full));
   if (read.catalogue.complete && reads.listings.back().listing.complete) return 0;
   std::fflush(stdout);

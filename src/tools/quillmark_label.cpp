@@ -5,7 +5,8 @@
 // label sheets of a virtual printer. The stream for each disk is the one the program prints
 // for the same disk, settings and comments. Exits 0 when every disk is labelled, 1 when one
 // could not be read or is damaged (said on standard error, the others still labelled) or the
-// output failed, 2 on a wrong command line.
+// output failed, 2 on a wrong command line, 3 when every disk was labelled but --record could
+// not record them in the disk library (said on standard error).
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +34,9 @@ namespace quillmark {
 namespace {
 
 constexpr char kTool[] = "quillmark-label";
+
+// The labels printed, but the disk library could not record them all.
+constexpr int kNotRecorded = 3;
 
 constexpr ToolOption kOptions[] = {
     kConfigOption,
@@ -217,20 +221,41 @@ class BoxLabeller {
          PrepareLabels(read, disk, settings_, options_.choices, library_)) {
       SayAboutDisk(progress_, disk, "warning: no comment line or file " + target);
     }
-    output_.Write(LabelJob(read.catalogue, settings_, options_.print.copies));
-    library_.RecordPrint({LibraryTimestamp(std::chrono::system_clock::now()),
-                          options_.print.config.value_or("QUILMARK.CFG"),
-                          settings_.labelSize,
-                          settings_.labelFormat,
-                          options_.print.copies,
-                          options_.target.value_or("-"),
-                          {}});
+    try {
+      output_.Write(LabelJob(read.catalogue, settings_, options_.print.copies));
+    } catch (const ToolError&) {
+      RecordPrint(PrintOutcome::Failed);
+      throw;
+    }
+    if (const std::optional<std::int64_t> print = RecordPrint(PrintOutcome::Printed)) {
+      prints_.push_back(*print);
+    }
+  }
+
+ public:
+  // The output failed at its end, after the labels of every disk were written to it: none of
+  // them printed.
+  void FailPrints() {
+    for (std::int64_t print : prints_) library_.RecordPrintOutcome(print, PrintOutcome::Failed);
+  }
+
+ private:
+  std::optional<std::int64_t> RecordPrint(PrintOutcome outcome) {
+    return library_.RecordPrint({LibraryTimestamp(std::chrono::system_clock::now()),
+                                 options_.print.config.value_or("QUILMARK.CFG"),
+                                 settings_.labelSize,
+                                 settings_.labelFormat,
+                                 options_.print.copies,
+                                 options_.target.value_or("-"),
+                                 {},
+                                 outcome});
   }
 
   const Options& options_;
   const Settings& settings_;
   LabelOutput& output_;
   LibraryService& library_;
+  std::vector<std::int64_t> prints_;  // the ids of the prints recorded as printed
   const Drives drives_{ProcessEnvironment()};
   // A disk given by its path is read in the drive the configuration reads.
   const char letter_ = settings_.driveLetter.empty() ? 'A' : UpperCase(settings_.driveLetter[0]);
@@ -251,11 +276,20 @@ int Run(const CommandLine& line) {
   LabelOutput output(options.target,
                      {.stock = settings.labelSize,
                       .title = "labels of " + std::to_string(options.disks.size()) + " disks"});
-  const bool allLabelled = BoxLabeller(options, settings, output, library).LabelAll();
-  // The printer is left as the program leaves it when it lets go of the port.
-  output.Write(ClosingCodes(settings));
-  output.End();
-  if (!library.Complaint().empty()) std::fprintf(stderr, "%s\n", library.Complaint().c_str());
+  BoxLabeller labeller(options, settings, output, library);
+  const bool allLabelled = labeller.LabelAll();
+  try {
+    // The printer is left as the program leaves it when it lets go of the port.
+    output.Write(ClosingCodes(settings));
+    output.End();
+  } catch (const ToolError&) {
+    labeller.FailPrints();
+    throw;
+  }
+  if (!library.Complaint().empty()) {
+    std::fprintf(stderr, "%s\n", library.Complaint().c_str());
+    if (allLabelled) return kNotRecorded;
+  }
   return allLabelled ? 0 : 1;
 }
 

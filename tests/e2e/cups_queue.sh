@@ -1,7 +1,8 @@
 #!/bin/bash
 # The real binary in a real terminal prints on CUPS queues of a cupsd of its own: the labels
 # arrive byte for byte; a stopped queue, a rejecting queue, a missing queue and a server that
-# is not running give "Printer not ready!", and Continue prints once the queue is enabled; a
+# is not running give "Printer not ready!", and Continue prints once the queue is enabled
+# (Abort is kept in the disk library as a print abandoned); a
 # job the queue takes and then aborts is told before the next print and at Quit, with its id,
 # and recorded in the disk library. The program never loads libcups itself.
 set -u
@@ -58,12 +59,15 @@ grep -q 'libc\.so' "/proc/$PID/maps" || fail "$CASE: the program's libraries can
 ! grep libcups "/proc/$PID/maps" || fail "$CASE: the program has loaded libcups"
 quit_program
 
-# 2. A queue that rejects jobs, one that does not exist and a server that is not running are
-#    not ready either: Abort prints nothing.
+# 2. A queue that rejects jobs, one that does not exist, a server that is not running and a
+#    stopped queue again are not ready either: Abort prints nothing, and the disk library
+#    keeps each of those prints as abandoned, the one Continue printed as printed.
 cups cupsreject rejecting
 for setting in "rejecting CUPS_SERVER='$SOCK' QM4_LPT1=cups:rejecting" \
   "missing CUPS_SERVER='$SOCK' QM4_LPT1=cups:missing" \
-  "no-server CUPS_SERVER='$CUPS/nobody.sock' QM4_LPT1=cups:labels"; do
+  "no-server CUPS_SERVER='$CUPS/nobody.sock' QM4_LPT1=cups:labels" \
+  "disabled CUPS_SERVER='$SOCK' QM4_LPT1=cups:labels"; do
+  [ "${setting%% *}" = disabled ] && cups cupsdisable labels
   start "${setting%% *}" 80 25 "QM4_A='$IMAGE' ${setting#* }"
   read_and_print
   expect_screen "Printer not ready! Place printer online"
@@ -71,7 +75,20 @@ for setting in "rejecting CUPS_SERVER='$SOCK' QM4_LPT1=cups:rejecting" \
   expect_highlight 5 "1. Read Drive A"
   quit_program
 done
+cups cupsenable labels
 [ -e "$CUPS/out/rejecting" ] && fail "rejecting: the queue printed"
+outcomes=$(python3 - "$XDG_DATA_HOME/quillmark/library.sqlite" <<'PY'
+import sqlite3, sys
+for target, outcome in sqlite3.connect(sys.argv[1]).execute(
+        "SELECT port_target, outcome FROM print_job WHERE port_target LIKE 'cups:%' ORDER BY id"):
+    print(target, outcome)
+PY
+)
+[ "$outcomes" = "cups:labels printed
+cups:rejecting abandoned
+cups:missing abandoned
+cups:labels abandoned
+cups:labels abandoned" ] || fail "not ready: the library holds the prints \"$outcomes\""
 
 # 3. A job the queue takes and then aborts is told before the next print, and the next one at
 #    Quit, each with its id, and recorded in the disk library.

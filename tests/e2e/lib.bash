@@ -74,6 +74,15 @@ add_file() {
   rm -f "$file"
 }
 
+# Directory SLOT (its 11-character directory slot) of IMAGE pointed at a cluster beyond the
+# end of the disk, as a worn disk may hold it: the directory cannot be listed, and a read of
+# the disk is partial.
+point_beyond_the_disk() {
+  local image=$1 slot=$2 at
+  at=$(grep -obUa "$slot" "$image" | head -1 | cut -d: -f1)
+  printf '\360\377' | dd of="$image" bs=1 seek=$((at + 26)) conv=notrunc 2>/dev/null
+}
+
 # Put before the binary by start (for example a faketime command); empty: the real clock.
 BIN_PREFIX=
 

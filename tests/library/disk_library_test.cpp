@@ -5,7 +5,9 @@
 
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "counted_syncs.h"
 #include "library/library_queries.h"
@@ -40,7 +42,7 @@ TEST(DiskLibrary, CreatesAPrivateWalFileAtTheNewestSchema) {
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600u);
   EXPECT_EQ(Pragma(library.database(), "journal_mode"), "wal");
-  EXPECT_EQ(Pragma(library.database(), "user_version"), "4");
+  EXPECT_EQ(Pragma(library.database(), "user_version"), "5");
 }
 
 TEST(DiskLibrary, RefusesAFileOfANewerSchema) {
@@ -265,8 +267,8 @@ TEST(DiskLibrary, MigratesAVersionOneFileInPlace) {
     EXPECT_THROW(old.Prepare("SELECT directory FROM entry"), LibraryFault);
   }
   DiskLibrary library(sqlite, path, DiskLibrary::Access::CreateAndWrite);
-  EXPECT_EQ(Pragma(library.database(), "user_version"), "4");
-  const RecordedRead old = NewestRead(library.database(), 1);
+  EXPECT_EQ(Pragma(library.database(), "user_version"), "5");
+  const RecordedRead old = ReadOfDisk(library.database(), 1);
   ASSERT_EQ(old.catalogue.count, 1);
   EXPECT_EQ(old.catalogue.row(1).name, "OLD.TXT     ");
   EXPECT_EQ(old.catalogue.row(1).comment, "old comment");
@@ -276,7 +278,7 @@ TEST(DiskLibrary, MigratesAVersionOneFileInPlace) {
   catalogue.row(2).directory = "GAMES\\SAVES";
   library.RecordRead({"t2", 'A', "/img2", 7}, catalogue);
   const RecordedRead read =
-      NewestRead(library.database(), FindDisks(library.database(), "NEW").at(0));
+      ReadOfDisk(library.database(), FindDisks(library.database(), "NEW").at(0));
   EXPECT_EQ(read.catalogue.row(1).directory, "");
   EXPECT_EQ(read.catalogue.row(2).directory, "GAMES\\SAVES");
   // The full-text index holds the rows of both schemas: the old one's, which its triggers
@@ -285,6 +287,73 @@ TEST(DiskLibrary, MigratesAVersionOneFileInPlace) {
   ASSERT_EQ(oldHits.size(), 1u);
   EXPECT_EQ(oldHits[0].text, "old comment");
   EXPECT_EQ(Search(library.database(), "FILE2.TXT").at(0).volume, "NEW");
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A file Quillmark wrote at schema 4 (two reads of one disk, comments typed on each, two
+// prints) is brought to schema 5 in place: its reads count as complete and its prints as
+// printed, as nothing told them apart then, and every comment it holds is shown with the
+// read the commands take, searched and kept in the full-text index.
+TEST(DiskLibrary, MigratesASchemaFourFileItsCommentsAndPrintsKept) {
+  SqliteApi sqlite;
+  const std::string path = LibraryScratch() + "/library.sqlite";
+  {
+    Database old(sqlite, path, true);
+    old.Execute(FileText(QM_SOURCE_DIR "/tests/library/schema4_library.sql"));
+    EXPECT_EQ(Pragma(old, "user_version"), "4");
+  }
+  DiskLibrary library(sqlite, path, DiskLibrary::Access::CreateAndWrite);
+  Database& database = library.database();
+  EXPECT_EQ(Pragma(database, "user_version"), "5");
+  EXPECT_EQ(Pragma(database, "integrity_check"), "ok");
+  EXPECT_NO_THROW(
+      database.Execute("INSERT INTO entry_text (entry_text) VALUES ('integrity-check');"
+                       "INSERT INTO comment_text (comment_text) VALUES ('integrity-check')"));
+  const std::vector<DiskSummary> disks = ListDisks(database);
+  ASSERT_EQ(disks.size(), 1u);
+  EXPECT_TRUE(disks[0].complete);
+  EXPECT_EQ(disks[0].reads, 2);
+  EXPECT_EQ(PrintsOfDisk(database, disks[0].id).printed, 2);
+
+  const RecordedRead read = ReadOfDisk(database, disks[0].id);
+  EXPECT_EQ(read.id, 2);
+  EXPECT_TRUE(read.catalogue.complete);
+  struct Row {
+    int row;
+    const char* comment;
+    bool carried;  // typed on the first read
+  };
+  for (const Row& row :
+       {Row{1, "alpha on the first read", true}, Row{2, "beta on the second read", false},
+        Row{3, "", false}, Row{4, "notes on the first read", true}}) {
+    SCOPED_TRACE(row.row);
+    EXPECT_EQ(read.catalogue.row(row.row).comment, row.comment);
+    EXPECT_EQ(read.commentFrom.at(row.row - 1).empty(), !row.carried);
+  }
+  EXPECT_EQ(read.catalogue.disk.diskComments[0], "disk line of the first read");
+  EXPECT_FALSE(read.diskCommentFrom[0].empty());
+  EXPECT_FALSE(read.newerPartial);
+  // Each file and text once a disk, however many reads hold it.
+  EXPECT_EQ(Search(database, "first read").size(), 3u);
+  // The three files each with the comment it had on each read: none, then one.
+  EXPECT_EQ(Search(database, "*.TXT").size(), 6u);
+
+  // A partial read after them is kept as one, and takes the place of neither.
+  Catalogue partial = SmallCatalogue("OLDDISK", 1);
+  partial.complete = false;
+  library.RecordRead({"t3", 'A', "/img", read.source.serial}, partial);
+  EXPECT_EQ(ReadOfDisk(database, disks[0].id).id, 2);
+  EXPECT_EQ(ReadOfDisk(database, disks[0].id).newerPartial, "t3");
+  const RecordedRead newest = ReadOfDisk(database, disks[0].id, ReadChoice::Newest);
+  EXPECT_EQ(newest.id, 3);
+  EXPECT_FALSE(newest.catalogue.complete);
+  EXPECT_EQ(ListDisks(database).at(0).entries, 5);
 }
 
 TEST(DiskLibrary, RecognisesADiskReadAgain) {
