@@ -21,4 +21,16 @@ int NumberOption(const std::vector<std::string>& arguments, std::size_t& i, int 
   return std::stoi(text);
 }
 
+bool ReadWaitOption(const std::vector<std::string>& arguments, std::size_t& i, JobWait& wait) {
+  constexpr int kMostSeconds = 3600;
+  if (arguments[i] == "--no-wait") {
+    wait.reset();
+  } else if (arguments[i] == "--wait") {
+    wait = std::chrono::seconds(NumberOption(arguments, i, kMostSeconds));
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace quillmark

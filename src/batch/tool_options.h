@@ -1,5 +1,7 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,5 +13,13 @@ std::string OptionText(const std::vector<std::string>& arguments, std::size_t& i
 
 // The same value as a number from 1 to `most`; throws UsageError for any other.
 int NumberOption(const std::vector<std::string>& arguments, std::size_t& i, int most);
+
+// How long a tool waits for the end of its print jobs: --wait SECONDS (1 to 3600), or
+// nothing for --no-wait.
+using JobWait = std::optional<std::chrono::seconds>;
+
+// Reads --wait SECONDS or --no-wait at arguments[i] into `wait`, leaving i on the last word
+// it used; false for any other option. Throws UsageError for a wrong number of seconds.
+bool ReadWaitOption(const std::vector<std::string>& arguments, std::size_t& i, JobWait& wait);
 
 }  // namespace quillmark

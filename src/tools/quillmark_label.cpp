@@ -4,8 +4,9 @@
 // Print Label prints it, all into one output: the standard output, a printer target, or the
 // label sheets of a virtual printer. The stream for each disk is the one the program prints
 // for the same disk, settings and comments. Exits 0 when every disk is labelled, 1 when one
-// could not be read or is damaged (said on standard error, the others still labelled) or the
-// output failed, 2 on a wrong command line.
+// could not be read or is damaged (said on standard error, the others still labelled), the
+// output failed or a print queue ended the job without printing it, 2 on a wrong command
+// line, 3 when the queue had not ended the job within the wait.
 #include <unistd.h>
 
 #include <cstdio>
@@ -47,6 +48,8 @@ constexpr char kUsage[] =
     "  --comments FILE   CSV rows: disk, comment line (1-5) or file name, comment\n"
     "  --exclude NAME    leave the names matching this DOS wildcard off the labels\n"
     "  --port TARGET     print to a printer target (a file, a device, |command, pdf:FILE)\n"
+    "  --wait SECONDS    wait this long (default 60) for a print queue's job to end\n"
+    "  --no-wait         leave the job to the queue without waiting for its end\n"
     "  -o FILE.pdf|.png  draw the labels on paper, onto label sheets with --sheet NAME\n"
     "  --record          add each read, its comments and its print to the disk library\n";
 
@@ -55,6 +58,7 @@ struct Options {
   std::optional<std::string> target;  // the printer target of --port or -o
   std::optional<int> stock, format;
   int copies = 1;
+  JobWait wait = kJobEndWait;
   bool record = false;
   std::optional<std::string> commentsFile;
   LabelChoices choices;
@@ -90,7 +94,7 @@ bool ReadOption(const std::vector<std::string>& arguments, std::size_t& i, Optio
     options.sheet = OptionText(arguments, i);
   } else if (argument == "--record") {
     options.record = true;
-  } else {
+  } else if (!ReadWaitOption(arguments, i, options.wait)) {
     return false;
   }
   return true;
@@ -222,8 +226,13 @@ int Run(const std::vector<std::string>& arguments) {
   // The printer is left as the program leaves it when it lets go of the port.
   output.Write(ClosingCodes(settings));
   output.End();
+  const int printed =
+      !options.wait
+          ? 0
+          : TellJobEnds(kTool, output.Target(), output.AwaitJobEnds(*options.wait), *options.wait,
+                        [&](const PrintFaultRecord& fault) { library.RecordPrintFault(fault); });
   if (!library.Complaint().empty()) std::fprintf(stderr, "%s\n", library.Complaint().c_str());
-  return allLabelled ? 0 : 1;
+  return allLabelled ? printed : 1;
 }
 
 }  // namespace

@@ -72,27 +72,30 @@ void Write(const std::string& text, const std::optional<std::string>& file) {
   if (!out) throw ToolError{"cannot write " + *file + ": " + std::strerror(errno)};
 }
 
-void List(const std::vector<std::string>&) {
+int List(const std::vector<std::string>&) {
   ToolLibrary library = OpenLibrary();
   Write(ListText(ListDisks(library.database())), std::nullopt);
+  return 0;
 }
 
-void Show(const std::vector<std::string>& arguments) {
+int Show(const std::vector<std::string>& arguments) {
   ToolLibrary library = OpenLibrary();
   Database& database = library.database();
   Write(ShowText(NewestRead(database, OneDisk(database, arguments[0]))), std::nullopt);
+  return 0;
 }
 
-void SearchCommand(const std::vector<std::string>& arguments) {
+int SearchCommand(const std::vector<std::string>& arguments) {
   std::string pattern;
   for (const std::string& word : arguments) pattern += (pattern.empty() ? "" : " ") + word;
   ToolLibrary library = OpenLibrary();
   const std::vector<SearchHit> hits = Search(library.database(), pattern);
   Write(SearchText(hits), std::nullopt);
   if (hits.empty()) throw ToolError{"nothing found for " + pattern};
+  return 0;
 }
 
-void Export(const std::vector<std::string>& arguments) {
+int Export(const std::vector<std::string>& arguments) {
   bool json = false;
   std::optional<std::string> file;
   std::vector<std::string> disks;
@@ -123,15 +126,19 @@ void Export(const std::vector<std::string>& arguments) {
   std::vector<RecordedRead> reads;
   for (std::int64_t id : ids) reads.push_back(NewestRead(database, id));
   Write(json ? ExportJson(reads) : ExportCsv(reads), file);
+  return 0;
 }
 
-void Print(const std::vector<std::string>& arguments) {
+int Print(const std::vector<std::string>& arguments) {
   std::optional<std::string> disk, config, port;
   std::optional<int> stock, format;
   int copies = 1;
+  JobWait wait = kJobEndWait;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument == "--stock") {
+    if (ReadWaitOption(arguments, i, wait)) {
+      continue;
+    } else if (argument == "--stock") {
       stock = NumberOption(arguments, i, 6);
     } else if (argument == "--format") {
       format = NumberOption(arguments, i, 4);
@@ -159,20 +166,24 @@ void Print(const std::vector<std::string>& arguments) {
   LabelOutput output(port, {.stock = settings.labelSize, .title = catalogue.disk.volume});
   output.Write(LabelJob(catalogue, settings, copies));
   output.End();
+  if (!wait) return 0;
+  return TellJobEnds(kTool, output.Target(), output.AwaitJobEnds(*wait), *wait,
+                     [&](const PrintFaultRecord& fault) { RecordPrintFault(database, fault); });
 }
 
-void Forget(const std::vector<std::string>& arguments) {
+int Forget(const std::vector<std::string>& arguments) {
   ToolLibrary library = OpenLibrary();
   Database& database = library.database();
   ForgetDisk(database, OneDisk(database, arguments[0]));
+  return 0;
 }
 
 struct Command {
   const char* name;
   const char* usage;
   const char* help;
-  std::size_t fewest, most;  // operands
-  void (*run)(const std::vector<std::string>&);
+  std::size_t fewest, most;                     // operands
+  int (*run)(const std::vector<std::string>&);  // the exit status
 };
 
 constexpr std::size_t kAny = 1000;
@@ -196,12 +207,16 @@ constexpr Command kCommands[] = {
      "Writes the newest read of each disk named (of every disk without one) as CSV (RFC 4180,\n"
      "with a header row; the default) or JSON, to standard output or to FILE.\n",
      0, kAny, Export},
-    {"print", "print DISK [--stock N] [--format N] [--copies N] [--config FILE] [--port TARGET]",
+    {"print",
+     "print DISK [--stock N] [--format N] [--copies N] [--config FILE] [--port TARGET]\n"
+     "            [--wait SECONDS | --no-wait]",
      "Prints the labels of the newest read of a disk with its comments, without the disk: the\n"
      "bytes Print Label sends for the same catalogue and settings. The settings are those of\n"
      "FILE (the QUILMARK.CFG Quillmark starts on unless given), the stock (label size 1-6) and\n"
      "format (1-4) as given; TARGET is any printer target (a file, a device, |command,\n"
-     "pdf:FILE, png:DIR); without one the labels go to standard output.\n",
+     "pdf:FILE, png:DIR); without one the labels go to standard output. A print queue's job\n"
+     "is waited for up to 60 seconds (--wait SECONDS, or --no-wait): one that ends without\n"
+     "printing is said and recorded, exit status 1; one still unended, exit status 3.\n",
      1, kAny, Print},
     {"forget", "forget DISK", "Removes a disk and every read of it from the library.\n", 1, 1,
      Forget},
@@ -242,8 +257,7 @@ int Run(const std::vector<std::string>& arguments) {
     if (operands.size() < command.fewest || operands.size() > command.most) {
       throw UsageError{std::string("usage: ") + kTool + " " + command.usage};
     }
-    command.run(operands);
-    return 0;
+    return command.run(operands);
   }
   throw UsageError{"unknown command " + arguments[0]};
 }

@@ -55,6 +55,8 @@ class VirtualPrinterPipe : public PrinterTarget {
   void EndJob() override;
   void HintJob(const PrintJobHint& hint) override;
   std::vector<SpooledJobFault> TakeJobFaults() override { return destination_->TakeJobFaults(); }
+  std::vector<std::string> UnendedJobs() const override { return destination_->UnendedJobs(); }
+  std::string StateInWords() override { return destination_->StateInWords(); }
 
  private:
   std::unique_ptr<PrinterTarget> destination_;
