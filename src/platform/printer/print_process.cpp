@@ -123,11 +123,13 @@ bool PrintProcess::Ended() const {
 
 void PrintProcess::Write(std::string_view bytes, const PrinterWait& wait) {
   // A program that has ended takes nothing more, though the pipe may still have room.
-  if (Ended()) {
-    throw Failure(DosError::DeviceFault, {},
-                  "ended before it took the whole job: " + FailureReason(Wait(wait)));
+  try {
+    if (!Ended()) return WriteWithin(input_.get(), bytes, wait, exit_.get());
+  } catch (const Failure&) {
+    if (!Ended()) throw;
   }
-  WriteWithin(input_.get(), bytes, wait, exit_.get());
+  throw Failure(DosError::DeviceFault, {},
+                "ended before it took the whole job: " + FailureReason(Wait(wait)));
 }
 
 int PrintProcess::Wait(const PrinterWait& wait) {

@@ -47,8 +47,8 @@ void ThrowPrinterError(int error) {
 }
 
 std::string WaitedInVain(const PrinterWait& wait) {
-  return std::to_string(std::chrono::ceil<std::chrono::seconds>(wait.deadline).count()) +
-         " seconds";
+  const auto seconds = std::chrono::ceil<std::chrono::seconds>(wait.deadline).count();
+  return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
 }
 
 bool PollWithin(std::span<pollfd> watched, const PrinterWait& wait) {
@@ -78,9 +78,9 @@ void WriteWithin(int fd, std::string_view bytes, const PrinterWait& wait, int go
     if (errno != EAGAIN) ThrowPrinterError(errno);
     pollfd watched[] = {{fd, POLLOUT, 0}, {goneFd, POLLIN, 0}};
     if (!PollWithin(watched, wait))
-      throw Failure(DosError::DeviceFault, {}, "it took nothing for " + WaitedInVain(wait));
+      throw Failure(DosError::DeviceFault, {}, "took nothing for " + WaitedInVain(wait));
     if ((watched[1].revents & POLLIN) != 0)
-      throw Failure(DosError::DeviceFault, {}, "it ended before it took the whole job");
+      throw Failure(DosError::DeviceFault, {}, "ended before it took the whole job");
   }
 }
 
