@@ -29,7 +29,7 @@ constexpr JobEnd kJobEnds[] = {
 
 // A queue's state in words: "stopped, not accepting jobs (paused)".
 std::string StateWords(const CupsQueueState& queue) {
-  std::string words = queue.stopped ? "stopped" : "not stopped";
+  std::string words = queue.stopped ? "stopped" : "ready";
   if (!queue.accepting) words += ", not accepting jobs";
   std::string reasons;
   for (const std::string& reason : queue.reasons) {
