@@ -56,7 +56,7 @@ _quillmark_label() {
     --copies | --volume | --comment | --exclude) COMPREPLY=(); return ;;
   esac
   if [[ ${COMP_WORDS[COMP_CWORD]} == -* ]]; then
-    _quillmark_words "--help --version --config --stock --format --copies --volume --comment --comments --exclude --port -o --sheet --record"
+    _quillmark_words "--help --version --config --stock --format --copies --volume --comment --comments --exclude --port --wait --no-wait -o --sheet --record"
   else
     _quillmark_catalogue
   fi
@@ -92,7 +92,7 @@ _quillmark_library() {
   esac
   case ${COMP_WORDS[1]} in
     export) _quillmark_words "--csv --json -o --help" ;;
-    print) _quillmark_words "--stock --format --copies --config --port --help" ;;
+    print) _quillmark_words "--stock --format --copies --config --port --wait --no-wait --help" ;;
     *) _quillmark_words "--help" ;;
   esac
 }

@@ -9,16 +9,9 @@ set -u
 source "$(dirname "$0")/lib.bash"
 e2e_begin cups_queue
 
-CUPS=$(mktemp -d)
-SERVER_SCRIPT=$QM_SOURCE_DIR/tests/support/cups_server.sh
-SOCK=$(bash "$SERVER_SCRIPT" start "$CUPS") || {
-  echo "SKIP: $SOCK"
-  rm -rf "$CUPS"
-  exit 77
-}
-trap 'bash "$SERVER_SCRIPT" stop "$CUPS"; rm -rf "$CUPS"; e2e_cleanup' EXIT
-for queue in labels rejecting; do bash "$SERVER_SCRIPT" queue "$CUPS" "$queue"; done
-bash "$SERVER_SCRIPT" queue "$CUPS" broken failing
+cups_begin
+for queue in labels rejecting; do cups_queue "$queue"; done
+cups_queue broken failing
 cups() { CUPS_SERVER=$SOCK "$@"; }
 
 IMAGE=$FIXTURES/disk.img
@@ -105,7 +98,7 @@ PY
 
 # 4. A job the queue holds that is then deleted with its queue is gone: told at Quit as of
 #    unknown fate, with its id, not kept waiting for an end that never comes.
-bash "$SERVER_SCRIPT" queue "$CUPS" vanishing
+cups_queue vanishing
 cups lpadmin -p vanishing -o job-hold-until-default=indefinite
 start vanished 80 25 "CUPS_SERVER='$SOCK' QM4_A='$IMAGE' QM4_LPT1=cups:vanishing"
 read_and_print

@@ -12,22 +12,15 @@ LABEL=$QM_BIN_DIR/quillmark-label
 LIBRARY=$QM_BIN_DIR/quillmark-library
 export QM4=$HOMEDIR
 
-CUPS=$(mktemp -d)
-SERVER_SCRIPT=$QM_SOURCE_DIR/tests/support/cups_server.sh
-SOCK=$(bash "$SERVER_SCRIPT" start "$CUPS") || {
-  echo "SKIP: $SOCK"
-  rm -rf "$CUPS"
-  exit 77
-}
-trap 'bash "$SERVER_SCRIPT" stop "$CUPS"; rm -rf "$CUPS"; e2e_cleanup' EXIT
+cups_begin
 export CUPS_SERVER=$SOCK
-bash "$SERVER_SCRIPT" queue "$CUPS" labels
-bash "$SERVER_SCRIPT" queue "$CUPS" broken failing
+cups_queue labels
+cups_queue broken failing
 for queue in held vanishing; do
-  bash "$SERVER_SCRIPT" queue "$CUPS" "$queue"
+  cups_queue "$queue"
   lpadmin -p "$queue" -o job-hold-until-default=indefinite
 done
-bash "$SERVER_SCRIPT" queue "$CUPS" shut
+cups_queue shut
 cupsreject shut
 
 IMAGE=$FIXTURES/disk.img
