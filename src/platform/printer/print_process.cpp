@@ -64,7 +64,7 @@ pid_t Spawn(const std::vector<std::string>& arguments, int input, int output, in
   posix_spawnattr_destroy(&attributes);
   if (error != 0)
     throw Failure(DosError::DeviceFault, arguments.front(),
-                  "cannot be run: " + std::string(std::strerror(error)));
+                  arguments.front() + " cannot be run: " + std::strerror(error));
   return pid;
 }
 
