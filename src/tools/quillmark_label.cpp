@@ -4,9 +4,10 @@
 // Print Label prints it, all into one output: the standard output, a printer target, or the
 // label sheets of a virtual printer. The stream for each disk is the one the program prints
 // for the same disk, settings and comments. Exits 0 when every disk is labelled, 1 when one
-// could not be read or is damaged (said on standard error, the others still labelled) or the
-// output failed, 2 on a wrong command line, 3 when every disk was labelled but --record could
-// not record them in the disk library (said on standard error).
+// could not be read or is damaged (said on standard error, the others still labelled), the
+// output failed or a print queue ended the job without printing it, 2 on a wrong command
+// line, 3 when every disk was labelled but --record could not record them in the disk library
+// (said on standard error), 4 when the queue had not ended the job within the wait.
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,6 +49,8 @@ constexpr ToolOption kOptions[] = {
     {"comments", 0, "FILE", "CSV rows: disk, line:N (1-5) or file:NAME, comment"},
     {"exclude", 0, "NAME", "leave the names matching this DOS wildcard off the labels"},
     kPortOption,
+    kWaitOption,
+    kNoWaitOption,
     {"output", 'o', "FILE", "draw the labels on paper: FILE.pdf or FILE.png"},
     {"sheet", 0, "NAME", "with -o, onto the label sheets of the template NAME"},
     {"record", 0, "", "add each read, its comments and its print to the disk library"},
@@ -286,11 +289,15 @@ int Run(const CommandLine& line) {
     labeller.FailPrints();
     throw;
   }
-  if (!library.Complaint().empty()) {
-    std::fprintf(stderr, "%s\n", library.Complaint().c_str());
-    if (allLabelled) return kNotRecorded;
-  }
-  return allLabelled ? 0 : 1;
+  const JobWait& wait = options.print.wait;
+  const int jobs =
+      !wait ? 0
+            : TellJobEnds(kTool, output.Target(), output.AwaitJobEnds(*wait), *wait,
+                          [&](const PrintFaultRecord& fault) { library.RecordPrintFault(fault); });
+  const bool recorded = library.Complaint().empty();
+  if (!recorded) std::fprintf(stderr, "%s\n", library.Complaint().c_str());
+  if (!allLabelled || jobs == kJobNotPrinted) return 1;
+  return recorded ? jobs : kNotRecorded;
 }
 
 }  // namespace

@@ -77,28 +77,31 @@ void Write(const std::string& text, const std::optional<std::string>& file) {
   }
 }
 
-void List(const CommandLine&) {
+int List(const CommandLine&) {
   ToolLibrary library = OpenLibrary();
   Write(ListText(ListDisks(library.database())), std::nullopt);
+  return 0;
 }
 
-void Show(const CommandLine& line) {
+int Show(const CommandLine& line) {
   ToolLibrary library = OpenLibrary();
   Database& database = library.database();
   const std::int64_t disk = OneDisk(database, line.operands[0]);
   Write(ShowText(ReadOfDisk(database, disk), PrintsOfDisk(database, disk)), std::nullopt);
+  return 0;
 }
 
-void SearchCommand(const CommandLine& line) {
+int SearchCommand(const CommandLine& line) {
   std::string pattern;
   for (const std::string& word : line.operands) pattern += (pattern.empty() ? "" : " ") + word;
   ToolLibrary library = OpenLibrary();
   const std::vector<SearchHit> hits = Search(library.database(), pattern);
   Write(SearchText(hits), std::nullopt);
   if (hits.empty()) throw ToolError{"nothing found for " + pattern};
+  return 0;
 }
 
-void Export(const CommandLine& line) {
+int Export(const CommandLine& line) {
   bool json = false;
   std::optional<std::string> file;
   for (const GivenOption& given : line.options) {
@@ -123,9 +126,10 @@ void Export(const CommandLine& line) {
   std::vector<RecordedRead> reads;
   for (std::int64_t id : ids) reads.push_back(ReadOfDisk(database, id));
   Write(json ? ExportJson(reads) : ExportCsv(reads), file);
+  return 0;
 }
 
-void Print(const CommandLine& line) {
+int Print(const CommandLine& line) {
   PrintChoices choices;
   bool partial = false;
   for (const GivenOption& given : line.options) {
@@ -148,12 +152,17 @@ void Print(const CommandLine& line) {
   LabelOutput output(choices.port, {.stock = settings.labelSize, .title = catalogue.disk.volume});
   output.Write(LabelJob(catalogue, settings, choices.copies));
   output.End();
+  const JobWait& wait = choices.wait;
+  if (!wait) return 0;
+  return TellJobEnds(kTool, output.Target(), output.AwaitJobEnds(*wait), *wait,
+                     [&](const PrintFaultRecord& fault) { RecordPrintFault(database, fault); });
 }
 
-void Forget(const CommandLine& line) {
+int Forget(const CommandLine& line) {
   ToolLibrary library = OpenLibrary();
   Database& database = library.database();
   ForgetDisk(database, OneDisk(database, line.operands[0]));
+  return 0;
 }
 
 constexpr ToolOption kExportOptions[] = {
@@ -164,7 +173,8 @@ constexpr ToolOption kExportOptions[] = {
 };
 
 constexpr ToolOption kPrintOptions[] = {
-    kStockOption, kFormatOption, kCopiesOption, kConfigOption, kPortOption,
+    kStockOption, kFormatOption, kCopiesOption, kConfigOption, kPortOption, kWaitOption,
+    kNoWaitOption,
     {"partial", 0, "", "print a partial read (the newest read, partial or not)"},
     kHelpOption,
 };
@@ -180,7 +190,7 @@ struct Command {
   const char* help;
   std::span<const ToolOption> options;  // with -h/--help
   std::size_t fewest, most;             // operands
-  void (*run)(const CommandLine&);
+  int (*run)(const CommandLine&);       // the exit status
 };
 
 constexpr Command kCommands[] = {
@@ -207,13 +217,16 @@ constexpr Command kCommands[] = {
      kExportOptions, 0, kAny, Export},
     {"print",
      "print DISK [--stock N] [--format N] [--copies N] [--config FILE] [--port TARGET]"
-     " [--partial]",
+     " [--partial]\n"
+     "            [--wait SECONDS | --no-wait]",
      "Prints the labels of the read show shows, with its comments, without the disk: the\n"
      "bytes Print Label sends for the same catalogue and settings. The settings are those of\n"
      "FILE (the QUILMARK.CFG Quillmark starts on unless given), the stock (label size 1-6) and\n"
      "format (1-4) as given; TARGET is any printer target (a file, a device, |command,\n"
      "pdf:FILE, png:DIR); without one the labels go to standard output. A partial read is\n"
-     "refused; --partial prints the newest read, partial or not.\n",
+     "refused; --partial prints the newest read, partial or not. A print queue's job is\n"
+     "waited for up to 60 seconds (--wait SECONDS, or --no-wait): one that ends without\n"
+     "printing is said and recorded, exit status 1; one still unended, exit status 4.\n",
      kPrintOptions, 1, 1, Print},
     {"forget", "forget DISK", "Removes a disk and every read of it from the library.\n", kHelpOnly,
      1, 1, Forget},
@@ -248,8 +261,7 @@ int Run(const CommandLine& line) {
     if (given.operands.size() < command.fewest || given.operands.size() > command.most) {
       throw UsageError{std::string("usage: ") + kTool + " " + command.usage};
     }
-    command.run(given);
-    return 0;
+    return command.run(given);
   }
   throw UsageError{"unknown command " + name};
 }

@@ -254,6 +254,13 @@ std::vector<std::string> RenderJob(const std::string& stream, const RenderOption
                                    const std::string& outputPath,
                                    const std::optional<SheetTemplate>& sheet) {
   const PrintedJob job = InterpretEscp(stream, PrinterFor(options));
+  // A job that cannot be printed whole is not printed at all: nobody misses a lost page.
+  if (job.paperRanOut) {
+    throw Failure(DosError::DeviceFault, outputPath,
+                  "the job needs more than " + std::to_string(kPaperInches) +
+                      " inches of paper; nothing is drawn");
+  }
+  if (options.skipBlank && job.runs.empty() && !options.alignment) return {};
   SheetLayout layout = !sheet
                            ? SheetLayout{LayOutPages(job, options, JobSpans(stream, options)), {}}
                        : options.alignment ? SheetLayout{{AlignmentPage(*sheet, options)}, {}}

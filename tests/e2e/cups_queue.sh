@@ -4,21 +4,15 @@
 # is not running give "Printer not ready!", and Continue prints once the queue is enabled
 # (Abort is kept in the disk library as a print abandoned); a
 # job the queue takes and then aborts is told before the next print and at Quit, with its id,
-# and recorded in the disk library. The program never loads libcups itself.
+# and recorded in the disk library; one whose queue is deleted before it prints is told as of
+# unknown fate. The program never loads libcups itself.
 set -u
 source "$(dirname "$0")/lib.bash"
 e2e_begin cups_queue
 
-CUPS=$(mktemp -d)
-SERVER_SCRIPT=$QM_SOURCE_DIR/tests/support/cups_server.sh
-SOCK=$(bash "$SERVER_SCRIPT" start "$CUPS") || {
-  echo "SKIP: $SOCK"
-  rm -rf "$CUPS"
-  exit 77
-}
-trap 'bash "$SERVER_SCRIPT" stop "$CUPS"; rm -rf "$CUPS"; e2e_cleanup' EXIT
-for queue in labels rejecting; do bash "$SERVER_SCRIPT" queue "$CUPS" "$queue"; done
-bash "$SERVER_SCRIPT" queue "$CUPS" broken failing
+cups_begin
+for queue in labels rejecting; do cups_queue "$queue"; done
+cups_queue broken failing
 cups() { CUPS_SERVER=$SOCK "$@"; }
 
 IMAGE=$FIXTURES/disk.img
@@ -118,5 +112,21 @@ PY
 )
 [ "$faults" = "$FIRST aborted cups:broken"$'\n'"$SECOND aborted cups:broken" ] ||
   fail "$CASE: the library holds the faults \"$faults\""
+
+# 4. A job the queue holds that is then deleted with its queue is gone: told at Quit as of
+#    unknown fate, with its id, not kept waiting for an end that never comes.
+cups_queue vanishing
+cups lpadmin -p vanishing -o job-hold-until-default=indefinite
+start vanished 80 25 "CUPS_SERVER='$SOCK' QM4_A='$IMAGE' QM4_LPT1=cups:vanishing"
+read_and_print
+expect_highlight 5 "1. Read Drive A"
+held() { [ -n "$(cups lpstat -o vanishing)" ]; }
+eventually held || fail "$CASE: the queue holds no job"
+HELD=$(cups lpstat -o vanishing | awk '{ print $1 }')
+cups lpadmin -x vanishing
+tm send-keys -t "$CASE" Q 1
+expect_screen "Print job $HELD went with its queue: fate unknown!"
+tm send-keys -t "$CASE" Enter
+expect_restored "$CASE: Quit Program"
 
 e2e_end

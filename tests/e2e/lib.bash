@@ -218,3 +218,18 @@ quit_program() {
   expect_restored "$CASE: Quit Program"
   [ "$(exit_status)" = 0 ] || fail "$CASE: Quit Program: exit status $(exit_status), not 0"
 }
+
+# Starts a cupsd of the script's own (tests/support/cups_server.sh) in the folder $CUPS, its
+# socket in $SOCK, stopped when the script ends; the script is skipped, saying why, where
+# cupsd cannot start. Queues: cups_queue NAME [failing].
+cups_begin() {
+  CUPS=$(mktemp -d)
+  SERVER_SCRIPT=$QM_SOURCE_DIR/tests/support/cups_server.sh
+  SOCK=$(bash "$SERVER_SCRIPT" start "$CUPS") || {
+    echo "SKIP: $SOCK"
+    rm -rf "$CUPS"
+    exit 77
+  }
+  trap 'bash "$SERVER_SCRIPT" stop "$CUPS"; rm -rf "$CUPS"; e2e_cleanup' EXIT
+}
+cups_queue() { bash "$SERVER_SCRIPT" queue "$CUPS" "$@"; }

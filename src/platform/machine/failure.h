@@ -58,18 +58,21 @@ constexpr int ErrorNumber(DosError error) {
 }
 
 // A failed file, disk or device operation, carrying its DOS error and, where there is one,
-// the DOS path it concerned.
+// the DOS path it concerned and the host's reason in words ("the command exited with status
+// 1", "No space left on device"), which a screen never shows but a tool's message does.
 class Failure : public std::exception {
  public:
-  explicit Failure(DosError error, std::string path = {});
+  explicit Failure(DosError error, std::string path = {}, std::string reason = {});
   DosError error() const { return error_; }
   int number() const { return ErrorNumber(error_); }
   const std::string& path() const { return path_; }
+  const std::string& reason() const { return reason_; }
   const char* what() const noexcept override { return message_.c_str(); }
 
  private:
   DosError error_;
   std::string path_;
+  std::string reason_;
   std::string message_;
 };
 
