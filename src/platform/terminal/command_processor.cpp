@@ -8,11 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
 #include "platform/text/cp437.h"
-
-extern char** environ;
 
 namespace quillmark {
 namespace {
@@ -87,12 +86,6 @@ void Spawn(const std::vector<std::string>& arguments, const ChildSetting& settin
     throw Failure(error == ENOENT ? DosError::FileNotFound : DosError::PathFileAccessError);
 }
 
-std::vector<std::string> ProcessStrings() {
-  std::vector<std::string> strings;
-  for (char** entry = environ; *entry != nullptr; ++entry) strings.emplace_back(*entry);
-  return strings;
-}
-
 // The environment with ENV set to `value`.
 std::vector<std::string> WithEnv(std::vector<std::string> environment, const std::string& value) {
   std::erase_if(environment, [](const std::string& entry) { return entry.starts_with("ENV="); });
@@ -164,13 +157,9 @@ void RunCommandProcessor(std::string_view shell, const std::string& commandLine,
       CommandProcessorFor(shell, commandLine, startUpRead.get(), userEnv);
   WriteAll(startUpWrite.get(), start.startUp);
   startUpWrite.Close();
-  ChildSetting setting{ProcessStrings(), start.startUp.empty() ? -1 : startUpRead.get()};
+  ChildSetting setting{ProcessEnvironment(), start.startUp.empty() ? -1 : startUpRead.get()};
   if (start.env) setting.environment = WithEnv(std::move(setting.environment), *start.env);
   Spawn(start.arguments, setting);
-}
-
-void RunAndWait(const std::vector<std::string>& arguments) {
-  Spawn(arguments, {ProcessStrings(), -1});
 }
 
 }  // namespace quillmark

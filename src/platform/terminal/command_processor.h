@@ -31,7 +31,4 @@ CommandProcessorStart CommandProcessorFor(std::string_view shell, const std::str
 void RunCommandProcessor(std::string_view shell, const std::string& commandLine,
                          const std::optional<std::string>& userEnv);
 
-// Runs the arguments as a child process on the terminal and waits for it, as above.
-void RunAndWait(const std::vector<std::string>& arguments);
-
 }  // namespace quillmark

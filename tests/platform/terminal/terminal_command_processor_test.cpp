@@ -96,19 +96,19 @@ TEST(RunCommandProcessor, ExitInCapitalsEndsAnInteractiveShell) {
   }
 }
 
-TEST(RunAndWait, RunsTheCommandToItsEnd) {
+TEST(RunCommandProcessor, RunsTheCommandToItsEnd) {
   const std::string dir = testing::ScratchDirectory("run_and_wait");
-  RunAndWait({"/bin/sh", "-c", "sleep 0.1; echo done > " + dir + "/out"});
+  RunCommandProcessor("/bin/sh", "sleep 0.1; echo done > " + dir + "/out", {});
   std::ifstream out(dir + "/out");
   std::string line;
   std::getline(out, line);
   EXPECT_EQ(line, "done");
-  RunAndWait({"/bin/sh", "-c", "exit 3"});  // a failing command is still a command that ran
+  RunCommandProcessor("/bin/sh", "exit 3", {});  // a failing command is still a command that ran
 }
 
-TEST(RunAndWait, MissingCommandProcessorIsFailure53) {
+TEST(RunCommandProcessor, MissingCommandProcessorIsFailure53) {
   try {
-    RunAndWait({"/nonexistent/shell"});
+    RunCommandProcessor("/nonexistent/shell", "", {});
     ADD_FAILURE() << "no failure";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.error(), DosError::FileNotFound);
