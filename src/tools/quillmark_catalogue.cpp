@@ -91,6 +91,15 @@ std::string DiskWords(const std::string& disk) {
   return DriveNamed(disk) ? "the disk in drive " + disk.substr(0, 1) : disk;
 }
 
+// Why a disk could not be read, for standard error: a path with the reason; a drive with
+// the path it is mapped to, or, when that path leads nowhere, what to set instead.
+std::string FaultWords(const Drives& drives, const std::string& disk, const DiskFault& fault) {
+  const std::optional<char> drive = DriveNamed(disk);
+  if (!drive) return disk + ": " + fault.reason;
+  if (auto advice = MissingDriveAdvice(drives, *drive)) return *advice;
+  return "drive " + std::string(1, *drive) + " (" + drives.Target(*drive) + "): " + fault.reason;
+}
+
 // What was read of the disks, for the CSV and JSON that follow them all.
 struct Reads {
   std::vector<RecordedRead> catalogues;
@@ -134,7 +143,7 @@ int Run(const CommandLine& line) {
       if (ReadDisk(options, drives, disk, reads) == 2 && status == 0) status = 2;
     } catch (const DiskFault& fault) {
       std::fflush(stdout);
-      std::fprintf(stderr, "%s: %s: %s\n", kTool, disk.c_str(), fault.reason.c_str());
+      std::fprintf(stderr, "%s: %s\n", kTool, FaultWords(drives, disk, fault).c_str());
       status = 1;
     }
   }

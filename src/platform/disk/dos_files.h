@@ -66,9 +66,10 @@ class DosFiles {
   // The whole content of a file; fails as OpenInput does.
   std::string ReadWholeFile(std::string_view dosPath) const;
 
-  // Creates (or replaces) a file. Throws Failure 76 when its directory does not exist, 71
-  // when the drive is not ready, 70 on a FAT disk (the program writes nothing to a disk it
-  // reads) or where the host refuses, 64 for an empty name.
+  // Creates (or replaces) a file, through a temporary file beside it that Close renames; the
+  // temporary files that saves killed before their end left there are removed first. Throws Failure
+  // 76 when its directory does not exist, 71 when the drive is not ready, 70 on a FAT disk (the
+  // program writes nothing to a disk it reads) or where the host refuses, 64 for an empty name.
   OutputFile Create(std::string_view dosPath) const;
   // Create, Write and Close in one; on any failure the old file is unchanged.
   void WriteWholeFile(std::string_view dosPath, std::string_view bytes) const;

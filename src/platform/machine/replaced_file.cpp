@@ -1,12 +1,15 @@
 #include "platform/machine/replaced_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -22,17 +25,63 @@ std::string FinalTarget(const std::string& path) {
   return ::realpath(path.c_str(), buffer) ? buffer : path;
 }
 
-// A new file beside `target` that nobody else has; its mode follows the umask like any
-// new file.
+// Whether a file name is that of a temporary file NewSibling makes: ".qm", the process id,
+// "-", the attempt, ".tmp".
+bool NamesTemporary(std::string_view name) {
+  constexpr std::string_view kStart = ".qm", kEnd = ".tmp";
+  if (!name.starts_with(kStart) || !name.ends_with(kEnd)) return false;
+  const std::string_view middle = name.substr(kStart.size(), name.size() - 7);
+  const std::size_t dash = middle.find('-');
+  const auto digits = [](std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  return dash != std::string_view::npos && digits(middle.substr(0, dash)) &&
+         digits(middle.substr(dash + 1));
+}
+
+// Removes the temporary files in `directory` that no write holds any longer: a write holds a
+// lock on its temporary file until it is renamed, and a killed one lets go of it (the kernel
+// drops the locks of a process that is gone), so a file whose lock can be taken was left by a
+// write that will never finish.
+void RemoveAbandonedTemporaries(const std::string& directory) {
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!NamesTemporary(entry->d_name)) continue;
+    const std::string path = directory + entry->d_name;
+    const HostFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    struct stat held {
+    }, named{};
+    // Only the file that was locked, should another write have put a new one under its name.
+    if (::fstat(fd.get(), &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+        held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
+      ::unlink(path.c_str());
+    }
+  }
+  ::closedir(dir);
+}
+
+// A new file beside `target` that nobody else has, locked while it is written (see
+// RemoveAbandonedTemporaries, which runs first); its mode follows the umask like any new file.
 std::pair<HostFd, std::string> NewSibling(const std::string& target) {
   const std::size_t slash = target.rfind('/');
   const std::string directory = target.substr(0, slash + 1);
+  RemoveAbandonedTemporaries(directory);
   for (int attempt = 0;; ++attempt) {
     const std::string name =
         directory + ".qm" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
     HostFd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (fd) return {std::move(fd), name};
-    if (errno != EEXIST || attempt > 100) ThrowHostError(errno);
+    if (!fd && (errno != EEXIST || attempt > 100)) ThrowHostError(errno);
+    if (!fd) continue;
+    // Where the file system has no locks the file is written unlocked; it is never taken for
+    // abandoned there either.
+    if (::flock(fd.get(), LOCK_EX) != 0) return {std::move(fd), name};
+    // Another write may have taken it for abandoned between its creation and the lock: it is
+    // gone then, and another name is tried.
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || st.st_nlink > 0) return {std::move(fd), name};
+    if (attempt > 100) ThrowHostError(EEXIST);
   }
 }
 
