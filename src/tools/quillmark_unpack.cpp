@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/disk/images/decoded_disk.h"
-#include "platform/disk/images/floppy_size.h"
+#include "platform/disk/images/disk_sizes.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
 #include "platform/machine/standard_options.h"

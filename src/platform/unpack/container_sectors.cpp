@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/disk/images/decoding_process.h"
-#include "platform/disk/images/floppy_size.h"
+#include "platform/disk/images/disk_sizes.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
 

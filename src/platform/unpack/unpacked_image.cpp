@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/disk/images/decoding_process.h"
-#include "platform/disk/images/floppy_size.h"
+#include "platform/disk/images/disk_sizes.h"
 #include "platform/disk/images/image_kind.h"
 #include "platform/machine/failure.h"
 #include "platform/unpack/archive_member.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/disk/images/floppy_size.h"
+#include "platform/disk/images/disk_sizes.h"
 #include "platform/machine/failure.h"
 
 namespace quillmark {
