@@ -131,7 +131,7 @@ std::string DosFiles::ReadWholeFile(std::string_view dosPath) const {
     const OpenedDrive opened = drives_.Open(location.drive);
     return opened.volume->ReadFile(opened.Names(location.path));
   } catch (const Failure& failure) {
-    throw Failure(failure.error(), path);
+    throw failure.At(path);
   }
 }
 
@@ -153,7 +153,7 @@ OutputFile DosFiles::Create(std::string_view dosPath) const {
     auto [fd, temporary] = NewSibling(target, path);
     return OutputFile(std::move(fd), target, std::move(temporary), write_);
   } catch (const Failure& failure) {
-    throw Failure(failure.error(), path);
+    throw failure.At(path);
   }
 }
 
@@ -163,7 +163,7 @@ void DosFiles::WriteWholeFile(std::string_view dosPath, std::string_view bytes) 
     file.Write(bytes);
     file.Close();
   } catch (const Failure& failure) {
-    throw Failure(failure.error(), std::string(dosPath));
+    throw failure.At(std::string(dosPath));
   }
 }
 

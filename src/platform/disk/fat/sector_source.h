@@ -24,9 +24,9 @@ class SectorSource {
 // A file is read as what its content says it is: a raw image, a copier's container
 // (ImageDisk, Teledisk, CopyQM and the others libdsk reads) or a zip or gzip archive around
 // either, unpacked into memory (see ImageSectors). Throws Failure 72 when a container or an
-// archive is damaged or holds more than a floppy; 71 when it is missing, holds no medium or
-// is a FIFO, a socket or a character device, which hold no disk; 70 when it may not be read,
-// 57 on an I/O error. Never waits for a writer, as the open of a FIFO would.
+// archive is damaged or holds more than the largest disk read, its reason saying why; 71 when
+// it is missing, holds no medium or is a FIFO, a socket or a character device, which hold no
+// disk; 70 when it may not be read, 57 on an I/O error. Never waits for a writer, as the open of a FIFO would.
 std::unique_ptr<SectorSource> OpenSectorFile(const std::string& hostPath);
 
 // The bytes of an image held in memory; the caller keeps them alive as long as the source.
