@@ -5,6 +5,7 @@
 // for such a file, so that only this small process ever loads libdsk and libarchive. Exits 0
 // when the disk is written, else with the DOS error number that stopped it (72 for a file
 // that holds no disk), saying why on standard error in one line.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,10 +15,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/disk/fat/sector_source.h"
 #include "platform/disk/images/disk_sizes.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
-#include "platform/machine/mapped_file.h"
 #include "platform/machine/standard_options.h"
 #include "platform/unpack/unpacked_image.h"
 
@@ -32,33 +33,27 @@ constexpr char kTool[] = "quillmark-unpack";
                     " bytes, more than an archive of the largest disk read can be");
 }
 
-// Standard input's bytes: a file (the sealed file in memory the program hands over) mapped
-// where it lies, anything else read, up to the largest archive there is.
-class Input {
- public:
-  Input() {
-    struct stat st {};
-    if (::fstat(0, &st) == 0 && S_ISREG(st.st_mode)) {
-      if (static_cast<std::uint64_t>(st.st_size) > kLargestArchiveBytes) TooLarge();
-      mapped_ = std::make_unique<MappedFile>(0, static_cast<std::size_t>(st.st_size));
-      return;
-    }
-    char chunk[65536];
-    while (true) {
-      const ssize_t got = ::read(0, chunk, sizeof chunk);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) throw Failure(DosError::DeviceIoError);
-      if (got == 0) return;
-      read_.append(chunk, static_cast<std::size_t>(got));
-      if (read_.size() > kLargestArchiveBytes) TooLarge();
-    }
+// Standard input's bytes: a file (the image file the program opened) read where the decoder
+// asks, anything else read whole, up to the largest archive there is.
+std::unique_ptr<SectorSource> Input() {
+  struct stat st {};
+  if (::fstat(0, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (static_cast<std::uint64_t>(st.st_size) > kLargestArchiveBytes) TooLarge();
+    HostFd input(::fcntl(0, F_DUPFD_CLOEXEC, 0));
+    if (!input) throw Failure(DosError::DeviceIoError);
+    return DescriptorSectors(std::move(input));
   }
-  std::string_view bytes() const { return mapped_ ? mapped_->bytes() : read_; }
-
- private:
-  std::unique_ptr<MappedFile> mapped_;
-  std::string read_;
-};
+  std::string bytes;
+  char chunk[65536];
+  while (true) {
+    const ssize_t got = ::read(0, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw Failure(DosError::DeviceIoError);
+    if (got == 0) return HeldSectors(std::move(bytes));
+    bytes.append(chunk, static_cast<std::size_t>(got));
+    if (bytes.size() > kLargestArchiveBytes) TooLarge();
+  }
+}
 
 // Why `failure` stopped the tool, in one line.
 std::string Reason(const Failure& failure) {
@@ -71,8 +66,7 @@ std::string Reason(const Failure& failure) {
 
 int Run() {
   try {
-    const Input input;
-    UnpackImage(*MemorySectors(input.bytes()), 1);
+    UnpackImage(*Input(), 1);
     return 0;
   } catch (const Failure& failure) {
     std::fprintf(stderr, "%s: %s\n", kTool, Reason(failure).c_str());

@@ -60,16 +60,17 @@ status=$?
 an encrypted zip archive: unpack it with its password, then read the image" ] &&
   grep -q ARCHIVED box.prn || fail "quillmark-label: status $status, says"$'\n'"$(cat "$WORK/err")"
 
-# A 200 MB FAT16 disk with a file on it, zipped and gzipped.
+# A 200 MB FAT16 disk with a file on it, gzipped, zipped, and zipped as it is (stored).
 mkfs.fat -F 16 -n BIGDISK -C big.img 204800 >/dev/null
 add_file big.img LARGE.TXT 4321 '1998-07-06 05:04:03'
 gzip -1 -c big.img >big.gz
 zip -q -1 big.zip big.img
+zip -q -0 stored.zip big.img
 expected=$("$CATALOGUE" big.img) || fail "big.img: status $?"
 grep -q '^Volume: BIGDISK$' <<<"$expected" && grep -q '^LARGE.TXT ' <<<"$expected" ||
   fail "big.img reads as"$'\n'"$expected"
 rm big.img
-for archive in big.gz big.zip; do
+for archive in big.gz big.zip stored.zip; do
   # The largest resident set of quillmark-catalogue and of the quillmark-unpack it runs.
   out=$(/usr/bin/time -f '%M' -o "$WORK/kb" "$CATALOGUE" "$archive" 2>&1)
   status=$?

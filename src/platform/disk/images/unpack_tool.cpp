@@ -1,6 +1,7 @@
 #include "platform/disk/images/unpack_tool.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +51,32 @@ std::string ToolReason(const HostFd& errors) {
   return std::string(message.substr(0, end));
 }
 
+[[noreturn]] void TooLarge(std::size_t limit) {
+  throw Failure(DosError::DiskMediaError, {},
+                limit == kLargestContainerBytes
+                    ? "a copier's container larger than any floppy's"
+                    : "an archive larger than " + std::to_string(limit) +
+                          " bytes, more than one of the largest disk read can be");
+}
+
+// What the tool reads: the image file itself where `file` is one, read-only as the program
+// opened it, else a sealed copy in memory; never more than `limit` bytes.
+HostFd ToolInput(SectorSource& file, std::size_t limit) {
+  struct stat st {};
+  if (file.HostFile() >= 0 && ::fstat(file.HostFile(), &st) == 0 && S_ISREG(st.st_mode)) {
+    if (static_cast<std::uint64_t>(st.st_size) > limit) TooLarge(limit);
+    HostFd same(::fcntl(file.HostFile(), F_DUPFD_CLOEXEC, 0));
+    if (!same) throw Failure(DosError::DeviceIoError);
+    return same;
+  }
+  try {
+    return SealedCopy(file, limit);
+  } catch (const Failure& failure) {
+    if (failure.error() != DosError::DiskMediaError) throw;
+    TooLarge(limit);
+  }
+}
+
 }  // namespace
 
 std::string UnpackToolBeside() {
@@ -58,17 +85,7 @@ std::string UnpackToolBeside() {
 
 std::unique_ptr<SectorSource> UnpackOnTool(const std::string& tool, SectorSource& file) {
   const bool container = SniffFile(file).kind == ImageKind::Container;
-  const HostFd input = [&] {
-    try {
-      return SealedCopy(file, container ? kLargestContainerBytes : kLargestArchiveBytes);
-    } catch (const Failure& failure) {
-      if (failure.error() != DosError::DiskMediaError) throw;
-      throw Failure(DosError::DiskMediaError, {},
-                    container ? "a copier's container larger than any floppy's"
-                              : "an archive larger than " + std::to_string(kLargestArchiveBytes) +
-                                    " bytes, more than one of the largest disk read can be");
-    }
-  }();
+  const HostFd input = ToolInput(file, container ? kLargestContainerBytes : kLargestArchiveBytes);
   const HostFd output = MemoryFile();
   const HostFd errors = MemoryFile();
   const int status = RunTool(tool, input, output, errors);
