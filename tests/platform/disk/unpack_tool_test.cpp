@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@ namespace quillmark {
 namespace {
 
 using testing::HostFileBytes;
+using testing::Refusal;
 using testing::SourceBytes;
 
 // A stand-in for quillmark-unpack in `dir`: a script that keeps its standard input and notes
@@ -47,16 +47,6 @@ TEST(UnpackOnTool, HandsTheToolTheFileAndTakesTheDiskItWrites) {
   EXPECT_EQ(HostFileBytes(dir + "/noted"), "0 /memfd:quillmark-image (deleted)\n");
   EXPECT_EQ(SourceBytes(*sectors, 0, 128), std::string(128, 'a'));
   EXPECT_EQ(testing::FailureNumber([&] { SourceBytes(*sectors, 128, 1); }), 57);
-}
-
-// The number and the reason of the Failure that `step` throws; 0 when it throws none.
-std::pair<int, std::string> Refusal(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const Failure& failure) {
-    return {failure.number(), failure.reason()};
-  }
-  return {0, {}};
 }
 
 TEST(UnpackOnTool, AToolThatFindsNoDiskFailsOrCannotBeRunReadsAsNoDisk) {
