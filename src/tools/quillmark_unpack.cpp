@@ -17,6 +17,7 @@
 
 #include "platform/disk/fat/sector_source.h"
 #include "platform/disk/images/disk_sizes.h"
+#include "platform/disk/images/unpack_tool.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
 #include "platform/machine/standard_options.h"
@@ -28,9 +29,7 @@ namespace {
 constexpr char kTool[] = "quillmark-unpack";
 
 [[noreturn]] void TooLarge() {
-  throw Failure(DosError::DiskMediaError, {},
-                "larger than " + std::to_string(kLargestArchiveBytes) +
-                    " bytes, more than an archive of the largest disk read can be");
+  throw Failure(DosError::DiskMediaError, {}, LargerThanAnyArchive());
 }
 
 // Standard input's bytes: a file (the image file the program opened) read where the decoder

@@ -70,7 +70,8 @@ std::string Listed(const std::vector<std::string>& names) {
 }  // namespace
 
 struct ArchiveMember::Reader {
-  explicit Reader(SectorSource& source) : feed{source, 0, std::vector<std::uint8_t>(kChunkBytes), std::nullopt} {}
+  explicit Reader(SectorSource& source)
+      : feed{source, 0, std::vector<std::uint8_t>(kChunkBytes), std::nullopt} {}
 
   // A damaged archive, or a medium that failed under it.
   [[noreturn]] void Damaged() const {
@@ -174,8 +175,7 @@ void ArchiveMember::Finish() {
   archive_entry* entry = nullptr;
   while (reader_->NextFile(entry)) names.push_back(Shown(archive_entry_pathname(entry)));
   if (names.size() > 1) {
-    Refuse("an archive of several images, not one (" + Listed(names) +
-           "): unpack the one to read");
+    Refuse("an archive of several images, not one (" + Listed(names) + "): unpack the one to read");
   }
   if (archive_filter_code(reader_->archive.get(), 0) == ARCHIVE_FILTER_GZIP &&
       !reader_->MatchesGzipTrailer()) {

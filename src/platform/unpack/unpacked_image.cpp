@@ -70,8 +70,7 @@ void UnpackImage(SectorSource& file, int output) {
     case ImageKind::Archive:
       return UnpackArchivedDisk(file, output);
     case ImageKind::Container:
-      return ContainerSectors(WholeFile(file, kLargestContainerBytes), content.libdskType,
-                              output);
+      return ContainerSectors(WholeFile(file, kLargestContainerBytes), content.libdskType, output);
     case ImageKind::Raw:
       break;
   }

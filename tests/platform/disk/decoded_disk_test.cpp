@@ -104,8 +104,7 @@ TEST(DecodedDisk, AsLargeAsTheLargestDiskReadAndNoLarger) {
     const std::string sizes = Sizes(512, bytes);
     ASSERT_EQ(::ftruncate(handed.get(), end), 0);
     ASSERT_EQ(::pwrite(handed.get(), sizes.data(), sizes.size(), end), 8);
-    EXPECT_EQ(FailureNumber([&] { ReceivedSectors(handed); }),
-              bytes > kLargestImageBytes ? 72 : 0);
+    EXPECT_EQ(FailureNumber([&] { ReceivedSectors(handed); }), bytes > kLargestImageBytes ? 72 : 0);
   }
 }
 

@@ -179,7 +179,7 @@ TEST_F(ImageFormats, DamagedFilesReadAsDisksThatCannotBeReadAndSayWhy) {
   const std::string damaged = "a damaged archive (";  // and libarchive's own words
   struct Case {
     const char* name;
-    std::string make;  // writes disk.img from floppy.raw
+    std::string make;    // writes disk.img from floppy.raw
     std::string reason;  // how it starts; empty: a plain 72, the FAT reader's
   };
   const Case kCases[] = {

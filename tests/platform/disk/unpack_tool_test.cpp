@@ -81,7 +81,8 @@ class ZeroFilled final : public SectorSource {
  public:
   ZeroFilled(std::string head, std::uint64_t size) : head_(std::move(head)), size_(size) {}
   std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
-    const std::size_t count = offset >= size_ ? 0 : std::min<std::uint64_t>(buffer.size(), size_ - offset);
+    const std::size_t count =
+        offset >= size_ ? 0 : std::min<std::uint64_t>(buffer.size(), size_ - offset);
     std::fill_n(buffer.begin(), count, 0);
     for (std::uint64_t at = offset; at < head_.size() && at < offset + count; ++at) {
       buffer[at - offset] = static_cast<std::uint8_t>(head_[at]);
@@ -105,7 +106,7 @@ TEST(UnpackOnTool, AFileLargerThanAnyContainerOrArchiveIsNeverHandedOver) {
       {"a container", {"IMD ", 3400 * 1024}, "a copier's container larger than any floppy's"},
       {"an archive",
        {"PK\x03\x04", kLargestArchiveBytes + 1},
-       "an archive larger than 254834688 bytes, more than one of the largest disk read can be"},
+       "a file larger than 254834688 bytes, more than an archive of the largest disk read can be"},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "platform/disk/fat/fat_volume.h"
+#include "platform/disk/host_tree.h"
 #include "platform/disk/images/decoded_disk.h"
 #include "platform/disk/images/decoding_process.h"
-#include "platform/disk/host_tree.h"
 
 namespace quillmark {
 namespace {

@@ -32,7 +32,8 @@ class SectorSource {
 // either, unpacked into memory (see ImageSectors). Throws Failure 72 when a container or an
 // archive is damaged or holds more than the largest disk read, its reason saying why; 71 when
 // it is missing, holds no medium or is a FIFO, a socket or a character device, which hold no
-// disk; 70 when it may not be read, 57 on an I/O error. Never waits for a writer, as the open of a FIFO would.
+// disk; 70 when it may not be read, 57 on an I/O error. Never waits for a writer, as the open of a
+// FIFO would.
 std::unique_ptr<SectorSource> OpenSectorFile(const std::string& hostPath);
 
 // The bytes of the open file `fd`, read where they are asked for and nowhere else, whatever

@@ -33,8 +33,8 @@ HostFd SealedCopy(SectorSource& file, std::size_t limit);
 // child's wait status. The child dies of its signals as a plain process does (the program's
 // own handlers would put the terminal, which the program still holds, back as if it had
 // ended), and of an alarm after ten seconds: a floppy's container decodes in a fraction of a
-// second, an archive of a Zip disk's image in one or two. `body` calls only what is safe between fork and exec where it execs. Throws
-// Failure 57 when no child can be made.
+// second, an archive of a Zip disk's image in one or two. `body` calls only what is safe between
+// fork and exec where it execs. Throws Failure 57 when no child can be made.
 int RunApart(const std::function<int()>& body);
 
 }  // namespace quillmark

@@ -27,8 +27,7 @@ int RunTool(const std::string& tool, const HostFd& input, const HostFd& output,
             const HostFd& errors) {
   char* const argv[] = {const_cast<char*>(tool.c_str()), nullptr};
   return RunApart([&] {
-    if (::dup2(input.get(), 0) < 0 || ::dup2(output.get(), 1) < 0 ||
-        ::dup2(errors.get(), 2) < 0) {
+    if (::dup2(input.get(), 0) < 0 || ::dup2(output.get(), 1) < 0 || ::dup2(errors.get(), 2) < 0) {
       return kNotRun;
     }
     ::execv(argv[0], argv);
@@ -53,10 +52,8 @@ std::string ToolReason(const HostFd& errors) {
 
 [[noreturn]] void TooLarge(std::size_t limit) {
   throw Failure(DosError::DiskMediaError, {},
-                limit == kLargestContainerBytes
-                    ? "a copier's container larger than any floppy's"
-                    : "an archive larger than " + std::to_string(limit) +
-                          " bytes, more than one of the largest disk read can be");
+                limit == kLargestContainerBytes ? "a copier's container larger than any floppy's"
+                                                : LargerThanAnyArchive());
 }
 
 // What the tool reads: the image file itself where `file` is one, read-only as the program
@@ -78,6 +75,11 @@ HostFd ToolInput(SectorSource& file, std::size_t limit) {
 }
 
 }  // namespace
+
+std::string LargerThanAnyArchive() {
+  return "a file larger than " + std::to_string(kLargestArchiveBytes) +
+         " bytes, more than an archive of the largest disk read can be";
+}
 
 std::string UnpackToolBeside() {
   return ProgramDirectory() + kToolName;
