@@ -18,6 +18,9 @@ namespace {
 constexpr std::size_t kChunkBytes = 64 * 1024;
 // The most names of files a refusal of an archive of several lists.
 constexpr std::size_t kNamesListed = 5;
+// The most bytes of a name shown: the names listed keep the refusal to a line the program
+// reads whole.
+constexpr std::size_t kShownNameBytes = 60;
 
 struct ArchiveFree {
   void operator()(archive* a) const { archive_read_free(a); }
@@ -45,10 +48,16 @@ la_ssize_t ReadChunk(archive*, void* clientData, const void** chunk) {
   }
 }
 
-// A name from the archive as it may be shown on a terminal: control characters, which could
-// move the cursor or change the colours, as "?".
+// A name from the archive as it may be shown on a terminal, in a line of its own: control
+// characters, which could move the cursor or change the colours, as "?", and a long name cut
+// (never inside a UTF-8 character) after kShownNameBytes.
 std::string Shown(const char* name) {
   std::string shown = name != nullptr ? name : "";
+  if (shown.size() > kShownNameBytes) {
+    std::size_t cut = kShownNameBytes;
+    while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
+    shown = shown.substr(0, cut) + "...";
+  }
   for (char& c : shown) {
     if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = '?';
   }

@@ -206,6 +206,8 @@ TEST_F(ImageFormats, DamagedFilesReadAsDisksThatCannotBeReadAndSayWhy) {
        "head -c 50000000 /dev/zero >big && zip -q disk.img big", ""},
       {"a gzip of as much, whose size no header tells",
        "head -c 50000000 /dev/zero | gzip -c >disk.img", ""},
+      {"a member larger than a floppy, which is no disk",
+       "head -c 3000000 /dev/zero >big && zip -q disk.img big", ""},
       {"a zip inside a zip", "zip -q f.zip floppy.raw && zip -q disk.img f.zip",
        "an archive inside an archive (f.zip): unpack the outer one first"},
       {"a zip of a directory only", "mkdir d && zip -q disk.img d",
@@ -214,6 +216,12 @@ TEST_F(ImageFormats, DamagedFilesReadAsDisksThatCannotBeReadAndSayWhy) {
        "an encrypted zip archive: unpack it with its password, then read the image"},
       {"a zip of two images", "cp floppy.raw copy.raw && zip -q disk.img floppy.raw copy.raw",
        "an archive of several images, not one (2: floppy.raw, copy.raw): unpack the one to read"},
+      // A name that would clear the screen, and one too long for the line.
+      {"a zip of two images named as no image is",
+       "cp floppy.raw \"$(printf 'a\\033[2Jb')\" && cp floppy.raw " + std::string(100, 'x') +
+           " && zip -q disk.img a*b x*",
+       "an archive of several images, not one (2: a?[2Jb, " + std::string(60, 'x') +
+           "...): unpack the one to read"},
       {"an empty zip", "zip -q disk.img floppy.raw && zip -q -d disk.img floppy.raw",
        "an empty archive: it holds no image"},
       {"a gzip of nothing", "gzip -c </dev/null >disk.img", "an empty archive: it holds no image"},
