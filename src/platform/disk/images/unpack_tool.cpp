@@ -81,8 +81,8 @@ std::string LargerThanAnyArchive() {
          " bytes, more than an archive of the largest disk read can be";
 }
 
-std::string UnpackToolBeside() {
-  return ProgramDirectory() + kToolName;
+std::string InstalledUnpackTool() {
+  return HelperProgram(kToolName);
 }
 
 std::unique_ptr<SectorSource> UnpackOnTool(const std::string& tool, SectorSource& file) {
