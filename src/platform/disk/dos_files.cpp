@@ -61,7 +61,7 @@ std::string DosFiles::ReadWholeFile(std::string_view dosPath) const {
     const OpenedDrive opened = drives_.Open(location.drive);
     return opened.volume->ReadFile(opened.Names(location.path));
   } catch (const Failure& failure) {
-    throw Failure(failure.error(), path);
+    throw failure.At(path);
   }
 }
 
@@ -73,7 +73,7 @@ OutputFile DosFiles::Create(std::string_view dosPath) const {
     if (!opened.host) throw Failure(DosError::PermissionDenied);
     return OutputFile(ReplacedFile(opened.host->HostPathForCreate(location.path)), write_);
   } catch (const Failure& failure) {
-    throw Failure(failure.error(), path);
+    throw failure.At(path);
   }
 }
 
@@ -83,7 +83,7 @@ void DosFiles::WriteWholeFile(std::string_view dosPath, std::string_view bytes) 
     file.Write(bytes);
     file.Close();
   } catch (const Failure& failure) {
-    throw Failure(failure.error(), std::string(dosPath));
+    throw failure.At(std::string(dosPath));
   }
 }
 
