@@ -85,7 +85,7 @@ _quillmark_label() {
     --copies | --volume | --comment | --exclude) COMPREPLY=(); return ;;
   esac
   if [[ ${COMP_WORDS[COMP_CWORD]} == -* ]]; then
-    _quillmark_words "--help --version --config --stock --format --copies --volume --comment --comments --exclude --port -o --output --sheet --record"
+    _quillmark_words "--help --version --config --stock --format --copies --volume --comment --comments --exclude --port --wait --no-wait -o --output --sheet --record"
   else
     _quillmark_catalogue
   fi
@@ -123,7 +123,7 @@ _quillmark_library() {
   esac
   case ${COMP_WORDS[1]} in
     export) _quillmark_words "--csv --json -o --output --help" ;;
-    print) _quillmark_words "--stock --format --copies --config --port --help" ;;
+    print) _quillmark_words "--stock --format --copies --config --port --partial --wait --no-wait --help" ;;
     *) _quillmark_words "--help" ;;
   esac
 }

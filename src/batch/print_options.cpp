@@ -18,6 +18,10 @@ bool TakePrintOption(const GivenOption& given, PrintChoices& choices) {
   } else if (given.name == kPortOption.name) {
     CheckPrinterTarget("--port " + value, value);
     choices.port = value;
+  } else if (given.name == kWaitOption.name) {
+    choices.wait = std::chrono::seconds(NumberValue("--wait", value, 3600));
+  } else if (given.name == kNoWaitOption.name) {
+    choices.wait.reset();
   } else {
     return false;
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,11 +19,25 @@ inline constexpr ToolOption kCopiesOption{"copies", 0, "N", "copies of each labe
 inline constexpr ToolOption kPortOption{
     "port", 0, "TARGET", "print to a printer target (a file, a device, |command, pdf:FILE)"};
 
+inline constexpr ToolOption kWaitOption{
+    "wait", 0, "SECONDS", "wait this long (default 60) for a print queue's job to end"};
+inline constexpr ToolOption kNoWaitOption{
+    "no-wait", 0, "", "leave the job to the queue without waiting for its end"};
+
+// How long a tool waits for the end of its print jobs: --wait SECONDS (1 to 3600), or
+// nothing for --no-wait.
+using JobWait = std::optional<std::chrono::seconds>;
+
+// How long a tool waits, unless told otherwise, to learn how the jobs it handed to a print
+// spooler ended.
+constexpr std::chrono::seconds kJobEndWait{60};
+
 // What those options chose.
 struct PrintChoices {
   std::optional<std::string> config, port;
   std::optional<int> stock, format;
   int copies = 1;
+  JobWait wait = kJobEndWait;
 };
 
 // Takes `given` into `choices` when it is one of those options; false for any other. Throws

@@ -86,7 +86,7 @@ void ReadConfiguration(const DosFiles& files, const std::string& path, Settings&
     settings = ParseConfiguration(bytes, settings);
   } catch (const Failure& failure) {
     // The file ended early: the report names the file, as the file layer's own failures do.
-    throw Failure(failure.error(), path);
+    throw failure.At(path);
   }
 }
 

@@ -96,6 +96,15 @@ std::string DiskWords(const std::string& disk) {
   return DriveNamed(disk) ? "the disk in drive " + disk.substr(0, 1) : disk;
 }
 
+// Why a disk could not be read, for standard error: a path with the reason; a drive with
+// the path it is mapped to, or, when that path leads nowhere, what to set instead.
+std::string FaultWords(const Drives& drives, const std::string& disk, const DiskFault& fault) {
+  const std::optional<char> drive = DriveNamed(disk);
+  if (!drive) return disk + ": " + fault.reason;
+  if (auto advice = MissingDriveAdvice(drives, *drive)) return *advice;
+  return "drive " + std::string(1, *drive) + " (" + drives.Target(*drive) + "): " + fault.reason;
+}
+
 // What was read of the disks, for the CSV and JSON that follow them all.
 struct Reads {
   std::vector<RecordedRead> catalogues;
@@ -130,7 +139,9 @@ int TakeDisk(const Options& options, const std::string& disk, DiskReading readin
     }
   }
   const bool complete = catalogue.complete && reading.listing.complete;
-  reads.catalogues.push_back({0, 0, reading.read.source, catalogue});
+  RecordedRead& recorded = reads.catalogues.emplace_back();
+  recorded.source = reading.read.source;
+  recorded.catalogue = catalogue;
   reads.listings.push_back({disk, catalogue.disk.volume, std::move(reading.listing)});
   if (complete) return 0;
   std::fflush(stdout);
@@ -154,7 +165,7 @@ int Run(const CommandLine& line) {
           if (TakeDisk(options, disk, outcome.Take(), reads) == 2 && status == 0) status = 2;
         } catch (const DiskFault& fault) {
           std::fflush(stdout);
-          std::fprintf(stderr, "%s: %s: %s\n", kTool, disk.c_str(), fault.reason.c_str());
+          std::fprintf(stderr, "%s: %s\n", kTool, FaultWords(drives, disk, fault).c_str());
           status = 1;
         }
       });

@@ -4,8 +4,10 @@
 // Print Label prints it, all into one output: the standard output, a printer target, or the
 // label sheets of a virtual printer. The stream for each disk is the one the program prints
 // for the same disk, settings and comments. Exits 0 when every disk is labelled, 1 when one
-// could not be read or is damaged (said on standard error, the others still labelled) or the
-// output failed, 2 on a wrong command line.
+// could not be read or is damaged (said on standard error, the others still labelled), the
+// output failed or a print queue ended the job without printing it, 2 on a wrong command
+// line, 3 when every disk was labelled but --record could not record them in the disk library
+// (said on standard error), 4 when the queue had not ended the job within the wait.
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,11 +30,15 @@
 #include "platform/machine/tool_errors.h"
 #include "platform/text/cp437.h"
 #include "platform/text/typed_text.h"
+#include "records/entry_texts.h"
 
 namespace quillmark {
 namespace {
 
 constexpr char kTool[] = "quillmark-label";
+
+// The labels printed, but the disk library could not record them all.
+constexpr int kNotRecorded = 3;
 
 constexpr ToolOption kOptions[] = {
     kConfigOption,
@@ -44,6 +50,8 @@ constexpr ToolOption kOptions[] = {
     {"comments", 0, "FILE", "CSV rows: disk, line:N (1-5) or file:NAME, comment"},
     {"exclude", 0, "NAME", "leave the names matching this DOS wildcard off the labels"},
     kPortOption,
+    kWaitOption,
+    kNoWaitOption,
     {"output", 'o', "FILE", "draw the labels on paper: FILE.pdf or FILE.png"},
     {"sheet", 0, "NAME", "with -o, onto the label sheets of the template NAME"},
     {"record", 0, "", "add each read, its comments and its print to the disk library"},
@@ -152,7 +160,9 @@ std::vector<CommentRow> CommentsFile(const std::string& path,
       WarnAboutRow(path, row, "the comment holds a control character or one CP437 lacks; left out");
     } else if (std::ranges::none_of(disks,
                                     [&](const std::string& d) { return IsForDisk(row, d); })) {
-      WarnAboutRow(path, row, "no DISK " + row.disk + " on the command line; left out");
+      // The terminal gets the disk as text, never a code hidden in the field.
+      WarnAboutRow(path, row,
+                   "no DISK " + PrintableText(row.disk) + " on the command line; left out");
     } else {
       row.target = Utf8ToCp437(row.target, '?');
       row.comment = *comment;
@@ -224,20 +234,41 @@ class BoxLabeller {
          PrepareLabels(read, disk, settings_, options_.choices, library_)) {
       SayAboutDisk(progress_, disk, "warning: no comment line or file " + target);
     }
-    output_.Write(LabelJob(read.catalogue, settings_, options_.print.copies));
-    library_.RecordPrint({LibraryTimestamp(std::chrono::system_clock::now()),
-                          options_.print.config.value_or("QUILMARK.CFG"),
-                          settings_.labelSize,
-                          settings_.labelFormat,
-                          options_.print.copies,
-                          options_.target.value_or("-"),
-                          {}});
+    try {
+      output_.Write(LabelJob(read.catalogue, settings_, options_.print.copies));
+    } catch (const ToolError&) {
+      RecordPrint(PrintOutcome::Failed);
+      throw;
+    }
+    if (const std::optional<std::int64_t> print = RecordPrint(PrintOutcome::Printed)) {
+      prints_.push_back(*print);
+    }
+  }
+
+ public:
+  // The output failed at its end, after the labels of every disk were written to it: none of
+  // them printed.
+  void FailPrints() {
+    for (std::int64_t print : prints_) library_.RecordPrintOutcome(print, PrintOutcome::Failed);
+  }
+
+ private:
+  std::optional<std::int64_t> RecordPrint(PrintOutcome outcome) {
+    return library_.RecordPrint({LibraryTimestamp(std::chrono::system_clock::now()),
+                                 options_.print.config.value_or("QUILMARK.CFG"),
+                                 settings_.labelSize,
+                                 settings_.labelFormat,
+                                 options_.print.copies,
+                                 options_.target.value_or("-"),
+                                 {},
+                                 outcome});
   }
 
   const Options& options_;
   const Settings& settings_;
   LabelOutput& output_;
   LibraryService& library_;
+  std::vector<std::int64_t> prints_;  // the ids of the prints recorded as printed
   const Drives drives_{ProcessEnvironment()};
   // A disk given by its path is read in the drive the configuration reads.
   const char letter_ = settings_.driveLetter.empty() ? 'A' : UpperCase(settings_.driveLetter[0]);
@@ -258,12 +289,25 @@ int Run(const CommandLine& line) {
   LabelOutput output(options.target,
                      {.stock = settings.labelSize,
                       .title = "labels of " + std::to_string(options.disks.size()) + " disks"});
-  const bool allLabelled = BoxLabeller(options, settings, output, library).LabelAll();
-  // The printer is left as the program leaves it when it lets go of the port.
-  output.Write(ClosingCodes(settings));
-  output.End();
-  if (!library.Complaint().empty()) std::fprintf(stderr, "%s\n", library.Complaint().c_str());
-  return allLabelled ? 0 : 1;
+  BoxLabeller labeller(options, settings, output, library);
+  const bool allLabelled = labeller.LabelAll();
+  try {
+    // The printer is left as the program leaves it when it lets go of the port.
+    output.Write(ClosingCodes(settings));
+    output.End();
+  } catch (const ToolError&) {
+    labeller.FailPrints();
+    throw;
+  }
+  const JobWait& wait = options.print.wait;
+  const int jobs =
+      !wait ? 0
+            : TellJobEnds(kTool, output.Target(), output.AwaitJobEnds(*wait), *wait,
+                          [&](const PrintFaultRecord& fault) { library.RecordPrintFault(fault); });
+  const bool recorded = library.Complaint().empty();
+  if (!recorded) std::fprintf(stderr, "%s\n", library.Complaint().c_str());
+  if (!allLabelled || jobs == kJobNotPrinted) return 1;
+  return recorded ? jobs : kNotRecorded;
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ constexpr ToolOption kOptions[] = {
     {"alignment", 0, "", "with --sheet, draw every cell outlined and numbered instead"},
     {"port", 0, "pdf|png", "run by a printer port: the stream on standard input"},
     {"jobs", 0, "STOCK:BYTES,...", "with --port, the stock and length of each job"},
+    {"skip-blank", 0, "", "with --port, write no file for a stream that prints nothing"},
 };
 
 constexpr ToolDescription kDescription{
@@ -132,6 +133,8 @@ void ApplyOption(const GivenOption& given, Command& command) {
     command.output = value;
   } else if (name == "alignment") {
     command.options.alignment = true;
+  } else if (name == "skip-blank") {
+    command.options.skipBlank = true;
   } else if (name == "pins") {
     command.options.pins = NumberOf(option, value, 9, 24);
     if (command.options.pins != 9 && command.options.pins != 24)
@@ -172,6 +175,7 @@ Command ReadCommand(const CommandLine& line) {
     throw UsageError{command.port ? "--port reads standard input, not a file" : "no input file"};
   }
   if (!command.port && !command.options.jobs.empty()) throw UsageError{"--jobs is a port's"};
+  if (!command.port && command.options.skipBlank) throw UsageError{"--skip-blank is a port's"};
   if (command.output.empty()) throw UsageError{"no output file (-o OUT.pdf or -o OUT.png)"};
   if (!command.port) command.options.format = FormatOf(command.output);
   if (command.options.sheet.empty() && PlacesCells(command.options))
@@ -180,13 +184,21 @@ Command ReadCommand(const CommandLine& line) {
   return command;
 }
 
-// Runs the command of a printer port: every failure is told by the exit status alone, the
-// failure the port reports (57 for an I/O error, 25 (device fault) for any other).
+// Says on standard error why `output` was not written.
+void SayFailure(const Failure& failure, const std::string& output) {
+  std::cerr << "quillmark-render: cannot write " << output << ": "
+            << (failure.reason().empty() ? FailureText(failure.error()) : failure.reason()) << "\n";
+}
+
+// Runs the command of a printer port: every failure is told by the exit status, the failure
+// the port reports (57 for an I/O error, 25 (device fault) for any other), and on standard
+// error, which the port keeps to say why.
 int RunForPort(const Command& command) {
   try {
     // What did not fit a cell is drawn cut; the port has no way to show it.
     RenderJob(ReadAll(0, "standard input"), command.options, command.output, command.sheet);
   } catch (const Failure& failure) {
+    SayFailure(failure, command.output);
     return PortExitStatus(failure);
   }
   return 0;
@@ -198,8 +210,7 @@ int Draw(const std::string& stream, const Command& command) {
   try {
     reports = RenderJob(stream, command.options, command.output, command.sheet);
   } catch (const Failure& failure) {
-    std::cerr << "quillmark-render: cannot write " << command.output << ": "
-              << FailureText(failure.error()) << "\n";
+    SayFailure(failure, command.output);
     return 1;
   }
   for (const std::string& report : reports) std::cerr << "quillmark-render: " << report << "\n";

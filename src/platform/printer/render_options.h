@@ -32,6 +32,7 @@ struct RenderOptions {
   double offsetY = 0;
   double scale = 1;  // a sheet's cells and labels drawn this much larger, for a printer's feed
   bool alignment = false;  // an alignment page of the sheet instead of the stream
+  bool skipBlank = false;  // a port's: a stream that prints nothing gives no file at all
 };
 
 // Whether the options move or skip cells (start, offset, scale), which only a sheet has.

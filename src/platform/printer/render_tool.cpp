@@ -1,28 +1,24 @@
 #include "platform/printer/render_tool.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <climits>
+#include <chrono>
 #include <vector>
 
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
 #include "platform/machine/program_directory.h"
-
-extern char** environ;
+#include "platform/printer/print_process.h"
 
 namespace quillmark {
 namespace {
 
 constexpr char kToolName[] = "quillmark-render";
-constexpr int kNotRun = -1;
+// Longer than any job takes to draw.
+constexpr std::chrono::hours kRenderDeadline{24};
 
 std::string NumberText(double number) {
   char text[32];
@@ -58,6 +54,7 @@ std::vector<std::string> Arguments(const std::string& tool, const RenderOptions&
   if (options.stock != 0) {
     arguments.insert(arguments.end(), {"--stock", std::to_string(options.stock)});
   }
+  if (options.skipBlank) arguments.push_back("--skip-blank");
   const bool jobStocks =
       std::ranges::any_of(options.jobs, [](const PortJob& job) { return job.stock != 0; });
   if (options.stock == 0 && jobStocks) {
@@ -82,27 +79,6 @@ HostFd StreamFile(std::string_view stream) {
   return file;
 }
 
-// The tool's exit status, or kNotRun when it could not be started or was killed.
-int RunTool(const std::vector<std::string>& arguments, const HostFd& input) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input.get(), 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int error = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) return kNotRun;
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return kNotRun;
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : kNotRun;
-}
-
 }  // namespace
 
 std::string RenderToolBeside() {
@@ -110,11 +86,15 @@ std::string RenderToolBeside() {
 }
 
 void RenderOnTool(const std::string& tool, std::string_view stream, const RenderOptions& options,
-                  const std::string& output) {
-  const HostFd input = StreamFile(stream);
-  const int status = input ? RunTool(Arguments(tool, options, output), input) : kNotRun;
+                  const std::string& output, const PrinterWait& wait) {
+  HostFd input = StreamFile(stream);
+  if (!input) throw Failure(DosError::DeviceFault, output, "the job cannot be kept for the tool");
+  PrintProcess run(Arguments(tool, options, output), PrintProcess::Output::Discarded,
+                   std::move(input));
+  // The tool ends by itself, however long a job takes to draw: only a signal ends the wait.
+  const int status = run.Wait({kRenderDeadline, wait.checkInterruption});
   if (status == 0) return;
-  throw Failure(PortFailureOfExit(status), output);
+  throw Failure(PortFailureOfExit(status), output, run.FailureReason(status));
 }
 
 int PortExitStatus(const Failure& failure) {

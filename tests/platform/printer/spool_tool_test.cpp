@@ -105,11 +105,12 @@ TEST_F(SpoolToolQueue, Print_NamesTheJobAndSendsItsInput) {
 
   const std::string name = run.out.substr(0, run.out.size() - 1);
   ToolRun jobs;
-  for (int i = 0; i < 100 && jobs.out != name + " completed\n"; ++i) {
+  const std::string told = name + " completed\n99999 unknown\n";
+  for (int i = 0; i < 100 && jobs.out != told; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     jobs = Spool("jobs " + name + " 99999");
   }
-  EXPECT_EQ(jobs.out, name + " completed\n");  // a job the server does not know goes untold
+  EXPECT_EQ(jobs.out, told);  // a job the server does not know is told as one
   EXPECT_EQ(jobs.status, 0);
 }
 
