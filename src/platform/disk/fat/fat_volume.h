@@ -32,6 +32,10 @@ class FatVolume : public Volume {
 
   std::unique_ptr<DirectoryReader> OpenDirectory(const VolumePath& directory) override;
   std::string ReadFile(const VolumePath& file) override;
+  // Reads the chain a run of adjacent clusters at a time; the data is not kept. A chain that
+  // loops, or leads to a free, bad or out-of-range cluster or past the medium's end before
+  // the file's size is reached, ends the read incomplete.
+  FileDataRead ReadFileData(const VolumePath& file, const FileDataSink& sink) override;
   VolumeSpace Space() override;
   // The VFAT long names (fat_long_names.cpp).
   std::vector<NamedEntry> ListNamed(const VolumePath& directory) override;
@@ -42,6 +46,11 @@ class FatVolume : public Volume {
   std::uint64_t bytesRead() const { return sectors_.bytesRead(); }
 
  private:
+  // Whether a file's data sectors are kept for a later read (a label's files are read again
+  // when the disk is read again) or read once and let go (hashing every file of a disk).
+  enum class SectorUse { Kept, Passing };
+  FileDataRead ReadData(const VolumePath& file, const FileDataSink& sink, SectorUse use);
+  DirectorySlot FindFile(const VolumePath& file);
   std::optional<DirectorySlot> Find(std::uint32_t directoryCluster, const std::string& name);
   std::uint32_t LocateDirectory(const VolumePath& path, std::size_t depth);
 
