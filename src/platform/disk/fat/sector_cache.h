@@ -38,6 +38,8 @@ class SectorCache {
   std::vector<std::uint8_t> Passing(std::uint64_t first, std::uint64_t count);
 
   std::uint32_t sectorSize() const { return sectorSize_; }
+  // Where the volume starts on the medium, in bytes (after a master boot record).
+  std::uint64_t base() const { return base_; }
   std::uint64_t bytesRead() const { return bytesRead_; }
 
  private:
