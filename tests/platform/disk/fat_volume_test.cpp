@@ -111,7 +111,8 @@ void Populate(const std::string& image, const std::string& work) {
   Run("mattrib" + i + " +h +s ::HIDDEN.SYS");
   Run("mattrib" + i + " +r ::RO.TXT");
   // The directories' own dates, and those of their "." and "..", come from the clock.
-  Run("faketime '2021-06-07 08:09:10' mmd" + i + " ::ONE ::ONE/TWO ::ONE/TWO/THREE ::MANY");
+  Run("'" QM_SOURCE_DIR "/demo/fixed-clock' '2021-06-07 08:09:10' mmd" + i +
+      " ::ONE ::ONE/TWO ::ONE/TWO/THREE ::MANY");
   Run("mcopy -m" + i + " " + Quoted(files + "/readme.txt") + " ::ONE/A.TXT");
   Run("mcopy -m" + i + " " + Quoted(files + "/data.bin") + " ::ONE/TWO/B.BIN");
   Run("mcopy -m" + i + " " + Quoted(files + "/ro.txt") + " ::ONE/TWO/THREE/C");
