@@ -20,10 +20,13 @@
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
 #include "platform/machine/standard_options.h"
+#include "platform/printer/printer_calibration.h"
 #include "platform/printer/render_tool.h"
 #include "platform/printer/sheet_template.h"
 #include "platform/printer/virtual_printer_target.h"
+#include "vprinter/glabels_templates.h"
 #include "vprinter/render_job.h"
+#include "vprinter/sheet_catalogue.h"
 
 namespace quillmark {
 namespace {
@@ -32,25 +35,42 @@ constexpr const char* kUsage =
     "usage: quillmark-render IN.PRN -o OUT.pdf|OUT.png [--pins 9|24] [--paper "
     "letter|a4|continuous]\n"
     "                        [--margin INCHES] [--dpi N] [--stock 1-6]\n"
-    "                        [--sheet NAME [--start N] [--offset X,Y] [--scale S]]\n"
+    "                        [--sheet NAME [--start N] [--offset X,Y] [--scale S]\n"
+    "                         [--rotation D] [--printer NAME]]\n"
     "       quillmark-render --sheet NAME --alignment -o OUT.pdf|OUT.png [--offset X,Y]\n"
-    "                        [--scale S]\n"
+    "                        [--scale S] [--rotation D] [--printer NAME]\n"
+    "       quillmark-render --calibrate NAME -o OUT.pdf|OUT.png [--sheet NAME | --paper P]\n"
+    "                        [--offset X,Y] [--scale S] [--rotation D]\n"
+    "       quillmark-render --list-sheets [--stock 1-6] [WORD...]\n"
     "  --sheet NAME puts each label into the next cell of the sheet template NAME, read from\n"
-    "  $XDG_DATA_HOME/quillmark/sheets/NAME.sheet or the templates shipped with the program;\n"
+    "  $XDG_DATA_HOME/quillmark/sheets/NAME.sheet, the templates shipped with the program or\n"
+    "  gLabels' templates (\"Avery 5196\"; --templates DIR reads them from DIR);\n"
     "  --start N skips the first N cells of the first sheet, --offset X,Y (inches, or mm as\n"
     "  in 1.5mm) moves every cell right and down, --scale S (0.9 to 1.1) draws the sheet that\n"
-    "  much larger; --alignment draws every cell outlined and numbered instead.\n";
+    "  much larger, --rotation D (-1 to 1 degree) turns it clockwise; --printer NAME adds the\n"
+    "  calibration of the printer NAME; --alignment draws every cell outlined and numbered\n"
+    "  instead. --calibrate NAME draws the alignment page with a ruler and corner crosses and\n"
+    "  saves the --offset, --scale and --rotation given as the calibration of printer NAME\n"
+    "  ($XDG_CONFIG_HOME/quillmark/printers/NAME). --list-sheets lists the templates (name,\n"
+    "  paper, label size, labels a sheet, stocks, file), those of a stock or words only.\n";
 
-constexpr std::string_view kOptions[] = {"-o",      "--pins",   "--paper", "--margin",
-                                         "--dpi",   "--port",   "--stock", "--sheet",
-                                         "--start", "--offset", "--scale", "--jobs"};
+constexpr std::string_view kOptions[] = {
+    "-o",         "--pins",    "--paper",     "--margin",    "--dpi",        "--port",
+    "--stock",    "--sheet",   "--start",     "--offset",    "--scale",      "--jobs",
+    "--rotation", "--printer", "--calibrate", "--templates", "--check-sheet"};
 
 struct Command {
   std::string input;
   std::string output;
   RenderOptions options;
   std::optional<SheetTemplate> sheet;
-  bool port = false;  // run by a printer port: the stream on standard input
+  bool port = false;                     // run by a printer port: the stream on standard input
+  std::optional<std::string> calibrate;  // the printer whose calibration page is drawn
+  bool corrects = false;                 // --offset, --scale or --rotation given
+  bool listing = false;                  // --list-sheets
+  std::vector<std::string> words;        // of the listing
+  std::optional<std::string> check;      // --check-sheet NAME
+  SheetPlaces places{SheetFolders(ProcessEnvironment()), kGlabelsFolder};
 };
 
 // Thrown for a command line that cannot be run; the text says what is wrong.
@@ -107,8 +127,8 @@ std::vector<PortJob> JobsOf(std::string_view value) {
 }
 
 // The template the command names, or a usage error saying what is wrong with it.
-SheetTemplate SheetOf(const RenderOptions& options) {
-  const SheetReading reading = FindSheetTemplate(options.sheet, SheetFolders(ProcessEnvironment()));
+SheetTemplate SheetOf(const RenderOptions& options, const SheetPlaces& places) {
+  const SheetReading reading = FindAnySheet(options.sheet, places);
   if (!reading.sheet) throw UsageError{reading.problem};
   if (options.start >= reading.sheet->CellsPerSheet()) {
     throw UsageError{"--start " + std::to_string(options.start) + " is past the " +
@@ -118,85 +138,156 @@ SheetTemplate SheetOf(const RenderOptions& options) {
   return *reading.sheet;
 }
 
+// Reads the option `arg` with its `value` into the command.
+void ReadOption(std::string_view arg, std::string_view value, Command& command) {
+  if (arg == "-o") {
+    command.output = value;
+  } else if (arg == "--pins") {
+    command.options.pins = NumberOf(arg, value, 9, 24);
+    if (command.options.pins != 9 && command.options.pins != 24)
+      throw UsageError{"--pins is 9 or 24"};
+  } else if (arg == "--paper") {
+    command.options.paper = PaperOf(value);
+  } else if (arg == "--margin") {
+    command.options.leftMargin = NumberOf(arg, value, 0.0, 4.0);
+  } else if (arg == "--dpi") {
+    command.options.dpi = NumberOf(arg, value, 10, 1200);
+  } else if (arg == "--stock") {
+    command.options.stock = NumberOf(arg, value, 1, 6);
+  } else if (arg == "--jobs") {
+    command.options.jobs = JobsOf(value);
+  } else if (arg == "--calibrate") {
+    if (!CalibrationPath({"HOME=/"}, std::string(value)))
+      throw UsageError{"--calibrate wants a printer's name (letters, digits, '.', '-', '_')"};
+    command.calibrate = value;
+  } else if (arg == "--templates") {
+    command.places.glabelsFolder = value;
+  } else if (arg == "--check-sheet") {
+    command.check = value;
+  } else if (arg == "--port") {
+    const std::optional<OutputFormat> format = FormatNamed(value);
+    if (!format) throw UsageError{"--port is pdf or png"};
+    command.options.format = *format;
+    command.port = true;
+  } else {  // --sheet, --start, --offset, --scale, --rotation, --printer
+    command.corrects |= arg == "--offset" || arg == "--scale" || arg == "--rotation";
+    // Read as a port reads its setting, so that both take the same values.
+    const std::string problem = ApplyVirtualSettings(
+        std::string(arg.substr(2)) + "=" + std::string(value), command.options);
+    if (!problem.empty()) throw UsageError{problem};
+  }
+}
+
+// What a command that draws no stream must and must not have.
+void CheckDrawingOnly(const Command& command, const char* what) {
+  if (!command.input.empty()) throw UsageError{std::string(what) + " draws no input file"};
+  if (command.port) throw UsageError{std::string(what) + " is not a port's"};
+}
+
 Command ParseCommand(const std::vector<std::string_view>& args) {
   Command command;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (!arg.starts_with("-")) {
+      if (command.listing) {
+        command.words.emplace_back(arg);
+        continue;
+      }
       if (!command.input.empty()) throw UsageError{"more than one input file"};
       command.input = arg;
       continue;
     }
-    if (arg == "--alignment") {
-      command.options.alignment = true;
+    if (arg == "--alignment" || arg == "--list-sheets") {
+      (arg == "--alignment" ? command.options.alignment : command.listing) = true;
       continue;
     }
     if (std::find(std::begin(kOptions), std::end(kOptions), arg) == std::end(kOptions)) {
       throw UsageError{"unknown option " + std::string(arg)};
     }
     if (i + 1 >= args.size()) throw UsageError{std::string(arg) + " wants a value"};
-    const std::string_view value = args[++i];
-    if (arg == "-o") {
-      command.output = value;
-    } else if (arg == "--pins") {
-      command.options.pins = NumberOf(arg, value, 9, 24);
-      if (command.options.pins != 9 && command.options.pins != 24)
-        throw UsageError{"--pins is 9 or 24"};
-    } else if (arg == "--paper") {
-      command.options.paper = PaperOf(value);
-    } else if (arg == "--margin") {
-      command.options.leftMargin = NumberOf(arg, value, 0.0, 4.0);
-    } else if (arg == "--dpi") {
-      command.options.dpi = NumberOf(arg, value, 10, 1200);
-    } else if (arg == "--stock") {
-      command.options.stock = NumberOf(arg, value, 1, 6);
-    } else if (arg == "--jobs") {
-      command.options.jobs = JobsOf(value);
-    } else if (arg == "--sheet" || arg == "--start" || arg == "--offset" || arg == "--scale") {
-      // Read as a port reads its setting, so that both take the same values.
-      const std::string problem = ApplyVirtualSettings(
-          std::string(arg.substr(2)) + "=" + std::string(value), command.options);
-      if (!problem.empty()) throw UsageError{problem};
-    } else {  // --port
-      const std::optional<OutputFormat> format = FormatNamed(value);
-      if (!format) throw UsageError{"--port is pdf or png"};
-      command.options.format = *format;
-      command.port = true;
-    }
+    ReadOption(arg, args[++i], command);
   }
-  if (command.options.alignment) {
+  if (command.listing || command.check) return command;
+  if (command.calibrate) {
+    CheckDrawingOnly(command, "--calibrate");
+    if (!command.options.printer.empty()) throw UsageError{"--calibrate makes --printer's file"};
+    command.options.alignment = command.options.calibration = true;
+  } else if (command.options.alignment) {
     if (command.options.sheet.empty()) throw UsageError{"--alignment wants --sheet NAME"};
-    if (!command.input.empty()) throw UsageError{"--alignment draws no input file"};
-    if (command.port) throw UsageError{"--alignment is not a port's"};
+    CheckDrawingOnly(command, "--alignment");
   } else if (command.port != command.input.empty()) {
     throw UsageError{command.port ? "--port reads standard input, not a file" : "no input file"};
   }
   if (!command.port && !command.options.jobs.empty()) throw UsageError{"--jobs is a port's"};
   if (command.output.empty()) throw UsageError{"no output file (-o OUT.pdf or -o OUT.png)"};
   if (!command.port) command.options.format = FormatOf(command.output);
-  if (command.options.sheet.empty() && PlacesCells(command.options))
-    throw UsageError{"--start, --offset and --scale want --sheet NAME"};
-  if (!command.options.sheet.empty()) command.sheet = SheetOf(command.options);
+  if (command.options.sheet.empty() && PlacesCells(command.options) && !command.calibrate)
+    throw UsageError{"--start, --offset, --scale, --rotation and --printer want --sheet NAME"};
+  if (!command.options.sheet.empty()) command.sheet = SheetOf(command.options, command.places);
   return command;
 }
 
+// The options with the calibration of their printer added; a usage error when it has none.
+RenderOptions Calibrated(RenderOptions options) {
+  if (options.printer.empty()) return options;
+  const CalibrationReading reading = FindCalibration(ProcessEnvironment(), options.printer);
+  if (!reading.calibration) throw UsageError{reading.problem};
+  AddCalibration(*reading.calibration, options);
+  return options;
+}
+
+// The calibration the command draws: the one given, saved for the printer, or else the
+// printer's saved one (none for a printer not calibrated yet).
+RenderOptions CalibrationOptions(const Command& command) {
+  RenderOptions options = command.options;
+  const std::vector<std::string> environment = ProcessEnvironment();
+  if (command.corrects) {
+    SaveCalibration(environment, *command.calibrate,
+                    {options.offsetX, options.offsetY, options.scale, options.rotation});
+    return options;
+  }
+  const CalibrationReading saved = FindCalibration(environment, *command.calibrate);
+  if (saved.calibration) AddCalibration(*saved.calibration, options);
+  return options;
+}
+
+// A plain sheet of the paper, with no cells: what a calibration is drawn on without a template.
+SheetTemplate PlainSheet(Paper paper) {
+  SheetTemplate sheet;
+  sheet.name = std::string(PaperName(paper));
+  sheet.paperName = sheet.name;
+  sheet.paperWidth = PaperWidth(paper);
+  sheet.paperHeight = PaperHeight(paper);
+  return sheet;
+}
+
 // Runs the command of a printer port: every failure is told by the exit status alone, the
-// failure the port reports (57 for an I/O error, 25 (device fault) for any other).
+// failure the port reports (57 for an I/O error, 25 (device fault) for any other). The job
+// options of the document go to standard output.
 int RunForPort(const Command& command) {
   try {
+    const RenderOptions options = Calibrated(command.options);
     // What did not fit a cell is drawn cut; the port has no way to show it.
-    RenderJob(ReadAll(0, "standard input"), command.options, command.output, command.sheet);
+    RenderJob(ReadAll(0, "standard input"), options, command.output, command.sheet);
+    const std::optional<SheetTemplate> laid =
+        command.sheet ? std::optional(ForStock(*command.sheet, LaidOutStock(options)))
+                      : std::nullopt;
+    for (const auto& [name, value] : DocumentJobOptions(options, laid ? &*laid : nullptr))
+      std::cout << name << "=" << value << "\n";
+    std::cout.flush();
   } catch (const Failure& failure) {
     return PortExitStatus(failure);
+  } catch (const UsageError&) {
+    return PortExitStatus(Failure(DosError::DeviceFault));
   }
   return 0;
 }
 
 // Draws the stream as the command asks, saying on standard error what went wrong.
-int Draw(const std::string& stream, const Command& command) {
+int Draw(const std::string& stream, const Command& command, const RenderOptions& options) {
   std::vector<std::string> reports;
   try {
-    reports = RenderJob(stream, command.options, command.output, command.sheet);
+    reports = RenderJob(stream, options, command.output, command.sheet);
   } catch (const Failure& failure) {
     std::cerr << "quillmark-render: cannot write " << command.output << ": "
               << FailureText(failure.error()) << "\n";
@@ -206,16 +297,48 @@ int Draw(const std::string& stream, const Command& command) {
   return reports.empty() ? 0 : 1;
 }
 
+int Calibrate(Command& command) {
+  RenderOptions options;
+  try {
+    options = CalibrationOptions(command);
+  } catch (const Failure& failure) {
+    std::cerr << "quillmark-render: cannot save the calibration of " << *command.calibrate << ": "
+              << FailureText(failure.error()) << "\n";
+    return 1;
+  }
+  if (!command.sheet) command.sheet = PlainSheet(options.paper);
+  return Draw("", command, options);
+}
+
+// Answers --check-sheet: whether the template is found, and its cells.
+int CheckSheet(const Command& command) {
+  const SheetReading reading = FindAnySheet(*command.check, command.places);
+  if (reading.sheet) {
+    std::cout << "cells " << reading.sheet->CellsPerSheet() << "\n";
+  } else {
+    std::cout << "problem " << reading.problem << "\n";
+  }
+  return 0;
+}
+
 int Run(const std::vector<std::string_view>& args) {
   Command command;
+  RenderOptions options;
   try {
     command = ParseCommand(args);
+    if (command.listing) {
+      std::cout << SheetListing(AllSheets(command.places), command.options.stock, command.words);
+      return 0;
+    }
+    if (command.check) return CheckSheet(command);
+    if (command.port) return RunForPort(command);
+    if (command.calibrate) return Calibrate(command);
+    options = Calibrated(command.options);
   } catch (const UsageError& error) {
     std::cerr << "quillmark-render: " << error.text << "\n" << kUsage;
     return 2;
   }
-  if (command.port) return RunForPort(command);
-  if (command.options.alignment) return Draw("", command);
+  if (options.alignment) return Draw("", command, options);
   std::ifstream in(command.input, std::ios::binary);
   if (!in) {
     std::cerr << "quillmark-render: cannot read " << command.input << "\n";
@@ -223,7 +346,7 @@ int Run(const std::vector<std::string_view>& args) {
   }
   std::ostringstream stream;
   stream << in.rdbuf();
-  return Draw(stream.str(), command);
+  return Draw(stream.str(), command, options);
 }
 
 }  // namespace

@@ -64,8 +64,8 @@ std::pair<std::vector<PdfPage>, std::vector<PageWord>> PagesAndWords(const std::
   return {pages, words};
 }
 
-// The shipped templates, read from the source tree's sheets/ folder.
-std::vector<SheetTemplate> ShippedTemplates() {
+// The shipped templates of `kind`, read from the source tree's sheets/ folder.
+std::vector<SheetTemplate> ShippedTemplates(PaperKind kind = PaperKind::Sheet) {
   std::vector<SheetTemplate> sheets;
   for (const auto& entry :
        std::filesystem::directory_iterator(std::string(QM_SOURCE_DIR) + "/sheets")) {
@@ -75,7 +75,9 @@ std::vector<SheetTemplate> ShippedTemplates() {
     text << file.rdbuf();
     const SheetReading reading = ReadSheetTemplate(text.str());
     EXPECT_TRUE(reading.sheet) << entry.path() << ": " << reading.problem;
-    if (reading.sheet) sheets.push_back(*reading.sheet);
+    const bool ofKind =
+        reading.sheet && (kind == PaperKind::Sheet) == (reading.sheet->kind == PaperKind::Sheet);
+    if (ofKind) sheets.push_back(*reading.sheet);
   }
   std::ranges::sort(sheets, {}, &SheetTemplate::name);
   return sheets;
@@ -121,7 +123,7 @@ class LabelSheets : public testing::DemoFloppy {
       stream += RenderLabelCopy(copy, stock, CountLabels(copy, stock));
     }
     RenderOptions options;
-    options.paper = sheet.paper;
+    options.paper = PaperNamed(sheet.paperName).value_or(Paper::Letter);
     options.start = start;
     options.offsetX = offsetX;
     options.offsetY = offsetY;
@@ -172,8 +174,8 @@ TEST_F(LabelSheets, EachShippedSheetTakesTheLabelsInOrderEachInsideItsCell) {
     const auto [pages, words] = PagesAndWords(Print(sheet, copies, sheet.name));
     ASSERT_EQ(pages.size(), 2u);
     for (const PdfPage& page : pages) {
-      EXPECT_NEAR(page.width / kPointsPerInch, PaperWidth(sheet.paper), kSlack);
-      EXPECT_NEAR(page.height / kPointsPerInch, PaperHeight(sheet.paper), kSlack);
+      EXPECT_NEAR(page.width / kPointsPerInch, sheet.paperWidth, kSlack);
+      EXPECT_NEAR(page.height / kPointsPerInch, sheet.paperHeight, kSlack);
     }
     std::vector<int> inOrder(static_cast<std::size_t>(copies));
     for (int n = 0; n < copies; ++n) inOrder[static_cast<std::size_t>(n)] = n;

@@ -38,8 +38,12 @@ TEST(ReadSheetTemplate, ReadsEveryFieldInInchesOrMillimetres) {
   ASSERT_TRUE(reading.sheet) << reading.problem;
   const SheetTemplate& s = *reading.sheet;
   EXPECT_EQ(s.name, "test-sheet");
-  EXPECT_EQ(s.paper, Paper::A4);
+  EXPECT_EQ(s.paperName, "a4");
+  EXPECT_EQ(s.kind, PaperKind::Sheet);
+  EXPECT_DOUBLE_EQ(s.paperWidth, 210 / 25.4);
+  EXPECT_DOUBLE_EQ(s.paperHeight, 297 / 25.4);
   EXPECT_EQ(s.stock, 3);
+  EXPECT_EQ(s.stocks, std::vector<int>{3});
   EXPECT_DOUBLE_EQ(s.labelWidth, 70 / 25.4);
   EXPECT_DOUBLE_EQ(s.labelHeight, 2.75);
   EXPECT_EQ(s.CellsPerSheet(), 6);

@@ -71,6 +71,8 @@ void CupsPrinterTarget::StartJob() {
   arguments.insert(arguments.end(), {"--type", document_.format});
   for (const auto& [name, value] : document_.options)
     arguments.insert(arguments.end(), {"--option", name + "=" + value});
+  for (const auto& [name, value] : jobOptions_)
+    arguments.insert(arguments.end(), {"--option", name + "=" + value});
   job_.emplace(arguments, PrintProcess::Output::Kept);
   const std::optional<std::string> name = job_->NextLine(wait_);
   if (!name) throw Failure(DosError::DeviceFault, queue_);

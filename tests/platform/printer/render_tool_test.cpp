@@ -31,7 +31,7 @@ std::string StandIn(const std::string& dir, const std::string& then) {
   return path;
 }
 
-TEST(RenderOnTool, RunsTheToolOnTheStreamWithTheOptionsAndItsOutputsGoNowhere) {
+TEST(RenderOnTool, RunsTheToolOnTheStreamWithTheOptionsKeepingItsOutputForTheJobOptions) {
   const std::string dir = testing::ScratchDirectory("render_tool_arguments");
   RenderOptions options;
   options.format = OutputFormat::Png;
@@ -40,12 +40,15 @@ TEST(RenderOnTool, RunsTheToolOnTheStreamWithTheOptionsAndItsOutputsGoNowhere) {
   options.leftMargin = 0.3;
   options.dpi = 100;
   const std::string stream("\x1b@LABEL\r\n\f\0END", 14);
-  RenderOnTool(StandIn(dir, "exit 0"), stream, options, dir + "/out.png");
+  const JobOptions job = RenderOnTool(StandIn(dir, "echo media=iso_a4_210x297mm; echo PageSize=A4"),
+                                      stream, options, dir + "/out.png");
   EXPECT_EQ(HostFileBytes(dir + "/arguments"), "--port\npng\n-o\n" + dir +
                                                    "/out.png\n--paper\na4\n--pins\n24\n"
                                                    "--margin\n0.3\n--dpi\n100\n");
   EXPECT_EQ(HostFileBytes(dir + "/stream"), stream);
-  EXPECT_EQ(HostFileBytes(dir + "/outputs"), "/dev/null\n/dev/null\n");
+  // Its output is read back, never shown; its errors go nowhere.
+  EXPECT_EQ(HostFileBytes(dir + "/outputs"), "/memfd:quillmark-render (deleted)\n/dev/null\n");
+  EXPECT_EQ(job, (JobOptions{{"media", "iso_a4_210x297mm"}, {"PageSize", "A4"}}));
 }
 
 TEST(RenderOnTool, TheToolsExitStatusIsThePortsFailure) {
@@ -97,8 +100,7 @@ TEST(VirtualPrinterPort, EachJobEndsWithARunOfTheToolNamedOnEveryJobSoFar) {
   PrintJob(ports, "SECOND\r\n");
   EXPECT_EQ(HostFileBytes(dir + "/stream"), "FIRST\r\n\fSECOND\r\n");
   EXPECT_EQ(HostFileBytes(dir + "/arguments"),
-            "--port\npdf\n-o\n" + dir +
-                "/labels.pdf\n--paper\na4\n--pins\n9\n--margin\n0.25\n--dpi\n150\n");
+            "--port\npdf\n-o\n" + dir + "/labels.pdf\n--paper\na4\n--pins\n9\n--margin\n0.25\n");
 }
 
 TEST(VirtualPrinterPort, AnIoErrorOfTheToolIsAnIoError) {
