@@ -26,6 +26,9 @@ constexpr Unit kUnits[] = {
     {"pt", 1.0 / 72}, {"in", 1}, {"mm", 1 / 25.4}, {"cm", 1 / 2.54}, {"pc", 12.0 / 72}};
 constexpr double kLongest = 100;  // inches: more is no paper
 constexpr int kMostCells = 100;   // across or down
+// The figures of gLabels' templates are rounded, often to the millimetre or the point: cells
+// that overlap or pass the paper's edge by as much still stand side by side on it.
+constexpr double kRounding = 1 / 25.4;
 
 struct DocumentFree {
   void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
@@ -56,7 +59,8 @@ std::string Needed(const xmlNode* node, const char* name) {
   return *value;
 }
 
-// A length attribute in inches: "2.625in", "189pt", "70mm", "166.5" (points).
+// A length attribute in inches: "2.625in", "189pt", "70mm", "166.5" (points). A unit without a
+// number ("in", or nothing at all) is 0, as gLabels reads it: its database holds a few.
 double Length(const xmlNode* node, const char* name, bool mayBeZero = false) {
   const std::string text = Needed(node, name);
   std::string_view number = text;
@@ -71,6 +75,7 @@ double Length(const xmlNode* node, const char* name, bool mayBeZero = false) {
   double value = 0;
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
   const double inches = value * perUnit;
+  if (number.empty() && mayBeZero) return 0;
   if (number.empty() || error != std::errc() || end != number.data() + number.size() ||
       !std::isfinite(inches) || inches < 0 || inches > kLongest || (!mayBeZero && inches == 0))
     throw BadValue{"bad " + std::string(name) + " '" + text + "'"};
@@ -195,7 +200,7 @@ GlabelsReading ReadGlabelsTemplates(std::string_view xml, const std::vector<Glab
       } else {
         ReadPaper(node, papers, sheet);
         if (!ReadLabel(node, sheet)) continue;
-        if (std::string problem = SheetGeometryProblem(sheet); !problem.empty())
+        if (std::string problem = SheetGeometryProblem(sheet, kRounding); !problem.empty())
           throw BadValue{problem};
         sheet.stocks = StocksHeld(sheet);
         if (sheet.stocks.empty()) continue;

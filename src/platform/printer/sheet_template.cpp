@@ -224,8 +224,7 @@ SheetReading ReadSheetTemplate(const std::string& text) {
   return {sheet, {}};
 }
 
-std::string SheetGeometryProblem(const SheetTemplate& s) {
-  constexpr double kSlack = 0.005;  // rounding of millimetre figures
+std::string SheetGeometryProblem(const SheetTemplate& s, double kSlack) {
   if (s.labelWidth <= 0 || s.labelHeight <= 0) return "the labels have no size";
   if (s.columns > 1 && s.pitchAcross + kSlack < s.labelWidth)
     return "the pitch across is less than a label's width";

@@ -77,8 +77,9 @@ SheetTemplate ForStock(const SheetTemplate& sheet, int stock);
 // printer driver's name for the label, may follow.
 SheetReading ReadSheetTemplate(const std::string& text);
 
-// What keeps the cells of a sheet from standing side by side on its paper, or nothing.
-std::string SheetGeometryProblem(const SheetTemplate& sheet);
+// What keeps the cells of a sheet from standing side by side on its paper, or nothing; lengths
+// may be `slack` inches out, the rounding of the figures they were made from.
+std::string SheetGeometryProblem(const SheetTemplate& sheet, double slack = 0.005);
 
 // The sizes of the Letter and A4 sheets, in inches.
 double PaperWidth(Paper paper);
