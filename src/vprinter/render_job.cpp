@@ -25,6 +25,7 @@ constexpr int kMaxImageSide = 32000;          // cairo's image surfaces stop at 
 constexpr int kPageGap = kUnitsPerInch / 10;  // grey paper between sheets in a preview
 constexpr const char* kFontFamily = "DejaVu Sans Mono";
 constexpr double kOutlineWidth = kUnitsPerInch / 144.0;  // half a point
+constexpr double kStrokeWidth = kUnitsPerInch / 72.0;    // a ruler's and a cross's: a point
 constexpr double kNumberSize = kUnitsPerInch / 6.0;      // 12 points
 constexpr int kPreviewDpi = 150;
 
@@ -172,7 +173,7 @@ void PaintOutline(cairo_t* cr, const CellOutline& cell) {
 void PaintStroke(cairo_t* cr, const Stroke& stroke) {
   cairo_move_to(cr, stroke.x1, stroke.y1);
   cairo_line_to(cr, stroke.x2, stroke.y2);
-  cairo_set_line_width(cr, kOutlineWidth);
+  cairo_set_line_width(cr, kStrokeWidth);
   cairo_stroke(cr);
 }
 
