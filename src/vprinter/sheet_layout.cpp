@@ -67,7 +67,7 @@ std::pair<int, int> Reach(const std::vector<TextRun>& runs) {
 }
 
 Page BlankSheet(const SheetTemplate& sheet, const RenderOptions& options) {
-  Page page{Units(sheet.paperWidth), Units(sheet.paperHeight), {}, {}, options.scale};
+  Page page{Units(sheet.paperWidth), Units(sheet.paperHeight), {}, {}, options.scale * sheet.fit};
   page.rotation = options.rotation;
   return page;
 }

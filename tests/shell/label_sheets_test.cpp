@@ -126,15 +126,13 @@ class LabelSheets : public testing::DemoFloppy {
   }
 
   // `copies` copies on `stock`, drawn onto a roll of labels as a PDF or PNG.
-  std::string PrintOnRoll(const SheetTemplate& roll, int stock, int copies,
-                          OutputFormat format) {
+  std::string PrintOnRoll(const SheetTemplate& roll, int stock, int copies, OutputFormat format) {
     RenderOptions options;
     options.format = format;
     options.stock = stock;
     const std::string file = directory + "/" + roll.name + "-" + std::to_string(stock) + "." +
                              std::string(FormatName(format));
-    const std::vector<std::string> reports =
-        RenderJob(Stream(stock, copies), options, file, roll);
+    const std::vector<std::string> reports = RenderJob(Stream(stock, copies), options, file, roll);
     EXPECT_TRUE(reports.empty()) << reports.front();
     return file;
   }
@@ -243,8 +241,18 @@ TEST_F(LabelSheets, EachShippedRollTakesEveryStockItNamesOneLabelAPageInsideIt) 
         EXPECT_NEAR(page.width / kPointsPerInch, laid.paperWidth, kSlack);
         EXPECT_NEAR(page.height / kPointsPerInch, laid.paperHeight, kSlack);
       }
-      // The page is the label: each copy on a page of its own, every word on it.
-      EXPECT_EQ(CellsOfCopies(laid, words, 2), (std::vector<int>{0, 1}));
+      // The page is the label: each copy on a page of its own, every word inside what the
+      // printer prints of it.
+      for (const PageWord& word : words) {
+        SCOPED_TRACE(word.box.text);
+        EXPECT_GE(word.box.xMin / kPointsPerInch, laid.marginLeft - kSlack);
+        EXPECT_LE(word.box.xMax / kPointsPerInch, laid.paperWidth - laid.marginRight + kSlack);
+        EXPECT_GE(word.box.yMin / kPointsPerInch, laid.marginTop - kSlack);
+        EXPECT_LE(word.box.yMax / kPointsPerInch, laid.paperHeight - laid.marginBottom + kSlack);
+        if (word.box.text.starts_with("COPY")) {
+          EXPECT_EQ(word.box.text, "COPY" + std::to_string(word.page + 1));
+        }
+      }
       // A label that is turned reads down the page: its longer words are taller than wide.
       const StockLabel label = StockLabelSize(stock);
       EXPECT_EQ(laid.turned, label.width > laid.paperWidth + kSlack);

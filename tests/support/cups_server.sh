@@ -4,9 +4,11 @@
 #
 #   cups_server.sh start DIR      # prints the socket to put in CUPS_SERVER; exit 77 and the
 #                                 # reason when cupsd cannot start here
-#   cups_server.sh queue DIR NAME [failing]
+#   cups_server.sh queue DIR NAME [failing | ppd FILE]
 #                                 # a queue printing into DIR/out/NAME (a file: device), or
-#                                 # one whose device fails every job, which then ends aborted
+#                                 # one whose device fails every job, which then ends aborted,
+#                                 # or one of a printer driver's PPD FILE, whose own filters
+#                                 # turn each job into the printer's language on the file: device
 #   cups_server.sh stop DIR
 #
 # Its queues pass every job through a filter that copies it unchanged: cupsd writes nothing to
@@ -74,6 +76,12 @@ CONF
 queue() {
   local name=$1 device=file://$dir/out/$1
   [ "${2:-}" = failing ] && device=fail:/
+  if [ "${2:-}" = ppd ]; then
+    CUPS_SERVER=$dir/cups.sock lpadmin -p "$name" -v "$device" -E -P "$3" \
+      -o printer-error-policy=abort-job 2>"$dir/log/lpadmin.out" ||
+      { cat "$dir/log/lpadmin.out" >&2; return 1; }
+    return
+  fi
   sed "s|FILTER|$dir/bin/pass|" >"$dir/$name.ppd" <<PPD
 *PPD-Adobe: "4.3"
 *FormatVersion: "4.3"

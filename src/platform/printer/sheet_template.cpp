@@ -146,6 +146,16 @@ constexpr Field kFields[] = {
        s.resolution = v == "203" ? 203 : v == "300" ? 300 : 0;
        return s.resolution != 0;
      }},
+    {"margins", Thermal | Optional,
+     [](std::string_view v, SheetTemplate& s) {
+       double* const edges[] = {&s.marginTop, &s.marginRight, &s.marginBottom, &s.marginLeft};
+       for (double* edge : edges) {
+         const std::size_t blank = v.find_first_of(" \t");
+         if (!Length(v.substr(0, blank), *edge)) return false;
+         v = blank == std::string_view::npos ? "" : Trimmed(v.substr(blank));
+       }
+       return v.empty();
+     }},
     {"page-size", Thermal | Optional,
      [](std::string_view v, SheetTemplate& s) {
        s.pageSize = v;
@@ -255,20 +265,39 @@ std::optional<bool> StockFits(int stock, double width, double height) {
   return std::nullopt;
 }
 
+namespace {
+
+// A roll's one cell drawn smaller by as much as keeps it inside what its printers print, and
+// moved in from the edges they cannot print.
+SheetTemplate FittedInMargins(SheetTemplate s) {
+  const double across = s.paperWidth - s.marginLeft - s.marginRight;
+  const double down = s.paperHeight - s.marginTop - s.marginBottom;
+  if (across <= 0 || down <= 0) return s;
+  s.fit = std::min({1.0, across / s.paperWidth, down / s.paperHeight});
+  s.left = s.marginLeft / s.fit;
+  s.top = s.marginTop / s.fit;
+  return s;
+}
+
+}  // namespace
+
 SheetTemplate ForStock(const SheetTemplate& sheet, int stock) {
   SheetTemplate s = sheet;
   if (!s.Takes(stock)) stock = s.stocks.empty() ? 0 : s.stocks.front();
   s.stock = stock;
   const StockLabel label = StockLabelSize(stock);
   if (s.kind == PaperKind::Tape) {
-    // Across the tape when it is wide enough, else along it; cut as long as the label.
+    // Across the tape when it is wide enough, else along it; cut as long as the label and
+    // what its printers cannot print before and after it.
     s.turned = label.width > s.labelWidth * (1 + kFitSlack);
-    s.labelHeight = s.paperHeight = s.turned ? label.width : label.height;
+    s.labelHeight = s.paperHeight =
+        (s.turned ? label.width : label.height) + s.marginTop + s.marginBottom;
     s.pitchDown = s.labelHeight;
-    return s;
+    return FittedInMargins(s);
   }
   s.turned = StockFits(stock, s.labelWidth, s.labelHeight).value_or(false);
-  return s;
+  if (s.kind == PaperKind::Sheet) return s;
+  return FittedInMargins(s);
 }
 
 double PaperWidth(Paper paper) {

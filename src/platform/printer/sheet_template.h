@@ -34,7 +34,13 @@ struct SheetTemplate {
   double pitchAcross = 0;  // from one cell's left edge to the next one's
   double pitchDown = 0;    // from one row's top edge to the next one's
   double cornerRadius = 0;
-  int resolution = 0;       // dots per inch of the thermal printers a roll is for; 0 for a sheet
+  int resolution = 0;  // dots per inch of the thermal printers a roll is for; 0 for a sheet
+  // What of a roll's label its printers cannot print, along each edge of the page.
+  double marginTop = 0;
+  double marginRight = 0;
+  double marginBottom = 0;
+  double marginLeft = 0;
+  double fit = 1;           // a roll's label drawn this much smaller to stay inside them (ForStock)
   std::string pageSize;     // the page size the printer's PPD calls this label ("w154h198")
   std::string source;       // where it was read: a .sheet file, or a gLabels file
   std::string description;  // what its maker calls the labels ("Diskette Labels"); may be empty
@@ -62,7 +68,8 @@ StockLabel StockLabelSize(int stock);
 std::optional<bool> StockFits(int stock, double width, double height);
 
 // The template laid out for the labels of `stock` when it takes them (else its first stock):
-// the stock chosen, turned when its label stands across the page, a tape cut to its length.
+// the stock chosen, turned when its label stands across the page, a tape cut to its length, and
+// a roll's label drawn as much smaller as keeps it inside the margins its printers cannot print.
 SheetTemplate ForStock(const SheetTemplate& sheet, int stock);
 
 // Reads the text of a template file, lines of "key = value" ('#' starts a comment):
@@ -74,7 +81,8 @@ SheetTemplate ForStock(const SheetTemplate& sheet, int stock);
 // cells, columns, rows or pitch: it names the stocks it takes ("stock = 1 2 4"; each must fit
 // the label, turned or not), the label as the printer feeds it (a tape's width alone), and
 // "resolution = 203" or 300, the dots per inch of its printers; "page-size = w154h198", the
-// printer driver's name for the label, may follow.
+// printer driver's name for the label, and "margins = TOP RIGHT BOTTOM LEFT", what of the label
+// its printers cannot print (as its driver's PPD gives it), may follow.
 SheetReading ReadSheetTemplate(const std::string& text);
 
 // What keeps the cells of a sheet from standing side by side on its paper, or nothing; lengths

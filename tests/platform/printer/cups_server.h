@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/disk/host_tree.h"
+#include "platform/printer/printer_ports.h"
 
 namespace quillmark::testing {
 
@@ -96,6 +97,20 @@ class CupsServer {
   std::string socket_;
   std::string problem_;
 };
+
+// A job through a port set to `target`, as Print Label sends one, its documents drawn by this
+// build's render tool and queued by its spool tool.
+inline void PrintThroughPort(const std::string& target, const std::string& bytes,
+                             const PrintJobHint& hint) {
+  PrinterPorts ports({"QM4_LPT1=" + target, "QM4_RENDER=" QM_BINARY_DIR "/src/quillmark-render",
+                      "QM4_SPOOL=" QM_BINARY_DIR "/src/quillmark-spool"});
+  PrinterChannel channel;
+  channel.Open(ports, "LPT1", 240);
+  channel.HintJob(hint);
+  channel.Write(bytes);
+  channel.EndJob();
+  channel.Close();
+}
 
 // A suite of tests on the one cupsd of the suite, to which each test points libcups; each test
 // makes the queues it needs. A test is skipped, saying why, when cupsd cannot start.
