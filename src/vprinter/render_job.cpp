@@ -260,8 +260,9 @@ void WritePng(const std::vector<Page>& pages, int dpi, const std::string& path) 
   WritePngSurface(surface.get(), path);
 }
 
-// Writes a one-bit image (ink set) as a PNG of one bit a pixel, black (0) where ink is.
-void WriteOneBitPng(cairo_surface_t* image, const std::string& path) {
+// Writes a one-bit image (ink set) as a PNG of one bit a pixel, black (0) where ink is, saying
+// its resolution, so that a printer application prints it at its size.
+void WriteOneBitPng(cairo_surface_t* image, int dpi, const std::string& path) {
   const int width = cairo_image_surface_get_width(image);
   const int height = cairo_image_surface_get_height(image);
   const int stride = cairo_image_surface_get_stride(image);
@@ -281,6 +282,8 @@ void WriteOneBitPng(cairo_surface_t* image, const std::string& path) {
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 1,
                  PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    const auto perMetre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
+    png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
       // cairo keeps the first pixel in a byte's lowest bit, PNG in its highest.
@@ -329,7 +332,7 @@ void WriteThermalPng(const std::vector<Page>& pages, int dpi, const std::string&
     cairo_translate(cr.get(), 0, std::lround(page.height * scale));
   }
   cairo_surface_flush(surface.get());
-  WriteOneBitPng(surface.get(), path);
+  WriteOneBitPng(surface.get(), dpi, path);
 }
 
 }  // namespace

@@ -4,11 +4,12 @@
 #
 #   cups_server.sh start DIR      # prints the socket to put in CUPS_SERVER; exit 77 and the
 #                                 # reason when cupsd cannot start here
-#   cups_server.sh queue DIR NAME [failing | ppd FILE]
+#   cups_server.sh queue DIR NAME [failing | ppd FILE | everywhere URI]
 #                                 # a queue printing into DIR/out/NAME (a file: device), or
 #                                 # one whose device fails every job, which then ends aborted,
 #                                 # or one of a printer driver's PPD FILE, whose own filters
-#                                 # turn each job into the printer's language on the file: device
+#                                 # turn each job into the printer's language on the file: device,
+#                                 # or a driverless queue of the IPP Everywhere printer at URI
 #   cups_server.sh stop DIR
 #
 # Its queues pass every job through a filter that copies it unchanged: cupsd writes nothing to
@@ -56,6 +57,8 @@ CONF
   # The programs of the system's CUPS, and one more device: "fail:", which fails every job.
   mkdir -p "$dir/serverbin/backend" && chmod 755 "$dir/serverbin" "$dir/serverbin/backend"
   for part in /usr/lib/cups/*; do [ "$part" = /usr/lib/cups/backend ] || ln -s "$part" "$dir/serverbin/"; done
+  # ipp: for a queue of a printer that speaks IPP itself (an IPP Everywhere printer application).
+  ln -s /usr/lib/cups/backend/ipp "$dir/serverbin/backend/ipp"
   printf '#!/bin/sh\n[ $# -eq 0 ] && exit 0\necho "ERROR: this printer fails every job" >&2\nexit 1\n' \
     >"$dir/serverbin/backend/fail"
   chmod 755 "$dir/serverbin/backend/fail"
@@ -76,8 +79,10 @@ CONF
 queue() {
   local name=$1 device=file://$dir/out/$1
   [ "${2:-}" = failing ] && device=fail:/
-  if [ "${2:-}" = ppd ]; then
-    CUPS_SERVER=$dir/cups.sock lpadmin -p "$name" -v "$device" -E -P "$3" \
+  if [ "${2:-}" = ppd ] || [ "${2:-}" = everywhere ]; then
+    local model=(-P "$3")
+    [ "$2" = everywhere ] && model=(-m everywhere) device=$3
+    CUPS_SERVER=$dir/cups.sock lpadmin -p "$name" -v "$device" -E "${model[@]}" \
       -o printer-error-policy=abort-job 2>"$dir/log/lpadmin.out" ||
       { cat "$dir/log/lpadmin.out" >&2; return 1; }
     return

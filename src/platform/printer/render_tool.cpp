@@ -152,9 +152,7 @@ JobOptions DocumentJobOptions(const RenderOptions& options, const SheetTemplate*
     if (options.paper == Paper::Continuous) return {};  // as long as each job
     return {{"media", MediaName("", PaperWidth(options.paper), PaperHeight(options.paper))}};
   }
-  JobOptions job = {{"media", MediaName(sheet->name, sheet->paperWidth, sheet->paperHeight)}};
-  if (!sheet->pageSize.empty()) job.emplace_back("PageSize", sheet->pageSize);
-  return job;
+  return {{"media", MediaName(sheet->name, sheet->paperWidth, sheet->paperHeight)}};
 }
 
 SheetCheck CheckSheetOnTool(const std::string& tool, const std::string& name) {

@@ -24,8 +24,8 @@ namespace quillmark {
 // the format named whatever FILE is called, and exits with the failure the port reports: 0 when
 // FILE is written, 57 for an I/O error, 25 (device fault) for any other failure. On its
 // standard output it names, one "NAME=VALUE" a line, the job options a print queue is to be
-// asked for with FILE: its paper as "media" (a PWG name), and "PageSize" where the template
-// knows what a printer driver calls it.
+// asked for with FILE: its paper as "media" (a PWG name, which a queue of a printer driver's PPD
+// turns into the driver's page size of the same size).
 //
 //   quillmark-render --check-sheet NAME
 //

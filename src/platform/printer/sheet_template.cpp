@@ -156,11 +156,6 @@ constexpr Field kFields[] = {
        }
        return v.empty();
      }},
-    {"page-size", Thermal | Optional,
-     [](std::string_view v, SheetTemplate& s) {
-       s.pageSize = v;
-       return !v.empty() && v.find_first_of(" \t") == std::string_view::npos;
-     }},
 };
 
 unsigned UseOf(PaperKind kind) {

@@ -41,7 +41,6 @@ struct SheetTemplate {
   double marginBottom = 0;
   double marginLeft = 0;
   double fit = 1;           // a roll's label drawn this much smaller to stay inside them (ForStock)
-  std::string pageSize;     // the page size the printer's PPD calls this label ("w154h198")
   std::string source;       // where it was read: a .sheet file, or a gLabels file
   std::string description;  // what its maker calls the labels ("Diskette Labels"); may be empty
 
@@ -80,9 +79,8 @@ SheetTemplate ForStock(const SheetTemplate& sheet, int stock);
 // A roll of thermal labels ("paper = roll") or a continuous tape ("paper = tape") has no
 // cells, columns, rows or pitch: it names the stocks it takes ("stock = 1 2 4"; each must fit
 // the label, turned or not), the label as the printer feeds it (a tape's width alone), and
-// "resolution = 203" or 300, the dots per inch of its printers; "page-size = w154h198", the
-// printer driver's name for the label, and "margins = TOP RIGHT BOTTOM LEFT", what of the label
-// its printers cannot print (as its driver's PPD gives it), may follow.
+// "resolution = 203" or 300, the dots per inch of its printers; "margins = TOP RIGHT BOTTOM
+// LEFT", what of the label its printers cannot print (as its driver's PPD gives it), may follow.
 SheetReading ReadSheetTemplate(const std::string& text);
 
 // What keeps the cells of a sheet from standing side by side on its paper, or nothing; lengths

@@ -34,7 +34,8 @@ struct DymoLabel {
 // n2 (the label's length, high byte first), ESC B n (dots skipped at the left, in bytes), ESC D
 // n (bytes a row), SYN and a row's bytes or ETB and a row in runs (a byte each: black when its
 // top bit is set, as many dots as its other bits and one), ESC f 1 n (n blank rows), ESC G or
-// ESC E (the end of a label), among the printer's set-up commands.
+// ESC E (the end of a label, or the next ESC L, or the end of the job), among the printer's
+// set-up commands.
 inline std::vector<DymoLabel> DymoLabels(std::string_view job) {
   std::vector<DymoLabel> labels;
   DymoLabel label;
@@ -68,6 +69,7 @@ inline std::vector<DymoLabel> DymoLabels(std::string_view job) {
     }
     switch (at(1)) {
       case 'L':
+        if (open) labels.push_back(label);  // LPrint starts the next label without ending one
         label = {at(2) << 8 | at(3), {}};
         open = true;
         i += 4;
@@ -97,6 +99,7 @@ inline std::vector<DymoLabel> DymoLabels(std::string_view job) {
         i += at(1) == 0x1b ? 1 : 2;
     }
   }
+  if (open) labels.push_back(label);
   return labels;
 }
 
