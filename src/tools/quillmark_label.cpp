@@ -48,10 +48,12 @@ constexpr char kUsage[] =
     "  --exclude NAME    leave the names matching this DOS wildcard off the labels\n"
     "  --port TARGET     print to a printer target (a file, a device, |command, pdf:FILE)\n"
     "  -o FILE.pdf|.png  draw the labels on paper, onto label sheets with --sheet NAME\n"
+    "                    (a sheet or roll template, or gLabels' \"Avery 5196\")\n"
+    "  --printer NAME    with --sheet: correct the sheets by the calibration of printer NAME\n"
     "  --record          add each read, its comments and its print to the disk library\n";
 
 struct Options {
-  std::optional<std::string> config, port, output, sheet;
+  std::optional<std::string> config, port, output, sheet, printer;
   std::optional<std::string> target;  // the printer target of --port or -o
   std::optional<int> stock, format;
   int copies = 1;
@@ -88,6 +90,8 @@ bool ReadOption(const std::vector<std::string>& arguments, std::size_t& i, Optio
     options.output = OptionText(arguments, i);
   } else if (argument == "--sheet") {
     options.sheet = OptionText(arguments, i);
+  } else if (argument == "--printer") {
+    options.printer = OptionText(arguments, i);
   } else if (argument == "--record") {
     options.record = true;
   } else {
@@ -96,11 +100,14 @@ bool ReadOption(const std::vector<std::string>& arguments, std::size_t& i, Optio
   return true;
 }
 
-// The printer target -o FILE names: the virtual printer of its kind, on sheets when asked.
-std::string DrawingTarget(const std::string& file, const std::optional<std::string>& sheet) {
+// The printer target -o FILE names: the virtual printer of its kind, on sheets when asked,
+// corrected for a calibrated printer.
+std::string DrawingTarget(const Options& options) {
+  const std::string& file = *options.output;
   const std::string kind = file.ends_with(".pdf") ? "pdf" : file.ends_with(".png") ? "png" : "";
   if (kind.empty()) throw UsageError{"-o takes a .pdf or .png file, not " + file};
-  return kind + (sheet ? ",sheet=" + *sheet : "") + ":" + file;
+  return kind + (options.sheet ? ",sheet=" + *options.sheet : "") +
+         (options.printer ? ",printer=" + *options.printer : "") + ":" + file;
 }
 
 Options ReadCommandLine(const std::vector<std::string>& arguments) {
@@ -119,7 +126,8 @@ Options ReadCommandLine(const std::vector<std::string>& arguments) {
   if (options.disks.empty()) throw UsageError{"no DISK given"};
   if (options.port && options.output) throw UsageError{"--port or -o, not both"};
   if (options.sheet && !options.output) throw UsageError{"--sheet needs -o FILE.pdf or FILE.png"};
-  options.target = options.output ? DrawingTarget(*options.output, options.sheet) : options.port;
+  if (options.printer && !options.sheet) throw UsageError{"--printer needs --sheet NAME"};
+  options.target = options.output ? DrawingTarget(options) : options.port;
   return options;
 }
 
