@@ -15,6 +15,7 @@
 # Its queues pass every job through a filter that copies it unchanged: cupsd writes nothing to
 # a file: device for a queue without a filter.
 set -u
+. "$(dirname "$0")/daemon.sh"
 command=$1 dir=$2
 
 start() {
@@ -110,18 +111,7 @@ PPD
     { cat "$dir/log/lpadmin.out" >&2; return 1; }
 }
 
-# Whether the process runs: cupsd outlives this script, and nobody may reap it once it has
-# ended (a container's first process), so an ended one stays a zombie that kill -0 still finds.
-running() { [ -r "/proc/$1/stat" ] && ! grep -q '^[0-9]* ([^)]*) Z' "/proc/$1/stat"; }
-
-stop() {
-  local pid
-  pid=$(cat "$dir/cupsd.pid" 2>/dev/null) || return 0
-  kill "$pid" 2>/dev/null
-  for _ in $(seq 100); do running "$pid" || break; sleep 0.02; done
-  kill -9 "$pid" 2>/dev/null
-  rm -f "$dir/cupsd.pid"
-}
+stop() { stop_daemon "$dir/cupsd.pid"; }
 
 case $command in
   start) start ;;

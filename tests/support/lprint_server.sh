@@ -8,6 +8,7 @@
 #                                     # a printer of the driver ("dymo_lw-450") on the device
 #   lprint_server.sh stop DIR
 set -u
+. "$(dirname "$0")/daemon.sh"
 command=$1 dir=$2
 export SNAP_DATA=$dir SNAP_COMMON=$dir
 
@@ -33,17 +34,7 @@ printer() {
   lprint add -d "$1" -v "$2" -m "$3" >"$dir/add.out" 2>&1 || { cat "$dir/add.out" >&2; return 1; }
 }
 
-# Whether the process runs (an ended one nobody reaps stays a zombie that kill -0 still finds).
-running() { [ -r "/proc/$1/stat" ] && ! grep -q '^[0-9]* ([^)]*) Z' "/proc/$1/stat"; }
-
-stop() {
-  local pid
-  pid=$(cat "$dir/lprint.pid" 2>/dev/null) || return 0
-  kill "$pid" 2>/dev/null
-  for _ in $(seq 100); do running "$pid" || break; sleep 0.02; done
-  kill -9 "$pid" 2>/dev/null
-  rm -f "$dir/lprint.pid"
-}
+stop() { stop_daemon "$dir/lprint.pid"; }
 
 case $command in
   start) start "${@:3}" ;;

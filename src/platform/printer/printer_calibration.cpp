@@ -12,15 +12,10 @@
 
 #include "platform/machine/dos_error.h"
 #include "platform/machine/environment.h"
+#include "platform/printer/setting_lines.h"
 
 namespace quillmark {
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
 
 std::optional<double> Within(std::string_view text, double low, double high) {
   text = Trimmed(text);
@@ -62,25 +57,17 @@ std::string Number(double number) {
 
 CalibrationReading ReadCalibration(const std::string& text) {
   PrinterCalibration calibration;
-  std::istringstream lines(text);
   std::string seen;
-  int number = 0;
-  for (std::string line; std::getline(lines, line);) {
-    ++number;
-    const std::string_view content = Trimmed(std::string_view(line).substr(0, line.find('#')));
-    if (content.empty()) continue;
-    const std::size_t equals = content.find('=');
-    const std::string key(Trimmed(content.substr(0, equals)));
-    const std::string where = "line " + std::to_string(number) + ": ";
-    if (equals == std::string_view::npos ||
-        (key != "offset" && key != "scale" && key != "rotation"))
+  for (const SettingLine& line : SettingLines(text)) {
+    const std::string& key = line.key;
+    const std::string where = "line " + std::to_string(line.number) + ": ";
+    if (!line.value || (key != "offset" && key != "scale" && key != "rotation"))
       return {std::nullopt, where + "unknown key '" + key + "'"};
     if (seen.find(" " + key + " ") != std::string::npos)
       return {std::nullopt, where + "'" + key + "' twice"};
     seen += " " + key + " ";
-    const std::string_view value = Trimmed(content.substr(equals + 1));
-    if (!ReadLine(key, value, calibration))
-      return {std::nullopt, where + "bad " + key + " '" + std::string(value) + "'"};
+    if (!ReadLine(key, *line.value, calibration))
+      return {std::nullopt, where + "bad " + key + " '" + *line.value + "'"};
   }
   return {calibration, {}};
 }

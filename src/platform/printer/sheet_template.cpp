@@ -16,6 +16,7 @@
 
 #include "platform/machine/environment.h"
 #include "platform/machine/program_directory.h"
+#include "platform/printer/setting_lines.h"
 
 namespace quillmark {
 namespace {
@@ -48,12 +49,6 @@ struct Field {
   unsigned use;
   bool (*read)(std::string_view value, SheetTemplate& sheet);
 };
-
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
 
 std::optional<double> Number(std::string_view text) {
   double number = 0;
@@ -195,23 +190,15 @@ std::string InstallRoot() {
 SheetReading ReadSheetTemplate(const std::string& text) {
   SheetTemplate sheet;
   std::map<std::string_view, bool> seen;
-  std::istringstream lines(text);
-  int number = 0;
-  for (std::string line; std::getline(lines, line);) {
-    ++number;
-    const std::string_view content = Trimmed(std::string_view(line).substr(0, line.find('#')));
-    if (content.empty()) continue;
-    const std::size_t equals = content.find('=');
-    const std::string_view key = Trimmed(content.substr(0, equals));
-    const auto* field = std::ranges::find(kFields, key, &Field::key);
-    const std::string where = "line " + std::to_string(number) + ": ";
-    if (equals == std::string_view::npos || field == std::end(kFields))
-      return {std::nullopt, where + "unknown key '" + std::string(key) + "'"};
-    if (seen[field->key]) return {std::nullopt, where + "'" + std::string(key) + "' twice"};
+  for (const SettingLine& line : SettingLines(text)) {
+    const auto* field = std::ranges::find(kFields, line.key, &Field::key);
+    const std::string where = "line " + std::to_string(line.number) + ": ";
+    if (!line.value || field == std::end(kFields))
+      return {std::nullopt, where + "unknown key '" + line.key + "'"};
+    if (seen[field->key]) return {std::nullopt, where + "'" + line.key + "' twice"};
     seen[field->key] = true;
-    const std::string_view value = Trimmed(content.substr(equals + 1));
-    if (!field->read(value, sheet))
-      return {std::nullopt, where + "bad " + std::string(key) + " '" + std::string(value) + "'"};
+    if (!field->read(*line.value, sheet))
+      return {std::nullopt, where + "bad " + line.key + " '" + *line.value + "'"};
   }
   if (!seen["paper"]) return {std::nullopt, "no paper"};
   const unsigned use = UseOf(sheet.kind);

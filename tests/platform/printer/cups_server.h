@@ -24,6 +24,19 @@ inline std::string ShortScratchFolder() {
   return ::mkdtemp(folder.data()) ? folder : "";
 }
 
+// Runs tests/support/SCRIPT with `arguments` (for the shell), adding what it prints to
+// `output`; its exit status, or -1 when it could not run or was killed.
+inline int RunSupportScript(const std::string& script, const std::string& arguments,
+                            std::string& output) {
+  const std::string line = "bash '" QM_SOURCE_DIR "/tests/support/" + script + "' " + arguments;
+  std::FILE* pipe = ::popen(line.c_str(), "r");
+  if (!pipe) return -1;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  const int status = ::pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // A CUPS server of the test program's own (tests/support/cups_server.sh), which the libcups
 // calls of this thread reach through CUPS_SERVER. Empty Problem() when it runs.
 class CupsServer {
@@ -83,14 +96,7 @@ class CupsServer {
 
  private:
   int Script(const std::string& command, std::string& output, const std::string& more = "") {
-    const std::string line = "bash '" QM_SOURCE_DIR "/tests/support/cups_server.sh' " + command +
-                             " '" + dir_ + "' " + more;
-    std::FILE* pipe = ::popen(line.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunSupportScript("cups_server.sh", command + " '" + dir_ + "' " + more, output);
   }
 
   std::string dir_;

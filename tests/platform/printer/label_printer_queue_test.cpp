@@ -206,16 +206,13 @@ class LPrintQueue : public testing::CupsServerTest {
     if (started_) Script("stop", ignored);
   }
 
+  // Runs "lprint_server.sh COMMAND DIR ARGUMENTS" for `command` "COMMAND ARGUMENTS".
   int Script(const std::string& command, std::string& output) {
-    const std::string line = "bash '" QM_SOURCE_DIR "/tests/support/lprint_server.sh' " +
-                             command.substr(0, command.find(' ')) + " '" + dir_ + "' " +
-                             command.substr(std::min(command.size(), command.find(' ') + 1));
-    std::FILE* pipe = ::popen(line.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::size_t blank = std::min(command.find(' '), command.size());
+    return testing::RunSupportScript("lprint_server.sh",
+                                     command.substr(0, blank) + " '" + dir_ + "' " +
+                                         command.substr(std::min(blank + 1, command.size())),
+                                     output);
   }
 
   SocketPrinter printer_;
