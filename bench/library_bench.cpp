@@ -4,8 +4,9 @@
 //     with QM4_LIBRARY=off and with a library file that keeps every read (the issue allows
 //     at most 5%);
 //  2. a search over a library of 10,000 disks of 100 files each, quillmark-library search
-//     against grep -r over the same listings exported as one text file per disk (the library
-//     should answer at least 10 times faster).
+//     against grep -r over the same listings exported as one text file per disk, both writing
+//     their hits to a file: for a rare word (the library should answer at least 10 times
+//     faster) and for a common one (no slower).
 // Each prints the shortest and the median run of both sides, their ratio and the goal.
 //
 //   build/bench/library_bench            (bench/run-benchmarks.sh runs it)
@@ -181,6 +182,15 @@ void MakeLibraryAndListings(const std::string& path, const std::filesystem::path
   }
 }
 
+// A word found once in 2,000 disks, and one of the words every comment is made of.
+struct Search {
+  const char* word;
+  const char* kind;
+  const char* goal;
+};
+constexpr Search kSearches[] = {{"needle", "a rare word", ">= 10"},
+                                {"budget", "a common word", ">= 1.0"}};
+
 int SearchFigure(const std::filesystem::path& dir) {
   const std::string path = (dir / "search.sqlite").string();
   const std::filesystem::path listings = dir / "listings";
@@ -188,23 +198,29 @@ int SearchFigure(const std::filesystem::path& dir) {
   MakeLibraryAndListings(path, listings);
   const std::chrono::duration<double> made = std::chrono::steady_clock::now() - start;
   ::setenv("QM4_LIBRARY", path.c_str(), 1);
-  const auto timings = InTurns(
-      [] {
-        return Seconds({std::string(QM_BINARY_DIR) + "/src/quillmark-library", "search", "needle"});
-      },
-      [&] {
-        return Seconds({"grep", "-r", "-i", "needle", listings.string()});
-      },
-      kSearchRuns);
-  if (!timings) {
-    std::fprintf(stderr, "library_bench: a search run failed\n");
-    return 1;
+  const std::string found = (dir / "found.txt").string();  // both sides write their hits here
+  for (const Search& search : kSearches) {
+    const auto timings = InTurns(
+        [&] {
+          return Seconds(
+              {std::string(QM_BINARY_DIR) + "/src/quillmark-library", "search", search.word},
+              found);
+        },
+        [&] {
+          return Seconds({"grep", "-r", "-i", search.word, listings.string()}, found);
+        },
+        kSearchRuns);
+    if (!timings) {
+      std::fprintf(stderr, "library_bench: a search run failed\n");
+      return 1;
+    }
+    const std::string what = "search for " + std::string(search.kind) + " in " +
+                             std::to_string(kDisks) + " disks x " + std::to_string(kFilesPerDisk) +
+                             " files, hits written to a file (made in " +
+                             std::to_string(static_cast<int>(made.count())) + " s)";
+    PrintFigure(what, {"quillmark-library search", timings->first},
+                {"grep -r -i over the same text", timings->second}, search.goal);
   }
-  const std::string what = "search of " + std::to_string(kDisks) + " disks x " +
-                           std::to_string(kFilesPerDisk) + " files (made in " +
-                           std::to_string(static_cast<int>(made.count())) + " s)";
-  PrintFigure(what, {"quillmark-library search", timings->first}, {"grep -r", timings->second},
-              ">= 10");
   return 0;
 }
 

@@ -13,14 +13,17 @@
 
 extern char** environ;
 
-// Runs argv once with its output to /dev/null; true when it exits with status 0.
-inline bool RunQuietly(const std::vector<std::string>& argv) {
+// Runs argv once with its output to `output` (truncated first), errors to /dev/null; true when
+// it exits with status 0. A search writes to a file, not /dev/null, where GNU grep stops
+// reading at its first match.
+inline bool RunQuietly(const std::vector<std::string>& argv,
+                       const std::string& output = "/dev/null") {
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
   const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
@@ -32,9 +35,10 @@ inline bool RunQuietly(const std::vector<std::string>& argv) {
 }
 
 // Seconds of one run, or a negative number when the run failed.
-inline double Seconds(const std::vector<std::string>& argv) {
+inline double Seconds(const std::vector<std::string>& argv,
+                      const std::string& output = "/dev/null") {
   const auto start = std::chrono::steady_clock::now();
-  if (!RunQuietly(argv)) return -1;
+  if (!RunQuietly(argv, output)) return -1;
   const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
   return spent.count();
 }

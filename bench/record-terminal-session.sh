@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Records what the real program sends to its terminal through a navigation session, for the
+# Records what the real program sends to its terminal through a working session, for the
 # terminal-bytes benchmark: the program runs on the demo in an 80 x 25 tmux pane and tmux
-# hands every byte it writes to a file, one file per part of the session. The parts are
-# stored one after another in bench/terminal_session.rec, each behind a line
-# "segment NAME LENGTH" that gives its byte count.
+# hands every byte it writes to a file, one file per part of the session (menus, read, five
+# disk comments, ten file comments, view and mark, print, the configuration editor, quit).
+# The parts are stored one after another in OUT (bench/terminal_session.rec unless named),
+# each behind a line "segment NAME LENGTH" that gives its byte count.
 #
-#   bench/record-terminal-session.sh BUILD     (once; the recording is committed)
+#   bench/record-terminal-session.sh BUILD [OUT]   (bench/run-benchmarks.sh runs it each time)
 set -euo pipefail
-build=$(cd "${1:?usage: record-terminal-session.sh BUILD}" && pwd)
+build=$(cd "${1:?usage: record-terminal-session.sh BUILD [OUT]}" && pwd)
 source=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 socket="qm-record-$$"
@@ -48,22 +49,50 @@ segment read
 keys Enter
 settled "SAMPLE DISK"
 
-segment scrolling
-keys 3
+segment disk_comments
+keys c 2
+settled "Comment # 1:"
+for line in "^Quillmark demo disk" "Games, letters and the 1993 budget" "Backed up 12 April 1993" \
+  "Keep away from magnets" "Box 3 of 7"; do
+  t send-keys -l "$line"
+  keys Enter
+  sleep 0.1
+done
+settled "Box 3 of 7"
+
+segment file_comments
+keys c 1
+settled "*=Abort"
+for comment in "Starts the demo machine" "Budget for 1993" "Chess for two players" "Drivers" \
+  "Games and saved games" "Letter to the bank" "Master list" "Old saves" "Quarterly report" \
+  "Read me first"; do
+  t send-keys -l "$comment"
+  keys Enter
+  sleep 0.1
+done
+keys '*' Enter
+settled "Input Comments"
+
+segment view_and_mark
+keys r 3
 settled "Press ENTER to exit"
-keys $(printf 'Down %.0s' $(seq 16))
+keys $(printf 'Down %.0s' $(seq 12)) Space $(printf 'Down %.0s' $(seq 4))
 settled WORK
 keys $(printf 'Up %.0s' $(seq 16)) Enter
 settled "Read directory from disk"
 
-segment comment
-keys c 1
-settled "*=Abort"
-t send-keys -l "Starts the demo machine"
+segment print
+keys r 2
+settled "Read directory from disk"
+sleep 1
+
+segment edit_configuration
+keys l 2
+settled "DRIVE (A/B):"
+keys $(printf 'Enter %.0s' $(seq 16))
+settled "Save as Configuration Filename:"
 keys Enter
-settled CHESS
-keys '*' Enter
-settled "Input Comments"
+settled "Read directory from disk"
 
 segment quit
 keys q 1
@@ -71,7 +100,7 @@ settled "Thanks for using"
 t pipe-pane
 sleep 0.3
 
-out=$source/bench/terminal_session.rec
+out=${2:-$source/bench/terminal_session.rec}
 : >"$out"
 for name in "${order[@]}"; do
   printf 'segment %s %d\n' "$name" "$(stat -c %s "$work/$name.bin")" >>"$out"

@@ -65,11 +65,20 @@ echo "benchmarks of $(git -C "$source" rev-parse --short HEAD 2>/dev/null || ech
   "on $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'), $(nproc) cores," \
   "$(date -u '+%Y-%m-%d %H:%M UTC'), load $(cut -d' ' -f1-3 /proc/loadavg)"
 bench "idle at the menu" "$source/bench/idle_bench.sh" bash "$source/bench/idle_bench.sh" "$build"
-bench "terminal bytes" "$build/bench/terminal_bytes_bench" "$build/bench/terminal_bytes_bench"
+# The session is recorded afresh from the build under test, so the frames are today's.
+session=$build/bench/terminal_session.rec
+bash "$source/bench/record-terminal-session.sh" "$build" "$session" >/dev/null ||
+  session=$source/bench/terminal_session.rec
+bench "terminal bytes" "$build/bench/terminal_bytes_bench" "$build/bench/terminal_bytes_bench" "$session"
 bench "FAT bytes read" "$build/bench/fat_read_bench" "$build/bench/fat_read_bench"
 bench "host listing" "$source/bench/host_listing_bench.sh" \
   bash "$source/bench/host_listing_bench.sh" "$build"
-bench "start-up" "$source/bench/start_up_bench.sh" bash "$source/bench/start_up_bench.sh" "$build"
+# The program as the Debian package builds it (the shared C++ runtime), for its memory figures.
+package=$build-package
+cmake -S "$source" -B "$package" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_TESTS=OFF \
+  -DQM_BENCH=OFF -DQM_STATIC_RUNTIME=OFF >/dev/null && cmake --build "$package" --target quillmark >/dev/null ||
+  package=
+bench "start-up" "$source/bench/start_up_bench.sh" bash "$source/bench/start_up_bench.sh" "$build" 200 $package
 bench "catalogue" "$build/bench/catalogue_process_bench" "$build/bench/catalogue_process_bench"
 bench "label batch" "$source/bench/label_batch_bench.sh" \
   bash "$source/bench/label_batch_bench.sh" "$build"

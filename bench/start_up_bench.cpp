@@ -3,7 +3,9 @@
 //  1. exec to the first full frame: from the spawn until the pty has carried every byte the
 //     program writes before it waits for a key (learnt from one run that is left until it has
 //     been silent for a while, and checked against the tail of every run);
-//  2. resident memory at the menu (VmRSS), read once the picture is up;
+//  2. memory at the menu, read once the picture is up: resident (VmRSS) and proportional (Pss
+//     from smaps_rollup, each shared page divided among the processes that map it, so that a
+//     runtime linked into the program weighs more than one shared with the peer);
 //  3. the shared libraries mapped at the menu, from /proc/PID/maps, and whether any of the
 //     drawing libraries (cairo, fontconfig, freetype) is among them.
 // bench/start_up_bench.sh makes the home, captures the picture and checks that the peer draws
@@ -123,9 +125,18 @@ std::set<std::string> MappedLibraries(pid_t pid) {
   return libraries;
 }
 
+// The proportional set size of the process in kB, -1 where the kernel does not give it.
+long ProportionalKb(pid_t pid) {
+  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  for (std::string line; std::getline(rollup, line);)
+    if (line.rfind("Pss:", 0) == 0) return std::stol(line.substr(4));
+  return -1;
+}
+
 struct Run {
   double seconds = 0;
   long residentKb = 0;
+  long proportionalKb = 0;
   std::set<std::string> libraries;
 };
 
@@ -153,6 +164,7 @@ std::optional<Frame> RunOnce(const std::vector<std::string>& argv,
   // The menu is up; what is resident now is what waiting at the menu holds.
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   frame.run.residentKb = StatusKb(pid, "VmRSS");
+  frame.run.proportionalKb = ProportionalKb(pid);
   frame.run.libraries = MappedLibraries(pid);
   ::kill(pid, SIGTERM);
   std::string rest;
@@ -209,23 +221,34 @@ bool Drawing(const std::string& library) {
   return false;
 }
 
-void Report(const Program& ours, const Program& peer) {
+// `build` names the build in each figure (empty for the default one); `residentGoal` is its
+// goal for resident memory.
+void Report(const Program& ours, const Program& peer, const std::string& build,
+            const std::string& residentGoal) {
   const Spread oursTime = SpreadOfRuns(ours, [](const Run& r) { return r.seconds * 1000; });
   const Spread peerTime = SpreadOfRuns(peer, [](const Run& r) { return r.seconds * 1000; });
   std::printf(
-      "exec to the first full frame (80 x 25 pty, %zu runs each): %s min %.2f median %.2f ms, "
+      "exec to the first full frame%s (80 x 25 pty, %zu runs each): %s min %.2f median %.2f ms, "
       "%s min %.2f median %.2f ms, ratio %.2f (of the minima %.2f) (goal <= 1.1)\n",
-      ours.runs.size(), ours.name.c_str(), oursTime.min, oursTime.median, peer.name.c_str(),
-      peerTime.min, peerTime.median, oursTime.median / peerTime.median,
+      build.c_str(), ours.runs.size(), ours.name.c_str(), oursTime.min, oursTime.median,
+      peer.name.c_str(), peerTime.min, peerTime.median, oursTime.median / peerTime.median,
       oursTime.min / peerTime.min);
   const auto resident = [](const Run& r) { return static_cast<double>(r.residentKb); };
+  const auto proportional = [](const Run& r) { return static_cast<double>(r.proportionalKb); };
   const Spread oursKb = SpreadOfRuns(ours, resident);
   const Spread peerKb = SpreadOfRuns(peer, resident);
+  const Spread oursPss = SpreadOfRuns(ours, proportional);
+  const Spread peerPss = SpreadOfRuns(peer, proportional);
   std::printf(
-      "resident memory at the menu: %s min %.0f median %.0f KB, %s min %.0f median %.0f KB, "
-      "ratio %.2f (goal <= 1.3)\n",
-      ours.name.c_str(), oursKb.min, oursKb.median, peer.name.c_str(), peerKb.min, peerKb.median,
-      oursKb.median / peerKb.median);
+      "resident memory (RSS) at the menu%s: %s min %.0f median %.0f KB, %s min %.0f median %.0f "
+      "KB, ratio %.2f (goal <= %s)\n",
+      build.c_str(), ours.name.c_str(), oursKb.min, oursKb.median, peer.name.c_str(), peerKb.min,
+      peerKb.median, oursKb.median / peerKb.median, residentGoal.c_str());
+  std::printf(
+      "proportional memory (PSS) at the menu%s: %s min %.0f median %.0f KB, %s min %.0f median "
+      "%.0f KB, ratio %.2f (reported beside RSS)\n",
+      build.c_str(), ours.name.c_str(), oursPss.min, oursPss.median, peer.name.c_str(), peerPss.min,
+      peerPss.median, oursPss.median / peerPss.median);
   const std::set<std::string>& libraries = ours.runs.back().libraries;
   std::string drawing;
   for (const std::string& library : libraries)
@@ -265,6 +288,10 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  Report(ours, peer);
+  // The Debian package's build links the shared C++ runtime: start_up_bench.sh names it so.
+  const char* build = std::getenv("QM_BENCH_BUILD");
+  const char* residentGoal = std::getenv("QM_BENCH_RSS_GOAL");
+  Report(ours, peer, build ? std::string(" (") + build + ")" : "",
+         residentGoal ? residentGoal : "1.3");
   return 0;
 }

@@ -4,11 +4,14 @@
 # there (none of cairo, fontconfig, freetype), each on a real pty. First the picture: the menu
 # as tmux shows it from the real binary, given to the peer, whose picture in tmux must then be
 # the same cell for cell and colour for colour. Then the timed runs (BUILD/bench/start_up_bench).
+# With a PACKAGE build (one configured as the Debian package is, -DQM_STATIC_RUNTIME=OFF), its
+# quillmark is measured the same way after BUILD's, its memory held to its own goal.
 #
-#   bench/start_up_bench.sh [BUILD] [RUNS]
+#   bench/start_up_bench.sh [BUILD] [RUNS] [PACKAGE]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-200}
+package=${3:+$(cd "$3" && pwd)}
 work=$(mktemp -d)
 socket=qm-start-up-$$
 trap 'for s in ours peer; do tmux -L "$socket-$s" kill-server 2>/dev/null; done; rm -rf "$work"' EXIT
@@ -47,3 +50,8 @@ echo "shared libraries quillmark links (ldd): $(wc -l <<<"$linked") ($(tr '\n' '
   sed 's/ $//')); cairo, fontconfig or freetype linked: ${drawing:-no}"
 "$build/bench/start_up_bench" "$runs" -- "$build/src/quillmark" -- \
   "$build/bench/ncurses_menu_peer" "$work/ours.picture"
+if [ -n "$package" ]; then
+  QM_BENCH_BUILD="the package's build, shared C++ runtime" QM_BENCH_RSS_GOAL=1.6 \
+    "$build/bench/start_up_bench" "$runs" -- "$package/src/quillmark" -- \
+    "$build/bench/ncurses_menu_peer" "$work/ours.picture"
+fi

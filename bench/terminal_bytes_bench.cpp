@@ -1,12 +1,13 @@
-// Bytes sent to the terminal for a navigation session of the real program (menus left and
-// right, up and down, Read, View files scrolled to the end and back, a file comment window,
-// Quit), recorded once from its pty by bench/record-terminal-session.sh. The recording is
+// Bytes sent to the terminal for a working session of the real program (menus, Read, five
+// disk comments, ten file comments, View files scrolled and a file marked, Print Label, the
+// configuration editor, Quit), recorded from its pty by bench/record-terminal-session.sh:
+// bench/run-benchmarks.sh records it from the build under test. The recording is
 // replayed into a model terminal to recover each frame the program showed; the same frames
 // are then drawn by our renderer and, as the reference, by ncurses, both for xterm-256color
 // as its terminfo entry describes it. The figure is ours over ncurses', per part of the
 // session and over all (below 1: we send less).
 //
-//   BUILD/bench/terminal_bytes_bench
+//   BUILD/bench/terminal_bytes_bench [RECORDING]     (default: bench/terminal_session.rec)
 #include <curses.h>
 
 #include <clocale>
@@ -68,9 +69,9 @@ VideoPage PageOf(const testing::VtScreen& screen) {
 }
 
 // The recording: "segment NAME LENGTH" lines, each followed by that many bytes.
-std::vector<Segment> ReplaySession() {
-  std::ifstream file(QM_SOURCE_DIR "/bench/terminal_session.rec", std::ios::binary);
-  if (!file) Stop("no recording at bench/terminal_session.rec");
+std::vector<Segment> ReplaySession(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) Stop("no recording at " + path);
   testing::VtScreen screen;
   std::vector<Segment> segments;
   std::string word;
@@ -172,16 +173,21 @@ void Report(const std::string& what, std::size_t frames, std::size_t ours, std::
 }  // namespace
 }  // namespace quillmark
 
-int main() {
+int main(int argc, char** argv) {
   using namespace quillmark;
   std::setlocale(LC_ALL, "C.UTF-8");
-  const std::vector<Segment> segments = ReplaySession();
+  // bench/run-benchmarks.sh records the session from the build under test and names it here.
+  const std::vector<Segment> segments =
+      ReplaySession(argc > 1 ? argv[1] : QM_SOURCE_DIR "/bench/terminal_session.rec");
   const std::optional<TerminalCapabilities> terminal = ReadTerminfo(kTerminal);
   if (!terminal) Stop(std::string("no terminfo entry for ") + kTerminal);
   Renderer renderer({}, *terminal);
   const std::vector<std::size_t> curses = CursesBytes(segments);
-  std::printf("terminal bytes for the recorded navigation session on %s, ours / ncurses:\n",
-              kTerminal);
+  std::printf(
+      "terminal bytes to draw the same frames of a recorded session (read, five disk comments, "
+      "ten file comments, view and mark, print, edit the configuration, quit) on %s, our "
+      "renderer / ncurses:\n",
+      kTerminal);
   std::size_t frames = 0, oursTotal = 0, cursesTotal = 0;
   for (std::size_t i = 0; i < segments.size(); ++i) {
     const std::size_t ours = OurBytes(segments[i].frames, renderer);

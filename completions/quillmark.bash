@@ -1,6 +1,8 @@
 # Bash completion for Quillmark's programs: quillmark, quillmark-catalogue, quillmark-label,
-# quillmark-render and quillmark-library. Installed once for each program's name, so bash-completion loads it
-# when any of them is first completed.
+# quillmark-render, quillmark-library and the helpers quillmark-spool and quillmark-unpack.
+# Installed once, under quillmark, with a link to it under each other program's name, so that
+# bash-completion loads it when any of them is first completed. It needs no shell option of
+# the user's (extglob among them) and none of bash-completion's functions.
 
 # The sheet templates the user's folder and the shipped one hold, by name.
 _quillmark_sheets() {
@@ -19,21 +21,37 @@ _quillmark_words() {  # COMPREPLY from the words that start like the current one
   mapfile -t COMPREPLY < <(compgen -W "$1" -- "${COMP_WORDS[COMP_CWORD]}")
 }
 
-_quillmark_files() {  # COMPREPLY from the files (with the pattern, if given) and directories
-  local current=${COMP_WORDS[COMP_CWORD]}
+# COMPREPLY from the directories and the files: those matching any of the patterns given
+# (plain globs, as *.pdf), or all files without one. Shown as file names (a slash after a
+# directory, blanks quoted) where bash is completing.
+_quillmark_files() {
+  local current=${COMP_WORDS[COMP_CWORD]} pattern
+  compopt -o filenames 2>/dev/null
   mapfile -t COMPREPLY < <(compgen -d -- "$current")
-  if [ -n "${1:-}" ]; then
-    mapfile -t -O "${#COMPREPLY[@]}" COMPREPLY < <(compgen -f -X "!$1" -- "$current")
-  else
+  if [ "$#" -eq 0 ]; then
     mapfile -t -O "${#COMPREPLY[@]}" COMPREPLY < <(compgen -f -- "$current")
   fi
+  for pattern in "$@"; do
+    mapfile -t -O "${#COMPREPLY[@]}" COMPREPLY < <(compgen -f -X "!$pattern" -- "$current")
+  done
+}
+
+# The configuration names the program can start on: those of QM4 where it is set; otherwise
+# those of the working directory, where the program loads a name it holds, and of the user's
+# configuration folder, where it loads the others.
+_quillmark_configurations() {
+  local folders=("${QM4:-}") folder name
+  [ -n "${QM4:-}" ] || folders=(. "${XDG_CONFIG_HOME:-$HOME/.config}/quillmark")
+  for folder in "${folders[@]}"; do
+    for name in "$folder"/*.[Cc][Ff][Gg]; do
+      [ -f "$name" ] && printf '%s\n' "${name##*/}"
+    done
+  done | sort -u
 }
 
 _quillmark() {
   if [ "$COMP_CWORD" -ne 1 ]; then COMPREPLY=(); return; fi
-  local home=${QM4:-.} names
-  names=$(cd "$home" 2>/dev/null && ls -- *.CFG *.cfg 2>/dev/null)
-  _quillmark_words "--help --version CONFIG $names"
+  _quillmark_words "--help --version CONFIG $(_quillmark_configurations)"
 }
 
 _quillmark_catalogue() {  # options, the drives by letter and colon, and the disks by path
@@ -49,7 +67,7 @@ _quillmark_label() {
   local previous=${COMP_WORDS[COMP_CWORD-1]}
   case $previous in
     --config | --comments | --port) _quillmark_files; return ;;
-    -o) _quillmark_files '*.@(pdf|png)'; return ;;
+    -o) _quillmark_files '*.pdf' '*.png'; return ;;
     --stock) _quillmark_words "1 2 3 4 5 6"; return ;;
     --format) _quillmark_words "1 2 3 4"; return ;;
     --sheet) _quillmark_words "$(_quillmark_sheets)"; return ;;
@@ -65,7 +83,7 @@ _quillmark_label() {
 _quillmark_render() {
   local previous=${COMP_WORDS[COMP_CWORD-1]}
   case $previous in
-    -o) _quillmark_files '*.@(pdf|png)'; return ;;
+    -o) _quillmark_files '*.pdf' '*.png'; return ;;
     --pins) _quillmark_words "9 24"; return ;;
     --paper) _quillmark_words "letter a4 continuous"; return ;;
     --stock) _quillmark_words "1 2 3 4 5 6"; return ;;
@@ -76,7 +94,7 @@ _quillmark_render() {
   if [[ ${COMP_WORDS[COMP_CWORD]} == -* ]]; then
     _quillmark_words "--help --version -o --pins --paper --margin --dpi --stock --sheet --start --offset --scale --rotation --printer --alignment --calibrate --templates --list-sheets"
   else
-    _quillmark_files '*.@(PRN|prn)'
+    _quillmark_files '*.PRN' '*.prn'
   fi
 }
 

@@ -28,9 +28,9 @@ std::optional<std::uint32_t> Serial(const Drives& drives, char letter) {
 }
 
 // A copier's container or an archive is no disk that can be read where the tool that decodes
-// it is not installed beside this one: said, as that may be why.
+// it is not installed with this one: said, as that may be why.
 std::string MissingUnpacker() {
-  const std::string unpacker = UnpackToolBeside();
+  const std::string unpacker = InstalledUnpackTool();
   if (::access(unpacker.c_str(), X_OK) == 0) return {};
   return "; " + unpacker + ", which reads copiers' containers and archives, is not installed";
 }

@@ -22,14 +22,10 @@ class Walk {
 
   // Lists `directory` and then the directories in it; throws what the volume throws.
   void List(const Directory& directory) {
-    const std::vector<VolumeEntry> entries = volume_.List(directory.path);
-    std::vector<std::string> longNames = volume_.LongNames(directory.path);
-    longNames.resize(entries.size());
     std::vector<Directory> below;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      const VolumeEntry& entry = entries[i];
+    for (const auto& [entry, longName] : volume_.ListNamed(directory.path)) {
       if (entry.name == "." || entry.name == "..") continue;
-      const std::string shown = longNames[i].empty() ? Cp437ToUtf8(entry.name) : longNames[i];
+      const std::string shown = longName.empty() ? Cp437ToUtf8(entry.name) : longName;
       const std::string longPath =
           directory.longPath.empty() ? shown : directory.longPath + "/" + shown;
       listing.entries.push_back({Row(entry, directory.dosPath), longPath});

@@ -15,7 +15,16 @@ constexpr char kTitle[] = "[FileName  -   Size   -   Date   -   Time]";
 }  // namespace
 
 std::string FileListLine(const FileEntry& row) {
-  return row.name + "  " + SizeColumn(row) + "  " + DateColumn(row) + "  " + TimeColumn(row);
+  std::string line;
+  line.reserve(kLineWidth);  // one allocation: the tools' listing of a large disk is a line a file
+  line += row.name;
+  line += "  ";
+  line += SizeColumn(row);
+  line += "  ";
+  line += DateColumn(row);
+  line += "  ";
+  line += TimeColumn(row);
+  return line;
 }
 
 std::vector<bool> FileListView(Console& console, int top, int left, Colours text,

@@ -1,7 +1,7 @@
 #include "records/entry_texts.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
 namespace quillmark {
 namespace {
@@ -28,12 +28,21 @@ std::string InUnits(std::uint64_t bytes) {
   return text;
 }
 
+// Every field of a DOS date or time is below 100: written by hand, since a listing of every
+// file of a large disk spent a third of its time in printf for these.
+void AppendTwoDigits(std::string& text, unsigned value, char pad) {
+  text += value >= 10 ? static_cast<char>('0' + value / 10) : pad;
+  text += static_cast<char>('0' + value % 10);
+}
+
 }  // namespace
 
 std::string DateText(std::uint16_t date) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%2u-%02u-%04u", (date / 32u) & 15u, date & 31u,
-                1980u + date / 512u);
+  std::string text;
+  AppendTwoDigits(text, (date / 32u) & 15u, ' ');
+  text += '-';
+  AppendTwoDigits(text, date & 31u, '0');
+  text += '-' + std::to_string(1980u + date / 512u);
   return text;
 }
 
@@ -46,9 +55,13 @@ std::string TimeText(std::uint16_t time) {
     suffix = "pm";
   }
   if (hours == 0) hours = 12;
-  char text[32];
-  std::snprintf(text, sizeof text, "%2u:%02u:%02u%s", hours, minutes, seconds, suffix);
-  return text;
+  std::string text;
+  AppendTwoDigits(text, hours, ' ');
+  text += ':';
+  AppendTwoDigits(text, minutes, '0');
+  text += ':';
+  AppendTwoDigits(text, seconds, '0');
+  return text + suffix;
 }
 
 std::string AttributeLetters(DosAttributes attributes) {

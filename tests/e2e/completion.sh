@@ -1,10 +1,11 @@
 #!/bin/bash
 # The bash completion of the programs: options, subcommands, values and files, as a user's
-# shell offers them after Tab.
+# shell offers them after Tab, in a shell with no option of the user's set (extglob off), and
+# as installed, loaded by bash-completion on the first Tab.
 set -u
 source "$(dirname "$0")/lib.bash"
 e2e_begin completion
-shopt -s extglob
+shopt -u extglob
 source "$QM_SOURCE_DIR/completions/quillmark.bash"
 
 # The words completion offers for a command line whose last word is being typed.
@@ -27,13 +28,20 @@ expect_offered() {
 }
 
 cd "$FIXTURES" || exit 1
-touch LPT1.PRN notes.txt labels.pdf
-mkdir -p home sheets/quillmark/sheets
+touch LPT1.PRN notes.txt labels.pdf preview.png
+mkdir -p home sheets/quillmark/sheets "$WORK/config/quillmark"
 touch home/QUILMARK.CFG home/SLEEVE.CFG sheets/quillmark/sheets/my-sheet.sheet
+touch "$WORK/config/quillmark/QUILMARK.CFG" "$WORK/config/quillmark/MINE.CFG"
 
 QM4=$FIXTURES/home expect_offered "--help --version" quillmark --
 QM4=$FIXTURES/home expect_offered "--help --version CONFIG QUILMARK.CFG SLEEVE.CFG" quillmark ""
 QM4=$FIXTURES/home expect_offered "SLEEVE.CFG" quillmark S
+# Without QM4: the names of the working directory and of the user's configuration folder.
+(
+  unset QM4
+  cd home && XDG_CONFIG_HOME=$WORK/config \
+    expect_offered "--help --version CONFIG MINE.CFG QUILMARK.CFG SLEEVE.CFG" quillmark ""
+)
 expect_offered "B:" quillmark-catalogue B
 expect_offered "labels.pdf" quillmark-catalogue l
 expect_offered "--csv" quillmark-catalogue --c
@@ -42,6 +50,7 @@ expect_offered "--comment --comments --config --copies" quillmark-label --co
 expect_offered "home" quillmark-label --comments hom
 expect_offered "LPT1.PRN home sheets" quillmark-render ""
 expect_offered "labels.pdf" quillmark-render LPT1.PRN -o l
+expect_offered "home labels.pdf preview.png sheets" quillmark-render LPT1.PRN -o ""
 expect_offered "a4" quillmark-render LPT1.PRN --paper a
 expect_offered "--scale --sheet --start --stock" quillmark-render LPT1.PRN --s
 XDG_DATA_HOME=$FIXTURES/sheets expect_offered "my-sheet" quillmark-render LPT1.PRN --sheet my
@@ -51,5 +60,21 @@ expect_offered "--config --copies" quillmark-library print 3 --co
 expect_offered "print" quillmark-spool pr
 expect_offered "--title --type" quillmark-spool print q --t
 expect_offered "application/pdf" quillmark-spool print --type application/p
+
+# As installed: one file under quillmark and a link under each other name, which
+# bash-completion finds and loads on the first Tab after any of the programs.
+cmake --install "$QM_BIN_DIR/.." --prefix "$WORK/usr" >/dev/null || fail "cmake --install"
+completions=$WORK/usr/share/bash-completion/completions
+for program in catalogue label render library spool unpack; do
+  [ "$(readlink "$completions/quillmark-$program")" = quillmark ] ||
+    fail "quillmark-$program: $(ls -l "$completions/quillmark-$program")"
+done
+loaded=$(XDG_DATA_DIRS=$WORK/usr/share bash -c '
+  source /usr/share/bash-completion/bash_completion
+  __load_completion quillmark-render || exit 1
+  COMP_WORDS=(quillmark-render LPT1.PRN -o ""); COMP_CWORD=3
+  _quillmark_render && printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "') ||
+  fail "bash-completion did not load the completion of quillmark-render"
+[ "$loaded" = "home labels.pdf preview.png sheets " ] || fail "with bash-completion: '$loaded'"
 
 e2e_end

@@ -8,10 +8,11 @@ e2e_begin conventions
 # 1. --help and --version: usage or the version on standard output, status 0, nothing on
 #    standard error; the version is the package's.
 version=$(sed -n '1s/^quillmark (\([^)]*\)).*/\1/p' "$QM_SOURCE_DIR/debian/changelog")
-for program in quillmark quillmark-catalogue quillmark-label quillmark-render quillmark-library quillmark-spool; do
-  out=$("$QM_BIN_DIR/$program" --version 2>"$WORK/err") || fail "$program --version: status $?"
+for path in "$QM_BIN_DIR"/quillmark{,-catalogue,-label,-render,-library} "$QM_HELPER_DIR/quillmark-spool"; do
+  program=$(basename "$path")
+  out=$("$path" --version 2>"$WORK/err") || fail "$program --version: status $?"
   [ "$out" = "$program $version" ] || fail "$program --version: '$out', not '$program $version'"
-  out=$("$QM_BIN_DIR/$program" --help 2>>"$WORK/err") || fail "$program --help: status $?"
+  out=$("$path" --help 2>>"$WORK/err") || fail "$program --help: status $?"
   grep -q '^usage:' <<<"$out" && grep -q "$program" <<<"$out" || fail "$program --help: $out"
   [ -s "$WORK/err" ] && fail "$program: wrote on standard error: $(cat "$WORK/err")"
 done

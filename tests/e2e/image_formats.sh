@@ -3,7 +3,7 @@
 # image, both made from one raw floppy by the archivists' tools, through Read Drive: the
 # status panel shows what it shows for the raw image, and neither file is written. A
 # container that crashes its decoder is a disk that cannot be read, and so is a container
-# where quillmark-unpack, which decodes it, is not installed beside the program: a raw image
+# where quillmark-unpack, which decodes it, is not installed with the program: a raw image
 # reads all the same, and quillmark-catalogue says what is missing.
 set -u
 source "$(dirname "$0")/lib.bash"
@@ -47,7 +47,7 @@ expect_screen QUILMARK.CFG
 keys_then "Error  72 found" R 1
 expect_restored "a CopyQM file cut short"
 
-# The program and quillmark-catalogue installed without quillmark-unpack beside them.
+# The program and quillmark-catalogue installed without quillmark-unpack in their helper folder.
 LONE=$FIXTURES/lone
 mkdir "$LONE"
 cp "$QM_BIN_DIR/quillmark" "$QM_BIN_DIR/quillmark-catalogue" "$LONE/"
@@ -61,7 +61,7 @@ expect_restored "an ImageDisk file without the tool"
 catalogue() { "$LONE/quillmark-catalogue" "$1" 2>&1 >/dev/null; }
 said=$(catalogue "$FIXTURES/box-18.zip")
 [ $? = 1 ] && [ "$said" = "quillmark-catalogue: $FIXTURES/box-18.zip: not a FAT disk, or its \
-boot sector or FAT is damaged; $LONE/quillmark-unpack, which reads copiers' containers and \
+boot sector or FAT is damaged; $LONE/../libexec/quillmark/quillmark-unpack, which reads copiers' containers and \
 archives, is not installed" ] || fail "a zip without the tool: $said"
 said=$(catalogue "$RAW") || fail "the raw image without the tool: $said"
 

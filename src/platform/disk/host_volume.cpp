@@ -232,10 +232,16 @@ class HostDirectoryReader : public DirectoryReader {
       const HostName& name = names_[next_++];
       const std::string path = Join(host_, name.host);
       const std::optional<struct stat> st = ListedStat(path, walked_);
-      if (st && Listable(*st)) return EntryOf(path, name, *st, vfat_);
+      if (st && Listable(*st)) {
+        lastHostName_ = name.host;
+        return EntryOf(path, name, *st, vfat_);
+      }
     }
     return std::nullopt;
   }
+
+  // The host's own name of the entry Next gave last; empty for "." and "..".
+  const std::string& lastHostName() const { return lastHostName_; }
 
  private:
   std::string host_;
@@ -245,6 +251,7 @@ class HostDirectoryReader : public DirectoryReader {
   std::vector<VolumeEntry> dots_;
   std::size_t nextDot_ = 0;
   std::size_t next_ = 0;
+  std::string lastHostName_;
 };
 
 }  // namespace
@@ -308,6 +315,20 @@ std::unique_ptr<DirectoryReader> HostVolume::OpenDirectory(const VolumePath& dir
   HostDirectory walked = Walk(directory, directory.size());
   return std::make_unique<HostDirectoryReader>(std::move(walked.host), std::move(walked.walked),
                                                !directory.empty());
+}
+
+// Finding each entry again by its short name would make the short names of the whole
+// directory once per entry, and stat every entry twice.
+std::vector<NamedEntry> HostVolume::ListNamed(const VolumePath& directory) {
+  HostDirectory walked = Walk(directory, directory.size());
+  HostDirectoryReader reader(std::move(walked.host), std::move(walked.walked), !directory.empty());
+  std::vector<NamedEntry> named;
+  while (std::optional<VolumeEntry> entry = reader.Next()) {
+    const std::string& host = reader.lastHostName();
+    std::string longName = host == Cp437ToUtf8(entry->name) ? "" : host;
+    named.push_back({std::move(*entry), std::move(longName)});
+  }
+  return named;
 }
 
 std::string HostVolume::HostPath(const VolumePath& path) const {

@@ -42,8 +42,8 @@ class HostVolume : public Volume {
   // Throws Failure 53 when the file does not exist, 76 when a directory on its way does not.
   std::string ReadFile(const VolumePath& file) override;
   VolumeSpace Space() override;
-  // The host's names (host_long_names.cpp).
-  std::vector<std::string> LongNames(const VolumePath& directory) override;
+  // The host's own names, read in the same pass as the entries.
+  std::vector<NamedEntry> ListNamed(const VolumePath& directory) override;
 
   // The host path of an existing file or directory. Throws Failure 53 when the last component
   // does not exist, 76 when a directory before it does not.

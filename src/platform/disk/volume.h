@@ -16,6 +16,12 @@ struct VolumeEntry {
   std::uint32_t size = 0;
 };
 
+// A directory entry with the long name it has beside its short one.
+struct NamedEntry {
+  VolumeEntry entry;
+  std::string longName;
+};
+
 // Capacity and free space in the 16-bit counts DOS returns.
 struct VolumeSpace {
   std::uint16_t sectorsPerCluster = 0;
@@ -61,11 +67,13 @@ class Volume {
 
   virtual VolumeSpace Space() = 0;
 
-  // The long name of each entry List gives for `directory`, in the same order, in UTF-8: the
-  // VFAT long name on a FAT disk, the host's own name in a host directory; empty for an entry
-  // whose short name is all it has. Throws as List does.
-  virtual std::vector<std::string> LongNames(const VolumePath& directory) {
-    return std::vector<std::string>(List(directory).size());
+  // Every entry of a directory as List gives it, each with its long name in UTF-8: the VFAT
+  // long name on a FAT disk, the host's own name in a host directory; empty for an entry whose
+  // short name is all it has. Throws as List does.
+  virtual std::vector<NamedEntry> ListNamed(const VolumePath& directory) {
+    std::vector<NamedEntry> named;
+    for (VolumeEntry& entry : List(directory)) named.push_back({std::move(entry), {}});
+    return named;
   }
 
   // The serial number the volume was given when it was formatted; none for a host directory

@@ -14,4 +14,8 @@ std::string ProgramDirectory() {
   return program.substr(0, program.rfind('/') + 1);
 }
 
+std::string HelperProgram(const std::string& name) {
+  return ProgramDirectory() + QM_HELPER_PATH + name;
+}
+
 }  // namespace quillmark

@@ -8,4 +8,9 @@ namespace quillmark {
 // installed; empty when the kernel does not say.
 std::string ProgramDirectory();
 
+// The helper program `name` (quillmark-unpack, quillmark-spool), which only the programs run:
+// installed apart from the commands, at the same path from the running program's directory
+// (../libexec/quillmark/NAME), in the build tree as in the package.
+std::string HelperProgram(const std::string& name);
+
 }  // namespace quillmark

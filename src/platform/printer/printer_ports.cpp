@@ -37,7 +37,7 @@ PrinterPorts::PrinterPorts(const std::vector<std::string>& environment,
                            const std::string& workingDirectory,
                            std::vector<PrinterTargetMaker> makers, const PrinterWait& wait) {
   const std::string renderTool = Value(environment, "QM4_RENDER", RenderToolBeside);
-  const std::string spoolTool = Value(environment, "QM4_SPOOL", SpoolToolBeside);
+  const std::string spoolTool = Value(environment, "QM4_SPOOL", InstalledSpoolTool);
   for (int port = 1; port <= 2; ++port) {
     const std::string name = "LPT" + std::to_string(port);
     const std::string setting = Value(environment, "QM4_" + name, [&] { return name + ".PRN"; });

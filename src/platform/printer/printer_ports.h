@@ -16,7 +16,7 @@ namespace quillmark {
 // environment: QM4_LPT1 and QM4_LPT2 hold a target text (see MakePrinterTarget); unset, the
 // port prints to the file LPT1.PRN or LPT2.PRN in the working directory. A virtual printer
 // port draws with the quillmark-render beside the program, or the one QM4_RENDER names; a
-// print queue is reached through the quillmark-spool beside it, or the one QM4_SPOOL names.
+// print queue is reached through the installed quillmark-spool, or the one QM4_SPOOL names.
 //
 //   PrinterPorts ports(machine.EnvironmentStrings());            // the real ports
 //   PrinterPorts ports(environment, ".", {makeOwnForm});          // a target form asked first

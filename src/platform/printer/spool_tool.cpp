@@ -18,8 +18,8 @@ std::vector<std::string_view> Parts(std::string_view text, char separator) {
 
 }  // namespace
 
-std::string SpoolToolBeside() {
-  return ProgramDirectory() + "quillmark-spool";
+std::string InstalledSpoolTool() {
+  return HelperProgram("quillmark-spool");
 }
 
 std::vector<std::vector<std::string>> AnswerLines(std::string_view answer) {

@@ -26,8 +26,8 @@ namespace quillmark {
 // on it.
 constexpr std::chrono::milliseconds kCupsQueryTimeout{1500};
 
-// The quillmark-spool installed beside the running program.
-std::string SpoolToolBeside();
+// The quillmark-spool installed with the running program (see HelperProgram).
+std::string InstalledSpoolTool();
 
 // The tool's answer taken apart: each line as its words.
 std::vector<std::vector<std::string>> AnswerLines(std::string_view answer);

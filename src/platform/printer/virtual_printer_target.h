@@ -85,7 +85,7 @@ std::unique_ptr<PrinterTarget> MakeVirtualPrinter(const std::string& text,
                                                   const std::string& workingDirectory,
                                                   const std::string& renderTool,
                                                   const PrinterWait& queueWait = {},
-                                                  const std::string& spoolTool = SpoolToolBeside());
+                                                  const std::string& spoolTool = InstalledSpoolTool());
 
 // Applies settings as they stand between a virtual printer's kind and its colon ("a4,24" or
 // "sheet=avery-5196,offset=1mm,0") to `options`. Empty, or what is wrong with the first

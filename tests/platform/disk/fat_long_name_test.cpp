@@ -107,14 +107,19 @@ TEST(LongNames, OfAFatImageAndOfAHostDirectory) {
     SCOPED_TRACE(volume == &host ? "host directory" : "FAT image");
     std::map<std::string, std::string> names;
     const std::vector<VolumeEntry> entries = volume->List({});
-    const std::vector<std::string> longNames = volume->LongNames({});
-    ASSERT_EQ(entries.size(), longNames.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) names[entries[i].name] = longNames[i];
+    const std::vector<NamedEntry> named = volume->ListNamed({});
+    ASSERT_EQ(entries.size(), named.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      EXPECT_EQ(named[i].entry.name, entries[i].name);
+      names[entries[i].name] = named[i].longName;
+    }
     EXPECT_EQ(names["QUARTE~1.TXT"], "Quarterly Report 1993.txt");
     EXPECT_EQ(names["README.TXT"], "") << "nothing beyond the short name";
     EXPECT_EQ(names["SUB"], "Sub");
-    const std::vector<std::string> below = volume->LongNames({"SUB"});
-    EXPECT_NE(std::find(below.begin(), below.end(), "notes.txt"), below.end());
+    const std::vector<NamedEntry> below = volume->ListNamed({"SUB"});
+    EXPECT_NE(std::find_if(below.begin(), below.end(),
+                           [](const NamedEntry& e) { return e.longName == "notes.txt"; }),
+              below.end());
   }
 }
 

@@ -51,9 +51,12 @@ std::string Quoted(const std::string& text) {
   return "'" + text + "'";
 }
 
+// Read whole rather than a character at a time: the FAT32 images are 64 MB.
 std::string ReadHostFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return std::move(bytes).str();
 }
 
 void WriteHostFile(const std::string& path, const std::string& bytes) {
@@ -571,6 +574,30 @@ TEST(FatVolume, ReadsEachSectorOnceAndNoMore) {
       }
     }
     EXPECT_EQ(volume.bytesRead(), total);
+  }
+}
+
+// The free-space count reads the FAT it needs in a few large reads, not a read per sector: on a
+// large FAT32 volume thousands of single-sector reads were most of a catalogue's time.
+TEST(FatVolume, CountingFreeSpaceReadsTheFatInLargeRuns) {
+  for (const Fixture& f : kFixtures) {
+    SCOPED_TRACE(f.name);
+    std::string work = testing::ScratchDirectory(std::string("fat_space_runs_") + f.name);
+    std::string toolImage;
+    std::string image = ReadHostFile(MakeImage(f, work, &toolImage));
+    LoggedSectors::Log log;
+    FatVolume volume(std::make_unique<LoggedSectors>(image, log));
+    const FatGeometry& g = volume.geometry();
+    std::size_t before = log.size();
+    volume.Space();
+    std::uint64_t fatBytes = std::uint64_t{g.sectorsPerFat} * g.bytesPerSector;
+    EXPECT_LE(log.size() - before, fatBytes / kFatRunBytes + 1);
+    for (std::size_t i = before; i < log.size(); ++i) {
+      std::uint64_t fatStart = f.behindMbr ? kPartitionStart * 512 : 0;
+      fatStart += std::uint64_t{g.fatStart} * g.bytesPerSector;
+      EXPECT_GE(log[i].first, fatStart);
+      EXPECT_LE(log[i].first + log[i].second, fatStart + fatBytes);
+    }
   }
 }
 

@@ -71,9 +71,9 @@ TEST(UnpackOnTool, AFileLargerThanAnyContainerIsNeverHandedOver) {
   EXPECT_FALSE(std::filesystem::exists(dir + "/input"));
 }
 
-TEST(UnpackToolBeside, IsTheOneInTheRunningProgramsDirectory) {
-  EXPECT_EQ(UnpackToolBeside(),
-            std::filesystem::read_symlink("/proc/self/exe").parent_path() / "quillmark-unpack");
+TEST(InstalledUnpackTool, IsTheOneInTheHelperFolderOfTheRunningProgram) {
+  EXPECT_EQ(InstalledUnpackTool(), std::filesystem::read_symlink("/proc/self/exe").parent_path() /
+                                       "../libexec/quillmark/quillmark-unpack");
 }
 
 }  // namespace

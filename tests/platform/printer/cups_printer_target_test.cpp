@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 using testing::CupsServer;
 using testing::FailureNumber;
 
-constexpr char kSpoolTool[] = QM_BINARY_DIR "/src/quillmark-spool";
+constexpr char kSpoolTool[] = QM_BINARY_DIR "/libexec/quillmark/quillmark-spool";
 const std::string kSpoolSetting = std::string("QM4_SPOOL=") + kSpoolTool;
 
 class CupsQueue : public testing::CupsServerTest {

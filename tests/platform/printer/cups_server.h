@@ -109,7 +109,7 @@ class CupsServer {
 inline void PrintThroughPort(const std::string& target, const std::string& bytes,
                              const PrintJobHint& hint) {
   PrinterPorts ports({"QM4_LPT1=" + target, "QM4_RENDER=" QM_BINARY_DIR "/src/quillmark-render",
-                      "QM4_SPOOL=" QM_BINARY_DIR "/src/quillmark-spool"});
+                      "QM4_SPOOL=" QM_BINARY_DIR "/libexec/quillmark/quillmark-spool"});
   PrinterChannel channel;
   channel.Open(ports, "LPT1", 240);
   channel.HintJob(hint);

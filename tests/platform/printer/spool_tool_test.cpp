@@ -41,9 +41,9 @@ TEST(AnswerLines, SplitsLinesIntoWords) {
   }
 }
 
-TEST(SpoolTool, TheToolBesideTheProgram) {
-  EXPECT_EQ(SpoolToolBeside(),
-            std::filesystem::read_symlink("/proc/self/exe").parent_path() / "quillmark-spool");
+TEST(SpoolTool, TheToolInTheHelperFolderOfTheProgram) {
+  EXPECT_EQ(InstalledSpoolTool(), std::filesystem::read_symlink("/proc/self/exe").parent_path() /
+                                      "../libexec/quillmark/quillmark-spool");
 }
 
 // What a run of the tool did: its exit status and what it wrote on each output.
@@ -58,8 +58,8 @@ ToolRun Spool(const std::string& arguments, const std::string& input = "") {
   // A folder of this run's own: the tests of this file run side by side.
   const std::string dir = testing::ShortScratchFolder();
   std::ofstream(dir + "/in", std::ios::binary) << input;
-  const std::string line = QM_BINARY_DIR "/src/quillmark-spool " + arguments + " <'" + dir +
-                           "/in' >'" + dir + "/out' 2>'" + dir + "/err'";
+  const std::string line = QM_BINARY_DIR "/libexec/quillmark/quillmark-spool " + arguments + " <'" +
+                           dir + "/in' >'" + dir + "/out' 2>'" + dir + "/err'";
   const int status = std::system(line.c_str());
   ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, HostFileBytes(dir + "/out"),
               HostFileBytes(dir + "/err")};
@@ -135,8 +135,9 @@ TEST_F(SpoolToolQueue, AJobWhoseWriterDiesHalfWayIsNotPrinted) {
       ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);  // read and write: never blocks on a FIFO
   ASSERT_GE(feed, 0);
   // The writer: a shell that starts the tool on the FIFO and waits for it.
-  const std::string line = "exec sh -c '" QM_BINARY_DIR "/src/quillmark-spool print half <" + fifo +
-                           " >" + dir + "/out & wait'";
+  const std::string line = "exec sh -c '" QM_BINARY_DIR
+                           "/libexec/quillmark/quillmark-spool print half <" +
+                           fifo + " >" + dir + "/out & wait'";
   const pid_t writer = ::fork();
   if (writer == 0) {
     ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));

@@ -1,13 +1,18 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/disk/fat/boot_sector.h"
 #include "platform/disk/fat/sector_cache.h"
 
 namespace quillmark {
+
+// How much of the FAT one read takes when the whole of it is counted.
+constexpr std::size_t kFatRunBytes = 64 * 1024;
 
 // The first FAT of a volume, read sector by sector as chains reach into it.
 class FatTable {
@@ -25,7 +30,12 @@ class FatTable {
  private:
   friend class ChainWalk;
   std::uint32_t Entry(std::uint32_t cluster);
-  std::uint32_t FatBytes(std::uint64_t offset, int count);
+  std::uint64_t FatOffset(std::uint64_t cluster) const;
+  std::uint64_t FatEnd(std::uint64_t cluster) const;
+  std::uint32_t FreeIn(std::span<const std::uint8_t> run, std::uint64_t runStart,
+                       std::uint64_t from, std::uint64_t to) const;
+  std::uint32_t EntryIn(std::span<const std::uint8_t> bytes, std::uint64_t at,
+                        std::uint64_t cluster) const;
   bool EndOfChain(std::uint32_t entry) const;
 
   SectorCache& sectors_;

@@ -34,7 +34,7 @@ class FatVolume : public Volume {
   std::string ReadFile(const VolumePath& file) override;
   VolumeSpace Space() override;
   // The VFAT long names (fat_long_names.cpp).
-  std::vector<std::string> LongNames(const VolumePath& directory) override;
+  std::vector<NamedEntry> ListNamed(const VolumePath& directory) override;
   std::optional<std::uint32_t> Serial() override { return geometry_.serial; }
 
   const FatGeometry& geometry() const { return geometry_; }

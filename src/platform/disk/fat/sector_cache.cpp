@@ -33,4 +33,27 @@ std::span<const std::uint8_t> SectorCache::Sector(std::uint64_t number) {
   return found->second;
 }
 
+std::vector<std::uint8_t> SectorCache::Sectors(std::uint64_t first, std::uint64_t count) {
+  const std::uint64_t end = first + count;
+  for (std::uint64_t n = first; n < end;) {
+    if (sectors_.contains(n)) {
+      ++n;
+      continue;
+    }
+    std::uint64_t runEnd = n + 1;
+    while (runEnd < end && !sectors_.contains(runEnd)) ++runEnd;
+    std::vector<std::uint8_t> run = ReadBytes(base_ + n * sectorSize_, (runEnd - n) * sectorSize_);
+    for (auto at = run.begin(); n < runEnd; ++n, at += sectorSize_) {
+      sectors_.emplace(n, std::vector<std::uint8_t>(at, at + sectorSize_));
+    }
+  }
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(count * sectorSize_);
+  for (std::uint64_t n = first; n < end; ++n) {
+    std::span<const std::uint8_t> sector = sectors_.find(n)->second;
+    bytes.insert(bytes.end(), sector.begin(), sector.end());
+  }
+  return bytes;
+}
+
 }  // namespace quillmark

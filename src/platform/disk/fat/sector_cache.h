@@ -28,6 +28,10 @@ class SectorCache {
   // it, 57 on a read error.
   std::span<const std::uint8_t> Sector(std::uint64_t number);
 
+  // The `count` sectors from `first` on, as one buffer. Those not yet read are read in as few
+  // reads as their runs allow, and kept like any other sector. Fails as Sector.
+  std::vector<std::uint8_t> Sectors(std::uint64_t first, std::uint64_t count);
+
   std::uint32_t sectorSize() const { return sectorSize_; }
   std::uint64_t bytesRead() const { return bytesRead_; }
 

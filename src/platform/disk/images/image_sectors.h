@@ -7,7 +7,7 @@ namespace quillmark {
 
 // The sectors of the disk an image file holds, told by its content: `file` itself for a raw
 // image (read as it is, only where the FAT reader asks); for a copier's container or an image
-// inside a zip or gzip archive, the disk unpacked into memory by the quillmark-unpack beside
+// inside a zip or gzip archive, the disk unpacked into memory by the installed quillmark-unpack
 // the program (see UnpackOnTool). Throws Failure 72 when a container or archive is damaged or
 // holds more than a floppy, or the tool is not there to unpack it, and as SectorSource::ReadAt
 // does.

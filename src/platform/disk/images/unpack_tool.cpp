@@ -34,8 +34,8 @@ int RunTool(const std::string& tool, const HostFd& input, const HostFd& output) 
 
 }  // namespace
 
-std::string UnpackToolBeside() {
-  return ProgramDirectory() + kToolName;
+std::string InstalledUnpackTool() {
+  return HelperProgram(kToolName);
 }
 
 std::unique_ptr<SectorSource> UnpackOnTool(const std::string& tool, SectorSource& file) {

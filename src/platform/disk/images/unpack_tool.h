@@ -15,8 +15,8 @@ namespace quillmark {
 // (platform/disk/images/decoded_disk.h) describes and exits 0, or exits with the failure
 // number that stopped it (72 for a file that holds no disk).
 
-// The quillmark-unpack installed beside the running program.
-std::string UnpackToolBeside();
+// The quillmark-unpack installed with the running program (see HelperProgram).
+std::string InstalledUnpackTool();
 
 // The disk inside `file`, a copier's container or an archive, decoded by a run of `tool` into
 // memory. The tool sees the bytes as a sealed file in memory, so nothing it does can write
