@@ -17,6 +17,16 @@ _quillmark_sheets() {
   printf '%s\n' "${names[@]}"
 }
 
+# The option whose value is being typed: the word before, or the one before "=" in
+# --stock=3, which bash completes as the three words --stock, = and 3.
+_quillmark_option() {
+  if [ "$COMP_CWORD" -ge 2 ] && [ "${COMP_WORDS[COMP_CWORD-1]}" = "=" ]; then
+    echo "${COMP_WORDS[COMP_CWORD-2]}"
+  else
+    echo "${COMP_WORDS[COMP_CWORD-1]}"
+  fi
+}
+
 _quillmark_words() {  # COMPREPLY from the words that start like the current one
   mapfile -t COMPREPLY < <(compgen -W "$1" -- "${COMP_WORDS[COMP_CWORD]}")
 }
@@ -64,26 +74,28 @@ _quillmark_catalogue() {  # options, the drives by letter and colon, and the dis
 }
 
 _quillmark_label() {
-  local previous=${COMP_WORDS[COMP_CWORD-1]}
+  local previous
+  previous=$(_quillmark_option)
   case $previous in
     --config | --comments | --port) _quillmark_files; return ;;
-    -o) _quillmark_files '*.pdf' '*.png'; return ;;
+    -o | --output) _quillmark_files '*.pdf' '*.png'; return ;;
     --stock) _quillmark_words "1 2 3 4 5 6"; return ;;
     --format) _quillmark_words "1 2 3 4"; return ;;
     --sheet) _quillmark_words "$(_quillmark_sheets)"; return ;;
     --copies | --volume | --comment | --exclude | --printer) COMPREPLY=(); return ;;
   esac
   if [[ ${COMP_WORDS[COMP_CWORD]} == -* ]]; then
-    _quillmark_words "--help --version --config --stock --format --copies --volume --comment --comments --exclude --port -o --sheet --printer --record"
+    _quillmark_words "--help --version --config --stock --format --copies --volume --comment --comments --exclude --port --wait --no-wait -o --output --sheet --printer --record"
   else
     _quillmark_catalogue
   fi
 }
 
 _quillmark_render() {
-  local previous=${COMP_WORDS[COMP_CWORD-1]}
+  local previous
+  previous=$(_quillmark_option)
   case $previous in
-    -o) _quillmark_files '*.pdf' '*.png'; return ;;
+    -o | --output) _quillmark_files '*.pdf' '*.png'; return ;;
     --pins) _quillmark_words "9 24"; return ;;
     --paper) _quillmark_words "letter a4 continuous"; return ;;
     --stock) _quillmark_words "1 2 3 4 5 6"; return ;;
@@ -92,7 +104,7 @@ _quillmark_render() {
     --margin | --dpi | --start | --offset | --scale | --rotation | --printer | --calibrate) COMPREPLY=(); return ;;
   esac
   if [[ ${COMP_WORDS[COMP_CWORD]} == -* ]]; then
-    _quillmark_words "--help --version -o --pins --paper --margin --dpi --stock --sheet --start --offset --scale --rotation --printer --alignment --calibrate --templates --list-sheets"
+    _quillmark_words "--help --version -o --output --pins --paper --margin --dpi --stock --sheet --start --offset --scale --rotation --printer --alignment --calibrate --templates --list-sheets --check-sheet"
   else
     _quillmark_files '*.PRN' '*.prn'
   fi
@@ -103,15 +115,16 @@ _quillmark_library() {
     _quillmark_words "list show search export print forget --help --version"
     return
   fi
-  local previous=${COMP_WORDS[COMP_CWORD-1]}
+  local previous
+  previous=$(_quillmark_option)
   case $previous in
-    -o | --config) _quillmark_files; return ;;
+    -o | --output | --config) _quillmark_files; return ;;
     --stock) _quillmark_words "1 2 3 4 5 6"; return ;;
     --format) _quillmark_words "1 2 3 4"; return ;;
   esac
   case ${COMP_WORDS[1]} in
-    export) _quillmark_words "--csv --json -o --help" ;;
-    print) _quillmark_words "--stock --format --copies --config --port --help" ;;
+    export) _quillmark_words "--csv --json -o --output --help" ;;
+    print) _quillmark_words "--stock --format --copies --config --port --partial --wait --no-wait --help" ;;
     *) _quillmark_words "--help" ;;
   esac
 }
@@ -121,7 +134,7 @@ _quillmark_spool() {
     _quillmark_words "status print jobs --help --version"
     return
   fi
-  case ${COMP_WORDS[COMP_CWORD-1]} in
+  case $(_quillmark_option) in
     --type) _quillmark_words "application/vnd.cups-raw application/pdf image/png"; return ;;
     --title | --option) return ;;
   esac

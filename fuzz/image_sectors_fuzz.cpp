@@ -2,7 +2,7 @@
 // copier's container through libdsk, a zip or gzip archive through libarchive), run here in
 // the fuzzer's own process as quillmark-unpack runs it, and the disk found is walked as Read
 // Drive walks it. A damaged file may fail with a DOS error; it must never crash, hang or
-// unpack more than a floppy.
+// unpack more than the largest disk read.
 //
 // The fuzzer finds the containers' and archives' signatures from the comparisons that test
 // them.
@@ -12,6 +12,7 @@
 
 #include "platform/disk/fat/fat_volume.h"
 #include "platform/disk/images/decoded_disk.h"
+#include "platform/disk/images/decoding_process.h"
 #include "platform/machine/failure.h"
 #include "platform/unpack/unpacked_image.h"
 #include "volume_walk.h"
@@ -20,7 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view file(reinterpret_cast<const char*>(data), size);
   try {
     const auto sectors = quillmark::MemorySectors(file);
-    quillmark::FatVolume volume(quillmark::DecodedSectors(quillmark::UnpackImage(*sectors)));
+    const quillmark::HostFd decoded = quillmark::MemoryFile();
+    quillmark::UnpackImage(*sectors, decoded.get());
+    quillmark::Seal(decoded);
+    quillmark::FatVolume volume(quillmark::ReceivedSectors(decoded));
     fuzzing::WalkVolume(volume);
   } catch (const quillmark::Failure&) {
   }

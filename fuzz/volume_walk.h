@@ -17,7 +17,7 @@ inline void Visit(quillmark::Volume& volume, const quillmark::VolumePath& direct
   std::vector<quillmark::VolumeEntry> entries;
   try {
     entries = volume.List(directory);
-    volume.LongNames(directory);  // the VFAT pieces between the entries put together
+    volume.ListNamed(directory);  // the VFAT pieces between the entries put together
   } catch (const quillmark::Failure&) {
     return;
   }

@@ -16,6 +16,7 @@
 #include "platform/printer/virtual_printer_target.h"
 #include "platform/terminal/terminal_machine.h"
 #include "shell/app.h"
+#include "shell/drive_advice.h"
 #include "shell/start_up.h"
 
 namespace {
@@ -45,18 +46,36 @@ std::string ProgramName(int argc, char** argv) {
   return path.substr(path.rfind('/') + 1);
 }
 
-// Says, once the terminal is back, that the disk library could not be used.
-void ReportLibrary(const quillmark::LibraryService& library) {
-  if (!library.Complaint().empty()) std::fprintf(stderr, "%s\n", library.Complaint().c_str());
-}
+// What the run leaves to say once the terminal is back: that the disk library could not be
+// used, and how to map a drive that names nothing (DriveAdvice).
+struct Farewell {
+  const quillmark::LibraryService& library;
+  std::vector<std::string> driveAdvice;
+
+  // `midLine`: the terminal was left where its cursor stood (a signal ended the program
+  // under a prompt), so the lines start on a line of their own.
+  void Say(bool midLine = false) const {
+    if (midLine && (!library.Complaint().empty() || !driveAdvice.empty())) std::fputc('\n', stderr);
+    if (!library.Complaint().empty()) std::fprintf(stderr, "%s\n", library.Complaint().c_str());
+    for (const std::string& line : driveAdvice)
+      std::fprintf(stderr, "Quillmark: %s\n", line.c_str());
+  }
+};
+
+// Takes the drive advice of the run on every way out of it, before the machine gives the
+// terminal back.
+struct TakeDriveAdvice {
+  const quillmark::App& app;
+  Farewell& farewell;
+  ~TakeDriveAdvice() { farewell.driveAdvice = quillmark::DriveAdvice(app); }
+};
 
 // Refuses a virtual printer port whose setting cannot be printed with before anything is
 // drawn: "Quillmark: QM4_LPT1=pdf,zz:x.pdf: unknown setting 'zz'". False when one is refused.
 bool PrinterSettingsSound() {
   const std::vector<std::string> environment = quillmark::ProcessEnvironment();
   const std::vector<std::string> folders = quillmark::SheetFolders(environment);
-  const std::string renderTool = quillmark::EnvironmentValue(environment, "QM4_RENDER")
-                                     .value_or(quillmark::RenderToolBeside());
+  const std::string renderTool = quillmark::RenderToolFor(environment);
   bool sound = true;
   for (const char* name : {"QM4_LPT1", "QM4_LPT2"}) {
     const char* setting = std::getenv(name);
@@ -73,18 +92,19 @@ bool PrinterSettingsSound() {
 
 constexpr int kBadSetting = 2;
 
-int Run(quillmark::LibraryService& library, int argc, char** argv) {
+int Run(quillmark::LibraryService& library, Farewell& farewell, int argc, char** argv) {
   try {
     quillmark::TerminalMachine machine(argc, argv);
     library.Open(quillmark::LibraryPath(machine.EnvironmentStrings()));
     quillmark::App app(machine, library);
+    const TakeDriveAdvice takeAdvice{app, farewell};
     return quillmark::RunQuillmark(app);
   } catch (const quillmark::NoTerminal& missing) {
     std::fprintf(stderr, "%s: needs a terminal (%s)\n", ProgramName(argc, argv).c_str(),
                  missing.what());
     return 1;
   } catch (const quillmark::ProgramInterrupted& interrupted) {
-    ReportLibrary(library);
+    farewell.Say(true);
     // The terminal is back as it was; end the way the signal would have ended us.
     ::signal(interrupted.signal, SIG_DFL);
     ::raise(interrupted.signal);
@@ -102,7 +122,8 @@ int main(int argc, char** argv) {
   if (!PrinterSettingsSound()) return kBadSetting;
   // The library outlives the machine, so that its one line comes after the terminal is back.
   quillmark::LibraryService library;
-  const int status = Run(library, argc, argv);
-  ReportLibrary(library);
+  Farewell farewell{library, {}};
+  const int status = Run(library, farewell, argc, argv);
+  farewell.Say();
   return status;
 }

@@ -1,6 +1,6 @@
 #include "batch/comment_rows.h"
 
-#include "batch/tool_errors.h"
+#include "platform/machine/tool_errors.h"
 
 namespace quillmark {
 namespace {
@@ -35,6 +35,12 @@ std::vector<std::string> ReadRecord(std::string_view text, std::size_t& at, int 
   return fields;
 }
 
+// A disk comment line "1" to "5"; nothing for any other text.
+std::optional<int> LineNumber(std::string_view text) {
+  if (text.size() != 1 || text[0] < '1' || text[0] > '5') return std::nullopt;
+  return text[0] - '0';
+}
+
 std::string LastComponent(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -55,9 +61,24 @@ std::vector<CommentRow> ParseCommentRows(std::string_view text) {
       throw ToolError{"line " + std::to_string(first) + ": " + std::to_string(fields.size()) +
                       " fields, not 3 (disk, line or file, comment)"};
     }
-    rows.push_back({fields[0], fields[1], fields[2]});
+    rows.push_back({fields[0], fields[1], fields[2], first});
   }
   return rows;
+}
+
+std::optional<CommentTarget> CommentTargetOf(const std::string& field) {
+  constexpr std::string_view kLine = "line:", kFile = "file:";
+  if (field.starts_with(kLine)) {
+    const std::optional<int> line = LineNumber(std::string_view(field).substr(kLine.size()));
+    return line ? std::optional<CommentTarget>({*line, {}}) : std::nullopt;
+  }
+  if (field.starts_with(kFile)) {
+    if (field.size() == kFile.size()) return std::nullopt;
+    return CommentTarget{0, field.substr(kFile.size())};
+  }
+  if (const std::optional<int> line = LineNumber(field)) return CommentTarget{*line, {}};
+  if (field.empty()) return std::nullopt;
+  return CommentTarget{0, field};
 }
 
 bool IsForDisk(const CommentRow& row, const std::string& disk) {

@@ -25,12 +25,6 @@ void Exclude(Catalogue& catalogue, const std::vector<std::string>& patterns,
   library.KeepRows(KeptRows(before, catalogue));
 }
 
-// The disk comment line 1-5 that a target names; nothing for a file name.
-std::optional<int> LineNamed(const std::string& target) {
-  if (target.size() != 1 || target[0] < '1' || target[0] > '5') return std::nullopt;
-  return target[0] - '0';
-}
-
 // Whether catalogue row `entry` is the file `target` names: NAME.EXT in any directory, or
 // DIR\NAME.EXT (either separator) in that one.
 bool IsFile(const FileEntry& entry, const std::string& target) {
@@ -44,16 +38,18 @@ bool IsFile(const FileEntry& entry, const std::string& target) {
 // Types one row's comment into its line or its files; false when it names neither.
 bool TypeComment(Catalogue& catalogue, const Settings& settings, const CommentRow& row,
                  LibraryService& library) {
-  if (const std::optional<int> line = LineNamed(row.target)) {
-    std::string& text = catalogue.disk.diskComments[*line - 1];
+  const std::optional<CommentTarget> target = CommentTargetOf(row.target);
+  if (!target) return false;
+  if (target->line != 0) {
+    std::string& text = catalogue.disk.diskComments[target->line - 1];
     text = TypedDiskComment(row.comment, settings);
-    library.RecordDiskComment(*line, text);
+    library.RecordDiskComment(target->line, text);
     return true;
   }
   bool found = false;
   for (int number = 1; number <= catalogue.count; ++number) {
     FileEntry& entry = catalogue.row(number);
-    if (!IsFile(entry, row.target)) continue;
+    if (!IsFile(entry, target->file)) continue;
     entry.comment = TypedFileComment(row.comment);
     library.RecordFileComment(number, entry.comment);
     found = true;

@@ -42,6 +42,8 @@ std::string FailureReason(const Failure& failure) {
     case DosError::DiskNotReady:
       return "no disk there: no medium, or neither a directory, an image file nor a block device";
     case DosError::DiskMediaError:
+      // An archive or a container says best why it holds no disk.
+      if (!failure.reason().empty()) return failure.reason();
       return "not a FAT disk, or its boot sector or FAT is damaged" + MissingUnpacker();
     default:
       return FailureText(failure.error());

@@ -1,15 +1,49 @@
 #include "batch/label_output.h"
 
 #include <cstdio>
+#include <thread>
 
-#include "batch/tool_errors.h"
 #include "labels/label_geometry.h"
 #include "labels/print_labels.h"
+#include "library/disk_library.h"
+#include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
+#include "platform/machine/tool_errors.h"
+#include "platform/printer/printer_wait.h"
+#include "platform/printer/render_tool.h"
+#include "platform/printer/sheet_template.h"
+#include "platform/printer/virtual_printer_target.h"
+#include "records/entry_texts.h"
 
 namespace quillmark {
 
+namespace {
+
+// A comment kept in the disk library may hold what no field lets anyone type (it came from
+// an older program, or from the file edited by hand): its control bytes print as the
+// placeholder of a name's, never as codes that reset the printer or eject a page.
+void MakeCommentsPrintable(Catalogue& catalogue) {
+  for (std::string& line : catalogue.disk.diskComments) line = PrintableText(std::move(line));
+  for (int row = 1; row <= catalogue.count; ++row) {
+    std::string& comment = catalogue.row(row).comment;
+    comment = PrintableText(std::move(comment));
+  }
+}
+
+}  // namespace
+
+void CheckPrinterTarget(const std::string& given, const std::string& target) {
+  const std::vector<std::string> environment = ProcessEnvironment();
+  const std::vector<std::string> folders = SheetFolders(environment);
+  // A template of gLabels' database, and a calibrated printer, are checked as the program does.
+  if (const std::optional<std::string> problem =
+          VirtualPrinterProblem(target, folders, environment, RenderToolFor(environment))) {
+    throw UsageError{given + ": " + *problem};
+  }
+}
+
 std::string LabelJob(Catalogue catalogue, const Settings& settings, int copies) {
+  MakeCommentsPrintable(catalogue);
   const int labelCount = CountLabels(catalogue, settings);
   std::string job;
   for (int copy = 1; copy <= copies; ++copy) {
@@ -27,7 +61,7 @@ LabelOutput::LabelOutput(const std::optional<std::string>& target, const PrintJo
     channel_.Open(*ports_, "LPT1");
     channel_.HintJob(hint);
   } catch (const Failure& failure) {
-    Fail(failure.number());
+    Fail(failure);
   }
 }
 
@@ -40,7 +74,7 @@ void LabelOutput::Write(const std::string& bytes) {
   try {
     channel_.Write(bytes);
   } catch (const Failure& failure) {
-    Fail(failure.number());
+    Fail(failure);
   }
 }
 
@@ -50,12 +84,51 @@ void LabelOutput::End() {
     channel_.EndJob();
     channel_.Close();
   } catch (const Failure& failure) {
-    Fail(failure.number());
+    Fail(failure);
   }
 }
 
-void LabelOutput::Fail(int number) const {
-  throw ToolError{"cannot print to " + *target_ + ": error " + std::to_string(number)};
+JobEnds LabelOutput::AwaitJobEnds(std::chrono::milliseconds wait) {
+  using Clock = std::chrono::steady_clock;
+  constexpr std::chrono::milliseconds kLookAgain{500};
+  JobEnds ends;
+  PrinterTarget* const port = ports_ ? ports_->Port(1) : nullptr;
+  if (!port) return ends;
+  const Clock::time_point end = Clock::now() + wait;
+  for (;;) {
+    for (SpooledJobFault& fault : port->TakeJobFaults()) ends.faults.push_back(std::move(fault));
+    ends.unended = port->UnendedJobs();
+    if (ends.unended.empty() || Clock::now() >= end) break;
+    std::this_thread::sleep_for(std::min<Clock::duration>(kLookAgain, end - Clock::now()));
+  }
+  if (!ends.unended.empty()) ends.queueState = port->StateInWords();
+  return ends;
+}
+
+void LabelOutput::Fail(const Failure& failure) const {
+  const std::string why =
+      failure.reason().empty() ? FailureText(failure.error()) : failure.reason();
+  throw ToolError{"cannot print to " + *target_ + ": " + why + " (error " +
+                  std::to_string(failure.number()) + ")"};
+}
+
+int TellJobEnds(const char* tool, const std::string& target, const JobEnds& ends,
+                std::chrono::milliseconds wait,
+                const std::function<void(const PrintFaultRecord&)>& record) {
+  const std::string notedAt = LibraryTimestamp(std::chrono::system_clock::now());
+  for (const SpooledJobFault& fault : ends.faults) {
+    const std::string how = fault.end == kUnknownJobEnd ? "went with its queue: its fate is unknown"
+                                                        : "was " + fault.end + " and did not print";
+    std::fprintf(stderr, "%s: print job %s on %s %s\n", tool, fault.job.c_str(), target.c_str(),
+                 how.c_str());
+    record({notedAt, target, fault.job, fault.end});
+  }
+  for (const std::string& job : ends.unended) {
+    std::fprintf(stderr, "%s: print job %s on %s has not ended within %s; %s\n", tool, job.c_str(),
+                 target.c_str(), WaitedInVain({wait, {}}).c_str(), ends.queueState.c_str());
+  }
+  if (!ends.faults.empty()) return kJobNotPrinted;
+  return ends.unended.empty() ? 0 : kJobNotEnded;
 }
 
 }  // namespace quillmark

@@ -1,14 +1,13 @@
 #pragma once
 #include <functional>
-#include <string>
-#include <vector>
+
+#include "platform/machine/tool_main.h"
 
 namespace quillmark {
 
-// The main of a command-line tool: answers --help (with `usage`) and --version, then runs
-// `run` on the arguments. A UsageError is said with the usage on standard error, exit status
-// 2; a ToolError or a fault of the disk library is said, exit status 1.
-int ToolMain(int argc, char** argv, const char* tool, const std::string& usage,
-             const std::function<int(const std::vector<std::string>&)>& run);
+// The main of a tool that reads disks or the disk library: RunTool, with a fault of the disk
+// library said as a ToolError is, exit status 1.
+int ToolMain(int argc, char** argv, const ToolDescription& tool,
+             const std::function<int(const CommandLine&)>& run);
 
 }  // namespace quillmark

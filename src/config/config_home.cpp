@@ -6,6 +6,7 @@
 #include "config/home_dir.h"
 #include "dos/file_attributes.h"
 #include "platform/machine/environment.h"
+#include "platform/machine/private_folders.h"
 #include "platform/machine/program_directory.h"
 
 namespace quillmark {
@@ -41,8 +42,7 @@ std::optional<std::string> UserConfigurationHome(Dos& dos,
   }
   if (FileAttributes(dos, configName)) return std::nullopt;
   const std::optional<fs::path> folder = UserFolder(environment);
-  std::error_code error;
-  if (!folder || (fs::create_directories(*folder, error), error)) return std::nullopt;
+  if (!folder || !CreatePrivateFolders(folder->string())) return std::nullopt;
   Seed(*folder, bundledDirectory);
   return folder->string();
 }

@@ -12,6 +12,7 @@ namespace {
 constexpr char kVersion[] = "4.8";
 constexpr char kLineEnd[] = "\r\n";
 constexpr std::string_view kOldestVolumePrompt = "Y";  // the oldest files always asked
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // A number read from a file that lies outside its range is used as the first choice, so the
 // label geometry never sees a stock or a layout it does not have.
@@ -33,6 +34,9 @@ bool VolumePromptAsks(std::string_view text) {
 
 Settings ParseConfiguration(std::string_view fileBytes, const Settings& previous) {
   Settings settings = previous;
+  // An editor on the host may have saved the file as UTF-8 with a byte-order mark; read as
+  // text, it would make the version line the drive and shift every line after it by one.
+  if (fileBytes.starts_with(kUtf8ByteOrderMark)) fileBytes.remove_prefix(kUtf8ByteOrderMark.size());
   ConfigItemReader file(fileBytes);
   const std::string version = file.ReadItem();
   const double versionNumber = NumericValue(version);
@@ -82,7 +86,7 @@ void ReadConfiguration(const DosFiles& files, const std::string& path, Settings&
     settings = ParseConfiguration(bytes, settings);
   } catch (const Failure& failure) {
     // The file ended early: the report names the file, as the file layer's own failures do.
-    throw Failure(failure.error(), path);
+    throw failure.At(path);
   }
 }
 

@@ -10,8 +10,8 @@ namespace quillmark {
 // The settings a configuration file's bytes hold, read over `previous`: the tagline of a file
 // without one, and the size text of a file older than version 3, stay as they were. Reads the
 // oldest form (no version line) and every later one. A format outside 1-4 or a size outside
-// 1-6 is used as 1 while its text keeps what the file says. Throws Failure 62 when the file
-// ends before the RESET code.
+// 1-6 is used as 1 while its text keeps what the file says. A UTF-8 byte-order mark before
+// the first line is no part of it. Throws Failure 62 when the file ends before the RESET code.
 Settings ParseConfiguration(std::string_view fileBytes, const Settings& previous);
 
 // Whether a volume-prompt text asks for the volume name: only an exact "Y" does.

@@ -1,5 +1,6 @@
 #include "config/edit_configuration.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "config/config_name.h"
@@ -120,15 +121,24 @@ bool OnlyBlanks(std::string_view text) {
   return text.find_first_not_of(' ') == text.npos;
 }
 
+// The save field holds a DOS name, eight characters; a longer name is offered whole in a
+// field as wide as it is, so that Enter saves the configuration back under its own name. At
+// its widest the field fills the row (the prompt from column 1, the arrow in column 80).
+constexpr int kSaveNameWidth = 8;
+constexpr int kWidestSaveName = 46;
+
 // The name to save under: the current one without ".CFG" is offered, and an answer of
-// nothing but blanks keeps the current name.
+// nothing but blanks keeps the current name. A name too long for the row is not offered
+// cut (a cut name is another file): the field opens empty, and Enter keeps it.
 std::string EditSaveName(Console& console, const std::string& configName) {
   DrawWindow(console, {19, 15, 21, 65}, {FrameStyle::DoubleHorizontal, Shadow::BelowLeft},
              {kWhite, kBlue}, "");
   const std::string offered =
       configName.substr(0, configName.size() < 4 ? 0 : configName.size() - 4);
+  const int width = std::max(kSaveNameWidth, static_cast<int>(offered.size()));
   const std::string entered =
-      EditField(console, 20, 0, -8, {kYellow, kBlue}, "Save as Configuration Filename:", offered);
+      EditField(console, 20, 0, width > kWidestSaveName ? kWidestSaveName : -width,
+                {kYellow, kBlue}, "Save as Configuration Filename:", offered);
   return OnlyBlanks(entered) ? configName : entered;
 }
 

@@ -6,17 +6,13 @@
 #include "platform/text/cp437.h"
 
 namespace quillmark {
-namespace {
-
-constexpr std::size_t kHomeDirLength = 120;
-
-}  // namespace
 
 std::string HomeDir(const std::vector<std::string>& environmentStrings) {
   std::string home;
   for (const std::string& entry : environmentStrings) {
     if (!NamesHomeDir(entry)) continue;
-    home = Trimmed(entry.substr(4, kHomeDirLength));
+    // The value is taken whole: a host path cut short names another folder, or none.
+    home = Trimmed(entry.substr(4));
     // An empty value still names a directory: the root of the current drive.
     if (home.empty() || home.back() != '\\') home += '\\';
     break;

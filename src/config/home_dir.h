@@ -5,8 +5,8 @@
 namespace quillmark {
 
 // The directory that holds the configuration files, from the first environment string named
-// QM4 (in any case): at most 120 characters of its value, blanks trimmed, a "\" appended when
-// missing, upper case. Empty when no such string exists: files are then looked up in the
+// QM4 (in any case): its whole value, blanks trimmed, a "\" appended when missing, upper
+// case. Empty when no such string exists: files are then looked up in the
 // current directory.
 std::string HomeDir(const std::vector<std::string>& environmentStrings);
 

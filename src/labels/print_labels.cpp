@@ -73,9 +73,9 @@ std::string ClosingCodes(const Settings& settings) {
   return settings.bytes(CondensedOff) + settings.bytes(SubscriptOff) + settings.bytes(Reset);
 }
 
-void PrintLabels(Console& console, Catalogue& catalogue, const Settings& settings, int copyCount,
+bool PrintLabels(Console& console, Catalogue& catalogue, const Settings& settings, int copyCount,
                  PrinterChannel& printerChannel, PrinterPorts& ports) {
-  if (!ReadyToPrint(console, catalogue, settings, ports)) return;
+  if (!ReadyToPrint(console, catalogue, settings, ports)) return false;
   const int labelCount = CountLabels(catalogue, settings);
   printerChannel.HintJob({.stock = settings.labelSize, .title = catalogue.disk.volume});
   // Counting up to the copy count, not until it is met, so that a count below 1 prints nothing.
@@ -88,6 +88,7 @@ void PrintLabels(Console& console, Catalogue& catalogue, const Settings& setting
     printerChannel.Write(RenderLabelCopy(catalogue, settings, labelCount));
   }
   printerChannel.EndJob();
+  return true;
 }
 
 }  // namespace quillmark

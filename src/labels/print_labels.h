@@ -14,8 +14,9 @@ namespace quillmark {
 // whole on one sheet) and prints copyCount copies of the label set to it, showing the copy it
 // is on; each copy cuts the disk comments to the stock first (CutDiskCommentsToStock). The
 // channel's print job ends with the command, so that the labels print now; the channel stays open.
-// Throws the Failure of a printer write that fails (25, 57 ...).
-void PrintLabels(Console& console, Catalogue& catalogue, const Settings& settings, int copyCount,
+// Throws the Failure of a printer write that fails (25, 57 ...). True when the job was sent;
+// false when it ended before a byte was sent (no disk read, or Abort).
+bool PrintLabels(Console& console, Catalogue& catalogue, const Settings& settings, int copyCount,
                  PrinterChannel& printerChannel, PrinterPorts& ports);
 
 // The one change printing makes to the stored disk comments: on the narrow stocks 3 and 4

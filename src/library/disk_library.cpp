@@ -1,6 +1,8 @@
 #include "library/disk_library.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
@@ -11,18 +13,33 @@
 #include "library/library_text.h"
 #include "library/schema.h"
 #include "platform/machine/host_fd.h"
+#include "platform/machine/private_folders.h"
 
 namespace quillmark {
 namespace {
 
-// Makes the file with no access for others before SQLite opens it: it names every disk and
-// holds every comment typed. SQLite gives its -wal and -shm files the same mode.
+// Makes the file, and the folders it is in, with no access for others before SQLite opens
+// it, whatever the umask: it names every disk and holds every comment typed.
 const std::string& CreatePrivately(const std::string& path) {
-  std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  std::error_code ignored;
-  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
-  HostFd file(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  CreatePrivateFolders(std::filesystem::path(path).parent_path().string());
+  HostFd file(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (file) ::fchmod(file.get(), 0600);
   return path;
+}
+
+// SQLite gives the log and the index it keeps beside the file the file's own mode, which the
+// user may have opened to others; they hold what the file holds.
+void KeepCompanionsPrivate(const std::string& path) {
+  for (const char* companion : {"-wal", "-shm"}) ::chmod((path + companion).c_str(), 0600);
+}
+
+// A file in a folder nobody may write to, with no log beside it, can only be read as a file
+// nobody changes: SQLite cannot make the index of the log it would otherwise need.
+bool InUnwritableFolder(const std::string& path) {
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  if (folder.empty()) folder = ".";
+  return ::access(folder.c_str(), W_OK) != 0 && ::access((path + "-wal").c_str(), F_OK) != 0 &&
+         ::access((path + "-shm").c_str(), F_OK) != 0;
 }
 
 // Puts the file in WAL mode, so that readers and a writer do not wait for one another.
@@ -48,11 +65,19 @@ void UseWriteAheadLog(Database& database) {
 }
 
 Database OpenDatabase(SqliteApi& sqlite, const std::string& path, DiskLibrary::Access access) {
-  bool create = access == DiskLibrary::Access::CreateAndWrite;
+  const bool create = access == DiskLibrary::Access::CreateAndWrite;
+  if (!create && InUnwritableFolder(path)) {
+    Database database = Database::Unchanging(sqlite, path);
+    MigrateLibrary(database);
+    return database;
+  }
   Database database(sqlite, create ? CreatePrivately(path) : path, create);
   database.Execute("PRAGMA foreign_keys = ON");
+  // Only a file found to be a library is changed in any way, its journal mode included.
+  LibrarySchemaVersion(database);
   if (create) UseWriteAheadLog(database);
   MigrateLibrary(database);
+  KeepCompanionsPrivate(path);
   return database;
 }
 
@@ -71,11 +96,13 @@ std::optional<std::int64_t> SerialOf(const ReadSource& source) {
 }
 
 std::int64_t InsertRead(Database& database, std::int64_t diskId, const ReadSource& source,
-                        const DiskInfo& disk) {
+                        const Catalogue& catalogue) {
+  const DiskInfo& disk = catalogue.disk;
   database
       .Prepare(
           "INSERT INTO disk_read (disk_id, read_at, drive, target, volume, read_date, serial,"
-          " total_bytes, free_bytes, files_read) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")
+          " total_bytes, free_bytes, files_read, complete)"
+          " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")
       .Bind(1, diskId)
       .Bind(2, source.readAt)
       .Bind(3, std::string(1, source.drive))
@@ -86,6 +113,7 @@ std::int64_t InsertRead(Database& database, std::int64_t diskId, const ReadSourc
       .Bind(8, std::int64_t{disk.totalBytes})
       .Bind(9, std::int64_t{disk.freeBytes})
       .Bind(10, std::int64_t{disk.filesRead})
+      .Bind(11, std::int64_t{catalogue.complete ? 1 : 0})
       .Run();
   return database.LastInsertId();
 }
@@ -141,6 +169,29 @@ void IndexRead(Database& database, std::int64_t readId) {
 
 }  // namespace
 
+bool IsLibraryFile(const std::string& library, const std::string& file) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path named = fs::weakly_canonical(file, error);
+  for (const char* companion : {"", "-wal", "-shm", "-journal"}) {
+    const fs::path own = fs::weakly_canonical(library + companion, error);
+    if (named == own || fs::equivalent(file, own, error)) return true;
+  }
+  return false;
+}
+
+const char* OutcomeWord(PrintOutcome outcome) {
+  switch (outcome) {
+    case PrintOutcome::Printed:
+      return "printed";
+    case PrintOutcome::Abandoned:
+      return "abandoned";
+    case PrintOutcome::Failed:
+      return "failed";
+  }
+  return "failed";
+}
+
 std::string LibraryTimestamp(std::chrono::system_clock::time_point moment) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(moment);
   std::tm utc{};
@@ -190,8 +241,7 @@ std::int64_t DiskLibrary::DiskOf(const ReadSource& source, const Catalogue& cata
 std::int64_t DiskLibrary::RecordRead(const ReadSource& source, const Catalogue& catalogue) {
   // Reading the disk again gives back a read that a power cut takes: it costs no sync.
   Transaction step(database_, Durability::Cached);
-  const std::int64_t readId =
-      InsertRead(database_, DiskOf(source, catalogue), source, catalogue.disk);
+  const std::int64_t readId = InsertRead(database_, DiskOf(source, catalogue), source, catalogue);
   InsertRows(database_, readId, catalogue);
   InsertDiskComments(database_, readId, catalogue.disk);
   IndexRead(database_, readId);
@@ -219,12 +269,12 @@ void DiskLibrary::RecordDiskComment(std::int64_t readId, int line, const std::st
   step.Commit();
 }
 
-void DiskLibrary::RecordPrint(std::int64_t readId, const PrintRecord& print) {
+std::int64_t DiskLibrary::RecordPrint(std::int64_t readId, const PrintRecord& print) {
   Transaction step(database_, Durability::Synced);
   database_
       .Prepare(
           "INSERT INTO print_job (read_id, printed_at, config_name, stock, format, copies,"
-          " port_target) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+          " port_target, outcome) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
       .Bind(1, readId)
       .Bind(2, print.printedAt)
       .Bind(3, LibraryText(print.configName))
@@ -232,11 +282,22 @@ void DiskLibrary::RecordPrint(std::int64_t readId, const PrintRecord& print) {
       .Bind(5, std::int64_t{print.format})
       .Bind(6, std::int64_t{print.copies})
       .Bind(7, print.portTarget)
+      .Bind(8, std::string_view(OutcomeWord(print.outcome)))
       .Run();
   const std::int64_t printId = database_.LastInsertId();
   Statement excluded =
       database_.Prepare("INSERT INTO print_excluded (print_id, row_number) VALUES (?1, ?2)");
   for (int row : print.excludedRows) excluded.Bind(1, printId).Bind(2, std::int64_t{row}).Run();
+  step.Commit();
+  return printId;
+}
+
+void DiskLibrary::RecordPrintOutcome(std::int64_t printId, PrintOutcome outcome) {
+  Transaction step(database_, Durability::Synced);
+  database_.Prepare("UPDATE print_job SET outcome = ?2 WHERE id = ?1")
+      .Bind(1, printId)
+      .Bind(2, std::string_view(OutcomeWord(outcome)))
+      .Run();
   step.Commit();
 }
 

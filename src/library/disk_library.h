@@ -18,7 +18,15 @@ struct ReadSource {
   std::optional<std::uint32_t> serial;  // the FAT volume serial number, where there is one
 };
 
-// The settings of one Print Label, and the rows of the read that View files left off it.
+// How a Print Label ended: its labels sent, given up before a byte was sent (Abort at
+// "Printer not ready!"), or stopped by a printer that failed on the way.
+enum class PrintOutcome { Printed, Abandoned, Failed };
+
+// The word the library keeps for an outcome: "printed", "abandoned", "failed".
+const char* OutcomeWord(PrintOutcome outcome);
+
+// The settings of one Print Label, how it ended, and the rows of the read that View files
+// left off it.
 struct PrintRecord {
   std::string printedAt;  // as LibraryTimestamp writes it
   std::string configName;
@@ -27,6 +35,7 @@ struct PrintRecord {
   int copies = 1;
   std::string portTarget;
   std::vector<int> excludedRows;
+  PrintOutcome outcome = PrintOutcome::Printed;
 };
 
 // The disk library file: every disk read with its rows and comments. Each Record is one
@@ -40,14 +49,17 @@ class DiskLibrary {
   DiskLibrary(SqliteApi& sqlite, const std::string& path, Access access);
 
   // Records a read of the disk `catalogue` holds under the disk it is, recognised by its
-  // serial number and volume name, else by its listing; returns the new read's id.
+  // serial number and volume name, else by its listing, as complete or partial as the
+  // catalogue is; returns the new read's id.
   std::int64_t RecordRead(const ReadSource& source, const Catalogue& catalogue);
   // The comment of row `row` (1-254) of a recorded read, as accepted.
   void RecordFileComment(std::int64_t readId, int row, const std::string& comment);
   // Disk comment line `line` (1-5) of a recorded read, as accepted.
   void RecordDiskComment(std::int64_t readId, int line, const std::string& text);
-  // A print of the labels of a recorded read.
-  void RecordPrint(std::int64_t readId, const PrintRecord& print);
+  // A print of the labels of a recorded read; returns the print's id.
+  std::int64_t RecordPrint(std::int64_t readId, const PrintRecord& print);
+  // How a recorded print ended after all, once the printer has had the whole job.
+  void RecordPrintOutcome(std::int64_t printId, PrintOutcome outcome);
 
   Database& database() { return database_; }
 
@@ -56,6 +68,10 @@ class DiskLibrary {
 
   Database database_;
 };
+
+// Whether `file` is the library file at `library` or one SQLite keeps beside it (its log, its
+// index of the log, its journal), by any name: writing over it would lose the library.
+bool IsLibraryFile(const std::string& library, const std::string& file);
 
 // A moment as the library writes it, in UTC: "2026-12-21T01:40:00Z".
 std::string LibraryTimestamp(std::chrono::system_clock::time_point moment);

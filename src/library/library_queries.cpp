@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <utility>
 
 #include "library/library_text.h"
 #include "platform/text/cp437.h"
@@ -69,10 +71,71 @@ std::string WordsQuery(const std::string& pattern) {
   return query;
 }
 
-// Joins each read r to its disk d where r is the disk's newest read.
-constexpr char kNewestOfDisk[] =
+// The order in which ReadChoice::CompleteFirst takes the reads of a disk.
+constexpr char kCompleteFirst[] = " ORDER BY complete DESC, id DESC LIMIT 1";
+
+// Joins each read r to its disk d where r is the read the commands take of it.
+constexpr char kReadOfDisk[] =
     " JOIN disk d ON d.id = r.disk_id AND r.id ="
-    " (SELECT max(id) FROM disk_read WHERE disk_id = d.id)";
+    " (SELECT id FROM disk_read WHERE disk_id = d.id ORDER BY complete DESC, id DESC LIMIT 1)";
+
+// What `selectFrom` (over the reads r of read's disk and a table of their comments) selects
+// of the comments typed on the other reads, where `typed` holds: the newest read first.
+Statement OnOtherReads(Database& database, const RecordedRead& read, const std::string& selectFrom,
+                       const std::string& typed) {
+  Statement comments = database.Prepare(selectFrom + " WHERE r.disk_id = ?1 AND r.id <> ?2 AND " +
+                                        typed + " ORDER BY r.id DESC");
+  comments.Bind(1, read.diskId).Bind(2, read.id);
+  return comments;
+}
+
+// Fills the rows that `read` left without a comment with the comments typed last for the same
+// files on the other reads of its disk.
+void CarryFileComments(Database& database, RecordedRead& read) {
+  Catalogue& catalogue = read.catalogue;
+  read.commentFrom.assign(catalogue.count, "");
+  std::map<std::pair<std::string, std::string>, int> rowOf;  // by directory and name
+  for (int row = 1; row <= catalogue.count; ++row) {
+    const FileEntry& entry = catalogue.row(row);
+    if (entry.comment.empty()) rowOf[{LibraryText(entry.directory), LibraryText(entry.name)}] = row;
+  }
+  Statement files = OnOtherReads(database, read,
+                                 "SELECT e.directory, e.name, e.comment, r.read_at FROM disk_read r"
+                                 " JOIN entry e ON e.read_id = r.id",
+                                 "e.comment <> ''");
+  while (files.Step()) {
+    const auto found = rowOf.find({files.Text(0), files.Text(1)});
+    if (found == rowOf.end()) continue;
+    catalogue.row(found->second).comment = Cp437FromLibrary(files.Text(2));
+    read.commentFrom[found->second - 1] = files.Text(3);
+    rowOf.erase(found);  // the newest comment of the file is the one it keeps
+  }
+}
+
+// Fills the disk comment lines that `read` left empty with the lines typed last on the other
+// reads of its disk.
+void CarryDiskComments(Database& database, RecordedRead& read) {
+  Statement lines = OnOtherReads(database, read,
+                                 "SELECT c.line, c.text, r.read_at FROM disk_read r"
+                                 " JOIN disk_comment c ON c.read_id = r.id",
+                                 "c.text <> '' AND c.line BETWEEN 1 AND 5");
+  while (lines.Step()) {
+    const auto line = static_cast<std::size_t>(lines.Integer(0) - 1);
+    std::string& text = read.catalogue.disk.diskComments[line];
+    if (!text.empty()) continue;
+    text = Cp437FromLibrary(lines.Text(1));
+    read.diskCommentFrom[line] = lines.Text(2);
+  }
+}
+
+// The time of the newest read of a disk when it is newer than read `readId`.
+std::optional<std::string> NewerRead(Database& database, std::int64_t diskId, std::int64_t readId) {
+  Statement newer = database.Prepare(
+      "SELECT read_at FROM disk_read WHERE disk_id = ?1 AND id > ?2 ORDER BY id DESC LIMIT 1");
+  newer.Bind(1, diskId).Bind(2, readId);
+  if (!newer.Step()) return std::nullopt;
+  return newer.Text(0);
+}
 
 }  // namespace
 
@@ -86,13 +149,13 @@ std::vector<DiskSummary> ListDisks(Database& database) {
   Statement disks = database.Prepare(
       std::string(
           "SELECT d.id, r.volume, d.serial, (SELECT count(*) FROM entry WHERE read_id = r.id),"
-          " (SELECT count(*) FROM disk_read WHERE disk_id = d.id), r.read_at"
+          " (SELECT count(*) FROM disk_read WHERE disk_id = d.id), r.read_at, r.complete"
           " FROM disk_read r") +
-      kNewestOfDisk + " ORDER BY r.id DESC");
+      kReadOfDisk + " ORDER BY r.id DESC");
   std::vector<DiskSummary> list;
   while (disks.Step()) {
     list.push_back({disks.Integer(0), disks.Text(1), SerialOf(disks, 2), disks.Integer(3),
-                    disks.Integer(4), disks.Text(5)});
+                    disks.Integer(4), disks.Text(5), disks.Integer(6) != 0});
   }
   return list;
 }
@@ -110,12 +173,13 @@ std::vector<std::int64_t> FindDisks(Database& database, const std::string& disk)
   return ids;
 }
 
-RecordedRead NewestRead(Database& database, std::int64_t diskId) {
+RecordedRead ReadOfDisk(Database& database, std::int64_t diskId, ReadChoice choice) {
   RecordedRead read;
   read.diskId = diskId;
   Statement facts = database.Prepare(
-      "SELECT id, read_at, drive, target, serial, volume, read_date, total_bytes, free_bytes,"
-      " files_read FROM disk_read WHERE disk_id = ?1 ORDER BY id DESC LIMIT 1");
+      std::string("SELECT id, read_at, drive, target, serial, volume, read_date, total_bytes,"
+                  " free_bytes, files_read, complete FROM disk_read WHERE disk_id = ?1") +
+      (choice == ReadChoice::CompleteFirst ? kCompleteFirst : " ORDER BY id DESC LIMIT 1"));
   facts.Bind(1, diskId);
   if (!facts.Step()) throw LibraryFault("no read of disk " + std::to_string(diskId));
   read.id = facts.Integer(0);
@@ -127,6 +191,7 @@ RecordedRead NewestRead(Database& database, std::int64_t diskId) {
   disk.totalBytes = static_cast<std::int32_t>(facts.Integer(7));
   disk.freeBytes = static_cast<std::int32_t>(facts.Integer(8));
   disk.filesRead = static_cast<int>(facts.Integer(9));
+  read.catalogue.complete = facts.Integer(10) != 0;
 
   Statement rows = database.Prepare(
       "SELECT row_number, name, size, date, time, attributes, comment, directory FROM entry"
@@ -152,30 +217,40 @@ RecordedRead NewestRead(Database& database, std::int64_t diskId) {
   while (lines.Step()) {
     disk.diskComments[lines.Integer(0) - 1] = Cp437FromLibrary(lines.Text(1));
   }
+  CarryFileComments(database, read);
+  CarryDiskComments(database, read);
+  read.newerPartial = NewerRead(database, diskId, read.id);
   return read;
 }
 
+PrintCount PrintsOfDisk(Database& database, std::int64_t diskId) {
+  Statement prints = database.Prepare(
+      "SELECT count(*), coalesce(max(p.printed_at), '') FROM print_job p"
+      " JOIN disk_read r ON r.id = p.read_id WHERE r.disk_id = ?1 AND p.outcome = 'printed'");
+  prints.Bind(1, diskId);
+  prints.Step();
+  return {prints.Integer(0), prints.Text(1)};
+}
+
 std::vector<SearchHit> Search(Database& database, const std::string& pattern) {
+  // Every read of every disk, each file and text once a disk however many reads hold it.
   const bool wildcard = pattern.find_first_of("*?") != std::string::npos;
-  const std::string newest = kNewestOfDisk;
   Statement hits =
       wildcard
           ? database.Prepare(
-                "SELECT d.id, r.volume, e.name, e.comment, e.directory FROM entry e"
-                " JOIN disk_read r ON r.id = e.read_id" +
-                newest +
+                "SELECT d.id, d.volume, e.name, e.comment, e.directory FROM entry e"
+                " JOIN disk_read r ON r.id = e.read_id JOIN disk d ON d.id = r.disk_id"
                 " WHERE CASE WHEN instr(replace(e.name, ' ', ''), '.') = 0"
                 " THEN replace(e.name, ' ', '') || '.' ELSE replace(e.name, ' ', '') END GLOB ?1"
-                " ORDER BY d.id, e.row_number")
+                " GROUP BY d.id, e.directory, e.name, e.comment ORDER BY d.id, min(e.row_number)")
           : database.Prepare(
-                "SELECT d.id, r.volume, e.name, e.comment, e.directory"
+                "SELECT d.id, d.volume, e.name, e.comment, e.directory"
                 " FROM entry_text t JOIN entry e ON e.id = t.rowid"
-                " JOIN disk_read r ON r.id = e.read_id" +
-                newest +
+                " JOIN disk_read r ON r.id = e.read_id JOIN disk d ON d.id = r.disk_id"
                 " WHERE entry_text MATCH ?1"
-                " UNION ALL SELECT d.id, r.volume, '', c.text, '' FROM comment_text t"
-                " JOIN disk_comment c ON c.id = t.rowid JOIN disk_read r ON r.id = c.read_id" +
-                newest + " WHERE comment_text MATCH ?1 ORDER BY 1");
+                " UNION SELECT d.id, d.volume, '', c.text, '' FROM comment_text t"
+                " JOIN disk_comment c ON c.id = t.rowid JOIN disk_read r ON r.id = c.read_id"
+                " JOIN disk d ON d.id = r.disk_id WHERE comment_text MATCH ?1 ORDER BY 1, 5, 3, 4");
   const std::string query = wildcard ? WildcardGlob(pattern) : WordsQuery(pattern);
   if (query.empty()) return {};
   hits.Bind(1, query);

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,16 +14,22 @@ namespace quillmark {
 // holds them (UTF-8), but in a RecordedRead's catalogue, which holds CP437 as every catalogue
 // does. Each throws LibraryFault where the file cannot be read.
 
+// Of the reads of a disk, the one the commands take: its newest complete read, and its newest
+// read only where none is complete, so that a partial read never takes the place of a
+// complete one. A read is partial when some directory of the disk could not be listed.
+enum class ReadChoice { CompleteFirst, Newest };
+
 struct DiskSummary {
   std::int64_t id = 0;
   std::string volume;
   std::optional<std::uint32_t> serial;
-  std::int64_t entries = 0;  // in its newest read
-  std::int64_t reads = 0;
-  std::string lastRead;  // when, as LibraryTimestamp writes it
+  std::int64_t entries = 0;  // in its read, as ReadChoice::CompleteFirst takes it
+  std::int64_t reads = 0;    // complete and partial
+  std::string lastRead;      // when that read was, as LibraryTimestamp writes it
+  bool complete = true;      // whether that read is
 };
 
-// Every disk, the one read last first.
+// Every disk, the one whose read was taken last first.
 std::vector<DiskSummary> ListDisks(Database& database);
 
 // The disks DISK names: its id as `list` shows it, its serial number ("1234-ABCD" or
@@ -33,11 +40,30 @@ struct RecordedRead {
   std::int64_t id = 0;
   std::int64_t diskId = 0;
   ReadSource source;
-  Catalogue catalogue;
+  Catalogue catalogue;  // complete as the read was
+  // Where a comment of the catalogue was typed on another read of the disk: the time of that
+  // read, for each row (at row - 1) and each disk comment line; empty where it was typed on
+  // this one, or where there is none.
+  std::vector<std::string> commentFrom;
+  std::array<std::string, 5> diskCommentFrom;
+  // The time of a read newer than this one, partial, that CompleteFirst passed over.
+  std::optional<std::string> newerPartial;
 };
 
-// The newest read of a disk, its rows and comments as they were last accepted.
-RecordedRead NewestRead(Database& database, std::int64_t diskId);
+// The read of a disk `choice` takes, its rows and comments as they were last accepted. A row
+// or disk comment line left empty on it takes the comment typed last for the same file (same
+// directory and name) or line on any other read of the disk, and says which in commentFrom
+// or diskCommentFrom: a disk read again keeps every comment typed on it.
+RecordedRead ReadOfDisk(Database& database, std::int64_t diskId,
+                        ReadChoice choice = ReadChoice::CompleteFirst);
+
+// How often the labels of a disk were printed, and when last: prints abandoned or failed do
+// not count.
+struct PrintCount {
+  std::int64_t printed = 0;
+  std::string last;  // as LibraryTimestamp writes it; empty when never
+};
+PrintCount PrintsOfDisk(Database& database, std::int64_t diskId);
 
 struct SearchHit {
   std::int64_t diskId = 0;
@@ -47,9 +73,10 @@ struct SearchHit {
   std::string directory;  // the file's directory, "" in the root or for a disk comment line
 };
 
-// The newest reads' rows and comments that PATTERN finds: a pattern with * or ? is a DOS
-// wildcard over file names (README.*, *.TXT); any other is words, every one of which a name,
-// a file comment or a disk comment line must hold (a word matches the start of a word).
+// The rows and comments of every read that PATTERN finds, each file and text once a disk: a pattern
+// with * or ? is a DOS wildcard over file names (README.*, *.TXT); any other is words, every one of
+// which a name, a file comment or a disk comment line must hold (a word matches the start of a
+// word).
 std::vector<SearchHit> Search(Database& database, const std::string& pattern);
 
 // Removes a disk and every read of it.

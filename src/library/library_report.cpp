@@ -49,13 +49,36 @@ std::string PathOf(const std::string& directory, const std::string& name) {
   return (directory.empty() ? "" : directory + "\\") + WithoutTrailingBlanks(name);
 }
 
-std::string JsonEntry(int row, const FileEntry& entry) {
-  const ExportRow f = RowFields(entry);
+// A read's time as JSON, null for none.
+std::string JsonFrom(const std::string& readAt) {
+  return readAt.empty() ? "null" : JsonString(readAt);
+}
+
+// Where a comment came from, as show says it after the comment.
+std::string FromText(const std::string& readAt) {
+  return readAt.empty() ? "" : "  (typed on the read of " + readAt + ")";
+}
+
+const std::string& CommentFrom(const RecordedRead& read, int row) {
+  static const std::string kOwn;
+  return row <= static_cast<int>(read.commentFrom.size()) ? read.commentFrom[row - 1] : kOwn;
+}
+
+// How often a disk's labels were printed: "Printed: 2 times, last on 2026-12-21T01:40:00Z".
+std::string PrintedText(const PrintCount& prints) {
+  if (prints.printed == 0) return "Printed: never";
+  return "Printed: " + std::to_string(prints.printed) + (prints.printed == 1 ? " time" : " times") +
+         ", last on " + prints.last;
+}
+
+std::string JsonEntry(const RecordedRead& read, int row) {
+  const ExportRow f = RowFields(read.catalogue.row(row));
   return "{\"row\": " + std::to_string(row) + ", \"directory\": " + JsonString(f.directory) +
          ", \"name\": " + JsonString(f.name) + ", \"size\": " + f.size +
          ", \"date\": " + (f.date.empty() ? "null" : JsonString(f.date)) +
          ", \"time\": " + JsonString(f.time) + ", \"attributes\": " + JsonString(f.attributes) +
-         ", \"comment\": " + JsonString(f.comment) + "}";
+         ", \"comment\": " + JsonString(f.comment) +
+         ", \"commentFrom\": " + JsonFrom(CommentFrom(read, row)) + "}";
 }
 
 std::string JsonDisk(const RecordedRead& read) {
@@ -66,15 +89,20 @@ std::string JsonDisk(const RecordedRead& read) {
                      ", \"readAt\": " + JsonString(read.source.readAt) +
                      ", \"drive\": " + JsonString(std::string(1, read.source.drive)) +
                      ", \"target\": " + JsonString(read.source.target) +
+                     ", \"complete\": " + (read.catalogue.complete ? "true" : "false") +
                      ", \"readDate\": " + JsonString(LibraryText(disk.readDate)) +
                      ", \"totalBytes\": " + std::to_string(disk.totalBytes) +
                      ", \"freeBytes\": " + std::to_string(disk.freeBytes) + ", \"diskComments\": [";
   for (std::size_t line = 0; line < disk.diskComments.size(); ++line) {
     json += (line == 0 ? "" : ", ") + JsonString(LibraryText(disk.diskComments[line]));
   }
+  json += "], \"diskCommentsFrom\": [";
+  for (std::size_t line = 0; line < read.diskCommentFrom.size(); ++line) {
+    json += (line == 0 ? "" : ", ") + JsonFrom(read.diskCommentFrom[line]);
+  }
   json += "], \"entries\": [";
   for (int row = 1; row <= read.catalogue.count; ++row) {
-    json += (row == 1 ? "\n    " : ",\n    ") + JsonEntry(row, read.catalogue.row(row));
+    json += (row == 1 ? "\n    " : ",\n    ") + JsonEntry(read, row);
   }
   return json + "]}";
 }
@@ -129,19 +157,25 @@ std::string ListText(const std::vector<DiskSummary>& disks) {
             std::string(width < 13 ? 14 - width : 1, ' ') +
             Printf("%-9s  %7lld  %5lld  ", SerialColumn(disk.serial).c_str(),
                    static_cast<long long>(disk.entries), static_cast<long long>(disk.reads)) +
-            disk.lastRead + "\n";
+            disk.lastRead + (disk.complete ? "" : "  partial") + "\n";
   }
   return text;
 }
 
-std::string ShowText(const RecordedRead& read) {
+std::string ShowText(const RecordedRead& read, const PrintCount& prints) {
   const DiskInfo& disk = read.catalogue.disk;
-  std::string text =
-      "Disk " + std::to_string(read.diskId) + ": " + Cp437ToUtf8(disk.volume) +
-      "\nSerial: " + SerialColumn(read.source.serial) + "\nRead: " + read.source.readAt +
-      " from drive " + std::string(1, read.source.drive) + " (" + HostShown(read.source.target) +
-      ")\nFiles: " + std::to_string(disk.filesRead) + "  Free: " + std::to_string(disk.freeBytes) +
-      "  Total: " + std::to_string(disk.totalBytes) + "\n";
+  std::string text = "Disk " + std::to_string(read.diskId) + ": " + Cp437ToUtf8(disk.volume) +
+                     "\nSerial: " + SerialColumn(read.source.serial) +
+                     "\nRead: " + read.source.readAt + " from drive " +
+                     std::string(1, read.source.drive) + " (" + HostShown(read.source.target) +
+                     ")\n";
+  if (!read.catalogue.complete) text += "Partial: some directories could not be read\n";
+  if (read.newerPartial) {
+    text += "Newer partial read: " + *read.newerPartial +
+            ", not shown (some directories could not be read)\n";
+  }
+  text += "Files: " + std::to_string(disk.filesRead) + "  Free: " + std::to_string(disk.freeBytes) +
+          "  Total: " + std::to_string(disk.totalBytes) + "  " + PrintedText(prints) + "\n";
   // The rows of a sub-directory show its path in the name's column, as wide as the longest.
   std::size_t width = 12;
   for (int row = 1; row <= read.catalogue.count; ++row) {
@@ -154,13 +188,15 @@ std::string ShowText(const RecordedRead& read) {
     path.resize(width, ' ');
     text += Cp437ToUtf8(path) + " " + SizeColumn(entry) + " " + DateColumn(entry) + " " +
             TimeColumn(entry) + " " + AttributeLetters(entry.attributes);
-    if (!entry.comment.empty()) text += "  " + Cp437ToUtf8(entry.comment);
+    if (!entry.comment.empty()) {
+      text += "  " + Cp437ToUtf8(entry.comment) + FromText(CommentFrom(read, row));
+    }
     text += "\n";
   }
   for (std::size_t line = 0; line < disk.diskComments.size(); ++line) {
     if (disk.diskComments[line].empty()) continue;
-    text +=
-        "Comment " + std::to_string(line + 1) + ": " + Cp437ToUtf8(disk.diskComments[line]) + "\n";
+    text += "Comment " + std::to_string(line + 1) + ": " + Cp437ToUtf8(disk.diskComments[line]) +
+            FromText(read.diskCommentFrom[line]) + "\n";
   }
   return text;
 }
@@ -178,15 +214,17 @@ std::string SearchText(const std::vector<SearchHit>& hits) {
 }
 
 std::string ExportCsv(const std::vector<RecordedRead>& reads) {
-  std::string csv = CsvLine({"disk", "volume", "serial", "read_at", "drive", "target", "row",
-                             "directory", "name", "size", "date", "time", "attributes", "comment"});
+  std::string csv =
+      CsvLine({"disk", "volume", "serial", "read_at", "drive", "target", "row", "directory", "name",
+               "size", "date", "time", "attributes", "comment", "comment_from"});
   for (const RecordedRead& read : reads) {
     for (int row = 1; row <= read.catalogue.count; ++row) {
       const ExportRow f = RowFields(read.catalogue.row(row));
       csv += CsvLine({std::to_string(read.diskId), LibraryText(read.catalogue.disk.volume),
                       read.source.serial ? SerialText(*read.source.serial) : "", read.source.readAt,
                       std::string(1, read.source.drive), read.source.target, std::to_string(row),
-                      f.directory, f.name, f.size, f.date, f.time, f.attributes, f.comment});
+                      f.directory, f.name, f.size, f.date, f.time, f.attributes, f.comment,
+                      CommentFrom(read, row)});
     }
   }
   return csv;

@@ -10,11 +10,13 @@ namespace quillmark {
 // glyph, control bytes included, so that a hostile name cannot move the cursor; an export
 // keeps every byte of the library's text.
 
-// One line a disk: id, volume, serial, entries, reads, last read.
+// One line a disk: id, volume, serial, entries, reads, last read, and "partial" after a
+// partial one.
 std::string ListText(const std::vector<DiskSummary>& disks);
-// A disk's newest read: where it came from, its rows (by path: DIR\NAME, or NAME in the
-// root) with their comments, its disk comments.
-std::string ShowText(const RecordedRead& read);
+// A read of a disk: where it came from, whether it is partial (or a newer read was), its size
+// and how often the disk's labels were printed, its rows (by path: DIR\NAME, or NAME in the
+// root) with their comments, its disk comments; a comment typed on another read says which.
+std::string ShowText(const RecordedRead& read, const PrintCount& prints);
 // One line a hit: the disk's id and volume, two blanks, then the file's path (DIR\NAME, or
 // NAME in the root) and its comment, or the disk comment line.
 std::string SearchText(const std::vector<SearchHit>& hits);
@@ -32,12 +34,14 @@ std::string CsvLine(const std::vector<std::string>& fields);
 // A JSON string of UTF-8 text, its quotes, backslashes and control bytes escaped.
 std::string JsonString(const std::string& text);
 
-// RFC 4180 CSV, a header row then one row per catalogue entry of each read.
+// RFC 4180 CSV, a header row then one row per catalogue entry of each read; comment_from is
+// the time of the read its comment was typed on, empty for the read itself.
 std::string ExportCsv(const std::vector<RecordedRead>& reads);
 // JSON: {"disks": [{"id", "volume", "serial" (text or null), "readAt", "drive", "target",
-// "readDate", "totalBytes", "freeBytes", "diskComments" (5 texts), "entries": [{"row", "directory",
-// "name", "size", "date" (YYYY-MM-DD or null), "time" (HH:MM:SS), "attributes" (RHSVDA letters),
-// "comment"}]}]}.
+// "complete", "readDate", "totalBytes", "freeBytes", "diskComments" (5 texts),
+// "diskCommentsFrom" (5, each a read's time or null), "entries": [{"row", "directory", "name",
+// "size", "date" (YYYY-MM-DD or null), "time" (HH:MM:SS), "attributes" (RHSVDA letters),
+// "comment", "commentFrom" (a read's time or null)}]}]}.
 std::string ExportJson(const std::vector<RecordedRead>& reads);
 
 }  // namespace quillmark

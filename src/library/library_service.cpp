@@ -74,14 +74,20 @@ void LibraryService::KeepRows(const std::vector<int>& kept) {
   recordedRows_ = std::move(rows);
 }
 
-void LibraryService::RecordPrint(PrintRecord print) {
-  if (!readId_) return;
+std::optional<std::int64_t> LibraryService::RecordPrint(PrintRecord print) {
+  if (!readId_) return std::nullopt;
   std::vector<bool> kept(recordedCount_ + 1, false);
   for (int row : recordedRows_) kept[row] = true;
   for (int row = 1; row <= recordedCount_; ++row) {
     if (!kept[row]) print.excludedRows.push_back(row);
   }
-  Guard([&](DiskLibrary& library) { library.RecordPrint(*readId_, print); });
+  std::optional<std::int64_t> printId;
+  Guard([&](DiskLibrary& library) { printId = library.RecordPrint(*readId_, print); });
+  return printId;
+}
+
+void LibraryService::RecordPrintOutcome(std::int64_t printId, PrintOutcome outcome) {
+  Guard([&](DiskLibrary& library) { library.RecordPrintOutcome(printId, outcome); });
 }
 
 void LibraryService::RecordPrintFault(const PrintFaultRecord& fault) {

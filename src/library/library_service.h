@@ -42,8 +42,11 @@ class LibraryService {
   // View files took rows out of the catalogue: `kept` holds, for each row left, the number it
   // had before (see KeptRows).
   void KeepRows(const std::vector<int>& kept);
-  // A Print Label of the catalogue: its settings, and the rows of the read left off it.
-  void RecordPrint(PrintRecord print);
+  // A Print Label of the catalogue: its settings, how it ended, and the rows of the read left
+  // off it. Returns the print's id; nothing when there is no read to print or no library.
+  std::optional<std::int64_t> RecordPrint(PrintRecord print);
+  // How a recorded print ended after all (see DiskLibrary::RecordPrintOutcome).
+  void RecordPrintOutcome(std::int64_t printId, PrintOutcome outcome);
   // A job of a Print Label that the spooler took and later ended without printing it.
   void RecordPrintFault(const PrintFaultRecord& fault);
 

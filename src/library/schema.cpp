@@ -113,33 +113,70 @@ CREATE TABLE print_fault (
 DROP TRIGGER entry_text_insert;
 DROP TRIGGER comment_text_insert;
 )sql",
+    // Version 5: whether a read listed every directory of its disk, and how each print ended:
+    // printed, abandoned before a byte was sent (the printer not ready), or failed on the way.
+    // Reads and prints kept before were not told apart: they stay complete and printed.
+    R"sql(
+ALTER TABLE disk_read ADD COLUMN complete INTEGER NOT NULL DEFAULT 1 CHECK (complete IN (0, 1));
+ALTER TABLE print_job ADD COLUMN outcome TEXT NOT NULL DEFAULT 'printed'
+  CHECK (outcome IN ('printed', 'abandoned', 'failed'));
+)sql",
 };
-constexpr int kNewestVersion = static_cast<int>(std::size(kMigrations));
+static_assert(std::size(kMigrations) == kNewestSchemaVersion);
 
-int SchemaVersion(Database& database) {
-  Statement version = database.Prepare("PRAGMA user_version");
-  return version.Step() ? static_cast<int>(version.Integer(0)) : 0;
+// "QMLB" in the file's header: the file is a Quillmark disk library, whatever else opens it.
+constexpr std::int64_t kApplicationId = 0x514D4C42;
+
+// The tables every version of the schema has: an unmarked file that holds them was made by a
+// Quillmark from before the mark.
+constexpr char kOwnTables[] =
+    "SELECT count(*) = 4 FROM sqlite_master WHERE type = 'table'"
+    " AND name IN ('disk', 'disk_read', 'entry', 'disk_comment')";
+
+std::int64_t Single(Database& database, const char* sql) {
+  Statement value = database.Prepare(sql);
+  return value.Step() ? value.Integer(0) : 0;
+}
+
+bool Marked(Database& database) {
+  return Single(database, "PRAGMA application_id") == kApplicationId;
 }
 
 }  // namespace
 
+int LibrarySchemaVersion(Database& database) {
+  const std::int64_t id = Single(database, "PRAGMA application_id");
+  if (id != 0 && id != kApplicationId) {
+    throw LibraryFault("not a Quillmark disk library (application id " + std::to_string(id) + ")");
+  }
+  if (Single(database, "SELECT count(*) FROM sqlite_master") == 0) return 0;
+  if (id == 0 && Single(database, kOwnTables) == 0) {
+    throw LibraryFault("not a Quillmark disk library (it holds another program's tables)");
+  }
+  const std::int64_t version = Single(database, "PRAGMA user_version");
+  if (version < 1 || version > kNewestSchemaVersion) {
+    throw LibraryFault("unknown schema version " + std::to_string(version));
+  }
+  return static_cast<int>(version);
+}
+
 void MigrateLibrary(Database& database) {
-  MigrateLibrary(database, kNewestVersion);
+  MigrateLibrary(database, kNewestSchemaVersion);
 }
 
 void MigrateLibrary(Database& database, int target) {
-  for (int version = SchemaVersion(database); version != target;) {
-    if (version > target) {
-      throw LibraryFault("written by a newer Quillmark (schema " + std::to_string(version) + ")");
-    }
+  // A file that cannot be written is read as it is; it is marked by the next program that
+  // writes it.
+  while (LibrarySchemaVersion(database) < target || (!Marked(database) && !database.ReadOnly())) {
     // Read again inside the step: another program may have migrated the file meanwhile.
     Transaction step(database, Durability::Synced);
-    version = SchemaVersion(database);
+    const int version = LibrarySchemaVersion(database);
     if (version < target) {
       database.Execute(kMigrations[version]);
-      // A pragma takes no parameters; the number is our own.
-      database.Execute("PRAGMA user_version = " + std::to_string(++version));
+      // A pragma takes no parameters; the numbers are our own.
+      database.Execute("PRAGMA user_version = " + std::to_string(version + 1));
     }
+    database.Execute("PRAGMA application_id = " + std::to_string(kApplicationId));
     step.Commit();
   }
 }

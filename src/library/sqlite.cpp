@@ -27,6 +27,22 @@ int FoldLongLog(void* api, sqlite3* database, const char* name, int pages) {
   return status == SQLITE_BUSY ? SQLITE_OK : status;
 }
 
+// A path as a file: URI, which SQLite reads options after: the characters a URI gives a
+// meaning of its own are escaped.
+std::string FileUri(const std::string& path) {
+  std::string uri = path.starts_with('/') ? "file://" : "file:";
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      const auto byte = static_cast<unsigned char>(c);
+      uri += {'%', kHex[byte >> 4], kHex[byte & 15]};
+    } else {
+      uri += c;
+    }
+  }
+  return uri;
+}
+
 void Check(const SqliteApi& sqlite, sqlite3* database, int status) {
   if (status != SQLITE_OK) throw LibraryFault(sqlite.errmsg(database));
 }
@@ -95,10 +111,16 @@ std::string Statement::Text(int column) const {
 }
 
 Database::Database(SqliteApi& sqlite, const std::string& path, bool create)
+    : Database(sqlite, path, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0)) {}
+
+Database Database::Unchanging(SqliteApi& sqlite, const std::string& path) {
+  return Database(sqlite, FileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+}
+
+Database::Database(SqliteApi& sqlite, const std::string& name, int flags)
     : sqlite_(&sqlite), handle_(nullptr, CloseDatabase{&sqlite}) {
   sqlite3* database = nullptr;
-  int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-  int status = sqlite_->openV2(path.c_str(), &database, flags, nullptr);
+  int status = sqlite_->openV2(name.c_str(), &database, flags, nullptr);
   handle_.reset(database);
   if (status != SQLITE_OK) {
     throw LibraryFault(database ? sqlite_->errmsg(database) : sqlite_->errstr(status));

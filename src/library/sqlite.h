@@ -48,13 +48,20 @@ class Database {
  public:
   // Opens `path` through `sqlite`, creating it when `create` is set. Throws LibraryFault.
   Database(SqliteApi& sqlite, const std::string& path, bool create);
+  // Opens `path` only to read it, as a file nobody changes while it is open: what a file in a
+  // folder nobody may write to is, since no program can make the log a change needs there.
+  static Database Unchanging(SqliteApi& sqlite, const std::string& path);
 
   Statement Prepare(std::string_view sql) { return Statement(*sqlite_, handle_.get(), sql); }
   // Runs each statement of a fixed text of our own in turn (the schema, a pragma).
   void Execute(std::string_view sql);
   std::int64_t LastInsertId() const { return sqlite_->lastInsertRowid(handle_.get()); }
+  // True when SQLite opened the file for reading only.
+  bool ReadOnly() const { return sqlite_->dbReadonly(handle_.get(), "main") == 1; }
 
  private:
+  Database(SqliteApi& sqlite, const std::string& name, int flags);
+
   SqliteApi* sqlite_;
   std::unique_ptr<sqlite3, CloseDatabase> handle_;
 };

@@ -51,6 +51,7 @@ SqliteApi::SqliteApi() : handle_(dlopen(kSqliteLibrary, RTLD_NOW | RTLD_LOCAL)) 
   Resolve(walCheckpointV2, "sqlite3_wal_checkpoint_v2");
   Resolve(dbConfig, "sqlite3_db_config");
   Resolve(lastInsertRowid, "sqlite3_last_insert_rowid");
+  Resolve(dbReadonly, "sqlite3_db_readonly");
 }
 
 }  // namespace quillmark

@@ -46,6 +46,7 @@ class SqliteApi {
   decltype(&sqlite3_wal_checkpoint_v2) walCheckpointV2 = nullptr;
   decltype(&sqlite3_db_config) dbConfig = nullptr;
   decltype(&sqlite3_last_insert_rowid) lastInsertRowid = nullptr;
+  decltype(&sqlite3_db_readonly) dbReadonly = nullptr;
 
  private:
   struct Unload {

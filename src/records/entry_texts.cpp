@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/text/typed_text.h"
+
 namespace quillmark {
 namespace {
 
@@ -92,9 +94,8 @@ std::string TimeColumn(const FileEntry& row) {
 }
 
 std::string PrintableText(std::string text) {
-  constexpr char kDelete = 127;
   for (char& c : text) {
-    if (static_cast<unsigned char>(c) < ' ' || c == kDelete) c = kUnprintable;
+    if (IsControlByte(static_cast<unsigned char>(c))) c = kUnprintable;
   }
   return text;
 }

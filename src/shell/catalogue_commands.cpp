@@ -31,6 +31,18 @@ ReadSource SourceOfRead(const App& app) {
   return source;
 }
 
+// Records a Print Label of the catalogue with its settings and how it ended.
+void RecordPrint(App& app, PrintOutcome outcome) {
+  app.library.RecordPrint({LibraryTimestamp(std::chrono::system_clock::now()),
+                           app.configName,
+                           app.settings.labelSize,
+                           app.settings.labelFormat,
+                           app.copyCount,
+                           PortTarget(app),
+                           {},
+                           outcome});
+}
+
 }  // namespace
 
 void ReadDriveCommand(App& app, int) {
@@ -45,15 +57,16 @@ void ReadDriveCommand(App& app, int) {
 
 void PrintLabelCommand(App& app, int) {
   ReportPrintFaults(app);
-  PrintLabels(app.console, app.catalogue, app.settings, app.copyCount, app.printerChannel,
-              app.printers);
-  app.library.RecordPrint({LibraryTimestamp(std::chrono::system_clock::now()),
-                           app.configName,
-                           app.settings.labelSize,
-                           app.settings.labelFormat,
-                           app.copyCount,
-                           PortTarget(app),
-                           {}});
+  bool printed = false;
+  try {
+    printed = PrintLabels(app.console, app.catalogue, app.settings, app.copyCount,
+                          app.printerChannel, app.printers);
+  } catch (const Failure&) {
+    // The fatal report ends the program: the print is kept as failed before it goes.
+    RecordPrint(app, PrintOutcome::Failed);
+    throw;
+  }
+  RecordPrint(app, printed ? PrintOutcome::Printed : PrintOutcome::Abandoned);
 }
 
 void ViewFilesCommand(App& app, int) {

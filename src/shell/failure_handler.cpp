@@ -21,6 +21,8 @@ void FailureHandler::Run(const std::function<void()>& step) {
 }
 
 bool FailureHandler::AskContinue() {
+  const char drive = driveLetter_.empty() ? ' ' : UpperCase(driveLetter_[0]);
+  if (drive != ' ' && promptedDrives_.find(drive) == std::string::npos) promptedDrives_ += drive;
   // A failure while the prompt itself is up is not asked about again: it is fatal.
   try {
     ErrorTone(console_);

@@ -20,6 +20,8 @@ class FailureHandler : public FailureGuard {
 
   void Arm() { armed_ = true; }
   bool armed() const { return armed_; }
+  // The drives the disk prompt has asked about, each letter once, in the order asked.
+  const std::string& promptedDrives() const { return promptedDrives_; }
 
   // Runs step under the rules above. Throws CommandAbandoned on Abort, ProgramEnd after the
   // fatal report, and the Failure itself while unarmed.
@@ -36,6 +38,7 @@ class FailureHandler : public FailureGuard {
   Console& console_;
   const std::string& driveLetter_;
   bool armed_ = false;
+  std::string promptedDrives_;
 };
 
 }  // namespace quillmark

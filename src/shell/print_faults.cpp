@@ -16,6 +16,8 @@ constexpr std::size_t kListedFaults = 8;
 constexpr std::size_t kLineWidth = 67;
 
 std::string FaultLine(const SpooledJobFault& fault) {
+  if (fault.end == kUnknownJobEnd)
+    return "Print job " + fault.job + " went with its queue: fate unknown!";
   return "Print job " + fault.job + " was " + fault.end + " and did not print!";
 }
 

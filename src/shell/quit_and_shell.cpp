@@ -41,7 +41,9 @@ void ShellCommand(App& app, int) {
   console.Cls();
   console.Print("Enter Exit to return to Quillmark");
   console.Locate(2, 1);
-  console.machine().RunCommandProcessor(command);
+  // A command processor that is not there is a file not found, which the failure handler
+  // skips once a disk has been read: the OK box follows as after any command.
+  app.failures.Run([&] { console.machine().RunCommandProcessor(command); });
   app.dialogs.row = 22;
   app.dialogs.column = 75;
   OkBox(console, app.dialogs, {app.screenFg, app.screenBg}, app.mousePresent);

@@ -8,7 +8,11 @@
 namespace quillmark {
 namespace {
 
-// The job-state of job `id`; nothing when the server does not say.
+// What the jobs answer tells of a job the server no longer knows: one of a queue deleted, say,
+// whose fate nobody can tell now.
+constexpr char kUnknownJob[] = "unknown";
+
+// The job-state of job `id`, or kUnknownJob; nothing when the server does not say.
 std::optional<std::string> JobState(CupsConnection& server, const std::string& id) {
   ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
   const std::string uri = "ipp://localhost/jobs/" + id;
@@ -18,6 +22,7 @@ std::optional<std::string> JobState(CupsConnection& server, const std::string& i
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
                "job-state");
   const IppMessage answer = server.Ask(request);
+  if (answer && ippGetStatusCode(answer.get()) == IPP_STATUS_ERROR_NOT_FOUND) return kUnknownJob;
   ipp_attribute_t* state =
       answer ? ippFindAttribute(answer.get(), "job-state", IPP_TAG_ENUM) : nullptr;
   if (!state) return std::nullopt;

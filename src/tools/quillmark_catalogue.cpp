@@ -16,7 +16,6 @@
 #include "batch/disk_reading.h"
 #include "batch/full_listing.h"
 #include "batch/full_report.h"
-#include "batch/tool_errors.h"
 #include "batch/tool_main.h"
 #include "catalogue/file_list_view.h"
 #include "library/library_report.h"
@@ -28,15 +27,19 @@ namespace quillmark {
 namespace {
 
 constexpr char kTool[] = "quillmark-catalogue";
-constexpr char kUsage[] =
-    "usage: quillmark-catalogue [--json | --csv] [--full] [DISK...]\n"
-    "       quillmark-catalogue --help | --version\n"
-    "\n"
+constexpr ToolOption kOptions[] = {
+    {"json", 0, "", "print the catalogues as JSON, as quillmark-library exports reads"},
+    {"csv", 0, "", "print them as CSV, as quillmark-library exports reads"},
+    {"full", 0, "", "list every level of every disk, and the long names"},
+};
+
+constexpr ToolDescription kDescription{
+    kTool, "usage: quillmark-catalogue [--json | --csv] [--full] [DISK...]\n",
     "Prints the catalogue of each DISK (an image file, a block device or a directory;\n"
     "A: for a drive of Quillmark, drive A when none is named), read as Quillmark's Read\n"
-    "Drive reads it; drives are mapped by QM4_A .. QM4_Z. --json and --csv print them\n"
-    "all as quillmark-library exports reads. --full lists every level of every disk, and\n"
-    "the long names (VFAT long names, the host's names of a directory).\n";
+    "Drive reads it; drives are mapped by QM4_A .. QM4_Z. --full lists every level, and\n"
+    "the long names (VFAT long names, the host's names of a directory).\n",
+    kOptions};
 
 enum class Form { Text, Csv, Json };
 
@@ -71,22 +74,14 @@ void PrintFullListing(const DiskInfo& disk, const FullListing& listing) {
   }
 }
 
-Options ReadCommandLine(const std::vector<std::string>& arguments) {
+Options ReadOptions(const CommandLine& line) {
   Options options;
-  bool operands = false;
-  for (const std::string& argument : arguments) {
-    if (operands || argument.empty() || argument[0] != '-' || argument == "-") {
-      options.disks.push_back(argument);
-    } else if (argument == "--") {
-      operands = true;
-    } else if (argument == "--full") {
-      options.full = true;
-    } else if (argument == "--json" || argument == "--csv") {
-      options.form = argument == "--json" ? Form::Json : Form::Csv;
-    } else {
-      throw UsageError{"unknown option " + argument};
-    }
+  for (const GivenOption& given : line.options) {
+    if (given.name == "full") options.full = true;
+    if (given.name == "json") options.form = Form::Json;
+    if (given.name == "csv") options.form = Form::Csv;
   }
+  options.disks = line.operands;
   if (options.disks.empty()) options.disks.push_back("A:");
   return options;
 }
@@ -94,6 +89,15 @@ Options ReadCommandLine(const std::vector<std::string>& arguments) {
 // A disk that is not a drive is named by its path; a drive, as it always was, by its letter.
 std::string DiskWords(const std::string& disk) {
   return DriveNamed(disk) ? "the disk in drive " + disk.substr(0, 1) : disk;
+}
+
+// Why a disk could not be read, for standard error: a path with the reason; a drive with
+// the path it is mapped to, or, when that path leads nowhere, what to set instead.
+std::string FaultWords(const Drives& drives, const std::string& disk, const DiskFault& fault) {
+  const std::optional<char> drive = DriveNamed(disk);
+  if (!drive) return disk + ": " + fault.reason;
+  if (auto advice = MissingDriveAdvice(drives, *drive)) return *advice;
+  return "drive " + std::string(1, *drive) + " (" + drives.Target(*drive) + "): " + fault.reason;
 }
 
 // What was read of the disks, for the CSV and JSON that follow them all.
@@ -118,7 +122,9 @@ int ReadDisk(const Options& options, const Drives& drives, const std::string& di
       PrintCatalogue(read.catalogue);
     }
   }
-  reads.catalogues.push_back({0, 0, read.source, read.catalogue});
+  RecordedRead& recorded = reads.catalogues.emplace_back();
+  recorded.source = read.source;
+  recorded.catalogue = read.catalogue;
   reads.listings.push_back(std::move(full));
   if (read.catalogue.complete && reads.listings.back().listing.complete) return 0;
   std::fflush(stdout);
@@ -127,8 +133,8 @@ int ReadDisk(const Options& options, const Drives& drives, const std::string& di
   return 2;
 }
 
-int Run(const std::vector<std::string>& arguments) {
-  const Options options = ReadCommandLine(arguments);
+int Run(const CommandLine& line) {
+  const Options options = ReadOptions(line);
   const Drives drives(ProcessEnvironment());
   Reads reads;
   int status = 0;
@@ -137,7 +143,7 @@ int Run(const std::vector<std::string>& arguments) {
       if (ReadDisk(options, drives, disk, reads) == 2 && status == 0) status = 2;
     } catch (const DiskFault& fault) {
       std::fflush(stdout);
-      std::fprintf(stderr, "%s: %s: %s\n", kTool, disk.c_str(), fault.reason.c_str());
+      std::fprintf(stderr, "%s: %s\n", kTool, FaultWords(drives, disk, fault).c_str());
       status = 1;
     }
   }
@@ -154,5 +160,5 @@ int Run(const std::vector<std::string>& arguments) {
 }  // namespace quillmark
 
 int main(int argc, char** argv) {
-  return quillmark::ToolMain(argc, argv, quillmark::kTool, quillmark::kUsage, quillmark::Run);
+  return quillmark::ToolMain(argc, argv, quillmark::kDescription, quillmark::Run);
 }

@@ -2,23 +2,23 @@
 // typed, from the command line: list the disks, show one, search them all, export them as
 // CSV or JSON, forget one. The library is the file Quillmark itself uses (QM4_LIBRARY, else
 // $XDG_DATA_HOME/quillmark/library.sqlite). Exits 0 when done, 1 when the library or a disk
-// cannot be found or read, 2 on a wrong command line.
+// cannot be found or read or print is given a partial read unasked, 2 on a wrong command line.
 #include <cstdio>
-#include <cstring>
-#include <fstream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "batch/label_output.h"
-#include "batch/label_settings.h"
-#include "batch/tool_errors.h"
+#include "batch/print_options.h"
 #include "batch/tool_main.h"
-#include "batch/tool_options.h"
 #include "library/library_queries.h"
 #include "library/library_report.h"
 #include "library/library_service.h"
 #include "platform/machine/environment.h"
+#include "platform/machine/failure.h"
+#include "platform/machine/replaced_file.h"
+#include "platform/machine/tool_errors.h"
 
 namespace quillmark {
 namespace {
@@ -29,10 +29,12 @@ constexpr char kTool[] = "quillmark-library";
 class ToolLibrary {
  public:
   explicit ToolLibrary(const std::string& path)
-      : library_(sqlite_, path, DiskLibrary::Access::ReadExisting) {}
+      : path_(path), library_(sqlite_, path, DiskLibrary::Access::ReadExisting) {}
   Database& database() { return library_.database(); }
+  const std::string& path() const { return path_; }
 
  private:
+  std::string path_;
   SqliteApi sqlite_;
   DiskLibrary library_;
 };
@@ -66,50 +68,51 @@ void Write(const std::string& text, const std::optional<std::string>& file) {
     if (std::fflush(stdout) != 0) throw ToolError{"cannot write the standard output"};
     return;
   }
-  std::ofstream out(*file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) throw ToolError{"cannot write " + *file + ": " + std::strerror(errno)};
+  try {
+    ReplacedFile out(*file);
+    out.Write(text);
+    out.Commit();
+  } catch (const Failure& failure) {
+    throw ToolError{"cannot write " + *file + ": " + FailureText(failure.error())};
+  }
 }
 
-void List(const std::vector<std::string>&) {
+int List(const CommandLine&) {
   ToolLibrary library = OpenLibrary();
   Write(ListText(ListDisks(library.database())), std::nullopt);
+  return 0;
 }
 
-void Show(const std::vector<std::string>& arguments) {
+int Show(const CommandLine& line) {
   ToolLibrary library = OpenLibrary();
   Database& database = library.database();
-  Write(ShowText(NewestRead(database, OneDisk(database, arguments[0]))), std::nullopt);
+  const std::int64_t disk = OneDisk(database, line.operands[0]);
+  Write(ShowText(ReadOfDisk(database, disk), PrintsOfDisk(database, disk)), std::nullopt);
+  return 0;
 }
 
-void SearchCommand(const std::vector<std::string>& arguments) {
+int SearchCommand(const CommandLine& line) {
   std::string pattern;
-  for (const std::string& word : arguments) pattern += (pattern.empty() ? "" : " ") + word;
+  for (const std::string& word : line.operands) pattern += (pattern.empty() ? "" : " ") + word;
   ToolLibrary library = OpenLibrary();
   const std::vector<SearchHit> hits = Search(library.database(), pattern);
   Write(SearchText(hits), std::nullopt);
   if (hits.empty()) throw ToolError{"nothing found for " + pattern};
+  return 0;
 }
 
-void Export(const std::vector<std::string>& arguments) {
+int Export(const CommandLine& line) {
   bool json = false;
   std::optional<std::string> file;
-  std::vector<std::string> disks;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "--csv" || argument == "--json") {
-      json = argument == "--json";
-    } else if (argument == "-o") {
-      if (++i == arguments.size()) throw UsageError{"-o needs a file"};
-      file = arguments[i];
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      throw UsageError{"unknown option " + argument};
-    } else {
-      disks.push_back(argument);
-    }
+  for (const GivenOption& given : line.options) {
+    if (given.name == "csv" || given.name == "json") json = given.name == "json";
+    if (given.name == "output") file = given.value;
   }
+  const std::vector<std::string>& disks = line.operands;
   ToolLibrary library = OpenLibrary();
+  if (file && IsLibraryFile(library.path(), *file)) {
+    throw ToolError{*file + " is the disk library's own file: nothing is written over it"};
+  }
   Database& database = library.database();
   std::vector<std::int64_t> ids;
   if (disks.empty()) {
@@ -121,136 +124,153 @@ void Export(const std::vector<std::string>& arguments) {
     ids.insert(ids.end(), found.begin(), found.end());
   }
   std::vector<RecordedRead> reads;
-  for (std::int64_t id : ids) reads.push_back(NewestRead(database, id));
+  for (std::int64_t id : ids) reads.push_back(ReadOfDisk(database, id));
   Write(json ? ExportJson(reads) : ExportCsv(reads), file);
+  return 0;
 }
 
-void Print(const std::vector<std::string>& arguments) {
-  std::optional<std::string> disk, config, port;
-  std::optional<int> stock, format;
-  int copies = 1;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "--stock") {
-      stock = NumberOption(arguments, i, 6);
-    } else if (argument == "--format") {
-      format = NumberOption(arguments, i, 4);
-    } else if (argument == "--copies") {
-      copies = NumberOption(arguments, i, 99);
-    } else if (argument == "--config") {
-      config = OptionText(arguments, i);
-    } else if (argument == "--port") {
-      port = OptionText(arguments, i);
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      throw UsageError{"unknown option " + argument};
-    } else if (disk) {
-      throw UsageError{"one DISK only"};
-    } else {
-      disk = argument;
-    }
+int Print(const CommandLine& line) {
+  PrintChoices choices;
+  bool partial = false;
+  for (const GivenOption& given : line.options) {
+    if (given.name == "partial") partial = true;
+    TakePrintOption(given, choices);
   }
-  if (!disk) throw UsageError{"print needs a DISK"};
-  Settings settings = ToolSettings(config, ProcessEnvironment());
-  if (stock) settings.labelSize = *stock;
-  if (format) settings.labelFormat = *format;
+  const std::string& disk = line.operands[0];
+  const Settings settings = PrintSettings(choices, ProcessEnvironment());
   ToolLibrary library = OpenLibrary();
   Database& database = library.database();
-  const Catalogue catalogue = NewestRead(database, OneDisk(database, *disk)).catalogue;
-  LabelOutput output(port, {.stock = settings.labelSize, .title = catalogue.disk.volume});
-  output.Write(LabelJob(catalogue, settings, copies));
+  // A partial read lacks the files of the directories it could not list: its labels would
+  // leave them off without a word, unless asked for.
+  const Catalogue catalogue = ReadOfDisk(database, OneDisk(database, disk),
+                                         partial ? ReadChoice::Newest : ReadChoice::CompleteFirst)
+                                  .catalogue;
+  if (!catalogue.complete && !partial) {
+    throw ToolError{"the read of " + disk +
+                    " is partial (some directories could not be read): --partial prints it"};
+  }
+  LabelOutput output(choices.port, {.stock = settings.labelSize, .title = catalogue.disk.volume});
+  output.Write(LabelJob(catalogue, settings, choices.copies));
   output.End();
+  const JobWait& wait = choices.wait;
+  if (!wait) return 0;
+  return TellJobEnds(kTool, output.Target(), output.AwaitJobEnds(*wait), *wait,
+                     [&](const PrintFaultRecord& fault) { RecordPrintFault(database, fault); });
 }
 
-void Forget(const std::vector<std::string>& arguments) {
+int Forget(const CommandLine& line) {
   ToolLibrary library = OpenLibrary();
   Database& database = library.database();
-  ForgetDisk(database, OneDisk(database, arguments[0]));
+  ForgetDisk(database, OneDisk(database, line.operands[0]));
+  return 0;
 }
+
+constexpr ToolOption kExportOptions[] = {
+    {"csv", 0, "", "CSV (RFC 4180, with a header row; the default)"},
+    {"json", 0, "", "JSON"},
+    {"output", 'o', "FILE", "write to FILE instead of standard output"},
+    kHelpOption,
+};
+
+constexpr ToolOption kPrintOptions[] = {
+    kStockOption, kFormatOption, kCopiesOption, kConfigOption, kPortOption, kWaitOption,
+    kNoWaitOption,
+    {"partial", 0, "", "print a partial read (the newest read, partial or not)"},
+    kHelpOption,
+};
+
+constexpr ToolOption kHelpOnly[] = {kHelpOption};
+
+// Any number of operands: an export names as many disks as it is given.
+constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
 
 struct Command {
   const char* name;
   const char* usage;
   const char* help;
-  std::size_t fewest, most;  // operands
-  void (*run)(const std::vector<std::string>&);
+  std::span<const ToolOption> options;  // with -h/--help
+  std::size_t fewest, most;             // operands
+  int (*run)(const CommandLine&);       // the exit status
 };
 
-constexpr std::size_t kAny = 1000;
 constexpr Command kCommands[] = {
     {"list", "list",
-     "Lists the disks, the one read last first: id, volume, serial number,\n"
-     "entries and reads, and when it was last read.\n",
-     0, 0, List},
+     "Lists the disks, the one read last first: id, volume, serial number, entries and reads,\n"
+     "and when it was read; \"partial\" marks a disk whose every read is partial.\n",
+     kHelpOnly, 0, 0, List},
     {"show", "show DISK",
-     "Shows the newest read of a disk: its rows, each by its path (DIR\\NAME, or NAME in the\n"
-     "root), with their comments, and its disk comments. DISK is the id list shows, the serial\n"
-     "number or the volume name.\n",
-     1, 1, Show},
+     "Shows the read of a disk: its newest complete read, or its newest partial read (marked)\n"
+     "when none is complete; its rows, each by its path (DIR\\NAME, or NAME in the root), with\n"
+     "their comments, and its disk comments. A row or disk comment line left empty takes the\n"
+     "comment typed on an earlier read, said with the read's time. DISK is the id list shows,\n"
+     "the serial number or the volume name.\n",
+     kHelpOnly, 1, 1, Show},
     {"search", "search PATTERN",
-     "Finds files and comments on every disk. A PATTERN with * or ? is\n"
+     "Finds files and comments on every read of every disk. A PATTERN with * or ? is\n"
      "a DOS wildcard over file names (*.TXT); otherwise each word must start a word of a file\n"
      "name, a file comment or a disk comment. Prints the disk (id and volume) and the path of\n"
      "each hit (DIR\\NAME, or NAME in the root). Exits 1 when nothing is found.\n",
-     1, kAny, SearchCommand},
+     kHelpOnly, 1, kAny, SearchCommand},
     {"export", "export [--csv|--json] [-o FILE] [DISK...]",
-     "Writes the newest read of each disk named (of every disk without one) as CSV (RFC 4180,\n"
-     "with a header row; the default) or JSON, to standard output or to FILE.\n",
-     0, kAny, Export},
-    {"print", "print DISK [--stock N] [--format N] [--copies N] [--config FILE] [--port TARGET]",
-     "Prints the labels of the newest read of a disk with its comments, without the disk: the\n"
+     "Writes the read show shows of each disk named (of every disk without one) as CSV (RFC\n"
+     "4180, with a header row; the default) or JSON, to standard output or to FILE.\n",
+     kExportOptions, 0, kAny, Export},
+    {"print",
+     "print DISK [--stock N] [--format N] [--copies N] [--config FILE] [--port TARGET]"
+     " [--partial]\n"
+     "            [--wait SECONDS | --no-wait]",
+     "Prints the labels of the read show shows, with its comments, without the disk: the\n"
      "bytes Print Label sends for the same catalogue and settings. The settings are those of\n"
      "FILE (the QUILMARK.CFG Quillmark starts on unless given), the stock (label size 1-6) and\n"
      "format (1-4) as given; TARGET is any printer target (a file, a device, |command,\n"
-     "pdf:FILE, png:DIR); without one the labels go to standard output.\n",
-     1, kAny, Print},
-    {"forget", "forget DISK", "Removes a disk and every read of it from the library.\n", 1, 1,
-     Forget},
+     "pdf:FILE, png:DIR); without one the labels go to standard output. A partial read is\n"
+     "refused; --partial prints the newest read, partial or not. A print queue's job is\n"
+     "waited for up to 60 seconds (--wait SECONDS, or --no-wait): one that ends without\n"
+     "printing is said and recorded, exit status 1; one still unended, exit status 4.\n",
+     kPrintOptions, 1, 1, Print},
+    {"forget", "forget DISK", "Removes a disk and every read of it from the library.\n", kHelpOnly,
+     1, 1, Forget},
 };
 
-std::string UsageText() {
+std::string Synopsis() {
   std::string text = "usage:\n";
   for (const Command& command : kCommands) {
     text += std::string("  ") + kTool + " " + command.usage + "\n";
   }
-  return text + "  " + kTool + " --help | --version\nEach command takes --help.\n";
+  return text + "  " + kTool + " --help | --version\n";
 }
 
-void PrintUsage(std::FILE* out) {
-  std::fputs(UsageText().c_str(), out);
-}
+constexpr char kAbout[] =
+    "The disk library Quillmark keeps of every disk read and every comment typed (the file\n"
+    "QM4_LIBRARY names, else $XDG_DATA_HOME/quillmark/library.sqlite).\n"
+    "Each command takes --help.\n";
 
-bool WantsHelp(const std::vector<std::string>& arguments) {
-  for (const std::string& argument : arguments) {
-    if (argument == "--help" || argument == "-h") return true;
-  }
-  return false;
-}
-
-int Run(const std::vector<std::string>& arguments) {
-  if (arguments.empty()) throw UsageError{"no command given"};
-  if (arguments[0] == "--help" || arguments[0] == "-h") {
-    PrintUsage(stdout);
-    return 0;
-  }
+int Run(const CommandLine& line) {
+  if (line.operands.empty()) throw UsageError{"no command given"};
+  const std::string& name = line.operands[0];
   for (const Command& command : kCommands) {
-    if (arguments[0] != command.name) continue;
-    const std::vector<std::string> operands(arguments.begin() + 1, arguments.end());
-    if (WantsHelp(operands)) {
+    if (name != command.name) continue;
+    const CommandLine given = ReadCommandLine(
+        command.options, std::vector<std::string>(line.operands.begin() + 1, line.operands.end()));
+    if (given.Has(kHelpOption.name)) {
       std::printf("Usage: %s %s\n%s", kTool, command.usage, command.help);
+      if (command.options.size() > 1)
+        std::printf("Options:\n%s", OptionsHelp(command.options).c_str());
       return 0;
     }
-    if (operands.size() < command.fewest || operands.size() > command.most) {
+    if (given.operands.size() < command.fewest || given.operands.size() > command.most) {
       throw UsageError{std::string("usage: ") + kTool + " " + command.usage};
     }
-    command.run(operands);
-    return 0;
+    return command.run(given);
   }
-  throw UsageError{"unknown command " + arguments[0]};
+  throw UsageError{"unknown command " + name};
 }
 
 }  // namespace
 }  // namespace quillmark
 
 int main(int argc, char** argv) {
-  return quillmark::ToolMain(argc, argv, quillmark::kTool, quillmark::UsageText(), quillmark::Run);
+  const std::string synopsis = quillmark::Synopsis();
+  return quillmark::ToolMain(argc, argv, {quillmark::kTool, synopsis, quillmark::kAbout, {}, true},
+                             quillmark::Run);
 }

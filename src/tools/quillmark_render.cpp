@@ -19,7 +19,8 @@
 #include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
-#include "platform/machine/standard_options.h"
+#include "platform/machine/tool_errors.h"
+#include "platform/machine/tool_main.h"
 #include "platform/printer/printer_calibration.h"
 #include "platform/printer/render_tool.h"
 #include "platform/printer/sheet_template.h"
@@ -31,33 +32,41 @@
 namespace quillmark {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: quillmark-render IN.PRN -o OUT.pdf|OUT.png [--pins 9|24] [--paper "
-    "letter|a4|continuous]\n"
-    "                        [--margin INCHES] [--dpi N] [--stock 1-6]\n"
-    "                        [--sheet NAME [--start N] [--offset X,Y] [--scale S]\n"
-    "                         [--rotation D] [--printer NAME]]\n"
-    "       quillmark-render --sheet NAME --alignment -o OUT.pdf|OUT.png [--offset X,Y]\n"
-    "                        [--scale S] [--rotation D] [--printer NAME]\n"
-    "       quillmark-render --calibrate NAME -o OUT.pdf|OUT.png [--sheet NAME | --paper P]\n"
-    "                        [--offset X,Y] [--scale S] [--rotation D]\n"
-    "       quillmark-render --list-sheets [--stock 1-6] [WORD...]\n"
-    "  --sheet NAME puts each label into the next cell of the sheet template NAME, read from\n"
-    "  $XDG_DATA_HOME/quillmark/sheets/NAME.sheet, the templates shipped with the program or\n"
-    "  gLabels' templates (\"Avery 5196\"; --templates DIR reads them from DIR);\n"
-    "  --start N skips the first N cells of the first sheet, --offset X,Y (inches, or mm as\n"
-    "  in 1.5mm) moves every cell right and down, --scale S (0.9 to 1.1) draws the sheet that\n"
-    "  much larger, --rotation D (-1 to 1 degree) turns it clockwise; --printer NAME adds the\n"
-    "  calibration of the printer NAME; --alignment draws every cell outlined and numbered\n"
-    "  instead. --calibrate NAME draws the alignment page with a ruler and corner crosses and\n"
-    "  saves the --offset, --scale and --rotation given as the calibration of printer NAME\n"
-    "  ($XDG_CONFIG_HOME/quillmark/printers/NAME). --list-sheets lists the templates (name,\n"
-    "  paper, label size, labels a sheet, stocks, file), those of a stock or words only.\n";
+constexpr ToolOption kOptions[] = {
+    {"output", 'o', "OUT", "the drawing: OUT.pdf at true size or OUT.png"},
+    {"pins", 0, "9|24", "the printer's pins, which decide the unit of ESC 3 n"},
+    {"paper", 0, "NAME", "letter, a4 or continuous (one page as long as the job)"},
+    {"margin", 0, "INCHES", "the paper left of the print line, 0 to 4"},
+    {"dpi", 0, "N", "the resolution of a PNG, 10 to 1200"},
+    {"stock", 0, "N", "the label stock 1-6, whose labels are kept whole on a sheet"},
+    {"sheet", 0, "NAME", "each label into the next cell of the sheet template NAME"},
+    {"start", 0, "N", "with --sheet, skip the first N cells of the first sheet"},
+    {"offset", 0, "X,Y", "with --sheet, move every cell right and down (inches, or 1.5mm)"},
+    {"scale", 0, "S", "with --sheet, draw the sheet that much larger (0.9 to 1.1)"},
+    {"rotation", 0, "D", "with --sheet, turn the sheet clockwise (degrees, -1 to 1)"},
+    {"printer", 0, "NAME", "with --sheet, add the calibration of printer NAME"},
+    {"alignment", 0, "", "with --sheet, draw every cell outlined and numbered instead"},
+    {"calibrate", 0, "NAME", "draw the calibration page; save --offset, --scale, --rotation"},
+    {"templates", 0, "DIR", "read gLabels' templates from DIR"},
+    {"list-sheets", 0, "", "list the templates (of --stock, holding the words given)"},
+    {"check-sheet", 0, "NAME", "say whether the template NAME is found, and its cells"},
+    {"port", 0, "pdf|png", "run by a printer port: the stream on standard input"},
+    {"jobs", 0, "STOCK:BYTES,...", "with --port, the stock and length of each job"},
+    {"skip-blank", 0, "", "with --port, write no file for a stream that prints nothing"},
+};
 
-constexpr std::string_view kOptions[] = {
-    "-o",         "--pins",    "--paper",     "--margin",    "--dpi",        "--port",
-    "--stock",    "--sheet",   "--start",     "--offset",    "--scale",      "--jobs",
-    "--rotation", "--printer", "--calibrate", "--templates", "--check-sheet"};
+constexpr ToolDescription kDescription{
+    "quillmark-render",
+    "usage: quillmark-render IN.PRN -o OUT.pdf|OUT.png [OPTION]...\n"
+    "       quillmark-render --sheet NAME --alignment -o OUT.pdf|OUT.png [OPTION]...\n"
+    "       quillmark-render --calibrate PRINTER -o OUT.pdf|OUT.png [OPTION]...\n"
+    "       quillmark-render --list-sheets [--stock N] [WORD]...\n",
+    "Prints a captured printer stream (the LPT1.PRN of a file target) on the virtual\n"
+    "dot-matrix printer, as a PDF at true size or a PNG preview. A sheet template NAME is\n"
+    "read from $XDG_DATA_HOME/quillmark/sheets/NAME.sheet, the templates shipped with the\n"
+    "program (sheets, and rolls of thermal label printers) or gLabels' templates (\"Avery\n"
+    "5196\"). A printer's calibration is kept in $XDG_CONFIG_HOME/quillmark/printers/NAME.\n",
+    kOptions};
 
 struct Command {
   std::string input;
@@ -67,15 +76,10 @@ struct Command {
   bool port = false;                     // run by a printer port: the stream on standard input
   std::optional<std::string> calibrate;  // the printer whose calibration page is drawn
   bool corrects = false;                 // --offset, --scale or --rotation given
-  bool listing = false;                  // --list-sheets
+  bool listing = false;                  // --list-sheets, the operands its words
   std::vector<std::string> words;        // of the listing
   std::optional<std::string> check;      // --check-sheet NAME
   SheetPlaces places{SheetFolders(ProcessEnvironment()), kGlabelsFolder};
-};
-
-// Thrown for a command line that cannot be run; the text says what is wrong.
-struct UsageError {
-  std::string text;
 };
 
 std::string Lower(std::string_view text) {
@@ -129,7 +133,8 @@ std::vector<PortJob> JobsOf(std::string_view value) {
 // The template the command names, or a usage error saying what is wrong with it.
 SheetTemplate SheetOf(const RenderOptions& options, const SheetPlaces& places) {
   const SheetReading reading = FindAnySheet(options.sheet, places);
-  if (!reading.sheet) throw UsageError{reading.problem};
+  // What is wrong with a template names its file and line: the file is to be mended.
+  if (!reading.sheet) throw ToolError{reading.problem};
   if (options.start >= reading.sheet->CellsPerSheet()) {
     throw UsageError{"--start " + std::to_string(options.start) + " is past the " +
                      std::to_string(reading.sheet->CellsPerSheet()) + " cells of " +
@@ -138,76 +143,71 @@ SheetTemplate SheetOf(const RenderOptions& options, const SheetPlaces& places) {
   return *reading.sheet;
 }
 
-// Reads the option `arg` with its `value` into the command.
-void ReadOption(std::string_view arg, std::string_view value, Command& command) {
-  if (arg == "-o") {
+void ApplyOption(const GivenOption& given, Command& command) {
+  const std::string option = "--" + std::string(given.name);
+  const std::string_view name = given.name;
+  const std::string_view value = given.value;
+  if (name == "output") {
     command.output = value;
-  } else if (arg == "--pins") {
-    command.options.pins = NumberOf(arg, value, 9, 24);
+  } else if (name == "alignment") {
+    command.options.alignment = true;
+  } else if (name == "skip-blank") {
+    command.options.skipBlank = true;
+  } else if (name == "pins") {
+    command.options.pins = NumberOf(option, value, 9, 24);
     if (command.options.pins != 9 && command.options.pins != 24)
       throw UsageError{"--pins is 9 or 24"};
-  } else if (arg == "--paper") {
+  } else if (name == "paper") {
     command.options.paper = PaperOf(value);
-  } else if (arg == "--margin") {
-    command.options.leftMargin = NumberOf(arg, value, 0.0, 4.0);
-  } else if (arg == "--dpi") {
-    command.options.dpi = NumberOf(arg, value, 10, 1200);
-  } else if (arg == "--stock") {
-    command.options.stock = NumberOf(arg, value, 1, 6);
-  } else if (arg == "--jobs") {
+  } else if (name == "margin") {
+    command.options.leftMargin = NumberOf(option, value, 0.0, 4.0);
+  } else if (name == "dpi") {
+    command.options.dpi = NumberOf(option, value, 10, 1200);
+  } else if (name == "stock") {
+    command.options.stock = NumberOf(option, value, 1, 6);
+  } else if (name == "jobs") {
     command.options.jobs = JobsOf(value);
-  } else if (arg == "--calibrate") {
+  } else if (name == "calibrate") {
     if (!CalibrationPath({"HOME=/"}, std::string(value)))
       throw UsageError{"--calibrate wants a printer's name (letters, digits, '.', '-', '_')"};
     command.calibrate = value;
-  } else if (arg == "--templates") {
+  } else if (name == "templates") {
     command.places.glabelsFolder = value;
-  } else if (arg == "--check-sheet") {
+  } else if (name == "list-sheets") {
+    command.listing = true;
+  } else if (name == "check-sheet") {
     command.check = value;
-  } else if (arg == "--port") {
+  } else if (name == "sheet" || name == "start" || name == "offset" || name == "scale" ||
+             name == "rotation" || name == "printer") {
+    command.corrects |= name == "offset" || name == "scale" || name == "rotation";
+    // Read as a port reads its setting, so that both take the same values.
+    const std::string problem =
+        ApplyVirtualSettings(std::string(name) + "=" + std::string(value), command.options);
+    if (!problem.empty()) throw UsageError{problem};
+  } else if (name == "port") {
     const std::optional<OutputFormat> format = FormatNamed(value);
     if (!format) throw UsageError{"--port is pdf or png"};
     command.options.format = *format;
     command.port = true;
-  } else {  // --sheet, --start, --offset, --scale, --rotation, --printer
-    command.corrects |= arg == "--offset" || arg == "--scale" || arg == "--rotation";
-    // Read as a port reads its setting, so that both take the same values.
-    const std::string problem = ApplyVirtualSettings(
-        std::string(arg.substr(2)) + "=" + std::string(value), command.options);
-    if (!problem.empty()) throw UsageError{problem};
   }
 }
 
 // What a command that draws no stream must and must not have.
-void CheckDrawingOnly(const Command& command, const char* what) {
-  if (!command.input.empty()) throw UsageError{std::string(what) + " draws no input file"};
-  if (command.port) throw UsageError{std::string(what) + " is not a port's"};
+void CheckDrawingOnly(const Command& command, const std::string& what) {
+  if (!command.input.empty()) throw UsageError{what + " draws no input file"};
+  if (command.port) throw UsageError{what + " is not a port's"};
 }
 
-Command ParseCommand(const std::vector<std::string_view>& args) {
+Command ReadCommand(const CommandLine& line) {
   Command command;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (!arg.starts_with("-")) {
-      if (command.listing) {
-        command.words.emplace_back(arg);
-        continue;
-      }
-      if (!command.input.empty()) throw UsageError{"more than one input file"};
-      command.input = arg;
-      continue;
-    }
-    if (arg == "--alignment" || arg == "--list-sheets") {
-      (arg == "--alignment" ? command.options.alignment : command.listing) = true;
-      continue;
-    }
-    if (std::find(std::begin(kOptions), std::end(kOptions), arg) == std::end(kOptions)) {
-      throw UsageError{"unknown option " + std::string(arg)};
-    }
-    if (i + 1 >= args.size()) throw UsageError{std::string(arg) + " wants a value"};
-    ReadOption(arg, args[++i], command);
+  for (const GivenOption& given : line.options) ApplyOption(given, command);
+  if (command.listing) {
+    for (const std::string_view word : line.operands) command.words.emplace_back(word);
+    return command;
   }
-  if (command.listing || command.check) return command;
+  if (command.check) return command;
+  if (line.operands.size() > 1) throw UsageError{"more than one input file"};
+  if (!line.operands.empty()) command.input = line.operands[0];
   if (command.calibrate) {
     CheckDrawingOnly(command, "--calibrate");
     if (!command.options.printer.empty()) throw UsageError{"--calibrate makes --printer's file"};
@@ -219,6 +219,7 @@ Command ParseCommand(const std::vector<std::string_view>& args) {
     throw UsageError{command.port ? "--port reads standard input, not a file" : "no input file"};
   }
   if (!command.port && !command.options.jobs.empty()) throw UsageError{"--jobs is a port's"};
+  if (!command.port && command.options.skipBlank) throw UsageError{"--skip-blank is a port's"};
   if (command.output.empty()) throw UsageError{"no output file (-o OUT.pdf or -o OUT.png)"};
   if (!command.port) command.options.format = FormatOf(command.output);
   if (command.options.sheet.empty() && PlacesCells(command.options) && !command.calibrate)
@@ -237,7 +238,8 @@ RenderOptions Calibrated(RenderOptions options) {
 }
 
 // The calibration the command draws: the one given, saved for the printer, or else the
-// printer's saved one (none for a printer not calibrated yet).
+// printer's saved one (none for a printer not calibrated yet). Throws Failure when the
+// calibration cannot be saved.
 RenderOptions CalibrationOptions(const Command& command) {
   RenderOptions options = command.options;
   const std::vector<std::string> environment = ProcessEnvironment();
@@ -261,9 +263,16 @@ SheetTemplate PlainSheet(Paper paper) {
   return sheet;
 }
 
-// Runs the command of a printer port: every failure is told by the exit status alone, the
-// failure the port reports (57 for an I/O error, 25 (device fault) for any other). The job
-// options of the document go to standard output.
+// Says on standard error why `output` was not written.
+void SayFailure(const Failure& failure, const std::string& output) {
+  std::cerr << "quillmark-render: cannot write " << output << ": "
+            << (failure.reason().empty() ? FailureText(failure.error()) : failure.reason()) << "\n";
+}
+
+// Runs the command of a printer port: every failure is told by the exit status, the failure
+// the port reports (57 for an I/O error, 25 (device fault) for any other), and on standard
+// error, which the port keeps to say why.
+// The job options of the document go to standard output.
 int RunForPort(const Command& command) {
   try {
     const RenderOptions options = Calibrated(command.options);
@@ -276,9 +285,8 @@ int RunForPort(const Command& command) {
       std::cout << name << "=" << value << "\n";
     std::cout.flush();
   } catch (const Failure& failure) {
+    SayFailure(failure, command.output);
     return PortExitStatus(failure);
-  } catch (const UsageError&) {
-    return PortExitStatus(Failure(DosError::DeviceFault));
   }
   return 0;
 }
@@ -289,8 +297,7 @@ int Draw(const std::string& stream, const Command& command, const RenderOptions&
   try {
     reports = RenderJob(stream, options, command.output, command.sheet);
   } catch (const Failure& failure) {
-    std::cerr << "quillmark-render: cannot write " << command.output << ": "
-              << FailureText(failure.error()) << "\n";
+    SayFailure(failure, command.output);
     return 1;
   }
   for (const std::string& report : reports) std::cerr << "quillmark-render: " << report << "\n";
@@ -302,9 +309,8 @@ int Calibrate(Command& command) {
   try {
     options = CalibrationOptions(command);
   } catch (const Failure& failure) {
-    std::cerr << "quillmark-render: cannot save the calibration of " << *command.calibrate << ": "
-              << FailureText(failure.error()) << "\n";
-    return 1;
+    throw ToolError{"cannot save the calibration of " + *command.calibrate + ": " +
+                    FailureText(failure.error())};
   }
   if (!command.sheet) command.sheet = PlainSheet(options.paper);
   return Draw("", command, options);
@@ -321,29 +327,19 @@ int CheckSheet(const Command& command) {
   return 0;
 }
 
-int Run(const std::vector<std::string_view>& args) {
-  Command command;
-  RenderOptions options;
-  try {
-    command = ParseCommand(args);
-    if (command.listing) {
-      std::cout << SheetListing(AllSheets(command.places), command.options.stock, command.words);
-      return 0;
-    }
-    if (command.check) return CheckSheet(command);
-    if (command.port) return RunForPort(command);
-    if (command.calibrate) return Calibrate(command);
-    options = Calibrated(command.options);
-  } catch (const UsageError& error) {
-    std::cerr << "quillmark-render: " << error.text << "\n" << kUsage;
-    return 2;
+int Run(const CommandLine& line) {
+  Command command = ReadCommand(line);
+  if (command.listing) {
+    std::cout << SheetListing(AllSheets(command.places), command.options.stock, command.words);
+    return 0;
   }
+  if (command.check) return CheckSheet(command);
+  if (command.port) return RunForPort(command);
+  if (command.calibrate) return Calibrate(command);
+  const RenderOptions options = Calibrated(command.options);
   if (options.alignment) return Draw("", command, options);
   std::ifstream in(command.input, std::ios::binary);
-  if (!in) {
-    std::cerr << "quillmark-render: cannot read " << command.input << "\n";
-    return 1;
-  }
+  if (!in) throw ToolError{"cannot read " + command.input};
   std::ostringstream stream;
   stream << in.rdbuf();
   return Draw(stream.str(), command, options);
@@ -353,11 +349,5 @@ int Run(const std::vector<std::string_view>& args) {
 }  // namespace quillmark
 
 int main(int argc, char** argv) {
-  if (quillmark::AnswerStandardOption(argc, argv, "quillmark-render", quillmark::kUsage)) return 0;
-  std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (args.size() == 1 && args[0] == "-h") {
-    std::cout << quillmark::kUsage;
-    return 0;
-  }
-  return quillmark::Run(args);
+  return quillmark::RunTool(argc, argv, quillmark::kDescription, quillmark::Run);
 }

@@ -1,54 +1,81 @@
 // quillmark-unpack: decodes the disk inside a copier's container file (ImageDisk, Teledisk,
 // CopyQM and the others libdsk reads) or a zip or gzip archive, read on standard input, and
 // writes it on standard output as the program takes it (see platform/disk/images/
-// unpack_tool.h): the program and the other tools run it for such a file, so that only this
-// small process ever loads libdsk and libarchive. Exits 0 when the disk is written, else
-// with the DOS error number that stopped it (72 for a file that holds no disk), saying why on
-// standard error.
+// unpack_tool.h), an archive's image as it unpacks: the program and the other tools run it
+// for such a file, so that only this small process ever loads libdsk and libarchive. Exits 0
+// when the disk is written, else with the DOS error number that stopped it (72 for a file
+// that holds no disk), saying why on standard error in one line.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 
-#include "platform/disk/images/decoded_disk.h"
-#include "platform/disk/images/floppy_size.h"
+#include "platform/disk/fat/sector_source.h"
+#include "platform/disk/images/disk_sizes.h"
+#include "platform/disk/images/unpack_tool.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
-#include "platform/machine/standard_options.h"
+#include "platform/machine/tool_errors.h"
+#include "platform/machine/tool_main.h"
 #include "platform/unpack/unpacked_image.h"
 
 namespace quillmark {
 namespace {
 
 constexpr char kTool[] = "quillmark-unpack";
+constexpr ToolDescription kDescription{
+    kTool,
+    "usage: quillmark-unpack <FILE >DISK\n",
+    "Decodes the disk inside a copier's container file (ImageDisk, Teledisk, CopyQM, ...)\n"
+    "or a zip or gzip archive on standard input, for Quillmark; see quillmark-unpack(1).\n",
+    {}};
 
-// Standard input, a file or a pipe, up to one byte past the largest container there is.
-std::string Input() {
+[[noreturn]] void TooLarge() {
+  throw Failure(DosError::DiskMediaError, {}, LargerThanAnyArchive());
+}
+
+// Standard input's bytes: a file (the image file the program opened) read where the decoder
+// asks, anything else read whole, up to the largest archive there is.
+std::unique_ptr<SectorSource> Input() {
+  struct stat st {};
+  if (::fstat(0, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (static_cast<std::uint64_t>(st.st_size) > kLargestArchiveBytes) TooLarge();
+    HostFd input(::fcntl(0, F_DUPFD_CLOEXEC, 0));
+    if (!input) throw Failure(DosError::DeviceIoError);
+    return DescriptorSectors(std::move(input));
+  }
   std::string bytes;
   char chunk[65536];
-  while (bytes.size() <= kLargestContainerBytes) {
+  while (true) {
     const ssize_t got = ::read(0, chunk, sizeof chunk);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw Failure(DosError::DeviceIoError);
-    if (got == 0) return bytes;
+    if (got == 0) return HeldSectors(std::move(bytes));
     bytes.append(chunk, static_cast<std::size_t>(got));
+    if (bytes.size() > kLargestArchiveBytes) TooLarge();
   }
-  throw Failure(DosError::DiskMediaError);  // larger than any container of a floppy
+}
+
+// Why `failure` stopped the tool, in one line.
+std::string Reason(const Failure& failure) {
+  if (!failure.reason().empty()) return failure.reason();
+  if (failure.error() == DosError::DiskMediaError) {
+    return "standard input holds no disk that can be read";
+  }
+  return failure.what();
 }
 
 int Run() {
   try {
-    const std::string file = Input();
-    const std::string disk = HandedOver(UnpackImage(*MemorySectors(file)));
-    if (WriteAll(1, disk) != 0) throw Failure(DosError::DeviceIoError);
+    UnpackImage(*Input(), 1);
     return 0;
   } catch (const Failure& failure) {
-    std::fprintf(stderr, "%s: %s\n", kTool,
-                 failure.error() == DosError::DiskMediaError
-                     ? "standard input holds no disk that can be read"
-                     : failure.what());
+    std::fprintf(stderr, "%s: %s\n", kTool, Reason(failure).c_str());
     return failure.number();
   } catch (const std::exception& fault) {
     std::fprintf(stderr, "%s: %s\n", kTool, fault.what());
@@ -60,19 +87,9 @@ int Run() {
 }  // namespace quillmark
 
 int main(int argc, char** argv) {
-  if (quillmark::AnswerStandardOption(
-          argc, argv, quillmark::kTool,
-          "usage: quillmark-unpack <FILE >DISK\n"
-          "       quillmark-unpack --help | --version\n"
-          "\n"
-          "Decodes the disk inside a copier's container file (ImageDisk, Teledisk, CopyQM, ...)\n"
-          "or a zip or gzip archive on standard input, for Quillmark; see "
-          "quillmark-unpack(1).\n")) {
-    return 0;
-  }
-  if (argc > 1) {
-    std::fprintf(stderr, "usage: quillmark-unpack <FILE >DISK\n");
-    return 2;
-  }
-  return quillmark::Run();
+  using namespace quillmark;
+  return RunTool(argc, argv, kDescription, [](const CommandLine& line) {
+    if (!line.operands.empty()) throw UsageError{"reads standard input, and takes no FILE"};
+    return Run();
+  });
 }

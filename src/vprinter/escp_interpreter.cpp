@@ -22,9 +22,6 @@ constexpr int kTabColumns = 8;                           // the power-on tab sto
 
 constexpr char kEsc = 0x1B;
 
-// The paper runs out after this much: whatever a stream holds, positions stay far inside int.
-constexpr int kPaperLength = 10000 * kUnitsPerInch;
-
 // How the bytes after an ESC command are counted.
 enum class Tail {
   Fixed,        // a fixed number of parameter bytes
@@ -177,7 +174,9 @@ class Interpreter {
   explicit Interpreter(const EscpPrinter& printer) : printer_(printer) {}
 
   PrintedJob Run(std::string_view s) {
-    for (std::size_t i = 0; i < s.size() && y_ <= kPaperLength;) i = Step(s, i);
+    std::size_t i = 0;
+    while (i < s.size() && y_ <= kPaperLength) i = Step(s, i);
+    job_.paperRanOut = i < s.size();
     job_.length = std::max(job_.length, y_);
     return std::move(job_);
   }

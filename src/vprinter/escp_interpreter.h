@@ -10,6 +10,11 @@ namespace quillmark {
 // number of these units, so a long job never drifts.
 constexpr int kUnitsPerInch = 1080;
 
+// The paper a stream may use, in inches: every position on it fits an int with room to spare
+// (some 95,000 Letter sheets, far more than any box of labels takes).
+constexpr int kPaperInches = 1'000'000;
+constexpr int kPaperLength = kPaperInches * kUnitsPerInch;
+
 // The printer the stream was written for.
 struct EscpPrinter {
   int pins = 9;                         // ESC 3 n feeds n/216 inch on 9 pins, n/180 on 24
@@ -43,6 +48,7 @@ struct PrintedJob {
                    // lowest character when that is further down
   std::vector<int> lineTops{0};  // where each print line stands, whatever spacing fed it
   std::vector<int> formStarts;   // the print lines that a form feed moved to a fresh form
+  bool paperRanOut = false;      // the stream went on past kPaperLength: the rest is not printed
 };
 
 // Interprets an Epson ESC/P byte stream as an FX-class (9 pins) or LQ-class (24 pins) printer

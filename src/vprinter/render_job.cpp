@@ -13,6 +13,7 @@
 
 #include "platform/machine/dos_error.h"
 #include "platform/machine/failure.h"
+#include "platform/machine/replaced_file.h"
 #include "platform/text/cp437.h"
 #include "vprinter/page_layout.h"
 #include "vprinter/sheet_layout.h"
@@ -43,38 +44,55 @@ using ScaledFont =
     std::unique_ptr<cairo_scaled_font_t, Deleter<cairo_scaled_font_t, cairo_scaled_font_destroy>>;
 using Glyphs = std::unique_ptr<cairo_glyph_t, Deleter<cairo_glyph_t, cairo_glyph_free>>;
 
-// The output file; cairo writes through it so that a failed write keeps its errno.
+// The output file, which replaces the one before it whole or not at all; cairo writes
+// through it so that a failed write keeps its errno.
 class OutputFile {
  public:
-  explicit OutputFile(const std::string& path)
-      : path_(path), file_(std::fopen(path.c_str(), "wb")) {
-    if (file_ == nullptr) ThrowHostError(errno, path_);
-  }
-  ~OutputFile() {
-    if (file_ != nullptr) std::fclose(file_);
-  }
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
+  explicit OutputFile(const std::string& path) : path_(path), file_(Open(path)) {}
 
   static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
     auto* self = static_cast<OutputFile*>(closure);
-    if (self->error_ == 0 && std::fwrite(data, 1, length, self->file_) != length)
-      self->error_ = errno;
-    return self->error_ == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+    self->bytes_.append(reinterpret_cast<const char*>(data), length);
+    if (self->bytes_.size() >= kBuffered) self->Flush();
+    return self->lost_ ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
   }
 
-  // Throws Failure when anything written was lost.
+  // Throws Failure when anything written was lost; the file before stays as it was then.
   void Close() {
-    const int closed = std::fclose(file_);
-    file_ = nullptr;
-    if (error_ == 0 && closed != 0) error_ = errno;
-    if (error_ != 0) ThrowHostError(error_, path_);
+    Flush();
+    try {
+      if (lost_) throw *lost_;
+      file_.Commit();
+    } catch (const Failure& failure) {
+      throw Failure(failure.error(), path_);
+    }
   }
 
  private:
+  // cairo hands over a few bytes at a time: they go to the file in larger pieces.
+  static constexpr std::size_t kBuffered = 1 << 16;
+
+  static ReplacedFile Open(const std::string& path) {
+    try {
+      return ReplacedFile(path);
+    } catch (const Failure& failure) {
+      throw Failure(failure.error(), path);
+    }
+  }
+
+  void Flush() {
+    try {
+      if (!lost_) file_.Write(bytes_);
+    } catch (const Failure& failure) {
+      lost_ = failure;
+    }
+    bytes_.clear();
+  }
+
   std::string path_;
-  std::FILE* file_;
-  int error_ = 0;
+  ReplacedFile file_;
+  std::string bytes_;
+  std::optional<Failure> lost_;
 };
 
 void Check(cairo_status_t status, const std::string& path) {
@@ -341,6 +359,13 @@ std::vector<std::string> RenderJob(const std::string& stream, const RenderOption
                                    const std::string& outputPath,
                                    const std::optional<SheetTemplate>& chosen) {
   const PrintedJob job = InterpretEscp(stream, PrinterFor(options));
+  // A job that cannot be printed whole is not printed at all: nobody misses a lost page.
+  if (job.paperRanOut) {
+    throw Failure(DosError::DeviceFault, outputPath,
+                  "the job needs more than " + std::to_string(kPaperInches) +
+                      " inches of paper; nothing is drawn");
+  }
+  if (options.skipBlank && job.runs.empty() && !options.alignment) return {};
   const std::optional<SheetTemplate> sheet =
       chosen ? std::optional(ForStock(*chosen, LaidOutStock(options))) : std::nullopt;
   SheetLayout layout = !sheet

@@ -190,6 +190,40 @@ TEST_F(EditConfigurationTest, SaveFieldOffersTheCurrentNameAndNormalisesTheAnswe
   }
 }
 
+// A name longer than eight characters is offered whole, in a field as wide as it is, and
+// Enter saves the configuration back under it; one too long for the row opens the field
+// empty, and Enter keeps it all the same.
+TEST_F(EditConfigurationTest, SaveFieldOffersALongNameWholeAndSavesItBack) {
+  const std::string tooLong(47, 'L');
+  struct Case {
+    std::string name;
+    std::string field;  // row 20 from the prompt's first column
+    int column;
+  };
+  const Case kCases[] = {
+      {"MYLABELS2", "Save as Configuration Filename: \u25BAMYLABELS2\u25C4", 19},
+      {"EPSON-LQ-PRINTER", "Save as Configuration Filename: \u25BAEPSON-LQ-PRINTER\u25C4", 16},
+      {tooLong, "Save as Configuration Filename: \u25BA" + std::string(46, ' ') + "\u25C4", 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    configName = c.name + ".CFG";
+    home.Write(configName, ConfigurationText(SampleSettings()));
+    const std::size_t files = home.FileCount();
+    machine.Keys("\r\r\r\r\r").Keys(kEsc).Keys("New tag\r").Keys(std::string(10, '\r'));
+    EditUntilStopped();
+    EXPECT_EQ(machine.Text(20, c.column, static_cast<int>(c.field.size()) - 4), c.field);
+    machine.Keys("\r\r\r\r\r").Keys(kEsc).Keys("New tag\r").Keys(std::string(10, '\r'));
+    machine.Keys("\r");
+    Edit();
+    EXPECT_EQ(configName, c.name + ".CFG");
+    EXPECT_EQ(home.FileCount(), files);
+    Settings expected = SampleSettings();
+    expected.tagline = "New tag";
+    EXPECT_EQ(home.Read(configName), ConfigurationText(expected));
+  }
+}
+
 TEST_F(EditConfigurationTest, ConfigRunWithoutAFileStartsEmptyAndWritesQuilmarkCfg) {
   std::filesystem::remove(std::filesystem::path(home.host) / "QUILMARK.CFG");
   // Fields 1-5 cannot be left empty; the tagline and the codes can.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/cp437.h"
+
 namespace quillmark {
 namespace {
 
@@ -16,6 +18,8 @@ struct HomeDirCase {
 
 TEST(HomeDirTest, HomeDir_FollowsEveryStartUpRule) {
   const std::string longValue = std::string(119, 'a') + "bc";  // 121 characters
+  std::string deepFolder;  // 300 characters, as a Linux path can be
+  for (int i = 0; i < 30; ++i) deepFolder += "folder-" + std::to_string(i % 10) + "x/";
   const HomeDirCase cases[] = {
       {"no entry", {"PATH=C:\\DOS", "COMSPEC=C:\\COMMAND.COM"}, ""},
       {"empty environment", {}, ""},
@@ -33,14 +37,13 @@ TEST(HomeDirTest, HomeDir_FollowsEveryStartUpRule) {
       {"blank before the name does not match", {" QM4=C:\\"}, ""},
       {"a blank inside the value stays", {"QM4=C:\\MY DIR"}, "C:\\MY DIR\\"},
       {"only a-z change case", {"QM4=c:\\\x82t\xE9"}, "C:\\\x82T\xE9\\"},
-      {"value cut to 120 characters", {"QM4=" + longValue}, std::string(119, 'A') + "B\\"},
-      {"cut before trimming",
-       {"QM4=" + std::string(119, 'x') + " \\"},
-       std::string(119, 'X') + "\\"},
-      {"leading blanks count towards the 120", {"QM4=" + std::string(118, ' ') + "abc"}, "AB\\"},
-      {"a cut value ending in a backslash gets no second one",
-       {"QM4=" + std::string(119, 'x') + "\\y"},
-       std::string(119, 'X') + "\\"},
+      {"a long value is kept whole", {"QM4=" + longValue}, std::string(119, 'A') + "BC\\"},
+      {"a deep folder is kept whole",
+       {"QM4= /" + deepFolder + " "},
+       "/" + UpperCase(deepFolder) + "\\"},
+      {"a long value ending in a backslash gets no second one",
+       {"QM4=" + std::string(119, 'x') + "\\y\\"},
+       std::string(119, 'X') + "\\Y\\"},
   };
   for (const HomeDirCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -32,7 +32,22 @@ status=$?
 [ "$status" = 1 ] && grep -q 'quillmark-catalogue: build/none.img: No such file or directory' "$WORK/err" &&
   grep -q '^Volume: BOX ONE$' <<<"$out" || fail "a missing disk: status $status: $(cat "$WORK/err")"
 
-# 4. CSV and JSON, as quillmark-library exports reads: every disk's rows.
+# 4. A drive that cannot be read is said with the path it is mapped to; one whose path leads
+#    nowhere with what to set instead (it used to be "A:: ..." with no path at all).
+mkfifo "$FIXTURES/fifo"
+out=$(QM4_A="$FIXTURES/nowhere/fd0" QM4_B="$FIXTURES/fifo" "$CATALOGUE" A: B: 2>"$WORK/err")
+status=$?
+expected="quillmark-catalogue: drive A is $FIXTURES/nowhere/fd0, which does not exist; set QM4_A to a disk image file, a block device or a directory
+quillmark-catalogue: drive B ($FIXTURES/fifo): no disk there: no medium, or neither a directory, an image file nor a block device"
+[ "$status" = 1 ] && [ "$(cat "$WORK/err")" = "$expected" ] ||
+  fail "drives that cannot be read: status $status: $(cat "$WORK/err")"
+if [ ! -e /dev/fd0 ]; then
+  env -u QM4_A "$CATALOGUE" 2>"$WORK/err"
+  grep -qxF "quillmark-catalogue: drive A is /dev/fd0, which does not exist; set QM4_A to a disk image file, a block device or a directory" "$WORK/err" ||
+    fail "no QM4_A, no /dev/fd0: $(cat "$WORK/err")"
+fi
+
+# 5. CSV and JSON, as quillmark-library exports reads: every disk's rows.
 "$CATALOGUE" --json build/floppy.img build/folder >"$WORK/json" || fail "--json: status $?"
 python3 - "$WORK/json" <<'PY' || fail "--json: $(cat "$WORK/json")"
 import json, sys
@@ -69,6 +84,7 @@ assert [e["directory"].count("\\") for e in entries if e["name"] == "DEARAU~1.TX
 done
 
 "$CATALOGUE" --xml build/floppy.img >/dev/null 2>"$WORK/err"
-[ $? = 2 ] && grep -q '^usage:' "$WORK/err" || fail "--xml: $(cat "$WORK/err")"
+[ $? = 2 ] && [ "$(cat "$WORK/err")" = "quillmark-catalogue: unknown option --xml
+Try 'quillmark-catalogue --help' for more information." ] || fail "--xml: $(cat "$WORK/err")"
 
 e2e_end

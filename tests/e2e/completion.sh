@@ -48,10 +48,15 @@ expect_offered "--csv" quillmark-catalogue --c
 expect_offered "labels.pdf" quillmark-label --stock 3 -o l
 expect_offered "--comment --comments --config --copies" quillmark-label --co
 expect_offered "home" quillmark-label --comments hom
+expect_offered "3" quillmark-label --stock = 3
+expect_offered "1 2 3 4" quillmark-label disk.img --format = ""
+expect_offered "labels.pdf" quillmark-label --output = l
+expect_offered "--output" quillmark-label --ou
 expect_offered "LPT1.PRN home sheets" quillmark-render ""
 expect_offered "labels.pdf" quillmark-render LPT1.PRN -o l
 expect_offered "home labels.pdf preview.png sheets" quillmark-render LPT1.PRN -o ""
 expect_offered "a4" quillmark-render LPT1.PRN --paper a
+expect_offered "a4" quillmark-render LPT1.PRN --paper = a
 expect_offered "--scale --sheet --start --stock" quillmark-render LPT1.PRN --s
 XDG_DATA_HOME=$FIXTURES/sheets expect_offered "my-sheet" quillmark-render LPT1.PRN --sheet my
 expect_offered "search show" quillmark-library s
@@ -60,6 +65,7 @@ expect_offered "--config --copies" quillmark-library print 3 --co
 expect_offered "print" quillmark-spool pr
 expect_offered "--title --type" quillmark-spool print q --t
 expect_offered "application/pdf" quillmark-spool print --type application/p
+expect_offered "application/pdf" quillmark-spool print --type = application/p
 
 # As installed: one file under quillmark and a link under each other name, which
 # bash-completion finds and loads on the first Tab after any of the programs.

@@ -27,6 +27,9 @@ expect_screen "Read Drive A"
 [ -f "$FIXTURES/config/quillmark/QUILMARK.CFG" ] || fail "anywhere: the folder was not seeded"
 cmp -s "$FIXTURES/config/quillmark/QUILMARK.CFG" "$QM_SOURCE_DIR/demo/home/QUILMARK.CFG" ||
   fail "anywhere: the seeded configuration is not the bundled one"
+for folder in "$FIXTURES/config" "$FIXTURES/config/quillmark"; do
+  [ "$(stat -c %a "$folder")" = 700 ] || fail "anywhere: $folder is $(stat -c %a "$folder"), not 700"
+done
 quit_program
 
 # 3. A configuration the user changed stays as it is when the program starts again.
@@ -44,5 +47,19 @@ expect_screen "Read Drive A"
 [ -e "$FIXTURES/config" ] && fail "here: a configuration folder was made"
 quit_program
 BIN_PREFIX=
+
+# 5. A configuration home in a deep folder (a QM4 of some 200 characters): found, read, and
+#    a configuration saved there from the editor lands beside the one read.
+deep=$FIXTURES/$(printf 'a-rather-long-folder-name-%d/' 1 2 3 4 5 6 7)home
+mkdir -p "$deep"
+cp "$HOMEDIR/QUILMARK.CFG" "$deep/"
+start deep 80 25 "QM4='$deep'"
+expect_screen "QUILMARK.CFG"
+shows "does not exist" && fail "deep: the home was not found:"$'\n'"$(screen)"
+keys_then "Save as Configuration Filename:" L 2 $(printf 'Enter %.0s' $(seq 16))
+tm send-keys -t deep Home C-d DEEPER Enter
+expect_screen "DEEPER.CFG"
+[ -f "$deep/DEEPER.CFG" ] || fail "deep: DEEPER.CFG not saved in the home: $(ls "$deep")"
+quit_program
 
 e2e_end

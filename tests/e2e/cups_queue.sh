@@ -1,23 +1,18 @@
 #!/bin/bash
 # The real binary in a real terminal prints on CUPS queues of a cupsd of its own: the labels
 # arrive byte for byte; a stopped queue, a rejecting queue, a missing queue and a server that
-# is not running give "Printer not ready!", and Continue prints once the queue is enabled; a
+# is not running give "Printer not ready!", and Continue prints once the queue is enabled
+# (Abort is kept in the disk library as a print abandoned); a
 # job the queue takes and then aborts is told before the next print and at Quit, with its id,
-# and recorded in the disk library. The program never loads libcups itself.
+# and recorded in the disk library; one whose queue is deleted before it prints is told as of
+# unknown fate. The program never loads libcups itself.
 set -u
 source "$(dirname "$0")/lib.bash"
 e2e_begin cups_queue
 
-CUPS=$(mktemp -d)
-SERVER_SCRIPT=$QM_SOURCE_DIR/tests/support/cups_server.sh
-SOCK=$(bash "$SERVER_SCRIPT" start "$CUPS") || {
-  echo "SKIP: $SOCK"
-  rm -rf "$CUPS"
-  exit 77
-}
-trap 'bash "$SERVER_SCRIPT" stop "$CUPS"; rm -rf "$CUPS"; e2e_cleanup' EXIT
-for queue in labels rejecting; do bash "$SERVER_SCRIPT" queue "$CUPS" "$queue"; done
-bash "$SERVER_SCRIPT" queue "$CUPS" broken failing
+cups_begin
+for queue in labels rejecting; do cups_queue "$queue"; done
+cups_queue broken failing
 cups() { CUPS_SERVER=$SOCK "$@"; }
 
 IMAGE=$FIXTURES/disk.img
@@ -58,12 +53,15 @@ grep -q 'libc\.so' "/proc/$PID/maps" || fail "$CASE: the program's libraries can
 ! grep libcups "/proc/$PID/maps" || fail "$CASE: the program has loaded libcups"
 quit_program
 
-# 2. A queue that rejects jobs, one that does not exist and a server that is not running are
-#    not ready either: Abort prints nothing.
+# 2. A queue that rejects jobs, one that does not exist, a server that is not running and a
+#    stopped queue again are not ready either: Abort prints nothing, and the disk library
+#    keeps each of those prints as abandoned, the one Continue printed as printed.
 cups cupsreject rejecting
 for setting in "rejecting CUPS_SERVER='$SOCK' QM4_LPT1=cups:rejecting" \
   "missing CUPS_SERVER='$SOCK' QM4_LPT1=cups:missing" \
-  "no-server CUPS_SERVER='$CUPS/nobody.sock' QM4_LPT1=cups:labels"; do
+  "no-server CUPS_SERVER='$CUPS/nobody.sock' QM4_LPT1=cups:labels" \
+  "disabled CUPS_SERVER='$SOCK' QM4_LPT1=cups:labels"; do
+  [ "${setting%% *}" = disabled ] && cups cupsdisable labels
   start "${setting%% *}" 80 25 "QM4_A='$IMAGE' ${setting#* }"
   read_and_print
   expect_screen "Printer not ready! Place printer online"
@@ -71,7 +69,20 @@ for setting in "rejecting CUPS_SERVER='$SOCK' QM4_LPT1=cups:rejecting" \
   expect_highlight 5 "1. Read Drive A"
   quit_program
 done
+cups cupsenable labels
 [ -e "$CUPS/out/rejecting" ] && fail "rejecting: the queue printed"
+outcomes=$(python3 - "$XDG_DATA_HOME/quillmark/library.sqlite" <<'PY'
+import sqlite3, sys
+for target, outcome in sqlite3.connect(sys.argv[1]).execute(
+        "SELECT port_target, outcome FROM print_job WHERE port_target LIKE 'cups:%' ORDER BY id"):
+    print(target, outcome)
+PY
+)
+[ "$outcomes" = "cups:labels printed
+cups:rejecting abandoned
+cups:missing abandoned
+cups:labels abandoned
+cups:labels abandoned" ] || fail "not ready: the library holds the prints \"$outcomes\""
 
 # 3. A job the queue takes and then aborts is told before the next print, and the next one at
 #    Quit, each with its id, and recorded in the disk library.
@@ -101,5 +112,21 @@ PY
 )
 [ "$faults" = "$FIRST aborted cups:broken"$'\n'"$SECOND aborted cups:broken" ] ||
   fail "$CASE: the library holds the faults \"$faults\""
+
+# 4. A job the queue holds that is then deleted with its queue is gone: told at Quit as of
+#    unknown fate, with its id, not kept waiting for an end that never comes.
+cups_queue vanishing
+cups lpadmin -p vanishing -o job-hold-until-default=indefinite
+start vanished 80 25 "CUPS_SERVER='$SOCK' QM4_A='$IMAGE' QM4_LPT1=cups:vanishing"
+read_and_print
+expect_highlight 5 "1. Read Drive A"
+held() { [ -n "$(cups lpstat -o vanishing)" ]; }
+eventually held || fail "$CASE: the queue holds no job"
+HELD=$(cups lpstat -o vanishing | awk '{ print $1 }')
+cups lpadmin -x vanishing
+tm send-keys -t "$CASE" Q 1
+expect_screen "Print job $HELD went with its queue: fate unknown!"
+tm send-keys -t "$CASE" Enter
+expect_restored "$CASE: Quit Program"
 
 e2e_end

@@ -10,14 +10,6 @@ e2e_begin damaged_disk
 
 WARNING="quillmark-catalogue: warning: the disk in drive A could not be read completely; entries are missing"
 
-# Directory SLOT (its 11-character directory slot) of IMAGE pointed at a cluster beyond the
-# end of the disk, as a worn disk may hold it.
-point_beyond_the_disk() {
-  local image=$1 slot=$2 at
-  at=$(grep -obUa "$slot" "$image" | head -1 | cut -d: -f1)
-  printf '\360\377' | dd of="$image" bs=1 seek=$((at + 26)) conv=notrunc 2>/dev/null
-}
-
 IMAGE=$FIXTURES/damaged.img
 make_image "$IMAGE" DAMAGED
 add_file "$IMAGE" README.TXT 1187 '1993-03-01 10:15:00'

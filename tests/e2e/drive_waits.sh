@@ -46,4 +46,40 @@ cp "$IMAGE" "$FIXTURES/drive"
 keys_then "Volume: SLOWDISK" C
 quit_program
 
+# 3. Drive A names nothing there is (no QM4_A and no /dev/fd0, or a path that leads nowhere):
+# the disk prompt as for an empty drive, and on the way out, by Quit Program or a signal, one
+# line on standard error that says what drive A is and what to set.
+advice() {
+  echo "Quillmark: drive A is $1, which does not exist; set QM4_A to a disk image file, a block device or a directory"
+}
+joined_screen() { tm capture-pane -p -J -t "$CASE"; }
+expect_advice() {
+  eventually grep -qF -- "$1" <(joined_screen) ||
+    fail "$CASE: no line \"$1\" after the program:"$'\n'"$(joined_screen)"
+}
+start nowhere 80 25 "QM4_A='$FIXTURES/nowhere/fd0'"
+expect_screen QUILMARK.CFG
+keys_then "Disk not found in drive A! -- [C]ontinue [A]bort" R 1
+tm send-keys -t nowhere A
+expect_highlight 6 "2. Print Label"
+quit_program
+expect_advice "$(advice "$FIXTURES/nowhere/fd0")"
+start interrupted 80 25 "QM4_A='$FIXTURES/nowhere/fd0'"
+expect_screen QUILMARK.CFG
+keys_then "Disk not found in drive A! -- [C]ontinue [A]bort" R 1
+kill -INT "$PID"
+expect_restored "interrupted at the disk prompt"
+expect_advice "$(advice "$FIXTURES/nowhere/fd0")"
+if [ ! -e /dev/fd0 ]; then
+  BIN_PREFIX="env -u QM4_A"
+  start no-fd0 80 25
+  BIN_PREFIX=
+  expect_screen QUILMARK.CFG
+  keys_then "Disk not found in drive A! -- [C]ontinue [A]bort" R 1
+  tm send-keys -t no-fd0 A
+  expect_highlight 6 "2. Print Label"
+  quit_program
+  expect_advice "$(advice /dev/fd0)"
+fi
+
 e2e_end

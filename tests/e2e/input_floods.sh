@@ -26,12 +26,13 @@ paste() {
   tm paste-buffer -p -d -b paste -t "$CASE"
 }
 
-# 2. Shell to DOS: a pasted command longer than the field is refused whole (it used to run cut
-#    at the field's end), one that fits is typed, and the line end of neither is Enter.
+# 2. Shell to DOS: a pasted command longer than the 127 characters a command line holds is
+#    refused whole (it used to run cut), one that fits is typed, and the line end of neither
+#    is Enter.
 start shell 80 25
 expect_screen QUILMARK.CFG
 keys_then "Command to Execute:" Q 2
-long="echo $(printf 'a%.0s' $(seq 60)) END"
+long="echo $(printf 'a%.0s' $(seq 120)) END"
 paste "$long"$'\n'
 paste "echo pasted"$'\n'
 expect_screen "Command to Execute: echo pasted"

@@ -235,22 +235,26 @@ F11_1.TXT
 (2, 1, '/dev/null')
 F11_0.TXT" ] || fail "--record: the library holds:"$'\n'"$recorded"
 
-# 3. Wrong command lines: the usage on standard error and status 2, nothing printed.
-while IFS='|' read -r name arguments; do
+# 3. Wrong command lines: what is wrong and a pointer to --help on standard error, status 2,
+#    nothing printed.
+while IFS='|' read -r name arguments says; do
   eval "\"\$LABEL\" $arguments" >"$FIXTURES/out" 2>"$FIXTURES/err"
   status=$?
-  [ "$status" = 2 ] && grep -q '^usage: quillmark-label' "$FIXTURES/err" && [ ! -s "$FIXTURES/out" ] ||
+  [ "$status" = 2 ] && [ "$(cat "$FIXTURES/err")" = "quillmark-label: $says
+Try 'quillmark-label --help' for more information." ] && [ ! -s "$FIXTURES/out" ] ||
     fail "$name: status $status, standard error: $(cat "$FIXTURES/err")"
 done <<'CASES'
-no disk|--stock 2
-unknown option|--zap disk.img
-stock out of range|--stock 7 disk.img
-copies not a number|--copies x disk.img
-six comments|--comment 1 --comment 2 --comment 3 --comment 4 --comment 5 --comment 6 disk.img
-sheet without -o|--sheet avery-5161 disk.img
-port and -o|--port x.prn -o x.pdf disk.img
--o not a drawing|-o labels.prn disk.img
-value missing|disk.img --config
+no disk|--stock 2|no DISK given
+unknown option|--zap disk.img|unknown option --zap
+stock out of range|--stock 7 disk.img|--stock takes 1 to 6, not 7
+stock out of range after =|--stock=7 disk.img|--stock takes 1 to 6, not 7
+copies not a number|--copies x disk.img|--copies takes 1 to 99, not x
+six comments|--comment 1 --comment 2 --comment 3 --comment 4 --comment 5 --comment 6 disk.img|five --comment lines at most
+sheet without -o|--sheet avery-5161 disk.img|--sheet needs -o FILE.pdf or FILE.png
+port and -o|--port x.prn -o x.pdf disk.img|--port or -o, not both
+-o not a drawing|-o labels.prn disk.img|-o takes a .pdf or .png file, not labels.prn
+value missing|disk.img --config|--config needs a value
+flag with a value|--record=yes disk.img|--record takes no value
 CASES
 
 # 4. A comments file that is not three fields a row: said with its line, status 1.

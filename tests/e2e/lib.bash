@@ -74,6 +74,15 @@ add_file() {
   rm -f "$file"
 }
 
+# Directory SLOT (its 11-character directory slot) of IMAGE pointed at a cluster beyond the
+# end of the disk, as a worn disk may hold it: the directory cannot be listed, and a read of
+# the disk is partial.
+point_beyond_the_disk() {
+  local image=$1 slot=$2 at
+  at=$(grep -obUa "$slot" "$image" | head -1 | cut -d: -f1)
+  printf '\360\377' | dd of="$image" bs=1 seek=$((at + 26)) conv=notrunc 2>/dev/null
+}
+
 # Put before the binary by start (for example a faketime command); empty: the real clock.
 BIN_PREFIX=
 
@@ -209,3 +218,18 @@ quit_program() {
   expect_restored "$CASE: Quit Program"
   [ "$(exit_status)" = 0 ] || fail "$CASE: Quit Program: exit status $(exit_status), not 0"
 }
+
+# Starts a cupsd of the script's own (tests/support/cups_server.sh) in the folder $CUPS, its
+# socket in $SOCK, stopped when the script ends; the script is skipped, saying why, where
+# cupsd cannot start. Queues: cups_queue NAME [failing].
+cups_begin() {
+  CUPS=$(mktemp -d)
+  SERVER_SCRIPT=$QM_SOURCE_DIR/tests/support/cups_server.sh
+  SOCK=$(bash "$SERVER_SCRIPT" start "$CUPS") || {
+    echo "SKIP: $SOCK"
+    rm -rf "$CUPS"
+    exit 77
+  }
+  trap 'bash "$SERVER_SCRIPT" stop "$CUPS"; rm -rf "$CUPS"; e2e_cleanup' EXIT
+}
+cups_queue() { bash "$SERVER_SCRIPT" queue "$CUPS" "$@"; }

@@ -1,6 +1,7 @@
 #!/bin/bash
 # The real binary in a real terminal with printers that stall or fail: a print command that
-# never ends, a FIFO that nobody reads and one whose reader takes nothing; each wait ends in
+# never ends (or one a drawing is piped into, or a render tool that never ends), a FIFO that
+# nobody reads and one whose reader takes nothing; each wait ends in
 # order on a signal, within a second, with the terminal restored and the command gone. A print
 # command that fails (exits non-zero, stops reading early) ends the program with the report of
 # a printer fault, every time.
@@ -66,6 +67,22 @@ for signal in TERM HUP INT; do
   gone && fail "$CASE: the program ended before the signal"
   expect_ended_by "$signal" "$CASE"
   sleeping "$never" && fail "$CASE: the print command is still running"
+done
+
+# 1b. A drawing piped into a command that never ends, and a render tool that never ends: the
+#     signal ends those waits too, and the command or the tool with them.
+STALLED_RENDER=$FIXTURES/stalled-render
+printf '#!/bin/sh\nexec sleep %s\n' "$never" >"$STALLED_RENDER"
+chmod +x "$STALLED_RENDER"
+for setting in "pdf-pipe QM4_LPT1='pdf:|sleep $never'" \
+  "render QM4_LPT1=pdf:labels.pdf QM4_RENDER='$STALLED_RENDER'"; do
+  start "never-ends-${setting%% *}" 80 25 "QM4_A='$IMAGE' ${setting#* }"
+  print_labels "WORK DISK"
+  eventually sleeping "$never" || fail "$CASE: the command or the tool did not start"
+  sleep 0.5
+  gone && fail "$CASE: the program ended before the signal"
+  expect_ended_by TERM "$CASE"
+  sleeping "$never" && fail "$CASE: the command or the tool is still running"
 done
 
 # 2. A FIFO that nobody reads is not ready: Print Label says so, and SIGTERM ends the prompt.

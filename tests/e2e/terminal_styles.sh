@@ -46,13 +46,37 @@ LC_ALL=C grep -q $'[\x80-\xff\x0e]' <<<"$(tm capture-pane -p -e -t ascii)" &&
   fail "ascii: a byte that is not ASCII, or the line-drawing set:"$'\n'"$(screen)"
 quit_program
 
-# 3. NO_COLOR: no colour at all; the highlighted menu item in reverse video.
+# The text of row N that the pane shows in reverse video, blanks around it taken off.
+reversed() {
+  tm capture-pane -p -e -t "$CASE" | sed -n "$1p" | perl -CSD -ne '
+    my ($on, $text) = (0, "");
+    while (/\G(?:\e\[([0-9;]*)m|(.))/gs) {
+      if (defined $1) {
+        for (length $1 ? split(/;/, $1) : 0) { $on = 1 if $_ == 7; $on = 0 if $_ == 0 || $_ == 27 }
+      } elsif ($on) { $text .= $2 }
+    }
+    $text =~ s/^\s+|\s+$//g;
+    print $text'
+}
+reversed_is() { [ "$(reversed "$1")" = "$2" ]; }
+expect_reversed() {
+  eventually reversed_is "$1" "$2" ||
+    fail "$CASE: row $1 shows \"$(reversed "$1")\" in reverse video, not \"$2\""
+}
+
+# 3. NO_COLOR: no colour at all; the menu bar's highlighted title and item in reverse video,
+#    and nothing else of their rows.
 BIN_PREFIX="env NO_COLOR=1"
 start plain 80 25
 expect_screen QUILMARK.CFG
 colours=$(tm capture-pane -p -e -t plain)
 grep -qE $'\e\\[([0-9]+;)*(3[0-7]|4[0-7]|9[0-7])m' <<<"$colours" && fail "plain: colours sent"
-grep -qE $'\e\\[([0-9]+;)*7m' <<<"$colours" || fail "plain: no reverse video for the highlight"
+expect_reversed 2 "R)ead"
+expect_reversed 5 "1. Read Drive A"
+tm send-keys -t plain Right Down
+expect_reversed 2 "C)omments"
+expect_reversed 6 "2. Enter Disk Comments"
+expect_reversed 5 ""
 quit_program
 BIN_PREFIX=
 

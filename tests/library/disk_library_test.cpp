@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "counted_syncs.h"
 #include "library/library_queries.h"
@@ -39,7 +42,7 @@ TEST(DiskLibrary, CreatesAPrivateWalFileAtTheNewestSchema) {
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600u);
   EXPECT_EQ(Pragma(library.database(), "journal_mode"), "wal");
-  EXPECT_EQ(Pragma(library.database(), "user_version"), "4");
+  EXPECT_EQ(Pragma(library.database(), "user_version"), "5");
 }
 
 TEST(DiskLibrary, RefusesAFileOfANewerSchema) {
@@ -51,6 +54,140 @@ TEST(DiskLibrary, RefusesAFileOfANewerSchema) {
         .Execute("PRAGMA user_version = 9");
   }
   EXPECT_THROW(DiskLibrary(sqlite, path, DiskLibrary::Access::CreateAndWrite), LibraryFault);
+}
+
+// Only a version this program wrote itself is migrated; any other number (negative, zero
+// beside tables, beyond the newest) leaves the file untouched and says which it is.
+TEST(DiskLibrary, OpensOnlyTheSchemaVersionsItKnows) {
+  SqliteApi sqlite;
+  const int newest = kNewestSchemaVersion;
+  std::vector<int> versions = {INT_MIN, -16, -11, -8, -5, -1, 0, newest + 1, INT_MAX};
+  for (int known = 1; known <= newest; ++known) versions.push_back(known);
+  for (int version : versions) {
+    SCOPED_TRACE(version);
+    const bool known = version >= 1 && version <= newest;
+    const std::string path = LibraryScratch() + "/" + std::to_string(version) + ".sqlite";
+    {
+      Database file(sqlite, path, true);
+      MigrateLibrary(file, known ? version : newest);
+      file.Execute("PRAGMA user_version = " + std::to_string(version));
+    }
+    for (auto access : {DiskLibrary::Access::ReadExisting, DiskLibrary::Access::CreateAndWrite}) {
+      try {
+        DiskLibrary library(sqlite, path, access);
+        EXPECT_TRUE(known);
+        EXPECT_EQ(Pragma(library.database(), "user_version"), std::to_string(newest));
+      } catch (const LibraryFault& fault) {
+        EXPECT_FALSE(known);
+        EXPECT_STREQ(fault.what(), ("unknown schema version " + std::to_string(version)).c_str());
+      }
+    }
+    Database after(sqlite, path, false);
+    EXPECT_EQ(Pragma(after, "user_version"), std::to_string(known ? newest : version));
+  }
+}
+
+std::int64_t ApplicationId(Database& database) {
+  Statement id = database.Prepare("PRAGMA application_id");
+  id.Step();
+  return id.Integer(0);
+}
+
+// A file of another program's, with tables or only its own mark, is left exactly as it is;
+// files of ours are marked as ours, those an earlier Quillmark left unmarked as well.
+TEST(DiskLibrary, OpensOnlyItsOwnFiles) {
+  SqliteApi sqlite;
+  const std::string dir = LibraryScratch();
+  struct Case {
+    const char* name;
+    const char* made;  // the SQL that made the file
+    bool opens;
+  };
+  const Case cases[] = {
+      {"another program's tables", "CREATE TABLE note (id INTEGER PRIMARY KEY, text TEXT)", false},
+      {"another program's tables at a version of ours",
+       "CREATE TABLE note (text TEXT); PRAGMA user_version = 2", false},
+      {"another program's mark", "PRAGMA application_id = 1234", false},
+      {"an empty file", "", true},
+      {"our mark without tables", "PRAGMA application_id = 1364020290", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir + "/" + std::to_string(&c - cases) + ".sqlite";
+    {
+      Database made(sqlite, path, true);
+      made.Execute(c.made);
+    }
+    try {
+      DiskLibrary library(sqlite, path, DiskLibrary::Access::CreateAndWrite);
+      EXPECT_TRUE(c.opens);
+      EXPECT_EQ(ApplicationId(library.database()), 0x514D4C42);  // "QMLB"
+      library.RecordRead({"t", 'A', "/img", 7}, SmallCatalogue("A", 1));
+    } catch (const LibraryFault& fault) {
+      EXPECT_FALSE(c.opens) << fault.what();
+      EXPECT_EQ(std::string(fault.what()).rfind("not a Quillmark disk library", 0), 0u)
+          << fault.what();
+      Database after(sqlite, path, false);
+      Statement objects = after.Prepare("SELECT group_concat(name) FROM sqlite_master");
+      objects.Step();
+      EXPECT_EQ(objects.Text(0),
+                std::string(c.made).find("note") != std::string::npos ? "note" : "");
+    }
+  }
+  // A library an earlier Quillmark made carries no mark: it opens, keeps its reads, and is
+  // marked.
+  const std::string old = dir + "/old.sqlite";
+  {
+    DiskLibrary made(sqlite, old, DiskLibrary::Access::CreateAndWrite);
+    made.RecordRead({"t", 'A', "/img", 7}, SmallCatalogue("OLD", 2));
+    made.database().Execute("PRAGMA application_id = 0");
+  }
+  DiskLibrary library(sqlite, old, DiskLibrary::Access::ReadExisting);
+  EXPECT_EQ(ApplicationId(library.database()), 0x514D4C42);
+  EXPECT_EQ(Count(library.database(), "entry"), 2);
+}
+
+// The folders made for the library and every file SQLite keeps there are the user's alone,
+// whatever the umask lets through.
+TEST(DiskLibrary, MakesItsFoldersAndFilesPrivate) {
+  SqliteApi sqlite;
+  for (mode_t mask : {0000, 0022, 0277}) {
+    SCOPED_TRACE(mask);
+    const std::string top = LibraryScratch() + "/" + std::to_string(mask);
+    const std::string path = top + "/made/library.sqlite";
+    const mode_t before = ::umask(mask);
+    {
+      DiskLibrary library(sqlite, path, DiskLibrary::Access::CreateAndWrite);
+      library.RecordRead({"t", 'A', "/img", 7}, SmallCatalogue("A", 1));
+      for (const std::string& file : {path, path + "-wal", path + "-shm"}) {
+        struct stat status {};
+        ASSERT_EQ(::stat(file.c_str(), &status), 0) << file;
+        EXPECT_EQ(status.st_mode & 0777, 0600u) << file;
+      }
+    }
+    ::umask(before);
+    for (const std::string& folder : {top, top + "/made"}) {
+      struct stat status {};
+      ASSERT_EQ(::stat(folder.c_str(), &status), 0);
+      EXPECT_EQ(status.st_mode & 0777, 0700u) << folder;
+    }
+  }
+  // Files beside a library the user made readable to others are private all the same.
+  const std::string shared = LibraryScratch() + "/shared.sqlite";
+  {
+    DiskLibrary made(sqlite, shared, DiskLibrary::Access::CreateAndWrite);
+    made.database().Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+  }
+  std::filesystem::remove(shared + "-wal");
+  std::filesystem::remove(shared + "-shm");
+  ::chmod(shared.c_str(), 0644);
+  DiskLibrary library(sqlite, shared, DiskLibrary::Access::CreateAndWrite);
+  library.RecordRead({"t", 'A', "/img", 7}, SmallCatalogue("A", 1));
+  for (const std::string& file : {shared + "-wal", shared + "-shm"}) {
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0) << file;
+    EXPECT_EQ(status.st_mode & 0777, 0600u) << file;
+  }
 }
 
 TEST(DiskLibrary, AReadOfAMissingFileCreatesNothing) {
@@ -130,8 +267,8 @@ TEST(DiskLibrary, MigratesAVersionOneFileInPlace) {
     EXPECT_THROW(old.Prepare("SELECT directory FROM entry"), LibraryFault);
   }
   DiskLibrary library(sqlite, path, DiskLibrary::Access::CreateAndWrite);
-  EXPECT_EQ(Pragma(library.database(), "user_version"), "4");
-  const RecordedRead old = NewestRead(library.database(), 1);
+  EXPECT_EQ(Pragma(library.database(), "user_version"), "5");
+  const RecordedRead old = ReadOfDisk(library.database(), 1);
   ASSERT_EQ(old.catalogue.count, 1);
   EXPECT_EQ(old.catalogue.row(1).name, "OLD.TXT     ");
   EXPECT_EQ(old.catalogue.row(1).comment, "old comment");
@@ -141,7 +278,7 @@ TEST(DiskLibrary, MigratesAVersionOneFileInPlace) {
   catalogue.row(2).directory = "GAMES\\SAVES";
   library.RecordRead({"t2", 'A', "/img2", 7}, catalogue);
   const RecordedRead read =
-      NewestRead(library.database(), FindDisks(library.database(), "NEW").at(0));
+      ReadOfDisk(library.database(), FindDisks(library.database(), "NEW").at(0));
   EXPECT_EQ(read.catalogue.row(1).directory, "");
   EXPECT_EQ(read.catalogue.row(2).directory, "GAMES\\SAVES");
   // The full-text index holds the rows of both schemas: the old one's, which its triggers
@@ -150,6 +287,73 @@ TEST(DiskLibrary, MigratesAVersionOneFileInPlace) {
   ASSERT_EQ(oldHits.size(), 1u);
   EXPECT_EQ(oldHits[0].text, "old comment");
   EXPECT_EQ(Search(library.database(), "FILE2.TXT").at(0).volume, "NEW");
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A file Quillmark wrote at schema 4 (two reads of one disk, comments typed on each, two
+// prints) is brought to schema 5 in place: its reads count as complete and its prints as
+// printed, as nothing told them apart then, and every comment it holds is shown with the
+// read the commands take, searched and kept in the full-text index.
+TEST(DiskLibrary, MigratesASchemaFourFileItsCommentsAndPrintsKept) {
+  SqliteApi sqlite;
+  const std::string path = LibraryScratch() + "/library.sqlite";
+  {
+    Database old(sqlite, path, true);
+    old.Execute(FileText(QM_SOURCE_DIR "/tests/library/schema4_library.sql"));
+    EXPECT_EQ(Pragma(old, "user_version"), "4");
+  }
+  DiskLibrary library(sqlite, path, DiskLibrary::Access::CreateAndWrite);
+  Database& database = library.database();
+  EXPECT_EQ(Pragma(database, "user_version"), "5");
+  EXPECT_EQ(Pragma(database, "integrity_check"), "ok");
+  EXPECT_NO_THROW(
+      database.Execute("INSERT INTO entry_text (entry_text) VALUES ('integrity-check');"
+                       "INSERT INTO comment_text (comment_text) VALUES ('integrity-check')"));
+  const std::vector<DiskSummary> disks = ListDisks(database);
+  ASSERT_EQ(disks.size(), 1u);
+  EXPECT_TRUE(disks[0].complete);
+  EXPECT_EQ(disks[0].reads, 2);
+  EXPECT_EQ(PrintsOfDisk(database, disks[0].id).printed, 2);
+
+  const RecordedRead read = ReadOfDisk(database, disks[0].id);
+  EXPECT_EQ(read.id, 2);
+  EXPECT_TRUE(read.catalogue.complete);
+  struct Row {
+    int row;
+    const char* comment;
+    bool carried;  // typed on the first read
+  };
+  for (const Row& row :
+       {Row{1, "alpha on the first read", true}, Row{2, "beta on the second read", false},
+        Row{3, "", false}, Row{4, "notes on the first read", true}}) {
+    SCOPED_TRACE(row.row);
+    EXPECT_EQ(read.catalogue.row(row.row).comment, row.comment);
+    EXPECT_EQ(read.commentFrom.at(row.row - 1).empty(), !row.carried);
+  }
+  EXPECT_EQ(read.catalogue.disk.diskComments[0], "disk line of the first read");
+  EXPECT_FALSE(read.diskCommentFrom[0].empty());
+  EXPECT_FALSE(read.newerPartial);
+  // Each file and text once a disk, however many reads hold it.
+  EXPECT_EQ(Search(database, "first read").size(), 3u);
+  // The three files each with the comment it had on each read: none, then one.
+  EXPECT_EQ(Search(database, "*.TXT").size(), 6u);
+
+  // A partial read after them is kept as one, and takes the place of neither.
+  Catalogue partial = SmallCatalogue("OLDDISK", 1);
+  partial.complete = false;
+  library.RecordRead({"t3", 'A', "/img", read.source.serial}, partial);
+  EXPECT_EQ(ReadOfDisk(database, disks[0].id).id, 2);
+  EXPECT_EQ(ReadOfDisk(database, disks[0].id).newerPartial, "t3");
+  const RecordedRead newest = ReadOfDisk(database, disks[0].id, ReadChoice::Newest);
+  EXPECT_EQ(newest.id, 3);
+  EXPECT_FALSE(newest.catalogue.complete);
+  EXPECT_EQ(ListDisks(database).at(0).entries, 5);
 }
 
 TEST(DiskLibrary, RecognisesADiskReadAgain) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "library_test_support.h"
 
@@ -60,15 +61,46 @@ TEST(LibraryService, OpensTheFileOnlyWhenAReadIsRecorded) {
   EXPECT_EQ(library.Complaint(), "");
 }
 
-TEST(LibraryService, ADamagedFileTurnsTheLibraryOffWithOneLine) {
-  const std::string path = LibraryScratch() + "/library.sqlite";
-  std::ofstream(path, std::ios::binary) << std::string(4096, 'x');
-  LibraryService library;
-  library.Open(path);
-  library.RecordRead({}, SmallCatalogue("A", 1));
-  library.RecordFileComment(1, "x");
-  EXPECT_EQ(library.Complaint(),
-            "Quillmark: disk library unavailable: " + path + ": file is not a database");
+// A damaged file, one of a schema version this program does not know, another program's:
+// each is one line at exit, and the labelling goes on.
+TEST(LibraryService, AFileItCannotUseTurnsTheLibraryOffWithOneLine) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"damaged",
+       [](const std::string& path) {
+         std::ofstream(path, std::ios::binary) << std::string(4096, 'x');
+       },
+       "file is not a database"},
+      {"unknown schema version",
+       [](const std::string& path) {
+         SqliteApi sqlite;
+         DiskLibrary(sqlite, path, DiskLibrary::Access::CreateAndWrite)
+             .database()
+             .Execute("PRAGMA user_version = -1");
+       },
+       "unknown schema version -1"},
+      {"another program's",
+       [](const std::string& path) {
+         SqliteApi sqlite;
+         Database(sqlite, path, true).Execute("CREATE TABLE note (text TEXT)");
+       },
+       "not a Quillmark disk library (it holds another program's tables)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = LibraryScratch() + "/" + std::to_string(&c - cases) + ".sqlite";
+    c.make(path);
+    LibraryService library;
+    library.Open(path);
+    library.RecordRead({}, SmallCatalogue("A", 1));
+    library.RecordFileComment(1, "x");
+    EXPECT_EQ(library.Complaint(),
+              "Quillmark: disk library unavailable: " + path + ": " + c.reason);
+  }
 }
 
 // A file nobody may write: without the write bits, and immutable as well where the tests run

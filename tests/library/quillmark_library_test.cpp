@@ -1,8 +1,11 @@
 // The quillmark-library tool, run as a program over real library files.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -22,8 +25,9 @@ struct Result {
 };
 
 // Runs the tool with `arguments` (shell words) over the library at `library`.
-Result Tool(const std::string& library, const std::string& arguments) {
-  const std::string command = "QM4_LIBRARY='" + library +
+Result Tool(const std::string& library, const std::string& arguments,
+            const std::string& before = "") {
+  const std::string command = before + "QM4_LIBRARY='" + library +
                               "' " QM_BINARY_DIR "/src/quillmark-library " + arguments + " 2>&1";
   FILE* pipe = ::popen(command.c_str(), "r");
   std::string output;
@@ -45,6 +49,28 @@ const std::string kHostile[] = {
                 18),
     "\x81"
     "ber caf\x82 \xB1\xB1",
+};
+
+// A folder nobody may make files in: without its write bits, and immutable as well where the
+// tests run as root, whom the bits do not stop.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(std::string path) : path_(std::move(path)) {
+    std::filesystem::permissions(
+        path_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (::geteuid() == 0) {
+      EXPECT_EQ(std::system(("chattr +i " + path_).c_str()), 0);
+    }
+  }
+  ~ReadOnlyFolder() {
+    if (::geteuid() == 0) {
+      EXPECT_EQ(std::system(("chattr -i " + path_).c_str()), 0);
+    }
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
+  }
+
+ private:
+  std::string path_;
 };
 
 struct ToolTest : ::testing::Test {
@@ -82,7 +108,10 @@ TEST_F(ToolTest, ExitStatusAndMessages) {
       {"bogus", 2, "quillmark-library: unknown command bogus"},
       {"", 2, "quillmark-library: no command given"},
       {"export --xml", 2, "quillmark-library: unknown option --xml"},
-      {"export -o", 2, "-o needs a file"},
+      {"export -o", 2, "-o needs a value"},
+      {"export --output=/nonexistent/dir/x.csv", 1, "cannot write /nonexistent/dir/x.csv"},
+      {"export --jsn", 2,
+       "quillmark-library: unknown option --jsn\nTry 'quillmark-library --help'"},
       {"export -o /nonexistent/dir/x.csv", 1,
        "quillmark-library: cannot write /nonexistent/dir/x.csv"},
       {"--help", 0, "quillmark-library forget DISK"},
@@ -94,8 +123,12 @@ TEST_F(ToolTest, ExitStatusAndMessages) {
       {"print --help", 0, "Usage: quillmark-library print DISK [--stock N]"},
       {"print", 2, "usage: quillmark-library print DISK"},
       {"print 1 --stock 9", 2, "quillmark-library: --stock takes 1 to 6, not 9"},
-      {"print 1 --copies", 2, "--copies needs a number"},
-      {"print 1 2", 2, "one DISK only"},
+      {"print 1 --copies", 2, "--copies needs a value"},
+      {"print 1 --copies=100", 2, "--copies takes 1 to 99, not 100"},
+      {"print 1 2", 2, "usage: quillmark-library print DISK"},
+      {"print 1 --port 'pdf,margin=-1:x.pdf'", 2,
+       "quillmark-library: --port pdf,margin=-1:x.pdf: margin wants inches from 0 to 4"},
+      {"print 1 --port pdf:", 2, "--port pdf:: no file after the colon"},
       {"print 1 --config /nonexistent.cfg", 1, "quillmark-library: cannot read /nonexistent.cfg"},
       {"search DROP", 0, "1 FULL'DISK  FILE2.TXT  '; DROP TABLE disk; --"},
       {"search DROP", 0, "1 FULL'DISK  disk comment: '; DROP TABLE entry; --"},
@@ -120,6 +153,21 @@ TEST_F(ToolTest, ShowsControlBytesAsGlyphsNotAsCodes) {
   EXPECT_EQ(result.output.find('\x1B'), std::string::npos);
   EXPECT_NE(result.output.find("esc\xE2\x86\x90[2J bell\xE2\x80\xA2"), std::string::npos)
       << result.output;
+}
+
+TEST_F(ToolTest, PrintsAStoredControlByteAsThePlaceholderOfANames) {
+  const std::string config = dir + "/QUILMARK.CFG";
+  std::ofstream(config, std::ios::binary)
+      << "4.8\r\nN\r\nA\r\n4\r\n1\r\n1\r\n027087049\r\n027087048\r\n015\r\n018\r\n"
+         "027069\r\n027070\r\n027083049\r\n027084\r\n027051018\r\n027064\r\nLabels\r\n";
+  Result result = Tool(path, "print 1 --config " + config);
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("nul?esc?[2J bell?"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("line??break"), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find("\x1B[2J"), std::string::npos)
+      << "a stored escape reached the printer";
+  EXPECT_EQ(result.output.find("line\r\nbreak"), std::string::npos)
+      << "a stored line end split a line";
 }
 
 TEST_F(ToolTest, AMissingOrSwitchedOffLibrary) {
@@ -199,6 +247,95 @@ print("parsed")
     output.append(buffer, n);
   EXPECT_EQ(::pclose(pipe), 0);
   EXPECT_EQ(output, "parsed\n");
+}
+
+// The output of an export is never the library, nor a file SQLite keeps beside it.
+TEST_F(ToolTest, ExportNeverWritesOverTheLibrary) {
+  std::filesystem::create_symlink(path, dir + "/link.sqlite");
+  for (const std::string& output :
+       {path, path + "-wal", path + "-shm", dir + "/link.sqlite", dir + "/./library.sqlite"}) {
+    SCOPED_TRACE(output);
+    Result result = Tool(path, "export -o " + output);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(
+        result.output.find("quillmark-library: " + output + " is the disk library's own file"),
+        std::string::npos)
+        << result.output;
+    EXPECT_EQ(Tool(path, "show 2").status, 0);
+  }
+}
+
+// The output of an export replaces the file before it whole or not at all.
+TEST_F(ToolTest, AnInterruptedExportLeavesTheOldFile) {
+  {
+    DiskLibrary library(sqlite, path, DiskLibrary::Access::CreateAndWrite);
+    for (int disk = 1; disk <= 20; ++disk) {
+      library.RecordRead({"t", 'A', "/img", disk}, SmallCatalogue("BIG", Catalogue::kMaxEntries));
+    }
+    // Reading leaves the file and its log as they are, so that only the export grows a file.
+    library.database().Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+  }
+  const std::string old = dir + "/old.json";
+  std::ofstream(old) << "the export before\n";
+  // Killed for a file grown past its limit (256 KB or more) half-way through.
+  Result killed = Tool(path, "export --json -o " + old, "ulimit -f 512; ");
+  EXPECT_NE(killed.status, 0) << killed.output;
+  std::ifstream back(old);
+  std::string kept;
+  std::getline(back, kept);
+  EXPECT_EQ(kept, "the export before");
+  ASSERT_EQ(Tool(path, "export --json -o " + old).status, 0);
+  EXPECT_GT(std::filesystem::file_size(old), 512u * 1024);
+}
+
+// However many disks the command line names, each is exported.
+TEST_F(ToolTest, ExportsAnyNumberOfDisksNamed) {
+  {
+    DiskLibrary library(sqlite, path, DiskLibrary::Access::CreateAndWrite);
+    for (int disk = 3; disk <= 1500; ++disk) {
+      library.RecordRead({"t", 'A', "/img", disk}, SmallCatalogue("D", 1));
+    }
+  }
+  std::string ids;
+  for (int disk = 1; disk <= 1500; ++disk) ids += " " + std::to_string(disk);
+  Result result = Tool(path, "export" + ids);
+  EXPECT_EQ(result.status, 0) << result.output.substr(0, 200);
+  // A header, then a line per row; one comment holds a line break of its own.
+  EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1 + 254 + 2 + 1498 + 1);
+}
+
+// A library whose schema version this program does not know is read by nobody: said, never
+// a crash, whatever the number.
+TEST_F(ToolTest, AnUnknownSchemaVersionIsSaid) {
+  for (const char* version : {"-1", "-5", "-2147483648", "0", "2147483647"}) {
+    SCOPED_TRACE(version);
+    {
+      Database file(sqlite, path, false);
+      file.Execute(std::string("PRAGMA user_version = ") + version);
+    }
+    Result result = Tool(path, "list");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output,
+              "quillmark-library: " + path + ": unknown schema version " + version + "\n");
+  }
+}
+
+// A library in a folder nobody may write to is still read: listed and searched.
+TEST_F(ToolTest, ReadsALibraryInAReadOnlyFolder) {
+  {
+    DiskLibrary library(sqlite, path, DiskLibrary::Access::CreateAndWrite);
+    library.database().Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+  }
+  std::filesystem::remove(path + "-wal");
+  std::filesystem::remove(path + "-shm");
+  ReadOnlyFolder readOnly(dir);
+  Result list = Tool(path, "list");
+  EXPECT_EQ(list.status, 0) << list.output;
+  EXPECT_NE(list.output.find("SMALL"), std::string::npos) << list.output;
+  Result search = Tool(path, "search DROP");
+  EXPECT_EQ(search.status, 0) << search.output;
+  EXPECT_NE(search.output.find("1 FULL'DISK  FILE2.TXT"), std::string::npos) << search.output;
+  EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
 }
 
 }  // namespace

@@ -260,6 +260,53 @@ TEST_F(MainLoopTest, ShellRunsTheCommandAndShowsTheOkBox) {
   EXPECT_EQ(app().reopenItem, 1);
 }
 
+// A command processor that is not there is a file not found: once a disk has been read the
+// step is skipped and the OK box follows, as after any command; before, the program ends
+// with the short report.
+TEST_F(MainLoopTest, ShellWithoutACommandProcessorSkipsToTheOkBoxOnceADiskIsRead) {
+  WriteFile(disk + "/README.TXT", "hello");
+  machine.FailCommandProcessor(DosError::FileNotFound);
+  std::string okBox, firstRow;
+  machine.Keys("R1Q2ver\r").Then([&] {
+    okBox = machine.Text(23, 75, 6);
+    firstRow = machine.RowText(1);
+  });
+  machine.Keys("x");
+  EXPECT_EQ(Run(), std::nullopt);
+  EXPECT_EQ(machine.commandsRun(), std::vector<std::string>{"ver"});
+  EXPECT_EQ(okBox, "\xE2\x95\x91 OK \xE2\x95\x91");
+  EXPECT_EQ(firstRow.substr(0, 33), "Enter Exit to return to Quillmark");
+  EXPECT_EQ(app().reopenMenu, 6);
+  EXPECT_EQ(app().reopenItem, 1);
+  EXPECT_EQ(app().catalogue.count, 1);
+}
+
+TEST_F(MainLoopTest, ShellWithoutACommandProcessorBeforeAReadEndsWithTheShortReport) {
+  machine.FailCommandProcessor(DosError::FileNotFound);
+  machine.Keys("Q2ver\r");
+  try {
+    Run();
+    ADD_FAILURE() << "the program went on";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.error(), DosError::FileNotFound);
+  }
+}
+
+// The command line holds the 127 characters a command processor takes, the row showing its
+// end; a character more is refused with the tone, and the command runs as typed.
+TEST_F(MainLoopTest, ShellCommandHolds127CharactersAndRunsThemAsTyped) {
+  const std::string typed = "echo " + std::string(110, 'x') + " | head -c 5";  // 127
+  ASSERT_EQ(typed.size(), 127u);
+  std::string full;
+  machine.Keys("Q2" + typed);
+  machine.Then([&] { machine.ClearTones(); }).Keys("Z").Then([&] { full = machine.ScreenText(); });
+  machine.Keys("\b9\r").Keys("x");
+  EXPECT_EQ(Run(), std::nullopt);
+  EXPECT_EQ(machine.commandsRun(), std::vector<std::string>{typed.substr(0, 126) + "9"});
+  EXPECT_EQ(machine.tones().size(), 3u);  // the refused Z only
+  testing::ExpectGolden("shell/shell_command_full.txt", full);
+}
+
 TEST_F(MainLoopTest, ShellExitInAnyCaseRunsNothing) {
   machine.Keys("Q2eXiT\r");
   EXPECT_EQ(Run(), std::nullopt);

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/machine/failure.h"
 #include "platform/machine/machine.h"
 
 namespace quillmark {
@@ -86,9 +87,13 @@ class ScriptedMachine : public Machine {
   CalendarDate Today() override { return today_; }
   const std::vector<std::string>& EnvironmentStrings() const override { return environment_; }
   std::string CommandTail() const override { return commandTail_; }
+  // Records the command line; throws the failure set by FailCommandProcessor, as a command
+  // processor that cannot be started does.
   void RunCommandProcessor(const std::string& commandLine) override {
     commandsRun_.push_back(commandLine);
+    if (commandProcessorFailure_) throw Failure(*commandProcessorFailure_);
   }
+  void FailCommandProcessor(DosError error) { commandProcessorFailure_ = error; }
 
  private:
   struct MouseStep {
@@ -121,6 +126,7 @@ class ScriptedMachine : public Machine {
   std::vector<RecordedWait> waits_;
   std::optional<std::string> lastPaste_;
   std::vector<std::string> commandsRun_;
+  std::optional<DosError> commandProcessorFailure_;
   bool mouseInstalled_ = true;
   MouseStep mouse_{0, 0, 0};
   long idlePolls_ = 0;

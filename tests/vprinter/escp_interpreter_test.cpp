@@ -258,10 +258,17 @@ TEST(EscpInterpreter, RunsSplitWhereTheStyleChanges) {
   EXPECT_EQ(job.runs[2].x, 4 * kInch / 10);
 }
 
+// 2,000 forms of 11 inches are paper like any other; past kPaperInches the paper runs out, and
+// the job says so, instead of a position overflowing.
 TEST(EscpInterpreter, PaperRunsOutInsteadOfOverflowing) {
-  const PrintedJob job = Print(std::string(2000, '\f') + "A");
+  const PrintedJob fed = Print(std::string(2000, '\f') + "A");
+  ASSERT_EQ(fed.runs.size(), 1u);
+  EXPECT_EQ(fed.runs[0].top, 2000 * 11 * kInch);
+  EXPECT_FALSE(fed.paperRanOut);
+  const PrintedJob job = Print(std::string(kPaperInches / 11 + 10, '\f') + "A");
   EXPECT_TRUE(job.runs.empty());
-  EXPECT_LE(job.length, 10100 * kInch);
+  EXPECT_TRUE(job.paperRanOut);
+  EXPECT_LE(job.length, kPaperLength + 11 * kInch);
 }
 
 }  // namespace

@@ -201,6 +201,8 @@ TEST(QuillmarkRender, RendersAndRefusesBadCommandLines) {
   const std::string tool = std::string(QM_BINARY_DIR) + "/src/quillmark-render";
   const std::string dir = testing::ScratchDirectory("vprinter_cli");
   std::ofstream(dir + "/in.prn", std::ios::binary) << DemoStream();
+  std::filesystem::create_directories(dir + "/quillmark/sheets");
+  std::ofstream(dir + "/quillmark/sheets/bad.sheet") << "name = bad\npaper = letter\nstock = 9\n";
   struct Case {
     const char* name;
     std::string arguments;
@@ -216,7 +218,9 @@ TEST(QuillmarkRender, RendersAndRefusesBadCommandLines) {
       {"bad paper", "in.prn -o out.pdf --paper legal", 2, "unknown paper 'legal'"},
       {"bad pins", "in.prn -o out.pdf --pins 12", 2, "--pins is 9 or 24"},
       {"bad margin", "in.prn -o out.pdf --margin wide", 2, "--margin wants a number"},
-      {"option without value", "in.prn -o", 2, "-o wants a value"},
+      {"option without value", "in.prn -o", 2, "-o needs a value"},
+      {"GNU forms", "--paper=a4 -oout.pdf --dpi 50 -- in.prn", 0, ""},
+      {"bad template", "in.prn -o out.pdf --sheet bad", 1, "bad.sheet: line 3: "},
       {"unknown option", "in.prn -o out.pdf --colour", 2, "unknown option --colour"},
       {"missing input", "none.prn -o out.pdf", 1, "cannot read none.prn"},
       {"unwritable output", "in.prn -o nodir/out.pdf", 1, "File not found"},
@@ -224,14 +228,18 @@ TEST(QuillmarkRender, RendersAndRefusesBadCommandLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string errors = dir + "/errors.txt";
-    const int status = std::system(
-        ("cd '" + dir + "' && '" + tool + "' " + c.arguments + " 2>errors.txt").c_str());
+    const int status = std::system(("cd '" + dir + "' && XDG_DATA_HOME='" + dir + "' '" + tool +
+                                    "' " + c.arguments + " 2>errors.txt")
+                                       .c_str());
     EXPECT_EQ(WEXITSTATUS(status), c.status);
     std::stringstream text;
     text << std::ifstream(errors).rdbuf();
     EXPECT_NE(text.str().find(c.message), std::string::npos) << text.str();
+    if (c.status != 0) {
+      EXPECT_EQ(text.str().find("usage:"), std::string::npos) << "no usage text: " << text.str();
+    }
     if (c.status == 2) {
-      EXPECT_NE(text.str().find("usage: quillmark-render"), std::string::npos);
+      EXPECT_NE(text.str().find("Try 'quillmark-render --help'"), std::string::npos);
     }
   }
   EXPECT_GT(std::filesystem::file_size(dir + "/out.pdf"), 1000u);
@@ -358,6 +366,65 @@ TEST(QuillmarkRender, ListsAndFindsTheTemplatesOfBothPlaces) {
       << diskette;
   ASSERT_EQ(RunTool(dir, "", "--check-sheet 'Avery 8666'"), 0);
   EXPECT_EQ(testing::HostFileBytes(dir + "/output.txt"), "cells 10\n");
+}
+
+// A drawing replaces the file before it whole or not at all: killed half-way through for a
+// file grown past its limit, the tool leaves the old file as it was.
+TEST(QuillmarkRender, AnInterruptedDrawingLeavesTheOldFile) {
+  const std::string tool = std::string(QM_BINARY_DIR) + "/src/quillmark-render";
+  const std::string dir = testing::ScratchDirectory("vprinter_interrupted");
+  std::ofstream(dir + "/in.prn", std::ios::binary) << DemoStream();
+  std::ofstream(dir + "/old.pdf") << "the drawing before\n";
+  const int status = std::system(
+      ("cd '" + dir + "' && ulimit -f 16 && '" + tool + "' in.prn -o old.pdf 2>/dev/null").c_str());
+  EXPECT_NE(status, 0);
+  std::ifstream back(dir + "/old.pdf");
+  std::string kept;
+  std::getline(back, kept);
+  EXPECT_EQ(kept, "the drawing before");
+}
+
+// A long job keeps every sheet, however much paper it takes: 3,000 form feeds are 3,000
+// sheets, and a box of 2,100 disk inserts is 2,100 sheets of one insert each.
+TEST(RenderJob, ALongJobLosesNoSheet) {
+  std::string fed;
+  for (int sheet = 1; sheet <= 3000; ++sheet) fed += "SHEET " + std::to_string(sheet) + "\r\n\f";
+  RenderOptions letter = Pdf(Paper::Letter);
+  const std::string pdf = Render(fed, letter, "long_job.pdf");
+  EXPECT_NE(CommandOutput("pdfinfo '" + pdf + "'").find("Pages:           3000\n"),
+            std::string::npos);
+  EXPECT_NE(CommandOutput("pdftotext -f 3000 -l 3000 '" + pdf + "' -").find("SHEET 3000"),
+            std::string::npos);
+  // Disk inserts at their pitch of 5 2/3 inch: 68 lines of 1/12 inch (ESC 3 18) each.
+  std::string box =
+      "\x1b"
+      "3\x12";
+  for (int insert = 1; insert <= 2100; ++insert) {
+    for (int line = 0; line < 68; ++line) box += "INSERT " + std::to_string(insert) + "\r\n";
+  }
+  letter.stock = 6;
+  const std::string inserts = Render(box, letter, "long_box.pdf");
+  EXPECT_NE(CommandOutput("pdfinfo '" + inserts + "'").find("Pages:           2100\n"),
+            std::string::npos);
+}
+
+// A job that needs more paper than any printer holds is a failure, and nothing is written.
+TEST(RenderJob, AJobPastTheEndOfThePaperIsAFailureThatWritesNothing) {
+  // ESC 3 255 feeds 255/216 inch a line: a million inches in some 850,000 lines.
+  const std::string stream =
+      "\x1b"
+      "3\xff" +
+      std::string(850'000, '\n') + "LAST LINE\r\n";
+  const std::string path = testing::ScratchDirectory("vprinter_past_paper") + "/past.pdf";
+  try {
+    RenderJob(stream, Pdf(Paper::Letter), path);
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.number(), 25);
+    EXPECT_NE(std::string(failure.what()).find("inches of paper"), std::string::npos)
+        << failure.what();
+  }
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 }  // namespace

@@ -372,6 +372,19 @@ TEST(VirtualPrinterPipe, AHintedJobKeepsItsLabelsWhole) {
   ExpectWholeLabels(dir + "/job.pdf", 11);
 }
 
+// The codes sent as the port is let go (condensed off, subscript off, reset) print nothing:
+// they are no document for the command, where a label job is one.
+TEST(VirtualPrinterPipe, CodesAloneAreNoDocument) {
+  const std::string dir = testing::ScratchDirectory("vprinter_pipe_codes");
+  const std::string queue = "|n=$(ls '" + dir + "' | wc -l); cat > '" + dir + "'/job$n.pdf";
+  PrinterPorts ports({"QM4_LPT1=pdf,sheet=avery-5161:" + queue, testing::RenderToolSetting()},
+                     "/nonexistent");
+  PrintJob(ports, "\x12\x1bT\x1b@");
+  EXPECT_TRUE(std::filesystem::is_empty(dir)) << "a blank sheet was sent";
+  PrintJob(ports, "LABEL\r\n\x12\x1bT\x1b@");
+  EXPECT_TRUE(std::filesystem::exists(dir + "/job0.pdf"));
+}
+
 TEST(VirtualPrinterTarget, AFileThatCannotBeWrittenIsADeviceFault) {
   const std::string dir = testing::ScratchDirectory("vprinter_target_fault");
   PrinterPorts ports({"QM4_LPT1=pdf:missing/labels.pdf", testing::RenderToolSetting()}, dir);

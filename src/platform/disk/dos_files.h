@@ -6,6 +6,7 @@
 
 #include "platform/disk/drives.h"
 #include "platform/machine/host_fd.h"
+#include "platform/machine/replaced_file.h"
 
 namespace quillmark {
 
@@ -37,10 +38,6 @@ using HostWriteCall = std::function<long(int fd, const char* data, std::size_t s
 // plain file (a device) is written in place.
 class OutputFile {
  public:
-  OutputFile(OutputFile&& other) noexcept;
-  OutputFile& operator=(OutputFile&& other) noexcept;
-  ~OutputFile();
-
   // Throws Failure 61 when the disk is full, 57 on an I/O error, 70 when writing is refused.
   void Write(std::string_view bytes);
   // Throws as Write does; after a failure the old file stays and the new bytes are gone.
@@ -48,12 +45,10 @@ class OutputFile {
 
  private:
   friend class DosFiles;
-  OutputFile(HostFd fd, std::string target, std::string temporary, HostWriteCall write);
-  void Discard();
+  OutputFile(ReplacedFile file, HostWriteCall write)
+      : file_(std::move(file)), write_(std::move(write)) {}
 
-  HostFd fd_;
-  std::string target_;
-  std::string temporary_;  // empty when the target is written in place
+  ReplacedFile file_;
   HostWriteCall write_;
 };
 
@@ -71,9 +66,10 @@ class DosFiles {
   // The whole content of a file; fails as OpenInput does.
   std::string ReadWholeFile(std::string_view dosPath) const;
 
-  // Creates (or replaces) a file. Throws Failure 76 when its directory does not exist, 71
-  // when the drive is not ready, 70 on a FAT disk (the program writes nothing to a disk it
-  // reads) or where the host refuses, 64 for an empty name.
+  // Creates (or replaces) a file, through a temporary file beside it that Close renames; the
+  // temporary files that saves killed before their end left there are removed first. Throws Failure
+  // 76 when its directory does not exist, 71 when the drive is not ready, 70 on a FAT disk (the
+  // program writes nothing to a disk it reads) or where the host refuses, 64 for an empty name.
   OutputFile Create(std::string_view dosPath) const;
   // Create, Write and Close in one; on any failure the old file is unchanged.
   void WriteWholeFile(std::string_view dosPath, std::string_view bytes) const;

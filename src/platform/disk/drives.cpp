@@ -136,6 +136,21 @@ std::optional<char> DriveNamed(std::string_view argument) {
   return static_cast<char>('A' + Index(argument[0]));
 }
 
+std::optional<std::string> MissingDriveAdvice(const Drives& drives, char letter) {
+  const std::string& target = drives.Target(letter);
+  struct stat st {};
+  // Only a path that leads nowhere: one that is there but out of reach the read says itself.
+  if (!target.empty() &&
+      (::stat(target.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR))) {
+    return std::nullopt;
+  }
+  const std::string drive(1, DosUpper(std::string(1, letter))[0]);
+  const std::string what =
+      target.empty() ? " is not mapped" : " is " + target + ", which does not exist";
+  return "drive " + drive + what + "; set QM4_" + drive +
+         " to a disk image file, a block device or a directory";
+}
+
 DriveHold::DriveHold(const Drives& drives) : drives_(drives) {
   ++drives_.holds_;
 }

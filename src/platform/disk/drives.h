@@ -80,6 +80,12 @@ class Drives {
 // "b:"); nothing for any other argument, which is a path ("b", "build/floppy.img", "A:x").
 std::optional<char> DriveNamed(std::string_view argument);
 
+// What to do about drive `letter` when it names nothing there is (it is unmapped, or what it
+// is mapped to does not exist), as a line for standard error: "drive A is /dev/fd0, which
+// does not exist; set QM4_A to a disk image file, a block device or a directory". Nothing
+// when the drive's target is there.
+std::optional<std::string> MissingDriveAdvice(const Drives& drives, char letter);
+
 // Keeps each FAT disk opened once for as long as it lives, so that one read command reads
 // each sector of the disk at most once. A floppy changed meanwhile is seen by the next hold.
 class DriveHold {

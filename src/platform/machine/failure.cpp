@@ -40,10 +40,11 @@ const char* FailureText(DosError error) {
   return "Unprintable error";
 }
 
-Failure::Failure(DosError error, std::string path)
+Failure::Failure(DosError error, std::string path, std::string reason)
     : error_(error),
       path_(std::move(path)),
+      reason_(std::move(reason)),
       message_("error " + std::to_string(number()) + " (" + FailureText(error) + ")" +
-               (path_.empty() ? "" : " " + path_)) {}
+               (path_.empty() ? "" : " " + path_) + (reason_.empty() ? "" : ": " + reason_)) {}
 
 }  // namespace quillmark

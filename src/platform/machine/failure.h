@@ -58,18 +58,24 @@ constexpr int ErrorNumber(DosError error) {
 }
 
 // A failed file, disk or device operation, carrying its DOS error and, where there is one,
-// the DOS path it concerned.
+// the DOS path it concerned and why it failed in more words than the DOS error has (the
+// host's reason, "the command exited with status 1", "No space left on device"; an archive
+// that is encrypted), for the command-line tools to say; the screens show the DOS error alone.
 class Failure : public std::exception {
  public:
-  explicit Failure(DosError error, std::string path = {});
+  explicit Failure(DosError error, std::string path = {}, std::string reason = {});
   DosError error() const { return error_; }
   int number() const { return ErrorNumber(error_); }
   const std::string& path() const { return path_; }
+  const std::string& reason() const { return reason_; }
+  // The same failure, naming `path` as the one it concerned; the reason stays.
+  Failure At(std::string path) const { return Failure(error_, std::move(path), reason_); }
   const char* what() const noexcept override { return message_.c_str(); }
 
  private:
   DosError error_;
   std::string path_;
+  std::string reason_;
   std::string message_;
 };
 

@@ -24,7 +24,20 @@ constexpr JobEnd kJobEnds[] = {
     {"completed", std::nullopt},
     {"aborted", "aborted"},
     {"canceled", "cancelled"},
+    {"unknown", kUnknownJobEnd},  // gone from the server with its queue
 };
+
+// A queue's state in words: "stopped, not accepting jobs (paused)".
+std::string StateWords(const CupsQueueState& queue) {
+  std::string words = queue.stopped ? "stopped" : "ready";
+  if (!queue.accepting) words += ", not accepting jobs";
+  std::string reasons;
+  for (const std::string& reason : queue.reasons) {
+    if (reason == "none") continue;
+    reasons += (reasons.empty() ? "" : ", ") + reason;
+  }
+  return reasons.empty() ? words : words + " (" + reasons + ")";
+}
 
 }  // namespace
 
@@ -59,9 +72,18 @@ std::optional<std::string> CupsPrinterTarget::Ask(const std::vector<std::string>
   }
 }
 
-std::uint8_t CupsPrinterTarget::Status() {
+std::optional<CupsQueueState> CupsPrinterTarget::QueueState() const {
   const std::optional<std::string> answer = Ask(QueueCommand("status"));
-  return CupsBiosStatus(answer ? QueueStateOfAnswer(*answer) : std::nullopt);
+  return answer ? QueueStateOfAnswer(*answer) : std::nullopt;
+}
+
+std::uint8_t CupsPrinterTarget::Status() {
+  return CupsBiosStatus(QueueState());
+}
+
+std::string CupsPrinterTarget::StateInWords() {
+  const std::optional<CupsQueueState> queue = QueueState();
+  return queue ? "the queue is " + StateWords(*queue) : "the queue does not answer";
 }
 
 void CupsPrinterTarget::StartJob() {
@@ -75,7 +97,8 @@ void CupsPrinterTarget::StartJob() {
     arguments.insert(arguments.end(), {"--option", name + "=" + value});
   job_.emplace(arguments, PrintProcess::Output::Kept);
   const std::optional<std::string> name = job_->NextLine(wait_);
-  if (!name) throw Failure(DosError::DeviceFault, queue_);
+  // A tool that ends without naming a job says on its errors why the queue refused it.
+  if (!name) throw Failure(DosError::DeviceFault, queue_, job_->FailureReason(job_->Wait(wait_)));
   jobName_ = *name;
 }
 

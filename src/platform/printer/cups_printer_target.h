@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/printer/cups_queue_status.h"
 #include "platform/printer/print_process.h"
 #include "platform/printer/printer_target.h"
 #include "platform/printer/printer_wait.h"
@@ -29,7 +30,9 @@ struct CupsDocument {
 // fail with 25 (device fault); so does every job when the tool cannot be run, the failure
 // naming it. The status is the queue's state (CupsBiosStatus), asked within kCupsQueryTimeout;
 // a queue whose state cannot be asked is not ready. A job the queue took and later ended
-// without printing it is kept for TakeJobFaults.
+// without printing it is kept for TakeJobFaults, and so is one the server no longer knows
+// (its queue deleted), whose end is "unknown". A refused job's failure gives the server's
+// reason, as the tool tells it.
 class CupsPrinterTarget : public PrinterTarget {
  public:
   CupsPrinterTarget(std::string queue, CupsDocument document, std::string spoolTool,
@@ -46,8 +49,12 @@ class CupsPrinterTarget : public PrinterTarget {
     jobOptions_ = hint.options;
   }
   std::vector<SpooledJobFault> TakeJobFaults() override;
+  std::vector<std::string> UnendedJobs() const override { return taken_; }
+  std::string StateInWords() override;
 
  private:
+  // The queue's state, asked within kCupsQueryTimeout; nothing when it cannot be asked.
+  std::optional<CupsQueueState> QueueState() const;
   // The tool's command line for `command`, naming the queue.
   std::vector<std::string> QueueCommand(const std::string& command) const;
   // Throws Failure 25 when the queue refuses the job.

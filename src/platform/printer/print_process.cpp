@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <tuple>
 #include <utility>
 
@@ -20,6 +22,8 @@ namespace quillmark {
 namespace {
 
 constexpr int kNoOutput = -1;
+// How much of a program's errors is read for its reason: its last line is in there.
+constexpr std::size_t kErrorsRead = 4096;
 
 void Reap(pid_t pid, int* status) {
   while (::waitpid(pid, status, 0) < 0 && errno == EINTR) {
@@ -32,17 +36,16 @@ HostFd ProcessDescriptor(pid_t pid) {
   return HostFd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
 }
 
-pid_t Spawn(const std::vector<std::string>& arguments, int input, int output) {
+pid_t Spawn(const std::vector<std::string>& arguments, int input, int output, int errors) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, input, 0);
   if (output == kNoOutput) {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
   } else {
     posix_spawn_file_actions_adddup2(&actions, output, 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   }
+  posix_spawn_file_actions_adddup2(&actions, errors, 2);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t defaults;
@@ -59,8 +62,22 @@ pid_t Spawn(const std::vector<std::string>& arguments, int input, int output) {
   const int error = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  if (error != 0) throw Failure(DosError::DeviceFault, arguments.front());
+  if (error != 0)
+    throw Failure(DosError::DeviceFault, arguments.front(),
+                  arguments.front() + " cannot be run: " + std::strerror(error));
   return pid;
+}
+
+// The last line of `text` that holds more than blanks, without its end.
+std::string LastLine(std::string_view text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
+  const std::size_t start = text.rfind('\n');
+  return std::string(start == std::string_view::npos ? text : text.substr(start + 1));
+}
+
+std::string ExitText(int status) {
+  if (status == PrintProcess::kKilled) return "was killed";
+  return "exited with status " + std::to_string(status);
 }
 
 // A pipe's two ends, closed on exec: {reading, writing}.
@@ -72,13 +89,20 @@ std::pair<HostFd, HostFd> Pipe() {
 
 }  // namespace
 
-PrintProcess::PrintProcess(const std::vector<std::string>& arguments, Output output) {
-  std::tie(unread_, input_) = Pipe();
+PrintProcess::PrintProcess(const std::vector<std::string>& arguments, Output output, HostFd input) {
+  if (input) {
+    unread_ = std::move(input);
+  } else {
+    std::tie(unread_, input_) = Pipe();
+  }
+  errors_ = HostFd(::memfd_create("print-process-errors", MFD_CLOEXEC));
+  if (!errors_) throw Failure(DosError::DeviceFault, arguments.front(), std::strerror(errno));
   HostFd answer;
   if (output == Output::Kept) std::tie(output_, answer) = Pipe();
-  pid_ = Spawn(arguments, unread_.get(), answer ? answer.get() : kNoOutput);
+  pid_ = Spawn(arguments, unread_.get(), answer ? answer.get() : kNoOutput, errors_.get());
+  if (!input_) unread_.Close();  // the program's own input, of which we count nothing
   exit_ = ProcessDescriptor(pid_);
-  if (!exit_ || ::fcntl(input_.get(), F_SETFL, O_NONBLOCK) != 0 ||
+  if (!exit_ || (input_ && ::fcntl(input_.get(), F_SETFL, O_NONBLOCK) != 0) ||
       (output_ && ::fcntl(output_.get(), F_SETFL, O_NONBLOCK) != 0)) {
     ::kill(-pid_, SIGKILL);
     Reap(pid_, nullptr);
@@ -99,21 +123,45 @@ bool PrintProcess::Ended() const {
 
 void PrintProcess::Write(std::string_view bytes, const PrinterWait& wait) {
   // A program that has ended takes nothing more, though the pipe may still have room.
-  if (Ended()) throw Failure(DosError::DeviceFault);
-  WriteWithin(input_.get(), bytes, wait, exit_.get());
+  try {
+    if (!Ended()) return WriteWithin(input_.get(), bytes, wait, exit_.get());
+  } catch (const Failure&) {
+    if (!Ended()) throw;
+  }
+  throw Failure(DosError::DeviceFault, {},
+                "ended before it took the whole job: " + FailureReason(Wait(wait)));
+}
+
+int PrintProcess::Wait(const PrinterWait& wait) {
+  input_.Close();
+  pollfd exit{exit_.get(), POLLIN, 0};
+  if (!PollWithin({&exit, 1}, wait))
+    throw Failure(DosError::DeviceFault, {}, "did not end within " + WaitedInVain(wait));
+  if (!reaped_) {
+    int status = 0;
+    Reap(pid_, &status);
+    reaped_ = true;
+    exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : kKilled;
+  }
+  return exitStatus_;
 }
 
 void PrintProcess::Finish(const PrinterWait& wait) {
-  input_.Close();
-  pollfd exit{exit_.get(), POLLIN, 0};
-  if (!PollWithin({&exit, 1}, wait)) throw Failure(DosError::DeviceFault);
-  int status = 0;
-  Reap(pid_, &status);
-  reaped_ = true;
+  const int status = Wait(wait);
+  if (status != 0) throw Failure(DosError::DeviceFault, {}, FailureReason(status));
   int unread = 0;
-  if (::ioctl(unread_.get(), FIONREAD, &unread) != 0 || unread > 0 || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0)
-    throw Failure(DosError::DeviceFault);
+  if (unread_ && (::ioctl(unread_.get(), FIONREAD, &unread) != 0 || unread > 0)) {
+    throw Failure(DosError::DeviceFault, {},
+                  "stopped reading with " + std::to_string(unread) + " bytes of the job unread");
+  }
+}
+
+std::string PrintProcess::FailureReason(int status) {
+  std::string errors(kErrorsRead, '\0');
+  const ssize_t got = ::pread(errors_.get(), errors.data(), errors.size(), 0);
+  errors.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  std::string line = LastLine(errors);
+  return line.empty() ? ExitText(status) : ExitText(status) + ": " + line;
 }
 
 bool PrintProcess::ReadAnswer() {

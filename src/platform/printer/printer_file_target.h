@@ -20,6 +20,7 @@ class PathPrinterTarget : public PrinterTarget {
   PathPrinterTarget(std::string path, bool append, PrinterWait wait)
       : path_(std::move(path)), append_(append), wait_(std::move(wait)) {}
   const std::string& path() const { return path_; }
+  const PrinterWait& wait() const { return wait_; }
   // Opens the path for the job unless it is open already: 0, or the errno of the failed open
   // (ENXIO for a FIFO that nobody reads).
   int OpenForJob();

@@ -42,11 +42,13 @@ struct PrintJobHint {
   JobOptions options = {};  // what a print queue is asked for with the job's document: its paper
 };
 
-// A job that a print spooler took from a port and later ended without printing it.
+// A job that a print spooler took from a port and later ended without printing it, or lost:
+// one the spooler no longer knows (its queue deleted), whose fate is unknown.
 struct SpooledJobFault {
   std::string job;  // as the spooler names it: "labels-12"
-  std::string end;  // "aborted" or "cancelled"
+  std::string end;  // "aborted", "cancelled" or kUnknownJobEnd
 };
+constexpr char kUnknownJobEnd[] = "unknown";
 
 // The host end of a printer port: where the bytes of the printer channel go, and what the
 // BIOS status query answers for it. Output comes in jobs: the first write after EndJob (or
@@ -69,6 +71,11 @@ class PrinterTarget {
   // The jobs the target handed to a spooler that have since ended without printing, each
   // told once; a target that hands on no jobs has none.
   virtual std::vector<SpooledJobFault> TakeJobFaults() { return {}; }
+  // The jobs handed to a spooler whose end TakeJobFaults has not yet learnt.
+  virtual std::vector<std::string> UnendedJobs() const { return {}; }
+  // What the target's spooler says of its state, in words for a message ("the queue is
+  // stopped (paused)"); empty for a target without one.
+  virtual std::string StateInWords() { return {}; }
 };
 
 // Makes the target that a port's setting (the text of QM4_LPT1 or QM4_LPT2) names, or

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include "platform/machine/failure.h"
 
@@ -41,7 +42,13 @@ class SigpipeHeld {
 }  // namespace
 
 void ThrowPrinterError(int error) {
-  throw Failure(error == EIO ? DosError::DeviceIoError : DosError::DeviceFault);
+  throw Failure(error == EIO ? DosError::DeviceIoError : DosError::DeviceFault, {},
+                std::strerror(error));
+}
+
+std::string WaitedInVain(const PrinterWait& wait) {
+  const auto seconds = std::chrono::ceil<std::chrono::seconds>(wait.deadline).count();
+  return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
 }
 
 bool PollWithin(std::span<pollfd> watched, const PrinterWait& wait) {
@@ -70,8 +77,10 @@ void WriteWithin(int fd, std::string_view bytes, const PrinterWait& wait, int go
     if (errno == EINTR) continue;
     if (errno != EAGAIN) ThrowPrinterError(errno);
     pollfd watched[] = {{fd, POLLOUT, 0}, {goneFd, POLLIN, 0}};
-    if (!PollWithin(watched, wait) || (watched[1].revents & POLLIN) != 0)
-      throw Failure(DosError::DeviceFault);
+    if (!PollWithin(watched, wait))
+      throw Failure(DosError::DeviceFault, {}, "took nothing for " + WaitedInVain(wait));
+    if ((watched[1].revents & POLLIN) != 0)
+      throw Failure(DosError::DeviceFault, {}, "ended before it took the whole job");
   }
 }
 

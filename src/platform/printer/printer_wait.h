@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace quillmark {
@@ -35,7 +36,11 @@ bool PollWithin(std::span<pollfd> watched, const PrinterWait& wait);
 // the deadline.
 void WriteWithin(int fd, std::string_view bytes, const PrinterWait& wait, int goneFd = -1);
 
-// Throws Failure 57 for EIO, 25 (device fault) for any other errno.
+// Throws Failure 57 for EIO, 25 (device fault) for any other errno, the errno's text its
+// reason.
 [[noreturn]] void ThrowPrinterError(int error);
+
+// How long `wait` waits, in words for a failure's reason: "30 seconds".
+std::string WaitedInVain(const PrinterWait& wait);
 
 }  // namespace quillmark

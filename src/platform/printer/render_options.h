@@ -35,6 +35,7 @@ struct RenderOptions {
   std::string printer;  // a calibrated printer (printer_calibration.h), its correction added
   bool alignment = false;    // an alignment page of the sheet instead of the stream
   bool calibration = false;  // the alignment page with a ruler and corner crosses
+  bool skipBlank = false;    // a port's: a stream that prints nothing gives no file at all
 };
 
 // Whether the options move or skip cells (start, offset, scale, rotation, a calibrated

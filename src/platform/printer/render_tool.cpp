@@ -1,28 +1,27 @@
 #include "platform/printer/render_tool.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <climits>
+#include <chrono>
 #include <vector>
 
+#include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
 #include "platform/machine/program_directory.h"
-
-extern char** environ;
+#include "platform/printer/print_process.h"
 
 namespace quillmark {
 namespace {
 
 constexpr char kToolName[] = "quillmark-render";
-constexpr int kNotRun = -1;
+// Longer than any job takes to draw.
+constexpr std::chrono::hours kRenderDeadline{24};
+// Longer than reading gLabels' whole template database takes.
+constexpr std::chrono::seconds kCheckDeadline{30};
 
 std::string NumberText(double number) {
   char text[32];
@@ -57,6 +56,7 @@ std::vector<std::string> Arguments(const std::string& tool, const RenderOptions&
   if (options.stock != 0) {
     arguments.insert(arguments.end(), {"--stock", std::to_string(options.stock)});
   }
+  if (options.skipBlank) arguments.push_back("--skip-blank");
   const bool jobStocks =
       std::ranges::any_of(options.jobs, [](const PortJob& job) { return job.stock != 0; });
   if (options.stock == 0 && jobStocks) {
@@ -83,41 +83,6 @@ HostFd StreamFile(std::string_view stream) {
   return file;
 }
 
-// A run's exit status, or kNotRun when it could not be started or was killed.
-struct ToolRun {
-  int status = kNotRun;
-  std::string output;
-};
-
-// The tool run on `input`, its standard output kept in a memory file of its own.
-ToolRun RunTool(const std::vector<std::string>& arguments, const HostFd& input) {
-  const HostFd output(::memfd_create(kToolName, MFD_CLOEXEC));
-  if (!output) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input.get(), 0);
-  posix_spawn_file_actions_adddup2(&actions, output.get(), 1);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int error = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) return {};
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return {};
-  }
-  if (!WIFEXITED(status)) return {};
-  if (::lseek(output.get(), 0, SEEK_SET) != 0) return {};
-  try {
-    return {WEXITSTATUS(status), ReadAll(output.get(), kToolName)};
-  } catch (const Failure&) {
-    return {};
-  }
-}
-
 // "media=na_letter_8.5x11in" lines, as the port mode names job options.
 JobOptions JobOptionsOf(const std::string& output) {
   JobOptions options;
@@ -139,12 +104,20 @@ std::string RenderToolBeside() {
   return ProgramDirectory() + kToolName;
 }
 
+std::string RenderToolFor(const std::vector<std::string>& environment) {
+  return EnvironmentValue(environment, "QM4_RENDER").value_or(RenderToolBeside());
+}
+
 JobOptions RenderOnTool(const std::string& tool, std::string_view stream,
-                        const RenderOptions& options, const std::string& output) {
-  const HostFd input = StreamFile(stream);
-  const ToolRun run = input ? RunTool(Arguments(tool, options, output), input) : ToolRun{};
-  if (run.status == 0) return JobOptionsOf(run.output);
-  throw Failure(PortFailureOfExit(run.status), output);
+                        const RenderOptions& options, const std::string& output,
+                        const PrinterWait& wait) {
+  HostFd input = StreamFile(stream);
+  if (!input) throw Failure(DosError::DeviceFault, output, "the job cannot be kept for the tool");
+  PrintProcess run(Arguments(tool, options, output), PrintProcess::Output::Kept, std::move(input));
+  // The tool ends by itself, however long a job takes to draw: only a signal ends the wait.
+  const int status = run.Wait({kRenderDeadline, wait.checkInterruption});
+  if (status == 0) return JobOptionsOf(run.Answer());
+  throw Failure(PortFailureOfExit(status), output, run.FailureReason(status));
 }
 
 JobOptions DocumentJobOptions(const RenderOptions& options, const SheetTemplate* sheet) {
@@ -156,16 +129,22 @@ JobOptions DocumentJobOptions(const RenderOptions& options, const SheetTemplate*
 }
 
 SheetCheck CheckSheetOnTool(const std::string& tool, const std::string& name) {
-  const HostFd input = StreamFile("");
-  const ToolRun run = input ? RunTool({tool, "--check-sheet", name}, input) : ToolRun{};
-  const std::string line = run.output.substr(0, run.output.find('\n'));
-  if (run.status == 0 && line.starts_with("cells ")) {
+  const std::string unknown =
+      tool + " cannot say whether there is a sheet template called '" + name + "'";
+  try {
+    PrintProcess run({tool, "--check-sheet", name}, PrintProcess::Output::Kept, StreamFile(""));
+    if (run.Wait({kCheckDeadline, [] {}}) != 0) return {0, unknown};
+    const std::string answer = run.Answer();
+    const std::string line = answer.substr(0, answer.find('\n'));
     int cells = 0;
-    const auto [end, error] = std::from_chars(line.data() + 6, line.data() + line.size(), cells);
-    if (error == std::errc() && cells > 0) return {cells, {}};
+    if (line.starts_with("cells ")) {
+      const auto [end, error] = std::from_chars(line.data() + 6, line.data() + line.size(), cells);
+      if (error == std::errc() && cells > 0) return {cells, {}};
+    }
+    if (line.starts_with("problem ")) return {0, line.substr(8)};
+  } catch (const Failure&) {
   }
-  if (run.status == 0 && line.starts_with("problem ")) return {0, line.substr(8)};
-  return {0, tool + " cannot say whether there is a sheet template called '" + name + "'"};
+  return {0, unknown};
 }
 
 int PortExitStatus(const Failure& failure) {

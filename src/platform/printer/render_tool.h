@@ -1,11 +1,10 @@
 #pragma once
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "platform/machine/failure.h"
 #include "platform/printer/printer_target.h"
+#include "platform/printer/printer_wait.h"
 #include "platform/printer/render_options.h"
 #include "platform/printer/sheet_template.h"
 
@@ -15,12 +14,13 @@ namespace quillmark {
 // are drawn by a run of the quillmark-render tool in its port mode. Run by a port as
 //
 //   quillmark-render --port pdf|png -o FILE --paper NAME --pins 9|24 --margin INCHES [--dpi N]
-//                    [--stock 1-6] [--jobs STOCK:BYTES,...]
+//                    [--stock 1-6] [--skip-blank] [--jobs STOCK:BYTES,...]
 //                    [--sheet NAME --start N --offset X,Y --scale S --rotation D
 //                     [--printer NAME]]
 //
 // (--jobs, a port's only: the stock 0-6 and the length of each job of the stream, when the
-// program named the stock of one), the tool reads the stream on its standard input, writes FILE in
+// program named the stock of one; --skip-blank, a port's only: a stream that prints nothing,
+// codes alone, gives no FILE), the tool reads the stream on its standard input, writes FILE in
 // the format named whatever FILE is called, and exits with the failure the port reports: 0 when
 // FILE is written, 57 for an I/O error, 25 (device fault) for any other failure. On its
 // standard output it names, one "NAME=VALUE" a line, the job options a print queue is to be
@@ -39,14 +39,20 @@ DosError PortFailureOfExit(int status);
 
 // The quillmark-render installed beside the running program.
 std::string RenderToolBeside();
+// The render tool the printer ports draw with: the one QM4_RENDER names among `environment`,
+// else the one beside the program.
+std::string RenderToolFor(const std::vector<std::string>& environment);
 
-// Draws `stream` into `output` by running `tool` in its port mode, without a shell; the
-// tool's output and errors go to /dev/null, so that they never reach the screen. Throws
-// Failure 57, naming `output`, when the tool reports an I/O error, and 25 (device fault) when
-// it reports another failure, cannot be run or is killed.
-// Returns the job options the tool names for the document.
+// Draws `stream` into `output` by running `tool` in its port mode, without a shell, as a
+// PrintProcess (so that its output and errors never reach the screen), waiting for it as long
+// as it draws but making the interruption check of `wait` between the slices of the wait: a
+// signal ends the wait, and the tool with it. Throws Failure 57, naming `output`, when the
+// tool reports an I/O error, and 25 (device fault) when it reports another failure, cannot be
+// run or is killed, the reason in the tool's words where it gives one. Returns the job options
+// the tool names for the document.
 JobOptions RenderOnTool(const std::string& tool, std::string_view stream,
-                        const RenderOptions& options, const std::string& output);
+                        const RenderOptions& options, const std::string& output,
+                        const PrinterWait& wait = {});
 
 // The job options a print queue is asked for with the document of `sheet` (or of the
 // options' paper without one), as the tool's port mode names them.

@@ -17,7 +17,8 @@ namespace quillmark {
 // printer-is-accepting-jobs and printer-state-reasons, a line "NAME VALUE..." each. print makes
 // a job, prints its name as the spooler names it ("labels-12") once the server takes its
 // document, and sends its standard input as that document. jobs prints "JOB STATE" for each
-// job the server tells the job-state of. The tool exits with 0 when it is done, 1 when the
+// job the server tells the job-state of, and "JOB unknown" for each it does not know (one
+// gone with its queue). The tool exits with 0 when it is done, 1 when the
 // server or the queue refuses or does not answer in time (the reason on its standard error),
 // and 2 for a command line it does not take.
 

@@ -4,8 +4,10 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -200,7 +202,7 @@ void VirtualPrinterTarget::EndJob() {
   printed_ += job_;
   options_.jobs.push_back({stock, printed_.size() - start});
   job_.clear();
-  RenderOnTool(renderTool_, printed_, options_, path());
+  RenderOnTool(renderTool_, printed_, options_, path(), wait());
 }
 
 void VirtualPrinterPipe::EndJob() {
@@ -215,11 +217,14 @@ void VirtualPrinterPipe::EndJob() {
   if (::mkdtemp(folder.data()) == nullptr) throw Failure(DosError::DeviceFault, folder);
   const TemporaryFolder owned{folder};
   const std::string document = folder + "/labels." + std::string(FormatName(options.format));
+  // Codes alone (the reset sent as the port is let go) would print a blank sheet.
+  options.skipBlank = true;
   // The queue is told the paper the document was drawn on, so that its own paper never moves
   // what is printed.
-  hint.options = RenderOnTool(renderTool_, job, options, document);
+  hint.options = RenderOnTool(renderTool_, job, options, document, wait_);
   const HostFd file(::open(document.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file) throw Failure(DosError::DeviceFault, document);
+  if (!file && errno == ENOENT) return;
+  if (!file) throw Failure(DosError::DeviceFault, document, std::strerror(errno));
   destination_->HintJob(hint);
   destination_->Write(ReadAll(file.get(), document));
   destination_->EndJob();
@@ -232,7 +237,7 @@ void VirtualPrinterPipe::HintJob(const PrintJobHint& hint) {
 std::unique_ptr<PrinterTarget> MakeVirtualPrinter(const std::string& text,
                                                   const std::string& workingDirectory,
                                                   const std::string& renderTool,
-                                                  const PrinterWait& queueWait,
+                                                  const PrinterWait& wait,
                                                   const std::string& spoolTool) {
   const std::optional<VirtualSetting> setting = Split(text);
   if (!setting) return nullptr;
@@ -241,17 +246,19 @@ std::unique_ptr<PrinterTarget> MakeVirtualPrinter(const std::string& text,
   const std::string& file = setting->file;
   if (file.starts_with('|')) {
     return std::make_unique<VirtualPrinterPipe>(
-        std::make_unique<CommandPrinterTarget>(file.substr(1)), reading.options, renderTool);
+        std::make_unique<CommandPrinterTarget>(file.substr(1), kCommandJobIdle, wait),
+        reading.options, renderTool, wait);
   }
   if (file.starts_with(kCupsPrefix)) {
     return std::make_unique<VirtualPrinterPipe>(
         std::make_unique<CupsPrinterTarget>(file.substr(kCupsPrefix.size()),
                                             TrueSizeDocument(reading.options.format), spoolTool,
-                                            queueWait),
-        reading.options, renderTool);
+                                            wait),
+        reading.options, renderTool, wait);
   }
   return std::make_unique<VirtualPrinterTarget>(
-      file.starts_with('/') ? file : workingDirectory + "/" + file, reading.options, renderTool);
+      file.starts_with('/') ? file : workingDirectory + "/" + file, reading.options, renderTool,
+      wait);
 }
 
 std::optional<std::string> VirtualPrinterProblem(const std::string& text,

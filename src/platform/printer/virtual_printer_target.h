@@ -16,11 +16,14 @@ namespace quillmark {
 // RenderOnTool). When a job ends the file is written anew with every job the port has
 // printed, each job beginning on a new sheet and keeping the labels of the stock it was
 // hinted whole, unless the port's setting names a stock for all. Ready while the file can be
-// written, as a file target is.
+// written, as a file target is. The tool is waited for as `wait` says (see RenderOnTool).
 class VirtualPrinterTarget : public FilePrinterTarget {
  public:
-  VirtualPrinterTarget(std::string path, const RenderOptions& options, std::string renderTool)
-      : FilePrinterTarget(std::move(path)), options_(options), renderTool_(std::move(renderTool)) {}
+  VirtualPrinterTarget(std::string path, const RenderOptions& options, std::string renderTool,
+                       const PrinterWait& wait = {})
+      : FilePrinterTarget(std::move(path), wait),
+        options_(options),
+        renderTool_(std::move(renderTool)) {}
 
   void Write(std::string_view bytes) override { job_ += bytes; }
   // Throws Failure 25 (device fault) when the file cannot be written, 57 on an I/O error.
@@ -39,14 +42,17 @@ class VirtualPrinterTarget : public FilePrinterTarget {
 // command ("lp -d QUEUE -o print-scaling=none", a CommandPrinterTarget) or a print queue (a
 // CupsPrinterTarget taking the document's format). When a job ends it is drawn alone as a PDF or
 // PNG document, and the finished document is that target's job, with its failures, hinted with
-// the job's hint and the paper the document is drawn on. Ready while the target is.
+// the job's hint and the paper the document is drawn on; a job that prints nothing (codes
+// alone) is no document and no job. Ready while the target is. The tool is waited for as
+// `wait` says (see RenderOnTool).
 class VirtualPrinterPipe : public PrinterTarget {
  public:
   VirtualPrinterPipe(std::unique_ptr<PrinterTarget> destination, const RenderOptions& options,
-                     std::string renderTool)
+                     std::string renderTool, const PrinterWait& wait = {})
       : destination_(std::move(destination)),
         options_(options),
-        renderTool_(std::move(renderTool)) {}
+        renderTool_(std::move(renderTool)),
+        wait_(wait) {}
 
   std::uint8_t Status() override { return destination_->Status(); }
   void Write(std::string_view bytes) override { job_ += bytes; }
@@ -55,11 +61,14 @@ class VirtualPrinterPipe : public PrinterTarget {
   void EndJob() override;
   void HintJob(const PrintJobHint& hint) override;
   std::vector<SpooledJobFault> TakeJobFaults() override { return destination_->TakeJobFaults(); }
+  std::vector<std::string> UnendedJobs() const override { return destination_->UnendedJobs(); }
+  std::string StateInWords() override { return destination_->StateInWords(); }
 
  private:
   std::unique_ptr<PrinterTarget> destination_;
   RenderOptions options_;
   std::string renderTool_;
+  PrinterWait wait_;
   std::string job_;
   PrintJobHint hint_;  // handed on with the drawn document
 };
@@ -79,12 +88,12 @@ class VirtualPrinterPipe : public PrinterTarget {
 // "cups:" names a CUPS queue each finished document is a job of, as a PDF or PNG printed at
 // true size (print-scaling=none), as in "pdf,sheet=avery-5196:cups:laser". nullptr for
 // any other setting, and for one that VirtualPrinterProblem refuses. The jobs are drawn by
-// `renderTool`, which finds the sheet template; a queue is reached through `spoolTool` and
-// waited for as `queueWait` says.
+// `renderTool`, which finds the sheet template; a queue is reached through `spoolTool`. The
+// tool, the command and the queue are waited for as `wait` says.
 std::unique_ptr<PrinterTarget> MakeVirtualPrinter(const std::string& text,
                                                   const std::string& workingDirectory,
                                                   const std::string& renderTool,
-                                                  const PrinterWait& queueWait = {},
+                                                  const PrinterWait& wait = {},
                                                   const std::string& spoolTool = InstalledSpoolTool());
 
 // Applies settings as they stand between a virtual printer's kind and its colon ("a4,24" or

@@ -4,6 +4,7 @@
 
 #include "platform/machine/video_page.h"
 #include "platform/text/cp437.h"
+#include "platform/text/typed_text.h"
 
 namespace quillmark {
 namespace {
@@ -27,19 +28,11 @@ constexpr std::size_t kMaxPasteBytes = 4096;
 // A paste arrives at once; this long without a byte, its end mark was lost.
 constexpr double kPasteGapSeconds = 0.5;
 
-// The paste as CP437 characters a field can take, or nothing (see Machine::PastedText()).
+// The paste as CP437 characters a field can take, or nothing (see Machine::PastedText()): the
+// line ends a copied line brings with it are left off, any other is refused.
 std::optional<std::string> PastedCharacters(std::string_view utf8) {
   while (!utf8.empty() && (utf8.back() == '\r' || utf8.back() == '\n')) utf8.remove_suffix(1);
-  for (const char byte : utf8) {
-    if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) return std::nullopt;
-  }
-  // A character CP437 lacks becomes a control code, and so does a glyph CP437 keeps among
-  // them (♪ is 13): either would be typed as a key such as Enter.
-  std::string text = Utf8ToCp437(utf8, '\0');
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) < 0x20) return std::nullopt;
-  }
-  return text;
+  return TypedText(utf8);
 }
 
 // The scan codes a PC keyboard gives for one key alone and with Shift, Ctrl or Alt held.

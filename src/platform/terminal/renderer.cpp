@@ -15,6 +15,7 @@ constexpr int kForegrounds[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96
 // How bright each of the eight DOS base colours looks, in DOS order, 0 the darkest: black
 // 0, blue 1, green 4, cyan 5, red 2, magenta 3, brown 6, light grey 7.
 constexpr int kBrightness[8] = {0, 1, 4, 5, 2, 3, 6, 7};
+constexpr int kLightGrey = 7;
 
 constexpr char kSyncBegin[] = "\x1b[?2026h";  // hold the picture until the frame is complete
 constexpr char kSyncEnd[] = "\x1b[?2026l";    // show it in one go
@@ -114,9 +115,12 @@ Renderer::Colours Renderer::Wanted(std::uint8_t attr) const {
   const int bg = (attr >> 4) & 7;
   const bool blink = (attr & 0x80) != 0;
   if (!style_.noColour) return {fg, bg, blink};
-  // Without colours a cell keeps what its colours meant: a highlight (a background brighter
-  // than the text) in reverse video, a bright foreground in bold, blinking as it blinks.
-  return {fg >= 8 ? 1 : 0, kBrightness[bg] > kBrightness[fg & 7] ? 1 : 0, blink};
+  // Without colours a cell keeps what its colours meant: a highlight in reverse video, a
+  // bright foreground in bold, blinking as it blinks. A highlight is a background brighter
+  // than the text, or light grey, the brightest there is: the menu bar's highlight is bright
+  // white on it, and without the reverse it would look like the rest of the bar.
+  const bool highlight = bg == kLightGrey || kBrightness[bg] > kBrightness[fg & 7];
+  return {fg >= 8 ? 1 : 0, highlight ? 1 : 0, blink};
 }
 
 bool Renderer::Shows(const Colours& wanted, bool blank) const {

@@ -332,7 +332,8 @@ void TerminalMachine::RunCommandProcessor(const std::string& commandLine) {
       if (machine.MeasureWindow()) machine.Repaint();
     }
   } takeBack{*this};
-  RunAndWait(CommandProcessorArguments(Environment("SHELL"), commandLine));
+  quillmark::RunCommandProcessor(Environment("SHELL"), commandLine,
+                                 EnvironmentValue(environment_, "ENV"));
 }
 
 }  // namespace quillmark

@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "platform/disk/images/decoded_disk.h"
 #include "platform/disk/images/decoding_process.h"
-#include "platform/disk/images/floppy_size.h"
+#include "platform/disk/images/disk_sizes.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
 
@@ -24,6 +27,14 @@ struct DriverClose {
   void operator()(dsk_driver* driver) const { dsk_close(&driver); }
 };
 using Driver = std::unique_ptr<dsk_driver, DriverClose>;
+
+// A disk decoded into memory: its bytes, and which of its sectors the copier recorded as
+// unreadable.
+struct DecodedDisk {
+  std::uint32_t sectorBytes;
+  std::string bytes;
+  std::vector<bool> unreadable;
+};
 
 // The disk libdsk finds in the container it opens as `name`.
 DecodedDisk Decode(const std::string& name, const char* libdskType) {
@@ -55,24 +66,29 @@ DecodedDisk Decode(const std::string& name, const char* libdskType) {
 
 }  // namespace
 
-DecodedDisk ContainerSectors(std::string container, const char* libdskType) {
+void ContainerSectors(std::string container, const char* libdskType, int output) {
   const HostFd file = SealedMemoryFile(container);
   container = {};  // the sealed file holds the bytes now
-  const HostFd decoded = MemoryFile();
   const std::string name = "/proc/self/fd/" + std::to_string(file.get());
   // libdsk's drivers crash and leak on some damaged containers: run apart, a crash is a disk
-  // that cannot be read, and what a driver lost goes with the child.
+  // that cannot be read, and what a driver lost goes with the child. The child writes only
+  // once the whole disk is decoded, and only what it writes when it succeeds is read.
   const int status = RunApart([&] {
     try {
-      return WriteAll(decoded.get(), HandedOver(Decode(name, libdskType))) == 0 ? 0 : 1;
+      const DecodedDisk disk = Decode(name, libdskType);
+      DiskHandover handover(output);
+      handover.Append(disk.bytes);
+      handover.Finish(disk.sectorBytes, disk.unreadable);
+      return 0;
     } catch (...) {
       return 1;
     }
   });
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || ::lseek(decoded.get(), 0, SEEK_SET) != 0) {
-    throw Failure(DosError::DiskMediaError);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw Failure(DosError::DiskMediaError, {},
+                  std::string("a copier's container (") + libdskType +
+                      ") that cannot be decoded: damaged, or larger than a floppy");
   }
-  return Received(ReadAll(decoded.get(), {}));
 }
 
 }  // namespace quillmark

@@ -3,54 +3,78 @@
 #include <string>
 #include <vector>
 
+#include "platform/disk/images/decoded_disk.h"
 #include "platform/disk/images/decoding_process.h"
-#include "platform/disk/images/floppy_size.h"
+#include "platform/disk/images/disk_sizes.h"
 #include "platform/disk/images/image_kind.h"
 #include "platform/machine/failure.h"
 #include "platform/unpack/archive_member.h"
 #include "platform/unpack/container_sectors.h"
+#include "platform/unpack/refusals.h"
 
 namespace quillmark {
 namespace {
 
-// A raw image as a decoded disk: every sector of it readable.
-DecodedDisk RawDisk(std::string image) {
-  DecodedDisk disk;
-  disk.unreadable.resize((image.size() + disk.sectorBytes - 1) / disk.sectorBytes);
-  disk.bytes = std::move(image);
-  return disk;
+constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::uint32_t kRawSectorBytes = 512;
+
+// Appends the member's bytes to `bytes` until it holds `count` of them or the member ends.
+void ReadUpTo(ArchiveMember& member, std::string& bytes, std::size_t count) {
+  std::vector<char> chunk(kChunkBytes);
+  while (bytes.size() < count) {
+    const std::size_t got =
+        member.Read(std::span(chunk).first(std::min(chunk.size(), count - bytes.size())));
+    if (got == 0) return;
+    bytes.append(chunk.data(), got);
+  }
+}
+
+// A raw image inside an archive, handed over as it unpacks: held a chunk at a time.
+void UnpackRawImage(ArchiveMember& member, const std::string& head, int output) {
+  DiskHandover disk(output);
+  disk.Append(head);
+  std::vector<char> chunk(kChunkBytes);
+  while (const std::size_t got = member.Read(chunk)) disk.Append({chunk.data(), got});
+  member.Finish();
+  if (disk.size() == 0) Refuse(EmptyArchive());
+  disk.Finish(kRawSectorBytes, {});
 }
 
 // The disk inside an archive: an image or a container, but never a further archive.
-DecodedDisk ArchivedDisk(SectorSource& file) {
-  std::string member = UnpackArchiveMember(file, kLargestContainerBytes);
-  const ImageContent content = SniffImage(std::string_view(member).substr(0, kSniffBytes));
+void UnpackArchivedDisk(SectorSource& file, int output) {
+  ArchiveMember member(file);
+  std::string head;
+  ReadUpTo(member, head, kSniffBytes);
+  const ImageContent content = SniffImage(head);
   switch (content.kind) {
-    case ImageKind::Container:
-      return ContainerSectors(std::move(member), content.libdskType);
-    case ImageKind::Raw:
-      if (!member.empty() && member.size() <= kLargestFloppyBytes)
-        return RawDisk(std::move(member));
-      break;
     case ImageKind::Archive:
-      break;
+      Refuse(ArchiveInsideArchive(member.name()));
+    case ImageKind::Container: {
+      ReadUpTo(member, head, kLargestContainerBytes + 1);
+      if (head.size() > kLargestContainerBytes) {
+        Refuse("an archive whose copier's container is larger than any floppy's");
+      }
+      member.Finish();
+      return ContainerSectors(std::move(head), content.libdskType, output);
+    }
+    case ImageKind::Raw:
+      return UnpackRawImage(member, head, output);
   }
-  throw Failure(DosError::DiskMediaError);
 }
 
 }  // namespace
 
-DecodedDisk UnpackImage(SectorSource& file) {
+void UnpackImage(SectorSource& file, int output) {
   const ImageContent content = SniffFile(file);
   switch (content.kind) {
     case ImageKind::Archive:
-      return ArchivedDisk(file);
+      return UnpackArchivedDisk(file, output);
     case ImageKind::Container:
-      return ContainerSectors(WholeFile(file, kLargestContainerBytes), content.libdskType);
+      return ContainerSectors(WholeFile(file, kLargestContainerBytes), content.libdskType, output);
     case ImageKind::Raw:
       break;
   }
-  throw Failure(DosError::DiskMediaError);  // nothing to unpack
+  Refuse("neither a copier's container nor an archive");
 }
 
 }  // namespace quillmark

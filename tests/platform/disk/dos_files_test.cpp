@@ -1,6 +1,9 @@
 #include "platform/disk/dos_files.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
@@ -79,6 +82,31 @@ TEST_F(DosFilesTest, AFileNeverClosedLeavesTheOldFile) {
     file.Write("half");
   }
   EXPECT_EQ(testing::HostFileBytes(root_ + "/Home/Quilmark.cfg"), "old\r\nlines");
+}
+
+// A save cut short by a kill -9 leaves its temporary file beside the configuration: the next
+// save there removes it, but never the temporary of a save still under way.
+TEST_F(DosFilesTest, TheNextSaveRemovesATemporaryFileLeftByAKilledOne) {
+  DosFiles files(drives_);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    OutputFile file = files.Create("D:\\HOME\\QUILMARK.CFG");
+    file.Write("half");
+    ::kill(::getpid(), SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  RunIn(root_, "test $(ls -A Home | wc -l) = 3");  // the killed save's temporary is there
+  OutputFile underWay = files.Create("D:\\HOME\\LABELS.CFG");
+  underWay.Write("under way");
+  files.WriteWholeFile("D:\\HOME\\QUILMARK.CFG", "new");
+  EXPECT_EQ(testing::HostFileBytes(root_ + "/Home/Quilmark.cfg"), "new");
+  RunIn(root_, "test $(ls -A Home | wc -l) = 3");  // the killed one gone, the one under way kept
+  underWay.Close();
+  EXPECT_EQ(testing::HostFileBytes(root_ + "/Home/LABELS.CFG"), "under way");
+  RunIn(root_, "test $(ls -A Home | wc -l) = 3");
 }
 
 TEST_F(DosFilesTest, AFullDeviceFailsWithDiskFull) {

@@ -147,6 +147,25 @@ TEST(Drives, OpenRefusesWhatIsNotThere) {
   }
 }
 
+// A drive that names nothing there is gets a line saying what it is and how to map it; one
+// whose target is there gets none, whatever the target holds.
+TEST(Drives, MissingDriveAdviceSaysWhatToSet) {
+  const std::string root = testing::TestDirectory();
+  RunIn(root, "mkdir disk && echo text > notfat.img");
+  const Drives drives({"QM4_A=" + root + "/none/fd0", "QM4_D=" + root + "/disk",
+                       "QM4_F=" + root + "/notfat.img", "QM4_I=/dev/null"});
+  const std::string howTo = "a disk image file, a block device or a directory";
+  EXPECT_EQ(MissingDriveAdvice(drives, 'A'), "drive A is " + root +
+                                                 "/none/fd0, which does not exist; set QM4_A "
+                                                 "to " +
+                                                 howTo);
+  EXPECT_EQ(MissingDriveAdvice(drives, 'g'), "drive G is not mapped; set QM4_G to " + howTo);
+  for (const char drive : {'C', 'D', 'F', 'I'}) {
+    SCOPED_TRACE(drive);
+    EXPECT_EQ(MissingDriveAdvice(drives, drive), std::nullopt);
+  }
+}
+
 TEST(Drives, AHoldSharesEachFatDiskUntilItEnds) {
   const std::string root = testing::TestDirectory();
   RunIn(root, "mkdir disk && mkfs.fat -C floppy.img 1440 >/dev/null");

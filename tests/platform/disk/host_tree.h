@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/disk/fat/sector_source.h"
@@ -73,6 +74,16 @@ inline int FailureNumber(const std::function<void()>& step) {
     return f.number();
   }
   return 0;
+}
+
+// The Failure number and reason a step throws, 0 and none when it does not fail.
+inline std::pair<int, std::string> Refusal(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const Failure& f) {
+    return {f.number(), f.reason()};
+  }
+  return {0, {}};
 }
 
 }  // namespace quillmark::testing

@@ -22,7 +22,7 @@ TEST(SniffImage, TellsEachFileByItsFirstBytes) {
       {"a FAT boot sector", boot, ImageKind::Raw, nullptr},
       {"an empty file", "", ImageKind::Raw, nullptr},
       {"a zip file", "PK\x03\x04\x14\0\0\0"s, ImageKind::Archive, nullptr},
-      {"an empty zip file is no image", "PK\x05\x06\0\0"s, ImageKind::Raw, nullptr},
+      {"an empty zip file, which says it is empty", "PK\x05\x06\0\0"s, ImageKind::Archive, nullptr},
       {"a gzip file", "\x1F\x8B\x08\0"s, ImageKind::Archive, nullptr},
       {"ImageDisk", "IMD 1.18: 21/12/2026 03:36:44\r\n"s, ImageKind::Container, "imd"},
       {"Teledisk", "TD\0\xC6\x15\x02\x04"s, ImageKind::Container, "tele"},

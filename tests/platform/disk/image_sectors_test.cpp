@@ -52,6 +52,7 @@ constexpr Format kFormats[] = {
     {"gzip", "gzip -c floppy.raw >disk.img"},
     {"zip (.imz)", "zip -q disk.img floppy.raw"},
     {"zip, stored", "zip -q -0 disk.img floppy.raw"},
+    {"zip of the image beside a folder", "mkdir d && zip -q disk.img d floppy.raw"},
     {"zip of ImageDisk",
      "dsktrans -itype raw -otype imd floppy.raw f.imd && zip -q disk.img f.imd && rm f.imd"},
     {"gzip of Teledisk",
@@ -169,41 +170,70 @@ std::string Flip(const std::string& at, int count) {
          "dd of=disk.img bs=1 seek=$((at + i)) conv=notrunc 2>/dev/null; done";
 }
 
-TEST_F(ImageFormats, DamagedFilesReadAsDisksThatCannotBeRead) {
+TEST_F(ImageFormats, DamagedFilesReadAsDisksThatCannotBeReadAndSayWhy) {
   constexpr char kSize[] = "$(stat -c %s disk.img)";
+  const auto container = [](const std::string& driver) {
+    return "a copier's container (" + driver +
+           ") that cannot be decoded: damaged, or larger than a floppy";
+  };
+  const std::string damaged = "a damaged archive (";  // and libarchive's own words
   struct Case {
     const char* name;
-    std::string make;  // writes disk.img from floppy.raw
-    int number;
+    std::string make;    // writes disk.img from floppy.raw
+    std::string reason;  // how it starts; empty: a plain 72, the FAT reader's
   };
   const Case kCases[] = {
-      {"ImageDisk cut short", "dsktrans -otype imd floppy.raw f && head -c 6000 f >disk.img", 72},
-      {"Teledisk cut short", "dsktrans -otype tele floppy.raw f && head -c 9000 f >disk.img", 72},
-      {"CopyQM cut short", "dsktrans -otype copyqm floppy.raw f && head -c 300 f >disk.img", 72},
+      {"ImageDisk cut short", "dsktrans -otype imd floppy.raw f && head -c 6000 f >disk.img",
+       container("imd")},
+      {"Teledisk cut short", "dsktrans -otype tele floppy.raw f && head -c 9000 f >disk.img",
+       container("tele")},
+      {"CopyQM cut short", "dsktrans -otype copyqm floppy.raw f && head -c 300 f >disk.img",
+       container("copyqm")},
       {"Teledisk with a wrong header CRC",
-       "dsktrans -otype tele floppy.raw disk.img && " + Flip("10", 2), 72},
+       "dsktrans -otype tele floppy.raw disk.img && " + Flip("10", 2), container("tele")},
       {"CopyQM with a wrong header checksum",
-       "dsktrans -otype copyqm floppy.raw disk.img && " + Flip("132", 1), 72},
-      {"ImageDisk that is only its signature", "printf 'IMD ' >disk.img", 72},
-      {"zip cut short", "zip -q f floppy.raw && head -c 1000 f.zip >disk.img", 72},
-      {"zip with a wrong CRC", "zip -q -0 disk.img floppy.raw && " + Flip("4000", 4), 72},
-      {"zip, deflated, with damaged data", "zip -q disk.img floppy.raw && " + Flip("200", 8), 72},
-      {"gzip cut short", "gzip -c floppy.raw | head -c 1000 >disk.img", 72},
+       "dsktrans -otype copyqm floppy.raw disk.img && " + Flip("132", 1), container("copyqm")},
+      {"ImageDisk that is only its signature", "printf 'IMD ' >disk.img", container("imd")},
+      {"zip cut short", "zip -q f floppy.raw && head -c 1000 f.zip >disk.img", damaged},
+      {"zip with a wrong CRC", "zip -q -0 disk.img floppy.raw && " + Flip("4000", 4), damaged},
+      {"zip, deflated, with damaged data", "zip -q disk.img floppy.raw && " + Flip("200", 8),
+       damaged},
+      {"gzip cut short", "gzip -c floppy.raw | head -c 1000 >disk.img", damaged},
       {"gzip with a wrong CRC",
-       "gzip -c floppy.raw >disk.img && " + Flip(kSize + std::string("-8"), 4), 72},
-      {"a zip bomb", "head -c 50000000 /dev/zero >big && zip -q disk.img big", 72},
-      {"a gzip bomb, whose size no header tells", "head -c 50000000 /dev/zero | gzip -c >disk.img",
-       72},
-      {"a member larger than a floppy", "head -c 3000000 /dev/zero >big && zip -q disk.img big",
-       72},
-      {"a zip inside a zip", "zip -q f.zip floppy.raw && zip -q disk.img f.zip", 72},
-      {"a zip of a directory only", "mkdir d && zip -q disk.img d", 72},
+       "gzip -c floppy.raw >disk.img && " + Flip(kSize + std::string("-8"), 4),
+       "a damaged archive (its CRC does not match what it holds)"},
+      {"a zip of 50 MB of zeros, which is no disk",
+       "head -c 50000000 /dev/zero >big && zip -q disk.img big", ""},
+      {"a gzip of as much, whose size no header tells",
+       "head -c 50000000 /dev/zero | gzip -c >disk.img", ""},
+      {"a member larger than a floppy, which is no disk",
+       "head -c 3000000 /dev/zero >big && zip -q disk.img big", ""},
+      {"a zip inside a zip", "zip -q f.zip floppy.raw && zip -q disk.img f.zip",
+       "an archive inside an archive (f.zip): unpack the outer one first"},
+      {"a zip of a directory only", "mkdir d && zip -q disk.img d",
+       "an empty archive: it holds no image"},
+      {"an encrypted zip", "zip -q -e -P secret disk.img floppy.raw",
+       "an encrypted zip archive: unpack it with its password, then read the image"},
+      {"a zip of two images", "cp floppy.raw copy.raw && zip -q disk.img floppy.raw copy.raw",
+       "an archive of several images, not one (2: floppy.raw, copy.raw): unpack the one to read"},
+      // A name that would clear the screen, and one too long for the line.
+      {"a zip of two images named as no image is",
+       "cp floppy.raw \"$(printf 'a\\033[2Jb')\" && cp floppy.raw " + std::string(100, 'x') +
+           " && zip -q disk.img a*b x*",
+       "an archive of several images, not one (2: a?[2Jb, " + std::string(60, 'x') +
+           "...): unpack the one to read"},
+      {"an empty zip", "zip -q disk.img floppy.raw && zip -q -d disk.img floppy.raw",
+       "an empty archive: it holds no image"},
+      {"a gzip of nothing", "gzip -c </dev/null >disk.img", "an empty archive: it holds no image"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     const std::string image = Make(c.name, c.make);
     const FileState before = StateOf(image);
-    EXPECT_EQ(FailureNumber([&] { Described(*OpenFatVolume(image)); }), c.number);
+    const auto [number, reason] = testing::Refusal([&] { Described(*OpenFatVolume(image)); });
+    EXPECT_EQ(number, 72);
+    EXPECT_EQ(reason.substr(0, c.reason.size()), c.reason);
+    EXPECT_EQ(reason.empty(), c.reason.empty()) << reason;
     EXPECT_TRUE(StateOf(image) == before);
   }
 }

@@ -1,5 +1,6 @@
 #include "platform/disk/images/unpack_tool.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,11 +10,13 @@
 
 #include "host_tree.h"
 #include "platform/disk/images/decoded_disk.h"
+#include "platform/disk/images/disk_sizes.h"
 
 namespace quillmark {
 namespace {
 
 using testing::HostFileBytes;
+using testing::Refusal;
 using testing::SourceBytes;
 
 // A stand-in for quillmark-unpack in `dir`: a script that keeps its standard input and notes
@@ -23,7 +26,6 @@ std::string StandIn(const std::string& dir, const std::string& then) {
   std::ofstream(path) << "#!/bin/sh\n"
                       << "cat > '" << dir << "/input'\n"
                       << "echo \"$# $(readlink /proc/$$/fd/2)\" > '" << dir << "/noted'\n"
-                      << "echo scribble >&2\n"
                       << then << "\n";
   std::filesystem::permissions(path, std::filesystem::perms::owner_all);
   return path;
@@ -31,12 +33,18 @@ std::string StandIn(const std::string& dir, const std::string& then) {
 
 TEST(UnpackOnTool, HandsTheToolTheFileAndTakesTheDiskItWrites) {
   const std::string dir = testing::ScratchDirectory("unpack_tool_handover");
-  std::ofstream(dir + "/handed", std::ios::binary)
-      << HandedOver({128, std::string(128, 'a') + std::string(128, 'b'), {false, true}});
+  {
+    const HostFd handed(::open((dir + "/handed").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+    DiskHandover disk(handed.get());
+    disk.Append(std::string(128, 'a') + std::string(128, 'b'));
+    disk.Finish(128, {false, true});
+  }
   const std::string file = "IMD 1.18\x1A" + std::string(5000, '\x7F');
-  const auto sectors = UnpackOnTool(StandIn(dir, "cat '" + dir + "/handed'"), *MemorySectors(file));
+  const auto sectors = UnpackOnTool(StandIn(dir, "echo scribble >&2; cat '" + dir + "/handed'"),
+                                    *MemorySectors(file));
   EXPECT_EQ(HostFileBytes(dir + "/input"), file);
-  EXPECT_EQ(HostFileBytes(dir + "/noted"), "0 /dev/null\n");
+  // Its errors are kept in memory, never shown on the program's screen.
+  EXPECT_EQ(HostFileBytes(dir + "/noted"), "0 /memfd:quillmark-image (deleted)\n");
   EXPECT_EQ(SourceBytes(*sectors, 0, 128), std::string(128, 'a'));
   EXPECT_EQ(testing::FailureNumber([&] { SourceBytes(*sectors, 128, 1); }), 57);
 }
@@ -46,29 +54,66 @@ TEST(UnpackOnTool, AToolThatFindsNoDiskFailsOrCannotBeRunReadsAsNoDisk) {
   struct Case {
     const char* name;
     std::string then;  // what the stand-in does, or empty for no tool at all
+    std::string reason;
   };
   const Case kCases[] = {
-      {"the tool finds no disk", "exit 72"},
-      {"the tool crashes", "kill -SEGV $$"},
-      {"the tool writes what is no disk", "echo no disk; exit 0"},
-      {"the tool writes more than a floppy", "head -c 6000000 /dev/zero; exit 0"},
-      {"the tool is not installed", ""},
+      {"the tool finds no disk", "exit 72", ""},
+      {"the tool says why",
+       "echo 'quillmark-unpack: an empty archive: it holds no image' >&2; exit 72",
+       "an empty archive: it holds no image"},
+      {"the tool says something else", "echo 'Segmentation fault' >&2; exit 72", ""},
+      {"the tool crashes", "kill -SEGV $$", ""},
+      {"the tool writes what is no disk", "echo no disk; exit 0", ""},
+      {"the tool writes zeros only", "head -c 6000000 /dev/zero; exit 0", ""},
+      {"the tool is not installed", "", ""},
   };
   const std::string file = "PK\x03\x04" + std::string(100, '\0');
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     const std::string tool = c.then.empty() ? dir + "/no-such-tool" : StandIn(dir, c.then);
-    EXPECT_EQ(testing::FailureNumber([&] { UnpackOnTool(tool, *MemorySectors(file)); }), 72);
+    EXPECT_EQ(Refusal([&] { UnpackOnTool(tool, *MemorySectors(file)); }),
+              std::make_pair(72, c.reason));
   }
 }
 
-TEST(UnpackOnTool, AFileLargerThanAnyContainerIsNeverHandedOver) {
+// A file of `size` bytes that begin with `head`, the rest zeros, never held in memory.
+class ZeroFilled final : public SectorSource {
+ public:
+  ZeroFilled(std::string head, std::uint64_t size) : head_(std::move(head)), size_(size) {}
+  std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
+    const std::size_t count =
+        offset >= size_ ? 0 : std::min<std::uint64_t>(buffer.size(), size_ - offset);
+    std::fill_n(buffer.begin(), count, 0);
+    for (std::uint64_t at = offset; at < head_.size() && at < offset + count; ++at) {
+      buffer[at - offset] = static_cast<std::uint8_t>(head_[at]);
+    }
+    return count;
+  }
+
+ private:
+  std::string head_;
+  std::uint64_t size_;
+};
+
+TEST(UnpackOnTool, AFileLargerThanAnyContainerOrArchiveIsNeverHandedOver) {
   const std::string dir = testing::ScratchDirectory("unpack_tool_large");
-  const std::string file = "IMD " + std::string(3400 * 1024, '\0');
-  EXPECT_EQ(
-      testing::FailureNumber([&] { UnpackOnTool(StandIn(dir, "exit 0"), *MemorySectors(file)); }),
-      72);
-  EXPECT_FALSE(std::filesystem::exists(dir + "/input"));
+  struct Case {
+    const char* name;
+    ZeroFilled file;
+    std::string reason;
+  };
+  Case cases[] = {
+      {"a container", {"IMD ", 3400 * 1024}, "a copier's container larger than any floppy's"},
+      {"an archive",
+       {"PK\x03\x04", kLargestArchiveBytes + 1},
+       "a file larger than 254834688 bytes, more than an archive of the largest disk read can be"},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Refusal([&] { UnpackOnTool(StandIn(dir, "exit 0"), c.file); }),
+              std::make_pair(72, c.reason));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/input"));
+  }
 }
 
 TEST(InstalledUnpackTool, IsTheOneInTheHelperFolderOfTheRunningProgram) {

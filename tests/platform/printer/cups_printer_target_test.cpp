@@ -194,6 +194,49 @@ TEST_F(CupsQueue, JobEndedWithoutPrinting_IsReportedOnceWithItsId) {
   EXPECT_EQ(cancelled[0].end, "cancelled");
 }
 
+// A job whose queue is deleted before it prints is gone from the server: its fate is told as
+// unknown, once, rather than never.
+TEST_F(CupsQueue, JobGoneWithItsQueue_IsReportedOnceAsOfUnknownFate) {
+  server_->AddQueue("vanishing");
+  server_->Run("cupsdisable vanishing");
+  CupsPrinterTarget vanishing("vanishing", {}, kSpoolTool);
+  vanishing.Write("never printed\r\n");
+  vanishing.EndJob();
+  server_->Run("lpadmin -x vanishing");
+  const std::vector<SpooledJobFault> lost = FaultsOf(vanishing);
+  ASSERT_EQ(lost.size(), 1u);
+  EXPECT_TRUE(lost[0].job.starts_with("vanishing-")) << lost[0].job;
+  EXPECT_EQ(lost[0].end, "unknown");
+  EXPECT_TRUE(vanishing.TakeJobFaults().empty());
+}
+
+// A queue that refuses the job, one that is not there and a server that does not answer are
+// each a printer fault that says why, in the server's words.
+TEST_F(CupsQueue, RefusedJob_SaysWhy) {
+  server_->AddQueue("shut");
+  server_->Run("cupsreject shut");
+  const struct Case {
+    const char* target;
+    std::string server;
+    const char* why;
+  } cases[] = {
+      {"cups:shut", server_->Socket(), "is not accepting jobs"},
+      {"cups:missing", server_->Socket(), "does not exist"},
+      {"cups:labels", server_->Folder() + "/nobody.sock", "no print server answers"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    CupsServer::Point(c.server);
+    try {
+      Print(c.target, "refused\r\n");
+      ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.number(), 25);
+      EXPECT_NE(std::string(failure.what()).find(c.why), std::string::npos) << failure.what();
+    }
+  }
+}
+
 TEST_F(CupsQueue, PrintedJob_IsNoFault) {
   server_->AddQueue("fine");
   CupsPrinterTarget fine("fine", {}, kSpoolTool);

@@ -1,8 +1,12 @@
 #include "platform/printer/printer_ports.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -10,6 +14,7 @@
 #include "platform/disk/host_tree.h"
 #include "platform/machine/failure.h"
 #include "platform/printer/printer_command_target.h"
+#include "support/golden.h"
 #include "support/memory_printer_target.h"
 
 namespace quillmark {
@@ -122,6 +127,40 @@ TEST(PrinterPorts, DevicesAndOtherPorts) {
   EXPECT_EQ(ports.BiosStatus(1), kPrinterUnusable) << "an unplugged printer";
   EXPECT_EQ(ports.BiosStatus(2), kPrinterNotSelected);
   EXPECT_EQ(ports.Port(3), nullptr);
+}
+
+// Every failure of a target says why, in the host's words: the command's exit status, the
+// errno's text, the wait that ran out.
+TEST(PrinterPorts, AFailedJobSaysWhy) {
+  const std::string dir = testing::ScratchDirectory("printer_ports_why");
+  const std::string fifo = dir + "/stalled";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // A reader that holds the FIFO open and reads nothing: the printer that stalled.
+  std::FILE* reader = ::popen(("echo $$; exec sleep 30 <>'" + fifo + "'").c_str(), "r");
+  ASSERT_NE(reader, nullptr);
+  char pid[32] = "";
+  ASSERT_NE(std::fgets(pid, sizeof pid, reader), nullptr);
+  const struct Case {
+    std::string target;
+    const char* why;
+  } cases[] = {
+      {"|false", "exited with status 1"},
+      {"|echo no such queue >&2; exit 4", "exited with status 4: no such queue"},
+      {"/dev/full", "No space left on device"},
+      {fifo, "took nothing for 1 second"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    PrinterPorts ports({"QM4_LPT1=" + c.target}, dir, {}, {1s, [] {}});
+    try {
+      PrintJob(ports, "LPT1", std::string(1 << 17, 'x'));
+      ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+      EXPECT_NE(std::string(failure.what()).find(c.why), std::string::npos) << failure.what();
+    }
+  }
+  ::kill(std::atoi(pid), SIGKILL);
+  ::pclose(reader);
 }
 
 TEST(PrinterPorts, MakersComeFirst) {

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/disk/host_tree.h"
+#include "platform/machine/control_flow.h"
 #include "platform/machine/failure.h"
 #include "platform/printer/printer_ports.h"
 #include "support/golden.h"
@@ -31,7 +34,7 @@ std::string StandIn(const std::string& dir, const std::string& then) {
   return path;
 }
 
-TEST(RenderOnTool, RunsTheToolOnTheStreamWithTheOptionsKeepingItsOutputForTheJobOptions) {
+TEST(RenderOnTool, RunsTheToolOnTheStreamWithTheOptionsAndItsOutputsNeverReachTheScreen) {
   const std::string dir = testing::ScratchDirectory("render_tool_arguments");
   RenderOptions options;
   options.format = OutputFormat::Png;
@@ -46,8 +49,11 @@ TEST(RenderOnTool, RunsTheToolOnTheStreamWithTheOptionsKeepingItsOutputForTheJob
                                                    "/out.png\n--paper\na4\n--pins\n24\n"
                                                    "--margin\n0.3\n--dpi\n100\n");
   EXPECT_EQ(HostFileBytes(dir + "/stream"), stream);
-  // Its output is read back, never shown; its errors go nowhere.
-  EXPECT_EQ(HostFileBytes(dir + "/outputs"), "/memfd:quillmark-render (deleted)\n/dev/null\n");
+  // Its output is read back as the job options, never shown; its errors are kept in memory, to
+  // say why it failed.
+  const std::string outputs = HostFileBytes(dir + "/outputs");
+  EXPECT_TRUE(outputs.starts_with("pipe:[")) << outputs;
+  EXPECT_TRUE(outputs.ends_with("\n/memfd:print-process-errors (deleted)\n")) << outputs;
   EXPECT_EQ(job, (JobOptions{{"media", "iso_a4_210x297mm"}, {"PageSize", "A4"}}));
 }
 
@@ -107,6 +113,35 @@ TEST(VirtualPrinterPort, AnIoErrorOfTheToolIsAnIoError) {
   const std::string dir = testing::ScratchDirectory("render_tool_port_error");
   PrinterPorts ports({"QM4_LPT1=png:labels.png", "QM4_RENDER=" + StandIn(dir, "exit 57")}, dir);
   EXPECT_EQ(testing::FailureNumber([&] { PrintJob(ports, "LOST\r\n"); }), 57);
+}
+
+// A signal ends the wait for the render tool, and for the command a drawing is piped into, as
+// it ends every other wait for a printer: within a slice of the wait, the tool or the command
+// ended with it.
+TEST(VirtualPrinterPort, AnInterruptionEndsTheWaitForTheToolAndTheCommand) {
+  using Clock = std::chrono::steady_clock;
+  using namespace std::chrono_literals;
+  const std::string dir = testing::ScratchDirectory("render_tool_interrupted");
+  const std::string tool = QM_BINARY_DIR "/src/quillmark-render";
+  struct Case {
+    const char* name;
+    std::string port;
+    std::string renderTool;
+  };
+  const Case cases[] = {
+      {"the render tool", "pdf:labels.pdf", StandIn(dir, "exec sleep 3")},
+      {"a command", "pdf:|exec sleep 3", tool},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Clock::time_point signalled = Clock::now() + 200ms;
+    const PrinterWait wait{30s, [&] {
+                             if (Clock::now() >= signalled) throw ProgramInterrupted{SIGTERM};
+                           }};
+    PrinterPorts ports({"QM4_LPT1=" + c.port, "QM4_RENDER=" + c.renderTool}, dir, {}, wait);
+    EXPECT_THROW(PrintJob(ports, "LABEL\r\n"), ProgramInterrupted);
+    EXPECT_LT(Clock::now() - signalled, 1s);
+  }
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ ToolRun Spool(const std::string& arguments, const std::string& input = "") {
   return run;
 }
 
-TEST(SpoolTool, AWrongCommandLineIsRefusedWithTheUsage) {
+TEST(SpoolTool, AWrongCommandLineIsRefusedWithAPointerToHelp) {
   for (const char* arguments : {"", "frob", "status one two", "print --option novalue",
                                 "print --title", "jobs", "status --title x"}) {
     SCOPED_TRACE(arguments);
@@ -75,7 +75,9 @@ TEST(SpoolTool, AWrongCommandLineIsRefusedWithTheUsage) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(run.err.starts_with("quillmark-spool: ")) << run.err;
-    EXPECT_NE(run.err.find("usage: quillmark-spool status"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\nTry 'quillmark-spool --help' for more information.\n"),
+              std::string::npos)
+        << run.err;
   }
 }
 
@@ -103,11 +105,12 @@ TEST_F(SpoolToolQueue, Print_NamesTheJobAndSendsItsInput) {
 
   const std::string name = run.out.substr(0, run.out.size() - 1);
   ToolRun jobs;
-  for (int i = 0; i < 100 && jobs.out != name + " completed\n"; ++i) {
+  const std::string told = name + " completed\n99999 unknown\n";
+  for (int i = 0; i < 100 && jobs.out != told; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     jobs = Spool("jobs " + name + " 99999");
   }
-  EXPECT_EQ(jobs.out, name + " completed\n");  // a job the server does not know goes untold
+  EXPECT_EQ(jobs.out, told);  // a job the server does not know is told as one
   EXPECT_EQ(jobs.status, 0);
 }
 

@@ -134,6 +134,8 @@ TEST(RendererStyle, NoColourShowsHighlightsReversedAndBrightTextBold) {
   const Case cases[] = {
       {"white on green: the main screen", 0x2F, "\x1b[0;1m"},
       {"black on light grey: a highlighted item", 0x70, "\x1b[0;7m"},
+      {"bright white on light grey: the menu bar's highlight", 0x7F, "\x1b[0;1;7m"},
+      {"light grey on light grey", 0x77, "\x1b[0;7m"},
       {"red on light grey: a progress text", 0x74, "\x1b[0;7m"},
       {"yellow on red: a message window", 0x4E, "\x1b[0;1m"},
       {"light grey on black", 0x07, "\x1b[0m"},

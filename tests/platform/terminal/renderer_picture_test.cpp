@@ -62,7 +62,8 @@ VtCell Expected(const Cell& cell, const Glyph& glyph, bool noColour) {
   expected.blink = (cell.attr & 0x80) != 0;
   if (noColour) {
     expected.bold = fg >= 8;
-    expected.reverse = kBrightness[bg] > kBrightness[fg & 7];
+    // Light grey, the brightest background, is always a highlight.
+    expected.reverse = bg == 7 || kBrightness[bg] > kBrightness[fg & 7];
   } else {
     expected.fg = SgrForeground(fg);
     expected.bg = SgrBackground(bg);

@@ -9,6 +9,8 @@
 
 #include "platform/disk/fat/fat_volume.h"
 #include "platform/disk/host_tree.h"
+#include "platform/disk/images/decoded_disk.h"
+#include "platform/disk/images/decoding_process.h"
 
 namespace quillmark {
 namespace {
@@ -87,7 +89,9 @@ TEST(ContainerSectors, ABadSectorFailsOnlyTheReadThatMeetsIt) {
   const Way kWays[] = {
       {"decoded in this process",
        [](const std::string& container) {
-         return std::make_unique<FatVolume>(DecodedSectors(ContainerSectors(container, "imd")));
+         const HostFd decoded = MemoryFile();
+         ContainerSectors(container, "imd", decoded.get());
+         return std::make_unique<FatVolume>(ReceivedSectors(decoded));
        }},
       {"decoded by the tool",
        [&](const std::string& container) {
@@ -116,7 +120,8 @@ TEST(ContainerSectors, BytesTheDriverDoesNotTakeAreNoDisk) {
   const std::string raw(1474560, '\0');
   for (const char* type : {"imd", "tele", "copyqm", "edsk", "no such driver"}) {
     SCOPED_TRACE(type);
-    EXPECT_EQ(FailureNumber([&] { ContainerSectors(raw, type); }), 72);
+    const HostFd decoded = MemoryFile();
+    EXPECT_EQ(FailureNumber([&] { ContainerSectors(raw, type, decoded.get()); }), 72);
   }
 }
 

@@ -65,6 +65,8 @@ class FileSectors : public SectorSource {
     return done;
   }
 
+  int HostFile() const override { return fd_.get(); }
+
  private:
   HostFd fd_;
 };
@@ -109,6 +111,10 @@ std::unique_ptr<SectorSource> OpenSectorFile(const std::string& hostPath) {
   // an archive.
   if (S_ISBLK(st.st_mode)) return sectors;
   return ImageSectors(std::move(sectors));
+}
+
+std::unique_ptr<SectorSource> DescriptorSectors(HostFd fd) {
+  return std::make_unique<FileSectors>(std::move(fd));
 }
 
 std::unique_ptr<SectorSource> MemorySectors(std::string_view image) {

@@ -1,71 +1,87 @@
 #include "platform/disk/images/decoded_disk.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
+#include <span>
 
-#include "platform/disk/images/floppy_size.h"
+#include "platform/disk/images/disk_sizes.h"
 #include "platform/machine/failure.h"
+#include "platform/machine/mapped_file.h"
 
 namespace quillmark {
 namespace {
 
-constexpr std::size_t kHeaderBytes = 2 * sizeof(std::uint32_t);
+struct Sizes {
+  std::uint32_t sectorBytes;
+  std::uint32_t bytes;
+};
 
-std::size_t SectorCount(std::size_t bytes, std::uint32_t sectorBytes) {
+std::uint64_t SectorCount(std::uint64_t bytes, std::uint32_t sectorBytes) {
   return (bytes + sectorBytes - 1) / sectorBytes;
 }
 
-class Sectors : public SectorSource {
+void Write(int output, std::string_view bytes) {
+  if (WriteAll(output, bytes) != 0) throw Failure(DosError::DeviceIoError);
+}
+
+// The disk's bytes and its map of unreadable sectors, where they lie in the mapped file.
+class MappedSectors : public SectorSource {
  public:
-  explicit Sectors(DecodedDisk disk)
-      : sectorBytes_(disk.sectorBytes),
-        end_(disk.bytes.size()),
-        unreadable_(std::move(disk.unreadable)),
-        disk_(HeldSectors(std::move(disk.bytes))) {}
+  MappedSectors(std::unique_ptr<MappedFile> file, Sizes sizes)
+      : file_(std::move(file)),
+        sectorBytes_(sizes.sectorBytes),
+        disk_(file_->bytes().substr(0, sizes.bytes)),
+        unreadable_(file_->bytes().substr(sizes.bytes, SectorCount(sizes.bytes, sectorBytes_))) {}
 
   std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
-    const std::uint64_t end = std::min<std::uint64_t>(offset + buffer.size(), end_);
-    for (std::uint64_t s = offset / sectorBytes_; s * sectorBytes_ < end; ++s) {
-      if (unreadable_[s]) throw Failure(DosError::DeviceIoError);
+    if (offset >= disk_.size()) return 0;
+    const std::size_t count = std::min<std::uint64_t>(buffer.size(), disk_.size() - offset);
+    for (std::uint64_t s = offset / sectorBytes_; s * sectorBytes_ < offset + count; ++s) {
+      if (unreadable_[s] != '\0') throw Failure(DosError::DeviceIoError);
     }
-    return disk_->ReadAt(offset, buffer);
+    std::memcpy(buffer.data(), disk_.data() + offset, count);
+    return count;
   }
 
  private:
+  std::unique_ptr<MappedFile> file_;
   std::uint64_t sectorBytes_;
-  std::uint64_t end_;
-  std::vector<bool> unreadable_;
-  std::unique_ptr<SectorSource> disk_;
+  std::string_view disk_;
+  std::string_view unreadable_;
 };
 
 }  // namespace
 
-std::string HandedOver(const DecodedDisk& disk) {
-  const std::uint32_t header[] = {disk.sectorBytes, static_cast<std::uint32_t>(disk.bytes.size())};
-  std::string handed(reinterpret_cast<const char*>(header), sizeof header);
-  handed += disk.bytes;
-  for (bool unreadable : disk.unreadable) handed += unreadable ? '\1' : '\0';
-  return handed;
+void DiskHandover::Append(std::string_view bytes) {
+  Write(output_, bytes);
+  size_ += bytes.size();
 }
 
-DecodedDisk Received(std::string_view handed) {
-  std::uint32_t header[2] = {};
-  if (handed.size() < kHeaderBytes) throw Failure(DosError::DiskMediaError);
-  std::memcpy(header, handed.data(), kHeaderBytes);
-  handed.remove_prefix(kHeaderBytes);
-  DecodedDisk disk{header[0], {}, {}};
-  const std::size_t bytes = header[1];
-  if (disk.sectorBytes == 0 || bytes == 0 || bytes > kLargestFloppyBytes ||
-      handed.size() != bytes + SectorCount(bytes, disk.sectorBytes)) {
+void DiskHandover::Finish(std::uint32_t sectorBytes, const std::vector<bool>& unreadable) {
+  std::string map(SectorCount(size_, sectorBytes), '\0');
+  for (std::size_t s = 0; s < unreadable.size() && s < map.size(); ++s) {
+    map[s] = unreadable[s] ? '\1' : '\0';
+  }
+  const Sizes sizes{sectorBytes, static_cast<std::uint32_t>(size_)};
+  Write(output_, map);
+  Write(output_, std::string_view(reinterpret_cast<const char*>(&sizes), sizeof sizes));
+}
+
+std::unique_ptr<SectorSource> ReceivedSectors(const HostFd& handed) {
+  struct stat st {};
+  if (::fstat(handed.get(), &st) != 0) throw Failure(DosError::DeviceIoError);
+  const auto fileBytes = static_cast<std::uint64_t>(st.st_size);
+  if (fileBytes < sizeof(Sizes)) throw Failure(DosError::DiskMediaError);
+  auto file = std::make_unique<MappedFile>(handed.get(), fileBytes);
+  Sizes sizes{};
+  std::memcpy(&sizes, file->bytes().data() + fileBytes - sizeof sizes, sizeof sizes);
+  if (sizes.sectorBytes == 0 || sizes.bytes == 0 || sizes.bytes > kLargestImageBytes ||
+      fileBytes != sizes.bytes + SectorCount(sizes.bytes, sizes.sectorBytes) + sizeof sizes) {
     throw Failure(DosError::DiskMediaError);
   }
-  disk.bytes = handed.substr(0, bytes);
-  for (char unreadable : handed.substr(bytes)) disk.unreadable.push_back(unreadable != '\0');
-  return disk;
-}
-
-std::unique_ptr<SectorSource> DecodedSectors(DecodedDisk disk) {
-  return std::make_unique<Sectors>(std::move(disk));
+  return std::make_unique<MappedSectors>(std::move(file), sizes);
 }
 
 }  // namespace quillmark

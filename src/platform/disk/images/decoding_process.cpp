@@ -15,12 +15,7 @@ namespace quillmark {
 namespace {
 
 constexpr unsigned kDecodeSeconds = 10;
-
-HostFd MemoryFile(unsigned flags) {
-  HostFd file(::memfd_create("quillmark-image", MFD_CLOEXEC | flags));
-  if (!file) throw Failure(DosError::DeviceIoError);
-  return file;
-}
+constexpr std::size_t kCopyChunkBytes = 1024 * 1024;
 
 }  // namespace
 
@@ -35,18 +30,36 @@ std::string WholeFile(SectorSource& file, std::size_t limit) {
 }
 
 HostFd MemoryFile() {
-  return MemoryFile(0);
+  HostFd file(::memfd_create("quillmark-image", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+  if (!file) throw Failure(DosError::DeviceIoError);
+  return file;
 }
 
-HostFd SealedMemoryFile(std::string_view bytes) {
-  HostFd file = MemoryFile(MFD_ALLOW_SEALING);
-  if (WriteAll(file.get(), bytes) != 0 ||
-      ::fcntl(file.get(), F_ADD_SEALS, F_SEAL_WRITE | F_SEAL_GROW | F_SEAL_SHRINK | F_SEAL_SEAL) !=
+void Seal(const HostFd& file) {
+  if (::fcntl(file.get(), F_ADD_SEALS, F_SEAL_WRITE | F_SEAL_GROW | F_SEAL_SHRINK | F_SEAL_SEAL) !=
           0 ||
       ::lseek(file.get(), 0, SEEK_SET) != 0) {
     throw Failure(DosError::DeviceIoError);
   }
-  return file;
+}
+
+HostFd SealedCopy(SectorSource& file, std::size_t limit) {
+  HostFd copy = MemoryFile();
+  std::vector<std::uint8_t> chunk(kCopyChunkBytes);
+  std::uint64_t copied = 0;
+  while (std::size_t got = file.ReadAt(copied, chunk)) {
+    copied += got;
+    if (copied > limit) throw Failure(DosError::DiskMediaError);
+    if (WriteAll(copy.get(), {reinterpret_cast<const char*>(chunk.data()), got}) != 0) {
+      throw Failure(DosError::DeviceIoError);
+    }
+  }
+  Seal(copy);
+  return copy;
+}
+
+HostFd SealedMemoryFile(std::string_view bytes) {
+  return SealedCopy(*MemorySectors(bytes), bytes.size());
 }
 
 int RunApart(const std::function<int()>& body) {

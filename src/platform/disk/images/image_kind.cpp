@@ -17,6 +17,7 @@ using namespace std::string_view_literals;
 // by content, so they read as raw images.
 constexpr Signature kSignatures[] = {
     {0, "PK\x03\x04"sv, {ImageKind::Archive, nullptr}},  // a zip file's first local header
+    {0, "PK\x05\x06"sv, {ImageKind::Archive, nullptr}},  // an empty zip file's directory end
     {0, "\x1F\x8B"sv, {ImageKind::Archive, nullptr}},    // gzip
     {0, "IMD "sv, {ImageKind::Container, "imd"}},        // ImageDisk
     {0, "TD\0"sv, {ImageKind::Container, "tele"}},       // Teledisk, first volume

@@ -9,8 +9,8 @@ namespace quillmark {
 // image (read as it is, only where the FAT reader asks); for a copier's container or an image
 // inside a zip or gzip archive, the disk unpacked into memory by the installed quillmark-unpack
 // the program (see UnpackOnTool). Throws Failure 72 when a container or archive is damaged or
-// holds more than a floppy, or the tool is not there to unpack it, and as SectorSource::ReadAt
-// does.
+// holds more than the largest disk read (a container more than a floppy), its reason saying
+// why, or the tool is not there to unpack it, and as SectorSource::ReadAt does.
 std::unique_ptr<SectorSource> ImageSectors(std::unique_ptr<SectorSource> file);
 
 }  // namespace quillmark

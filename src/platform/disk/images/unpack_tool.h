@@ -11,18 +11,24 @@ namespace quillmark {
 //
 //   quillmark-unpack <FILE >DISK
 //
-// with the file's bytes on its standard input; it writes the disk it finds as HandedOver
+// with the file's bytes on its standard input; it writes the disk it finds as DiskHandover
 // (platform/disk/images/decoded_disk.h) describes and exits 0, or exits with the failure
-// number that stopped it (72 for a file that holds no disk).
+// number that stopped it (72 for a file that holds no disk) and says why on its standard
+// error in one line, "quillmark-unpack: " and the reason.
+
+// Why a file larger than any archive of the largest disk read is not read.
+std::string LargerThanAnyArchive();
 
 // The quillmark-unpack installed with the running program (see HelperProgram).
 std::string InstalledUnpackTool();
 
 // The disk inside `file`, a copier's container or an archive, decoded by a run of `tool` into
-// memory. The tool sees the bytes as a sealed file in memory, so nothing it does can write
-// to the image; its errors go to /dev/null, never to the screen, and it runs for a few
-// seconds at most. Throws Failure 72 when the file is larger than a container can be or the
-// tool finds no disk in it, cannot be run (is not installed beside the program), crashes,
+// a sealed file in memory, which is mapped, never copied. The tool reads the image file as
+// the program opened it, read-only, or (where `file` is no host file) a sealed copy in
+// memory, so nothing it does can write to the image; its errors are kept in memory, never
+// shown on the screen, and it runs for a few seconds at most. Throws Failure 72 when the file
+// is larger than a container or an archive of the largest disk read can be, or the tool
+// finds no disk in it (with the tool's reason), cannot be run (is not installed), crashes,
 // stalls or is killed; 57 when the file cannot be read.
 std::unique_ptr<SectorSource> UnpackOnTool(const std::string& tool, SectorSource& file);
 

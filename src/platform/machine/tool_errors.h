@@ -3,12 +3,12 @@
 
 namespace quillmark {
 
-// A command line a tool cannot follow: said with the usage, exit status 2.
+// A command line a tool cannot follow: said with a pointer to --help, exit status 2.
 struct UsageError {
   std::string message;
 };
 
-// A file, disk or library a tool cannot use: said, exit status 1.
+// A file, disk, printer or library a tool cannot use: said, exit status 1.
 struct ToolError {
   std::string message;
 };
