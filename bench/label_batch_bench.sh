@@ -3,7 +3,10 @@
 # runs of `mdir -/ -a` (mtools) on the same images: one process serving a whole box should
 # cost at most half of what listing each disk in a process of its own does. Runs each side
 # five times and prints the minimum and the median wall time of each, and the ratio of the
-# medians (goal: at most 0.5).
+# medians (goal: at most 0.5). Then a box of 2,000 images, the same images as ImageDisk files
+# (each decoded by quillmark-unpack), labelled on one thread against a thread a processor:
+# the run on N processors should be at least 0.7 x N times as fast (N from 4 on), and never
+# slower on 1 or 2.
 #
 #   bench/label_batch_bench.sh [BUILD]
 set -euo pipefail
@@ -45,3 +48,23 @@ read -r oursMin oursMedian <<<"$(stats "${ours[@]}")"
 read -r theirsMin theirsMedian <<<"$(stats "${theirs[@]}")"
 awk -v om="$oursMin" -v od="$oursMedian" -v tm="$theirsMin" -v td="$theirsMedian" 'BEGIN {
   printf "labelling 200 floppy images: quillmark-label in one run min %.3f s median %.3f s, 200 runs of mdir -/ -a min %.3f s median %.3f s, ratio %.2f (goal: at most 0.5)\n", om, od, tm, td, od / td }'
+
+# The box of 2,000: ImageDisk files, whose decoding is the work a processor each shares out.
+dsktrans -itype raw -otype imd "$box/template.img" "$box/template.imd" >/dev/null 2>&1
+big=()
+for n in $(seq -w 1 2000); do
+  ln "$box/template.imd" "$box/big$n.imd"
+  big+=("$box/big$n.imd")
+done
+cores=$(nproc)
+label_big() { "$build/src/quillmark-label" --config "$source/demo/home/QUILMARK.CFG" --jobs "$1" "${big[@]}"; }
+one=() all=()
+for _ in 1 2 3; do
+  one+=("$(seconds label_big 1)")
+  all+=("$(seconds label_big "$cores")")
+done
+read -r oneMin oneMedian <<<"$(stats "${one[@]}")"
+read -r allMin allMedian <<<"$(stats "${all[@]}")"
+goal=$(awk -v n="$cores" 'BEGIN { print (n >= 4 ? 0.7 * n : 1.0) }')
+awk -v om="$oneMin" -v od="$oneMedian" -v am="$allMin" -v ad="$allMedian" -v n="$cores" -v goal="$goal" 'BEGIN {
+  printf "labelling 2,000 ImageDisk files, each decoded: quillmark-label --jobs 1 min %.3f s median %.3f s, --jobs %d (every processor) min %.3f s median %.3f s; speed-up %.2f (goal at least %.1f)\n", om, od, n, am, ad, od / ad, goal }'

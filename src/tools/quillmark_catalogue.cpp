@@ -1,10 +1,11 @@
-// quillmark-catalogue [--json | --csv] [--full] [DISK...]: reads each DISK (an image file, a block
-// device or a directory by its path; a drive of Quillmark by its letter alone, "A:"; drive A
-// when none is named) as Read Drive does, the root and two levels of sub-directories sorted
+// quillmark-catalogue [--json | --csv] [--full] [--jobs N] [DISK...]: reads each DISK (an image
+// file, a block device or a directory by its path; a drive of Quillmark by its letter alone, "A:";
+// drive A when none is named) as Read Drive does, the root and two levels of sub-directories sorted
 // by name, and prints the catalogues on standard output without a screen: the volume, the
 // counts and the space, then one line per entry with its name, size, date, time and
 // attribute letters; or all of them as CSV or JSON, as quillmark-library exports reads.
-// --full lists every level, with no limit on the entries, and each entry's long name.
+// --full lists every level, with no limit on the entries, and each entry's long name. The
+// disks are read on a thread a processor (--jobs), and printed in the order given.
 // Drives are mapped as for Quillmark itself (QM4_A .. QM4_Z). Exits 1 when a DISK holds no
 // readable disk (said on standard error, the others still printed), else 2, with a warning
 // on standard error, when some directory of a disk could not be read: the catalogue is
@@ -16,6 +17,7 @@
 #include "batch/disk_reading.h"
 #include "batch/full_listing.h"
 #include "batch/full_report.h"
+#include "batch/in_order.h"
 #include "batch/tool_main.h"
 #include "catalogue/file_list_view.h"
 #include "library/library_report.h"
@@ -31,10 +33,11 @@ constexpr ToolOption kOptions[] = {
     {"json", 0, "", "print the catalogues as JSON, as quillmark-library exports reads"},
     {"csv", 0, "", "print them as CSV, as quillmark-library exports reads"},
     {"full", 0, "", "list every level of every disk, and the long names"},
+    kJobsOption,
 };
 
 constexpr ToolDescription kDescription{
-    kTool, "usage: quillmark-catalogue [--json | --csv] [--full] [DISK...]\n",
+    kTool, "usage: quillmark-catalogue [--json | --csv] [--full] [--jobs N] [DISK...]\n",
     "Prints the catalogue of each DISK (an image file, a block device or a directory;\n"
     "A: for a drive of Quillmark, drive A when none is named), read as Quillmark's Read\n"
     "Drive reads it; drives are mapped by QM4_A .. QM4_Z. --full lists every level, and\n"
@@ -46,6 +49,7 @@ enum class Form { Text, Csv, Json };
 struct Options {
   Form form = Form::Text;
   bool full = false;
+  unsigned jobs = ProcessorCount();
   std::vector<std::string> disks;
 };
 
@@ -80,6 +84,7 @@ Options ReadOptions(const CommandLine& line) {
     if (given.name == "full") options.full = true;
     if (given.name == "json") options.form = Form::Json;
     if (given.name == "csv") options.form = Form::Csv;
+    if (given.name == "jobs") options.jobs = JobsValue(given.value);
   }
   options.disks = line.operands;
   if (options.disks.empty()) options.disks.push_back("A:");
@@ -106,27 +111,39 @@ struct Reads {
   std::vector<NamedListing> listings;
 };
 
-// Reads one disk and prints it as text, or keeps it for CSV and JSON; returns the exit status
-// it asks for (see the top of this file).
-int ReadDisk(const Options& options, const Drives& drives, const std::string& disk, Reads& reads) {
-  const DiskRead read = ReadNamedDisk(drives, disk, 'A', Today());
-  NamedListing full{disk, read.catalogue.disk.volume, {}};
-  if (options.full) full.listing = ListEveryLevel(PlaceDisk(drives, disk, 'A'));
+// What is read of one disk, on any thread.
+struct DiskReading {
+  DiskRead read;
+  FullListing listing;
+};
+
+DiskReading ReadOne(const Options& options, const Drives& drives, const std::string& disk,
+                    CalendarDate today) {
+  DiskReading reading{ReadNamedDisk(drives, disk, 'A', today), {}};
+  if (options.full) reading.listing = ListEveryLevel(PlaceDisk(drives, disk, 'A'));
+  return reading;
+}
+
+// Prints one disk as text, or keeps it for CSV and JSON; returns the exit status it asks for
+// (see the top of this file).
+int TakeDisk(const Options& options, const std::string& disk, DiskReading reading, Reads& reads) {
+  const Catalogue& catalogue = reading.read.catalogue;
   if (options.form == Form::Text) {
     if (options.disks.size() > 1) {
       std::printf("%sDisk: %s\n", reads.catalogues.empty() ? "" : "\n", disk.c_str());
     }
     if (options.full) {
-      PrintFullListing(read.catalogue.disk, full.listing);
+      PrintFullListing(catalogue.disk, reading.listing);
     } else {
-      PrintCatalogue(read.catalogue);
+      PrintCatalogue(catalogue);
     }
   }
+  const bool complete = catalogue.complete && reading.listing.complete;
   RecordedRead& recorded = reads.catalogues.emplace_back();
-  recorded.source = read.source;
-  recorded.catalogue = read.catalogue;
-  reads.listings.push_back(std::move(full));
-  if (read.catalogue.complete && reads.listings.back().listing.complete) return 0;
+  recorded.source = reading.read.source;
+  recorded.catalogue = catalogue;
+  reads.listings.push_back({disk, catalogue.disk.volume, std::move(reading.listing)});
+  if (complete) return 0;
   std::fflush(stdout);
   std::fprintf(stderr, "%s: warning: %s could not be read completely; entries are missing\n", kTool,
                DiskWords(disk).c_str());
@@ -136,17 +153,22 @@ int ReadDisk(const Options& options, const Drives& drives, const std::string& di
 int Run(const CommandLine& line) {
   const Options options = ReadOptions(line);
   const Drives drives(ProcessEnvironment());
+  const CalendarDate today = Today();
   Reads reads;
   int status = 0;
-  for (const std::string& disk : options.disks) {
-    try {
-      if (ReadDisk(options, drives, disk, reads) == 2 && status == 0) status = 2;
-    } catch (const DiskFault& fault) {
-      std::fflush(stdout);
-      std::fprintf(stderr, "%s: %s\n", kTool, FaultWords(drives, disk, fault).c_str());
-      status = 1;
-    }
-  }
+  InOrder<DiskReading>(
+      options.disks.size(), options.jobs,
+      [&](std::size_t i) { return ReadOne(options, drives, options.disks[i], today); },
+      [&](std::size_t i, Outcome<DiskReading> outcome) {
+        const std::string& disk = options.disks[i];
+        try {
+          if (TakeDisk(options, disk, outcome.Take(), reads) == 2 && status == 0) status = 2;
+        } catch (const DiskFault& fault) {
+          std::fflush(stdout);
+          std::fprintf(stderr, "%s: %s\n", kTool, FaultWords(drives, disk, fault).c_str());
+          status = 1;
+        }
+      });
   if (options.form == Form::Text) return status;
   const bool json = options.form == Form::Json;
   const std::string text =

@@ -20,6 +20,7 @@
 
 #include "batch/disk_labelling.h"
 #include "batch/disk_reading.h"
+#include "batch/in_order.h"
 #include "batch/label_output.h"
 #include "batch/print_options.h"
 #include "batch/tool_main.h"
@@ -55,6 +56,7 @@ constexpr ToolOption kOptions[] = {
     {"sheet", 0, "NAME", "with -o, onto the label sheets of the template NAME"},
     {"printer", 0, "NAME", "with --sheet, corrected by the calibration of printer NAME"},
     {"record", 0, "", "add each read, its comments and its print to the disk library"},
+    kJobsOption,
 };
 
 constexpr ToolDescription kDescription{
@@ -69,6 +71,7 @@ struct Options {
   std::optional<std::string> output, sheet, printer;
   std::optional<std::string> target;  // the printer target of --port or -o
   bool record = false;
+  unsigned jobs = ProcessorCount();
   std::optional<std::string> commentsFile;
   LabelChoices choices;
   std::vector<std::string> disks;
@@ -104,6 +107,8 @@ void ApplyOption(const GivenOption& given, Options& options) {
     options.printer = value;
   } else if (name == "record") {
     options.record = true;
+  } else if (name == "jobs") {
+    options.jobs = JobsValue(value);
   }
 }
 
@@ -200,30 +205,35 @@ class BoxLabeller {
               LibraryService& library)
       : options_(options), settings_(settings), output_(output), library_(library) {}
 
-  // The disks' labels, in the order given; false when one could not be labelled.
+  // The disks' labels, in the order given; false when one could not be labelled. The disks
+  // are read on --jobs threads, and labelled here in turn.
   bool LabelAll() {
-    const int count = static_cast<int>(options_.disks.size());
+    const std::size_t count = options_.disks.size();
+    const CalendarDate today = Today();
     bool allLabelled = true;
-    for (int n = 1; n <= count; ++n) {
-      const std::string& disk = options_.disks[n - 1];
-      if (progress_) {
-        std::fprintf(stderr, "\r\x1b[K%s: disk %d of %d: %s", kTool, n, count, disk.c_str());
-      }
-      try {
-        Label(disk);
-      } catch (const DiskFault& fault) {
-        SayAboutDisk(progress_, disk, "cannot be labelled: " + fault.reason);
-        allLabelled = false;
-      }
-    }
+    InOrder<DiskRead>(
+        count, options_.jobs,
+        [&](std::size_t i) { return ReadNamedDisk(drives_, options_.disks[i], letter_, today); },
+        [&](std::size_t i, Outcome<DiskRead> read) {
+          const std::string& disk = options_.disks[i];
+          if (progress_) {
+            std::fprintf(stderr, "\r\x1b[K%s: disk %zu of %zu: %s", kTool, i + 1, count,
+                         disk.c_str());
+          }
+          try {
+            Label(disk, read.Take());
+          } catch (const DiskFault& fault) {
+            SayAboutDisk(progress_, disk, "cannot be labelled: " + fault.reason);
+            allLabelled = false;
+          }
+        });
     if (progress_) std::fputs("\r\x1b[K", stderr);
     return allLabelled;
   }
 
  private:
-  // Throws DiskFault for a disk that cannot be read, or not completely.
-  void Label(const std::string& disk) {
-    DiskRead read = ReadNamedDisk(drives_, disk, letter_, Today());
+  // Throws DiskFault for a disk that could not be read completely.
+  void Label(const std::string& disk, DiskRead read) {
     if (!read.catalogue.complete) {
       throw DiskFault{"damaged: some of its directories could not be read; not labelled"};
     }

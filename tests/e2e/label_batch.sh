@@ -153,6 +153,18 @@ printf '%s' "$CLOSING" >>"$FIXTURES/each.prn"
 cmp -s "$FIXTURES/box.prn" "$FIXTURES/each.prn" || fail "box: the run's stream is not the disks' own streams one after the other"
 [ "$(grep -c "DISK " "$FIXTURES/box.prn")" -ge 48 ] || fail "box: not every raw disk's volume is printed"
 
+# 2c. The box is read on a thread a processor; on one thread, or on seven, the stream, the
+#     messages and the status are the same, and so is quillmark-catalogue's listing of it.
+for jobs in 1 7; do
+  "$LABEL" --config "$CONFIG" --jobs "$jobs" --port "$FIXTURES/box$jobs.prn" "${BOX[@]}" 2>"$FIXTURES/err$jobs"
+  [ $? = 1 ] || fail "box on $jobs jobs: status not 1"
+  cmp -s "$FIXTURES/box.prn" "$FIXTURES/box$jobs.prn" || fail "box on $jobs jobs: another stream"
+  cmp -s "$FIXTURES/err" "$FIXTURES/err$jobs" || fail "box on $jobs jobs: other messages"
+  "$QM_BIN_DIR/quillmark-catalogue" --full -j "$jobs" "${BOX[@]}" >"$FIXTURES/list$jobs" 2>&1
+  [ $? = 1 ] || fail "catalogue of the box on $jobs jobs: status not 1"
+done
+cmp -s "$FIXTURES/list1" "$FIXTURES/list7" || fail "catalogue of the box: seven jobs list another text"
+
 # 2a. A block device labels as the image it holds, where the machine lets the test attach
 #     an image read-only to a loop device (root, with loop devices); skipped elsewhere.
 if [ "$(id -u)" = 0 ] && LOOP=$(losetup -r -f --show "$FIXTURES/box/disk20.img" 2>/dev/null) &&
