@@ -30,14 +30,8 @@ for n in $(seq -w 1 200); do
   fileBytes+=("$box/files"/*.DAT "$box/files/SUB"/*.BIN)
 done
 
-seconds() {  # wall time of the command, in seconds
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null
-  end=$(date +%s.%N)
-  awk -v start="$start" -v end="$end" 'BEGIN { print end - start }'
-}
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.3f", v[int((NR + 1) / 2)] }'; }
+source "$(dirname "$0")/wall_time.sh"
+median() { stats "$@" | cut -d' ' -f2; }
 
 ours_box() { "$catalogue" --dfxml "${images[@]}"; }
 tools_box() {

@@ -5,7 +5,6 @@
 // hashing library. Exits 0 when the digests are written, else with the DOS error number that
 // stopped it, saying why on standard error in one line.
 #include <cstdio>
-#include <exception>
 #include <string>
 
 #include "platform/disk/images/hash_tool.h"
@@ -26,19 +25,16 @@ constexpr ToolDescription kDescription{
     {}};
 
 int Run(const std::string& image) {
-  try {
-    const std::string digests = HashToolOutput(HashImageFile(image));
-    std::fwrite(digests.data(), 1, digests.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : ErrorNumber(DosError::DeviceIoError);
-  } catch (const Failure& failure) {
-    std::fprintf(
-        stderr, "%s: %s\n", kTool,
-        (failure.reason().empty() ? std::string(failure.what()) : failure.reason()).c_str());
-    return failure.number();
-  } catch (const std::exception& fault) {
-    std::fprintf(stderr, "%s: %s\n", kTool, fault.what());
-    return ErrorNumber(DosError::DiskMediaError);
-  }
+  return RunHelperStep(
+      kTool,
+      [&] {
+        const std::string digests = HashToolOutput(HashImageFile(image));
+        std::fwrite(digests.data(), 1, digests.size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : ErrorNumber(DosError::DeviceIoError);
+      },
+      [](const Failure& failure) {
+        return failure.reason().empty() ? std::string(failure.what()) : failure.reason();
+      });
 }
 
 }  // namespace
