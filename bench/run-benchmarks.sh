@@ -83,4 +83,5 @@ bench "catalogue" "$build/bench/catalogue_process_bench" "$build/bench/catalogue
 bench "label batch" "$source/bench/label_batch_bench.sh" \
   bash "$source/bench/label_batch_bench.sh" "$build"
 bench "disk library" "$build/bench/library_bench" "$build/bench/library_bench"
+bench "fixity and DFXML" "$source/bench/fixity_bench.sh" bash "$source/bench/fixity_bench.sh" "$build"
 exit "$failed"
