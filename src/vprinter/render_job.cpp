@@ -13,8 +13,8 @@
 
 #include "platform/machine/dos_error.h"
 #include "platform/machine/failure.h"
-#include "platform/machine/replaced_file.h"
 #include "platform/text/cp437.h"
+#include "vprinter/drawing_file.h"
 #include "vprinter/page_layout.h"
 #include "vprinter/sheet_layout.h"
 
@@ -43,57 +43,6 @@ using FontOptions = std::unique_ptr<cairo_font_options_t,
 using ScaledFont =
     std::unique_ptr<cairo_scaled_font_t, Deleter<cairo_scaled_font_t, cairo_scaled_font_destroy>>;
 using Glyphs = std::unique_ptr<cairo_glyph_t, Deleter<cairo_glyph_t, cairo_glyph_free>>;
-
-// The output file, which replaces the one before it whole or not at all; cairo writes
-// through it so that a failed write keeps its errno.
-class OutputFile {
- public:
-  explicit OutputFile(const std::string& path) : path_(path), file_(Open(path)) {}
-
-  static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
-    auto* self = static_cast<OutputFile*>(closure);
-    self->bytes_.append(reinterpret_cast<const char*>(data), length);
-    if (self->bytes_.size() >= kBuffered) self->Flush();
-    return self->lost_ ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
-  }
-
-  // Throws Failure when anything written was lost; the file before stays as it was then.
-  void Close() {
-    Flush();
-    try {
-      if (lost_) throw *lost_;
-      file_.Commit();
-    } catch (const Failure& failure) {
-      throw Failure(failure.error(), path_);
-    }
-  }
-
- private:
-  // cairo hands over a few bytes at a time: they go to the file in larger pieces.
-  static constexpr std::size_t kBuffered = 1 << 16;
-
-  static ReplacedFile Open(const std::string& path) {
-    try {
-      return ReplacedFile(path);
-    } catch (const Failure& failure) {
-      throw Failure(failure.error(), path);
-    }
-  }
-
-  void Flush() {
-    try {
-      if (!lost_) file_.Write(bytes_);
-    } catch (const Failure& failure) {
-      lost_ = failure;
-    }
-    bytes_.clear();
-  }
-
-  std::string path_;
-  ReplacedFile file_;
-  std::string bytes_;
-  std::optional<Failure> lost_;
-};
 
 void Check(cairo_status_t status, const std::string& path) {
   if (status != CAIRO_STATUS_SUCCESS) throw Failure(DosError::DeviceIoError, path);
@@ -224,10 +173,10 @@ void PaintPage(cairo_t* cr, const Page& page, const TextPainter& painter, bool i
 }
 
 void WritePdf(const std::vector<Page>& pages, const std::string& path) {
-  OutputFile file(path);
+  DrawingFile file(path);
   const Page& first = pages.front();
   Surface surface(cairo_pdf_surface_create_for_stream(
-      &OutputFile::Write, &file, first.width * kPointsPerUnit, first.height * kPointsPerUnit));
+      &DrawingFile::Write, &file, first.width * kPointsPerUnit, first.height * kPointsPerUnit));
   const Context cr(cairo_create(surface.get()));
   const TextPainter painter;
   cairo_scale(cr.get(), kPointsPerUnit, kPointsPerUnit);
@@ -245,9 +194,9 @@ void WritePdf(const std::vector<Page>& pages, const std::string& path) {
 
 void WritePngSurface(cairo_surface_t* surface, const std::string& path) {
   cairo_surface_flush(surface);
-  OutputFile file(path);
+  DrawingFile file(path);
   const cairo_status_t status =
-      cairo_surface_write_to_png_stream(surface, &OutputFile::Write, &file);
+      cairo_surface_write_to_png_stream(surface, &DrawingFile::Write, &file);
   file.Close();
   Check(status, path);
 }
@@ -285,11 +234,11 @@ void WriteOneBitPng(cairo_surface_t* image, int dpi, const std::string& path) {
   const int height = cairo_image_surface_get_height(image);
   const int stride = cairo_image_surface_get_stride(image);
   const unsigned char* dots = cairo_image_surface_get_data(image);
-  OutputFile file(path);
+  DrawingFile file(path);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   const auto write = [](png_structp p, png_bytep data, png_size_t length) {
-    if (OutputFile::Write(png_get_io_ptr(p), data, static_cast<unsigned int>(length)) !=
+    if (DrawingFile::Write(png_get_io_ptr(p), data, static_cast<unsigned int>(length)) !=
         CAIRO_STATUS_SUCCESS)
       png_error(p, "write");
   };
