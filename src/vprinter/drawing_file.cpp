@@ -22,10 +22,11 @@ cairo_status_t DrawingFile::Write(void* closure, const unsigned char* data, unsi
   return self->lost_ ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
 }
 
-void DrawingFile::Close() {
+void DrawingFile::Close(bool complete) {
   Flush();
   try {
     if (lost_) throw *lost_;
+    if (!complete) throw Failure(DosError::DeviceIoError);
     file_.Commit();
   } catch (const Failure& failure) {
     throw Failure(failure.error(), path_);

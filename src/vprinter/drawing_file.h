@@ -20,8 +20,10 @@ class DrawingFile {
   // Appends `length` bytes; fails (CAIRO_STATUS_WRITE_ERROR) once anything written was lost.
   static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length);
 
-  // Throws Failure when anything written was lost; the file before stays as it was then.
-  void Close();
+  // Puts the file in place when the drawing is `complete`. Throws Failure, leaving the file
+  // before as it was, when anything written was lost, or (57, a device I/O error) when the drawing
+  // is not complete.
+  void Close(bool complete);
 
  private:
   // The bytes go to the file in larger pieces than they come.
