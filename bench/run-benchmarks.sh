@@ -82,5 +82,7 @@ bench "start-up" "$source/bench/start_up_bench.sh" bash "$source/bench/start_up_
 bench "catalogue" "$build/bench/catalogue_process_bench" "$build/bench/catalogue_process_bench"
 bench "label batch" "$source/bench/label_batch_bench.sh" \
   bash "$source/bench/label_batch_bench.sh" "$build"
+bench "PNG rendering" "$source/bench/png_render_bench.sh" \
+  bash "$source/bench/png_render_bench.sh" "$build"
 bench "disk library" "$build/bench/library_bench" "$build/bench/library_bench"
 exit "$failed"
