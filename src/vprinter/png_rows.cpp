@@ -7,6 +7,8 @@
 namespace quillmark {
 namespace {
 
+static_assert(kMaxPngRows == PNG_USER_HEIGHT_MAX);
+
 void WriteToFile(png_structp png, png_bytep data, png_size_t length) {
   if (DrawingFile::Write(png_get_io_ptr(png), data, static_cast<unsigned int>(length)) !=
       CAIRO_STATUS_SUCCESS) {

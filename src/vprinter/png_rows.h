@@ -7,6 +7,10 @@ struct png_info_def;
 
 namespace quillmark {
 
+// The tallest PNG that libpng opens unless its reader raises the limit (PNG_USER_HEIGHT_MAX):
+// a picture that every reader built on it opens.
+constexpr int kMaxPngRows = 1'000'000;
+
 // What a PNG holds: its size, and its pixels as eight-bit RGB (with white for its background,
 // as cairo writes its images) or as one bit a pixel, black where the bit is 0, saying its
 // resolution so that a printer application prints it at its size.

@@ -22,7 +22,9 @@ namespace quillmark {
 namespace {
 
 constexpr double kPointsPerUnit = 72.0 / kUnitsPerInch;
-constexpr int kMaxImageSide = 32000;          // cairo's image surfaces stop at 32767 pixels
+// cairo's images stop at 32767 pixels a side: a band as wide as its picture is one, and a
+// preview is kept within it both ways, the size it has always been.
+constexpr int kMaxImageSide = 32000;
 constexpr int kPageGap = kUnitsPerInch / 10;  // grey paper between sheets in a preview
 constexpr const char* kFontFamily = "DejaVu Sans Mono";
 constexpr double kOutlineWidth = kUnitsPerInch / 144.0;  // half a point
@@ -267,7 +269,7 @@ void WriteThermalPng(const std::vector<Page>& pages, int dpi, const std::string&
     width = std::max(width, static_cast<int>(std::lround(page.width * scale)));
     height += static_cast<int>(std::lround(page.height * scale));
   }
-  if (width > kMaxImageSide || height > kMaxImageSide) throw Failure(DosError::DeviceFault, path);
+  if (width > kMaxImageSide || height > kMaxPngRows) throw Failure(DosError::DeviceFault, path);
   const FontOptions sharp(cairo_font_options_create());
   cairo_font_options_set_antialias(sharp.get(), CAIRO_ANTIALIAS_NONE);
   const TextPainter painter(CAIRO_ANTIALIAS_NONE);
