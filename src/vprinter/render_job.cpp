@@ -175,13 +175,19 @@ void PaintRuns(cairo_t* cr, const std::vector<TextRun>& runs, const TextPainter&
   }
 }
 
-// Draws one sheet with its top left corner at the origin, in 1/1080 inch. On paper of its own
-// (a thermal printer's picture, one bit a dot) the paper is left clear and only ink is drawn.
-// `onlyWhatShows` leaves out the runs that the picture does not show (VisibleArea), for
-// pictures; a PDF holds every run, even one past the edge of its page.
-void PaintPage(cairo_t* cr, const Page& page, const TextPainter& painter, bool inkOnly,
-               bool onlyWhatShows) {
-  if (!inkOnly) {
+// How a sheet is drawn.
+struct PaintStyle {
+  // On paper of its own (a thermal printer's picture, one bit a dot) the paper is left clear
+  // and only ink is drawn.
+  bool inkOnly = false;
+  // A picture leaves out the runs that it does not show (VisibleArea); a PDF holds every run,
+  // even one past the edge of its page.
+  bool onlyWhatShows = false;
+};
+
+// Draws one sheet with its top left corner at the origin, in 1/1080 inch.
+void PaintPage(cairo_t* cr, const Page& page, const TextPainter& painter, PaintStyle style) {
+  if (!style.inkOnly) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_rectangle(cr, 0, 0, page.width, page.height);
     cairo_fill(cr);
@@ -194,7 +200,7 @@ void PaintPage(cairo_t* cr, const Page& page, const TextPainter& painter, bool i
   cairo_scale(cr, page.scale, page.scale);
   cairo_set_source_rgb(cr, 0, 0, 0);
   const auto paintRuns = [&](const std::vector<TextRun>& runs) {
-    if (onlyWhatShows) {
+    if (style.onlyWhatShows) {
       PaintRuns(cr, runs, painter);
     } else {
       for (const TextRun& run : runs) painter.Paint(cr, run);
@@ -224,7 +230,7 @@ void WritePdf(const std::vector<Page>& pages, const std::string& path) {
   for (const Page& page : pages) {
     cairo_pdf_surface_set_size(surface.get(), page.width * kPointsPerUnit,
                                page.height * kPointsPerUnit);
-    PaintPage(cr.get(), page, painter, false, false);
+    PaintPage(cr.get(), page, painter, {});
     cairo_show_page(cr.get());
   }
   cairo_surface_finish(surface.get());
@@ -251,7 +257,7 @@ void WritePng(const std::vector<Page>& pages, int dpi, const std::string& path) 
     cairo_paint(cr);
     cairo_scale(cr, scale, scale);
     for (const Page& page : pages) {
-      PaintPage(cr, page, painter, false, true);
+      PaintPage(cr, page, painter, {.onlyWhatShows = true});
       cairo_translate(cr, 0, page.height + kPageGap);
     }
   });
@@ -280,7 +286,7 @@ void WriteThermalPng(const std::vector<Page>& pages, int dpi, const std::string&
     for (const Page& page : pages) {
       cairo_save(cr);
       cairo_scale(cr, scale, scale);
-      PaintPage(cr, page, painter, true, true);
+      PaintPage(cr, page, painter, {.inkOnly = true, .onlyWhatShows = true});
       cairo_restore(cr);
       cairo_translate(cr, 0, std::lround(page.height * scale));
     }
