@@ -82,6 +82,8 @@ bench "start-up" "$source/bench/start_up_bench.sh" bash "$source/bench/start_up_
 bench "catalogue" "$build/bench/catalogue_process_bench" "$build/bench/catalogue_process_bench"
 bench "label batch" "$source/bench/label_batch_bench.sh" \
   bash "$source/bench/label_batch_bench.sh" "$build"
+bench "PNG rendering" "$source/bench/png_render_bench.sh" \
+  bash "$source/bench/png_render_bench.sh" "$build"
 bench "disk library" "$build/bench/library_bench" "$build/bench/library_bench"
 bench "fixity and DFXML" "$source/bench/fixity_bench.sh" bash "$source/bench/fixity_bench.sh" "$build"
 exit "$failed"
