@@ -12,7 +12,7 @@
 set -uo pipefail
 build=$(cd "${1:-build}" && pwd) || exit 2
 source=$(cd "$(dirname "$0")/.." && pwd)
-cmake --build "$build" >/dev/null || exit 2
+cmake -S "$source" -B "$build" -DQM_BENCH=ON >/dev/null && cmake --build "$build" >/dev/null || exit 2
 
 # Adds "met: yes" or "met: no" to every line that names a goal.
 judge() {
