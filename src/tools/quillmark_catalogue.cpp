@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "batch/disk_reading.h"
-#include "batch/full_listing.h"
+#include "records/full_listing.h"
 #include "batch/full_report.h"
 #include "batch/in_order.h"
 #include "batch/tool_main.h"

@@ -1,4 +1,4 @@
-#include "batch/full_listing.h"
+#include "records/full_listing.h"
 
 #include "platform/disk/dos_record.h"
 #include "platform/text/cp437.h"
