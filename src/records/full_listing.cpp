@@ -1,6 +1,7 @@
 #include "records/full_listing.h"
 
 #include "platform/disk/dos_record.h"
+#include "platform/machine/failure.h"
 #include "platform/text/cp437.h"
 
 namespace quillmark {
@@ -73,15 +74,10 @@ class Walk {
 
 }  // namespace
 
-FullListing ListEveryLevel(const PlacedDisk& disk) {
-  try {
-    const OpenedDrive opened = disk.drives.Open(disk.letter);
-    Walk walk(*opened.volume);
-    walk.List({});
-    return walk.listing;
-  } catch (const Failure& failure) {
-    throw DiskFault{FailureReason(failure)};
-  }
+FullListing ListEveryLevel(Volume& volume) {
+  Walk walk(volume);
+  walk.List({});
+  return walk.listing;
 }
 
 }  // namespace quillmark

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/disk_reading.h"
+#include "platform/disk/volume.h"
 #include "records/catalogue.h"
 
 namespace quillmark {
@@ -24,7 +24,7 @@ struct FullListing {
   bool complete = true;
 };
 
-// Lists the disk placed as PlaceDisk places it. Throws DiskFault when its root cannot be read.
-FullListing ListEveryLevel(const PlacedDisk& disk);
+// Lists every level of `volume`. Throws Failure when its root cannot be read.
+FullListing ListEveryLevel(Volume& volume);
 
 }  // namespace quillmark

@@ -119,9 +119,10 @@ struct DiskReading {
 
 DiskReading ReadOne(const Options& options, const Drives& drives, const std::string& disk,
                     CalendarDate today) {
-  DiskReading reading{ReadNamedDisk(drives, disk, 'A', today), {}};
-  if (options.full) reading.listing = ListEveryLevel(PlaceDisk(drives, disk, 'A'));
-  return reading;
+  DiskRead read = ReadNamedDisk(drives, disk, 'A', today, kTool,
+                                options.full ? Levels::Every : Levels::LabelRows);
+  FullListing listing = std::move(read.listing);
+  return {std::move(read), std::move(listing)};
 }
 
 // Prints one disk as text, or keeps it for CSV and JSON; returns the exit status it asks for
