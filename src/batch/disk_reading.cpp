@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 
 #include "catalogue/read_catalogue.h"
@@ -75,8 +76,7 @@ DiskRead ReadNamedDisk(const Drives& drives, const std::string& disk, char lette
   const DriveHold hold(mapped);
   try {
     DiskRead read{ReadCatalogue(dos, files, std::string(1, letter), today, failures),
-                  {LibraryTimestamp(std::chrono::system_clock::now()), letter,
-                   mapped.Target(letter), std::nullopt, program},
+                  SourceNamed(drives, disk, letter, program),
                   {}};
     read.source.serial = Serial(mapped, letter);
     if (levels == Levels::Every) read.listing = ListEveryLevel(placed);
@@ -84,6 +84,18 @@ DiskRead ReadNamedDisk(const Drives& drives, const std::string& disk, char lette
   } catch (const Failure& failure) {
     throw DiskFault{FailureReason(failure)};
   }
+}
+
+ReadSource SourceNamed(const Drives& drives, const std::string& disk, char letter,
+                       const std::string& program) {
+  const std::optional<char> drive = DriveNamed(disk);
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(disk, error);
+  return {LibraryTimestamp(std::chrono::system_clock::now()), drive.value_or(letter),
+          drive   ? drives.Target(*drive)
+          : error ? disk
+                  : absolute.lexically_normal().string(),
+          std::nullopt, program};
 }
 
 FullListing ListEveryLevel(const PlacedDisk& disk) {

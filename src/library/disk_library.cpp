@@ -12,10 +12,10 @@
 #include <thread>
 
 #include "library/library_text.h"
-#include "platform/text/blanks.h"
 #include "library/schema.h"
 #include "platform/machine/host_fd.h"
 #include "platform/machine/private_folders.h"
+#include "platform/text/blanks.h"
 
 namespace quillmark {
 namespace {
@@ -360,9 +360,8 @@ std::int64_t DiskLibrary::RecordFailedRead(const ReadSource& source, const std::
       "SELECT d.id FROM disk d JOIN disk_read r ON r.disk_id = d.id WHERE d.fingerprint = ?1"
       " AND r.target = ?2 ORDER BY r.id DESC LIMIT 1");
   known.Bind(1, std::string_view(kUnreadFingerprint)).Bind(2, source.target);
-  const std::int64_t diskId = known.Step()
-                                  ? known.Integer(0)
-                                  : InsertDisk(database_, "", std::nullopt, kUnreadFingerprint);
+  const std::int64_t diskId =
+      known.Step() ? known.Integer(0) : InsertDisk(database_, "", std::nullopt, kUnreadFingerprint);
   database_
       .Prepare(
           "INSERT INTO disk_read (disk_id, read_at, drive, target, volume, read_date,"

@@ -150,14 +150,19 @@ std::string JsonString(const std::string& text) {
 }
 
 std::string ListText(const std::vector<DiskSummary>& disks) {
-  std::string text = "   ID  VOLUME        SERIAL     ENTRIES  READS  LAST READ\n";
+  std::string text = "   ID  VOLUME        SERIAL     ENTRIES  READS  LAST READ             UUID\n";
   for (const DiskSummary& disk : disks) {
     const std::size_t width = Cp437FromLibrary(disk.volume).size();
     text += Printf("%5lld  ", static_cast<long long>(disk.id)) + Shown(disk.volume) +
             std::string(width < 13 ? 14 - width : 1, ' ') +
             Printf("%-9s  %7lld  %5lld  ", SerialColumn(disk.serial).c_str(),
                    static_cast<long long>(disk.entries), static_cast<long long>(disk.reads)) +
-            disk.lastRead + (disk.complete ? "" : "  partial") + "\n";
+            disk.lastRead + "  " + disk.uuid +
+            (disk.accession.empty() ? "" : "  accession " + Shown(disk.accession)) +
+            (disk.unread     ? "  unread"
+             : disk.complete ? ""
+                             : "  partial") +
+            "\n";
   }
   return text;
 }
@@ -165,10 +170,12 @@ std::string ListText(const std::vector<DiskSummary>& disks) {
 std::string ShowText(const RecordedRead& read, const PrintCount& prints) {
   const DiskInfo& disk = read.catalogue.disk;
   std::string text = "Disk " + std::to_string(read.diskId) + ": " + Cp437ToUtf8(disk.volume) +
-                     "\nSerial: " + SerialColumn(read.source.serial) +
-                     "\nRead: " + read.source.readAt + " from drive " +
-                     std::string(1, read.source.drive) + " (" + HostShown(read.source.target) +
-                     ")\n";
+                     "\nUUID: " + read.uuid + "\n";
+  if (!read.accession.empty()) text += "Accession: " + Shown(read.accession) + "\n";
+  text += "Serial: " + SerialColumn(read.source.serial) + "\nRead: " + read.source.readAt +
+          " from drive " + std::string(1, read.source.drive) + " (" +
+          HostShown(read.source.target) + ")\n";
+  if (!read.failure.empty()) return text + "Unread: " + HostShown(read.failure) + "\n";
   if (!read.catalogue.complete) text += "Partial: some directories could not be read\n";
   if (read.newerPartial) {
     text += "Newer partial read: " + *read.newerPartial +
@@ -205,10 +212,43 @@ std::string SearchText(const std::vector<SearchHit>& hits) {
   std::string text;
   for (const SearchHit& hit : hits) {
     text += std::to_string(hit.diskId) + " " + Shown(hit.volume) + "  ";
-    text += hit.name.empty() ? "disk comment: " + Shown(hit.text)
-                             : Shown(PathOf(hit.directory, hit.name)) +
-                                   (hit.text.empty() ? "" : "  " + Shown(hit.text));
-    text += "\n";
+    switch (hit.kind) {
+      case HitKind::File:
+        text += Shown(PathOf(hit.directory, hit.name)) +
+                (hit.text.empty() ? "" : "  " + Shown(hit.text));
+        break;
+      case HitKind::DiskComment:
+        text += "disk comment: " + Shown(hit.text);
+        break;
+      case HitKind::Accession:
+        text += "accession: " + Shown(hit.text);
+        break;
+    }
+    text += "  (from " + HostShown(hit.target) + ")\n";
+  }
+  return text;
+}
+
+std::string FullListingText(const RecordedRead& read) {
+  std::string text = "Every level (" + std::to_string(read.listing.size()) + " entries):\n";
+  for (const ListedEntry& listed : read.listing) {
+    const FileEntry& entry = listed.row;
+    std::string path = PathOf(entry.directory, entry.name);
+    path.resize(std::max<std::size_t>(path.size(), 24), ' ');
+    text += Cp437ToUtf8(path) + " " + SizeColumn(entry) + " " + DateColumn(entry) + " " +
+            TimeColumn(entry) + " " + AttributeLetters(entry.attributes) + "  " +
+            HostShown(listed.longPath) + "\n";
+  }
+  return text;
+}
+
+std::string EventsText(const std::vector<LoggedEvent>& events) {
+  std::string text;
+  for (const LoggedEvent& event : events) {
+    text += event.at + "  " +
+            (event.diskId ? "disk " + std::to_string(*event.diskId) : std::string("-")) + "  " +
+            event.type + "  " + event.outcome + "  " + event.program +
+            (event.detail.empty() ? "" : "  " + Shown(event.detail)) + "\n";
   }
   return text;
 }

@@ -18,8 +18,14 @@ std::string ListText(const std::vector<DiskSummary>& disks);
 // root) with their comments, its disk comments; a comment typed on another read says which.
 std::string ShowText(const RecordedRead& read, const PrintCount& prints);
 // One line a hit: the disk's id and volume, two blanks, then the file's path (DIR\NAME, or
-// NAME in the root) and its comment, or the disk comment line.
+// NAME in the root) and its comment, the disk comment line, or the accession number, and
+// last "(from PATH)": where the disk was last read from.
 std::string SearchText(const std::vector<SearchHit>& hits);
+// Every entry a read listed at every level, by its DOS path, with its size, date, time,
+// attributes and its path in long names.
+std::string FullListingText(const RecordedRead& read);
+// One line an event: when, the disk, what, how it ended, the program, the detail.
+std::string EventsText(const std::vector<LoggedEvent>& events);
 
 // The fields of one catalogue row as an export writes them: the directory, the name without
 // its padding, the size, the date (YYYY-MM-DD, empty for none), the time (HH:MM:SS), the

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "batch/disk_reading.h"
-#include "records/full_listing.h"
 #include "batch/full_report.h"
 #include "batch/in_order.h"
 #include "batch/tool_main.h"
@@ -24,6 +23,7 @@
 #include "platform/machine/environment.h"
 #include "platform/text/cp437.h"
 #include "records/entry_texts.h"
+#include "records/full_listing.h"
 
 namespace quillmark {
 namespace {

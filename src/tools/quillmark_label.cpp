@@ -233,11 +233,7 @@ class BoxLabeller {
     try {
       return read.Take();
     } catch (const DiskFault& fault) {
-      const std::optional<char> drive = DriveNamed(disk);
-      library_.RecordFailedRead({LibraryTimestamp(std::chrono::system_clock::now()),
-                                 drive.value_or(letter_), drive ? drives_.Target(*drive) : disk,
-                                 std::nullopt, kTool},
-                                fault.reason);
+      library_.RecordFailedRead(SourceNamed(drives_, disk, letter_, kTool), fault.reason);
       throw;
     }
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/disk_reading.h"
 #include "batch/label_output.h"
 #include "batch/print_options.h"
 #include "batch/tool_main.h"
@@ -28,9 +29,10 @@ constexpr char kTool[] = "quillmark-library";
 // The library a command reads, with the SQLite it is read through.
 class ToolLibrary {
  public:
-  explicit ToolLibrary(const std::string& path)
-      : path_(path), library_(sqlite_, path, DiskLibrary::Access::ReadExisting) {}
+  ToolLibrary(const std::string& path, DiskLibrary::Access access)
+      : path_(path), library_(sqlite_, path, access) {}
   Database& database() { return library_.database(); }
+  DiskLibrary& library() { return library_; }
   const std::string& path() const { return path_; }
 
  private:
@@ -39,11 +41,11 @@ class ToolLibrary {
   DiskLibrary library_;
 };
 
-ToolLibrary OpenLibrary() {
+ToolLibrary OpenLibrary(DiskLibrary::Access access = DiskLibrary::Access::ReadExisting) {
   const std::optional<std::string> path = LibraryPath(ProcessEnvironment());
   if (!path) throw ToolError{"the disk library is off (QM4_LIBRARY=off) or HOME is not set"};
   try {
-    return ToolLibrary(*path);
+    return ToolLibrary(*path, access);
   } catch (const LibraryFault& fault) {
     throw ToolError{*path + ": " + fault.what()};
   }
@@ -87,8 +89,62 @@ int Show(const CommandLine& line) {
   ToolLibrary library = OpenLibrary();
   Database& database = library.database();
   const std::int64_t disk = OneDisk(database, line.operands[0]);
-  Write(ShowText(ReadOfDisk(database, disk), PrintsOfDisk(database, disk)), std::nullopt);
+  const RecordedRead read = ReadOfDisk(database, disk);
+  std::string text = ShowText(read, PrintsOfDisk(database, disk));
+  if (line.Has("full") && read.failure.empty()) {
+    text += read.listing.empty() ? "Every level: not listed on this read\n" : FullListingText(read);
+  }
+  Write(text, std::nullopt);
   return 0;
+}
+
+int Set(const CommandLine& line) {
+  std::optional<std::string> accession;
+  for (const GivenOption& given : line.options) {
+    if (given.name == "accession") accession = given.value;
+  }
+  if (!accession) throw UsageError{"set: nothing to set (--accession TEXT)"};
+  ToolLibrary library = OpenLibrary(DiskLibrary::Access::CreateAndWrite);
+  Database& database = library.database();
+  SetAccession(database, OneDisk(database, line.operands[0]), *accession, kTool);
+  return 0;
+}
+
+int EventsCommand(const CommandLine& line) {
+  ToolLibrary library = OpenLibrary();
+  Database& database = library.database();
+  std::optional<std::int64_t> disk;
+  if (!line.operands.empty()) disk = OneDisk(database, line.operands[0]);
+  Write(EventsText(Events(database, disk)), std::nullopt);
+  return 0;
+}
+
+// Records each disk without printing it: read as quillmark-label reads it, with every level
+// listed. A disk that cannot be read is recorded as such, and said.
+int Add(const CommandLine& line) {
+  ToolLibrary library = OpenLibrary(DiskLibrary::Access::CreateAndWrite);
+  const Drives drives(ProcessEnvironment());
+  const CalendarDate today = Today();
+  int status = 0;
+  for (const std::string& disk : line.operands) {
+    try {
+      const DiskRead read = ReadNamedDisk(drives, disk, 'A', today, kTool, Levels::Every);
+      library.library().RecordRead(read.source, read.catalogue, read.listing.entries);
+      if (!read.catalogue.complete) {
+        std::fprintf(stderr, "%s: %s: partial: some of its directories could not be read\n", kTool,
+                     disk.c_str());
+        status = 1;
+      }
+    } catch (const DiskFault& fault) {
+      library.library().RecordFailedRead(SourceNamed(drives, disk, 'A', kTool), fault.reason);
+      std::fprintf(stderr, "%s: %s: recorded as unread: %s\n", kTool, disk.c_str(),
+                   fault.reason.c_str());
+      status = 1;
+    } catch (const LibraryFault& fault) {
+      throw ToolError{library.path() + ": " + fault.what()};
+    }
+  }
+  return status;
 }
 
 int SearchCommand(const CommandLine& line) {
@@ -142,9 +198,13 @@ int Print(const CommandLine& line) {
   Database& database = library.database();
   // A partial read lacks the files of the directories it could not list: its labels would
   // leave them off without a word, unless asked for.
-  const Catalogue catalogue = ReadOfDisk(database, OneDisk(database, disk),
-                                         partial ? ReadChoice::Newest : ReadChoice::CompleteFirst)
-                                  .catalogue;
+  const RecordedRead read = ReadOfDisk(database, OneDisk(database, disk),
+                                       partial ? ReadChoice::Newest : ReadChoice::CompleteFirst);
+  const Catalogue& catalogue = read.catalogue;
+  if (!read.failure.empty()) {
+    throw ToolError{disk + " could not be read (" + read.failure +
+                    "): there are no labels to print"};
+  }
   if (!catalogue.complete && !partial) {
     throw ToolError{"the read of " + disk +
                     " is partial (some directories could not be read): --partial prints it"};
@@ -161,7 +221,7 @@ int Print(const CommandLine& line) {
 int Forget(const CommandLine& line) {
   ToolLibrary library = OpenLibrary();
   Database& database = library.database();
-  ForgetDisk(database, OneDisk(database, line.operands[0]));
+  ForgetDisk(database, OneDisk(database, line.operands[0]), kTool);
   return 0;
 }
 
@@ -173,13 +233,24 @@ constexpr ToolOption kExportOptions[] = {
 };
 
 constexpr ToolOption kPrintOptions[] = {
-    kStockOption, kFormatOption, kCopiesOption, kConfigOption, kPortOption, kWaitOption,
-    kNoWaitOption,
-    {"partial", 0, "", "print a partial read (the newest read, partial or not)"},
+    kStockOption,  kFormatOption,
+    kCopiesOption, kConfigOption,
+    kPortOption,   kWaitOption,
+    kNoWaitOption, {"partial", 0, "", "print a partial read (the newest read, partial or not)"},
     kHelpOption,
 };
 
 constexpr ToolOption kHelpOnly[] = {kHelpOption};
+
+constexpr ToolOption kShowOptions[] = {
+    {"full", 0, "", "list every entry at every level too, with its long name"},
+    kHelpOption,
+};
+
+constexpr ToolOption kSetOptions[] = {
+    {"accession", 0, "TEXT", "the disk's accession number (empty to remove it)"},
+    kHelpOption,
+};
 
 // Any number of operands: an export names as many disks as it is given.
 constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
@@ -198,13 +269,29 @@ constexpr Command kCommands[] = {
      "Lists the disks, the one read last first: id, volume, serial number, entries and reads,\n"
      "and when it was read; \"partial\" marks a disk whose every read is partial.\n",
      kHelpOnly, 0, 0, List},
-    {"show", "show DISK",
-     "Shows the read of a disk: its newest complete read, or its newest partial read (marked)\n"
-     "when none is complete; its rows, each by its path (DIR\\NAME, or NAME in the root), with\n"
-     "their comments, and its disk comments. A row or disk comment line left empty takes the\n"
-     "comment typed on an earlier read, said with the read's time. DISK is the id list shows,\n"
-     "the serial number or the volume name.\n",
-     kHelpOnly, 1, 1, Show},
+    {"show", "show [--full] DISK",
+     "Shows the read of a disk: its UUID and accession number, its newest complete read, or\n"
+     "its newest partial read (marked) when none is complete; its rows, each by its path\n"
+     "(DIR\\NAME, or NAME in the root), with their comments, and its disk comments. A row or\n"
+     "disk comment line left empty takes the comment typed on an earlier read, said with the\n"
+     "read's time. --full lists every entry at every level as well, with its long name. DISK\n"
+     "is the id list shows, the UUID, the accession number, the path of the image it was\n"
+     "read from, the serial number or the volume name.\n",
+     kShowOptions, 1, 1, Show},
+    {"add", "add DISK...",
+     "Records each disk (an image file, a block device, a directory, or A: for a drive of\n"
+     "Quillmark) without printing it: its catalogue and every entry at every level. A disk\n"
+     "that cannot be read is recorded as unread, with why. Exits 1 when one could not be\n"
+     "read whole.\n",
+     kHelpOnly, 1, kAny, Add},
+    {"set", "set DISK --accession TEXT",
+     "Gives a disk its accession number, searchable and shown by list and show.\n", kSetOptions, 1,
+     1, Set},
+    {"events", "events [DISK]",
+     "Lists the event log, oldest first, of every disk or of DISK: each read (complete,\n"
+     "partial, failed and why), comment, print, accession number set and forget, when, by\n"
+     "which program, how it ended.\n",
+     kHelpOnly, 0, 1, EventsCommand},
     {"search", "search PATTERN",
      "Finds files and comments on every read of every disk. A PATTERN with * or ? is\n"
      "a DOS wildcard over file names (*.TXT); otherwise each word must start a word of a file\n"
