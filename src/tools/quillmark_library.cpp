@@ -269,7 +269,7 @@ constexpr Command kCommands[] = {
      "Lists the disks, the one read last first: id, volume, serial number, entries and reads,\n"
      "and when it was read; \"partial\" marks a disk whose every read is partial.\n",
      kHelpOnly, 0, 0, List},
-    {"show", "show [--full] DISK",
+    {"show", "show DISK [--full]",
      "Shows the read of a disk: its UUID and accession number, its newest complete read, or\n"
      "its newest partial read (marked) when none is complete; its rows, each by its path\n"
      "(DIR\\NAME, or NAME in the root), with their comments, and its disk comments. A row or\n"
