@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <optional>
 
 #include "catalogue/read_catalogue.h"
@@ -76,7 +75,8 @@ DiskRead ReadNamedDisk(const Drives& drives, const std::string& disk, char lette
   const DriveHold hold(mapped);
   try {
     DiskRead read{ReadCatalogue(dos, files, std::string(1, letter), today, failures),
-                  SourceNamed(drives, disk, letter, program),
+                  {LibraryTimestamp(std::chrono::system_clock::now()), letter,
+                   mapped.Target(letter), std::nullopt, program},
                   {}};
     read.source.serial = Serial(mapped, letter);
     if (levels == Levels::Every) read.listing = ListEveryLevel(placed);
@@ -89,13 +89,8 @@ DiskRead ReadNamedDisk(const Drives& drives, const std::string& disk, char lette
 ReadSource SourceNamed(const Drives& drives, const std::string& disk, char letter,
                        const std::string& program) {
   const std::optional<char> drive = DriveNamed(disk);
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(disk, error);
   return {LibraryTimestamp(std::chrono::system_clock::now()), drive.value_or(letter),
-          drive   ? drives.Target(*drive)
-          : error ? disk
-                  : absolute.lexically_normal().string(),
-          std::nullopt, program};
+          drive ? drives.Target(*drive) : disk, std::nullopt, program};
 }
 
 FullListing ListEveryLevel(const PlacedDisk& disk) {

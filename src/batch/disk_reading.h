@@ -49,8 +49,8 @@ DiskRead ReadNamedDisk(const Drives& drives, const std::string& disk, char lette
                        CalendarDate today, const std::string& program, Levels levels);
 
 // Where a disk that a command-line argument names was read from, as the library records it:
-// the target of the drive a drive letter names, else the path made absolute, so that the
-// image can be found again from anywhere; when, and by which program; no serial number.
+// the target of the drive a drive letter names, else the path; when, and by which program;
+// no serial number.
 ReadSource SourceNamed(const Drives& drives, const std::string& disk, char letter,
                        const std::string& program);
 

@@ -97,6 +97,14 @@ std::optional<std::int64_t> SerialOf(const ReadSource& source) {
   return std::nullopt;
 }
 
+// Where a disk was read from, made absolute, so that its image can be found again from
+// anywhere: a relative path means the folder the reading program ran in.
+std::string AbsoluteTarget(const std::string& target) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(target, error);
+  return error || target.empty() ? target : absolute.lexically_normal().string();
+}
+
 std::int64_t InsertRead(Database& database, std::int64_t diskId, const ReadSource& source,
                         const Catalogue& catalogue) {
   const DiskInfo& disk = catalogue.disk;
@@ -108,7 +116,7 @@ std::int64_t InsertRead(Database& database, std::int64_t diskId, const ReadSourc
       .Bind(1, diskId)
       .Bind(2, source.readAt)
       .Bind(3, std::string(1, source.drive))
-      .Bind(4, source.target)
+      .Bind(4, AbsoluteTarget(source.target))
       .Bind(5, LibraryText(disk.volume))
       .Bind(6, LibraryText(disk.readDate))
       .Bind(7, SerialOf(source))
@@ -145,8 +153,8 @@ void InsertRows(Database& database, std::int64_t readId, const Catalogue& catalo
 // once an entry.
 void InsertListing(Database& database, std::int64_t readId, std::span<const ListedEntry> listing) {
   Statement file = database.Prepare(
-      "INSERT INTO listed_file (read_id, position, directory, name, long_path, size, date, time,"
-      " attributes) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+      "INSERT INTO listed_file (read_id, position, directory, name, long_path, long_name, size,"
+      " date, time, attributes) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
   std::int64_t position = 0;
   for (const ListedEntry& listed : listing) {
     const FileEntry& entry = listed.row;
@@ -157,10 +165,11 @@ void InsertListing(Database& database, std::int64_t readId, std::span<const List
         .Bind(3, LibraryText(entry.directory))
         .Bind(4, LibraryText(WithoutTrailingBlanks(entry.name)))
         .Bind(5, listed.longPath)
-        .Bind(6, std::int64_t{entry.size})
-        .Bind(7, date)
-        .Bind(8, std::int64_t{entry.time})
-        .Bind(9, std::int64_t{entry.attributes.bits})
+        .Bind(6, std::string_view(listed.longPath).substr(listed.longPath.rfind('/') + 1))
+        .Bind(7, std::int64_t{entry.size})
+        .Bind(8, date)
+        .Bind(9, std::int64_t{entry.time})
+        .Bind(10, std::int64_t{entry.attributes.bits})
         .Run();
   }
 }
@@ -193,8 +202,8 @@ void IndexRead(Database& database, std::int64_t readId) {
       .Run();
   database
       .Prepare(
-          "INSERT INTO listed_text (rowid, name, long_path)"
-          " SELECT id, name, long_path FROM listed_file WHERE read_id = ?1")
+          "INSERT INTO listed_text (rowid, name, long_name)"
+          " SELECT id, name, long_name FROM listed_file WHERE read_id = ?1")
       .Bind(1, readId)
       .Run();
 }
@@ -359,7 +368,8 @@ std::int64_t DiskLibrary::RecordFailedRead(const ReadSource& source, const std::
   Statement known = database_.Prepare(
       "SELECT d.id FROM disk d JOIN disk_read r ON r.disk_id = d.id WHERE d.fingerprint = ?1"
       " AND r.target = ?2 ORDER BY r.id DESC LIMIT 1");
-  known.Bind(1, std::string_view(kUnreadFingerprint)).Bind(2, source.target);
+  const std::string target = AbsoluteTarget(source.target);
+  known.Bind(1, std::string_view(kUnreadFingerprint)).Bind(2, target);
   const std::int64_t diskId =
       known.Step() ? known.Integer(0) : InsertDisk(database_, "", std::nullopt, kUnreadFingerprint);
   database_
@@ -370,7 +380,7 @@ std::int64_t DiskLibrary::RecordFailedRead(const ReadSource& source, const std::
       .Bind(1, diskId)
       .Bind(2, source.readAt)
       .Bind(3, std::string(1, source.drive))
-      .Bind(4, source.target)
+      .Bind(4, target)
       .Bind(5, reason)
       .Run();
   const std::int64_t readId = database_.LastInsertId();

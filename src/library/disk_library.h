@@ -72,7 +72,8 @@ class DiskLibrary {
   // Records a read of the disk `catalogue` holds under the disk it is, recognised by its
   // serial number and volume name, else by its listing, as complete or partial as the
   // catalogue is, with every entry of `listing` (the disk's every level, where it was
-  // listed) and the read in the event log; returns the new read's id.
+  // listed) and the read in the event log, its target made absolute; returns the new read's
+  // id.
   std::int64_t RecordRead(const ReadSource& source, const Catalogue& catalogue,
                           std::span<const ListedEntry> listing = {});
   // Records a disk that could not be read at all, and why, under the disk last failed at

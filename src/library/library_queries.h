@@ -92,7 +92,7 @@ struct SearchHit {
 // The files, comments and accession numbers of every read that PATTERN finds, each file and
 // text once a disk, at every level the reads listed: a pattern with * or ? is a DOS wildcard
 // over file names (README.*, *.TXT); any other is words, every one of which a name, a long
-// path, a file comment or a disk comment line must hold (a word matches the start of a
+// name, a file comment or a disk comment line must hold (a word matches the start of a
 // word), or a disk's accession number (any case) must equal whole.
 std::vector<SearchHit> Search(Database& database, const std::string& pattern);
 

@@ -158,11 +158,10 @@ std::string ListText(const std::vector<DiskSummary>& disks) {
             Printf("%-9s  %7lld  %5lld  ", SerialColumn(disk.serial).c_str(),
                    static_cast<long long>(disk.entries), static_cast<long long>(disk.reads)) +
             disk.lastRead + "  " + disk.uuid +
-            (disk.accession.empty() ? "" : "  accession " + Shown(disk.accession)) +
             (disk.unread     ? "  unread"
              : disk.complete ? ""
                              : "  partial") +
-            "\n";
+            (disk.accession.empty() ? "" : "  accession " + Shown(disk.accession)) + "\n";
   }
   return text;
 }

@@ -10,8 +10,8 @@ namespace quillmark {
 // glyph, control bytes included, so that a hostile name cannot move the cursor; an export
 // keeps every byte of the library's text.
 
-// One line a disk: id, volume, serial, entries, reads, last read, and "partial" after a
-// partial one.
+// One line a disk: id, volume, serial, entries, reads, last read, UUID, then "partial" after
+// a partial one or "unread" after one never read, then "accession TEXT" where it has one.
 std::string ListText(const std::vector<DiskSummary>& disks);
 // A read of a disk: where it came from, whether it is partial (or a newer read was), its size
 // and how often the disk's labels were printed, its rows (by path: DIR\NAME, or NAME in the

@@ -125,7 +125,8 @@ ALTER TABLE print_job ADD COLUMN outcome TEXT NOT NULL DEFAULT 'printed'
     // - Each disk a stable identifier (a random UUID, as RFC 9562 version 4 makes it) and the
     //   accession number its keeper gives it.
     // - Each read every entry of its disk at every level, in the order it was listed, with
-    //   the VFAT long names and the SHA-256 of each file's bytes where they were hashed.
+    //   its path in long names and its own long name (the VFAT long name, or the host's),
+    //   and the SHA-256 of each file's bytes where they were hashed.
     // - A read that could not take the disk at all, with why: the disk is still recorded.
     // - The checksums of each read's image, by algorithm.
     // - What happened to each disk, when, by which program, and how it ended.
@@ -145,6 +146,7 @@ CREATE TABLE listed_file (
   directory TEXT NOT NULL,
   name TEXT NOT NULL,
   long_path TEXT NOT NULL,
+  long_name TEXT NOT NULL,
   size INTEGER NOT NULL,
   date INTEGER,
   time INTEGER NOT NULL,
@@ -153,11 +155,11 @@ CREATE TABLE listed_file (
   UNIQUE (read_id, position)
 );
 CREATE INDEX listed_file_by_sha256 ON listed_file (sha256) WHERE sha256 IS NOT NULL;
-CREATE VIRTUAL TABLE listed_text USING fts5 (name, long_path, content = 'listed_file',
+CREATE VIRTUAL TABLE listed_text USING fts5 (name, long_name, content = 'listed_file',
   content_rowid = 'id');
 CREATE TRIGGER listed_text_delete AFTER DELETE ON listed_file BEGIN
-  INSERT INTO listed_text (listed_text, rowid, name, long_path)
-    VALUES ('delete', old.id, old.name, old.long_path);
+  INSERT INTO listed_text (listed_text, rowid, name, long_name)
+    VALUES ('delete', old.id, old.name, old.long_name);
 END;
 CREATE TABLE image_fixity (
   read_id INTEGER NOT NULL REFERENCES disk_read (id) ON DELETE CASCADE,

@@ -421,7 +421,8 @@ TEST(DiskLibrary, MigratesASchemaFiveFileItsReadsKeptAndThenKeepsEveryLevel) {
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].name, "SLOT0.SAV");
     EXPECT_EQ(hits[0].directory, "GAMES\\SAVES\\OLD");
-    EXPECT_EQ(hits[0].target, "old.img");
+    // The new read's: a path recorded from now on is made absolute.
+    EXPECT_EQ(hits[0].target, std::filesystem::absolute("old.img").string());
   }
   // A file both in the rows and the listing is one hit, with its comment.
   const std::vector<SearchHit> alpha = Search(database, "ALPHA");
@@ -593,7 +594,8 @@ TEST(DiskLibrary, KeepsHostileTextAsData) {
   EXPECT_EQ(back.Text(0), LibraryText(hostile.substr(0, 12)));
   EXPECT_EQ(back.Text(1), LibraryText(hostile));
   EXPECT_EQ(back.Text(2), LibraryText(hostile));
-  EXPECT_EQ(back.Text(3), LibraryText(hostile));
+  // A relative target is kept as the path it names from the folder the program ran in.
+  EXPECT_EQ(back.Text(3), std::filesystem::absolute(hostile).string());
 }
 
 TEST(ListingFingerprint, TellsListingsApart) {

@@ -1,0 +1,79 @@
+#!/bin/bash
+# The disk library keeps every level of every disk read, not only the label's rows: a file
+# three levels down is found, shown and listed with its long name, whether the program,
+# quillmark-label --record or quillmark-library add read the disk; a disk that cannot be read
+# is recorded all the same; each disk has a UUID and may have an accession number; the event
+# log says what became of each.
+set -u
+source "$(dirname "$0")/lib.bash"
+e2e_begin library_levels
+
+TOOL=$QM_BIN_DIR/quillmark-library
+LABEL=$QM_BIN_DIR/quillmark-label
+CONFIG=$HOMEDIR/QUILMARK.CFG
+export QM4_LIBRARY=$FIXTURES/library.sqlite
+has() { grep -qF -- "$2" <<<"$1" || fail "$CASE: no \"$2\" in:"$'\n'"$1"; }
+
+IMAGE=$FIXTURES/deep.img
+make_image "$IMAGE" DEEP
+add_file "$IMAGE" README.TXT 10 '1993-03-01 10:15:00'
+add_directory "$IMAGE" GAMES
+add_directory "$IMAGE" GAMES/SAVES
+add_directory "$IMAGE" GAMES/SAVES/OLD
+add_file "$IMAGE" GAMES/SAVES/OLD/SLOT0.SAV 20 '1993-03-01 10:15:00'
+add_file "$IMAGE" "GAMES/Saved high scores.dat" 30 '1993-03-01 10:15:00'
+head -c 4096 /dev/urandom >"$FIXTURES/junk.img"
+
+# 1. A box of three disks, one of them no FAT disk and one missing: three disks recorded.
+CASE=box
+"$LABEL" --config "$CONFIG" --record --port "$FIXTURES/box.prn" \
+  "$IMAGE" "$FIXTURES/junk.img" "$FIXTURES/missing.img" 2>"$FIXTURES/box.err"
+status=$?
+[ "$status" = 1 ] || fail "$CASE: quillmark-label exited $status: $(cat "$FIXTURES/box.err")"
+listed=$("$TOOL" list)
+[ "$(grep -c '^ *[0-9]' <<<"$listed")" = 3 ] || fail "$CASE: not three disks:"$'\n'"$listed"
+[ "$(grep -c '  unread$' <<<"$listed")" = 2 ] || fail "$CASE: not two unread:"$'\n'"$listed"
+grep -Eq '^ +1  DEEP .*  [0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$' \
+  <<<"$listed" || fail "$CASE: no UUID for DEEP:"$'\n'"$listed"
+events=$("$TOOL" events)
+has "$events" "disk 1  read  complete  quillmark-label"
+has "$events" "disk 2  read  failed  quillmark-label  not a FAT disk"
+has "$events" "disk 3  read  failed  quillmark-label  No such file or directory"
+has "$("$TOOL" show "$FIXTURES/junk.img")" "Unread: not a FAT disk"
+
+# 2. The deep file, found by name, by wildcard and by its long name's words.
+CASE=search
+for pattern in SLOT0 '*.SAV' 'high scores'; do
+  found=$("$TOOL" search "$pattern")
+  has "$found" "(from $IMAGE)"
+done
+has "$("$TOOL" search SLOT0)" "1 DEEP  GAMES\\SAVES\\OLD\\SLOT0.SAV  (from $IMAGE)"
+shown=$("$TOOL" show --full "$IMAGE")
+has "$shown" "Every level ("
+has "$shown" "GAMES/SAVES/OLD/SLOT0.SAV"
+has "$shown" "GAMES/Saved high scores.dat"
+# The label's rows are the catalogue's, as before: the deep file is on no label.
+grep -q SLOT0 "$FIXTURES/box.prn" && fail "$CASE: the label lists the deep file"
+
+# 3. The program's own read records every level too.
+CASE=program
+cp "$IMAGE" "$FIXTURES/program.img"
+mcopy -i "$FIXTURES/program.img" -D o "$FIXTURES/junk.img" ::/GAMES/SAVES/OLD/SLOT1.SAV
+start program 80 25 "QM4_A='$FIXTURES/program.img' QM4_LIBRARY='$QM4_LIBRARY'"
+expect_screen QUILMARK.CFG
+keys_then "DEEP" R 1
+quit_program
+has "$("$TOOL" search SLOT1)" "GAMES\\SAVES\\OLD\\SLOT1.SAV  (from $FIXTURES/program.img)"
+has "$("$TOOL" events)" "read  complete  quillmark  "
+
+# 4. add records without printing; the accession number is shown, searched and names the disk.
+CASE=add
+cp "$IMAGE" "$FIXTURES/added.img"
+( cd "$FIXTURES" && "$TOOL" add added.img ) || fail "$CASE: add exited $?"
+"$TOOL" set "$FIXTURES/added.img" --accession "1994.7" || fail "$CASE: set exited $?"
+has "$("$TOOL" search 1994.7)" "accession: 1994.7  (from $FIXTURES/added.img)"
+has "$("$TOOL" show 1994.7)" "Accession: 1994.7"
+has "$("$TOOL" list)" "accession 1994.7"
+has "$("$TOOL" events 1994.7)" "read  complete  quillmark-library"
+
+e2e_end
