@@ -1,15 +1,20 @@
-// quillmark-catalogue [--json | --csv] [--full] [--jobs N] [DISK...]: reads each DISK (an image
-// file, a block device or a directory by its path; a drive of Quillmark by its letter alone, "A:";
-// drive A when none is named) as Read Drive does, the root and two levels of sub-directories sorted
-// by name, and prints the catalogues on standard output without a screen: the volume, the
-// counts and the space, then one line per entry with its name, size, date, time and
+// quillmark-catalogue [--json | --csv | --dfxml [--hash]] [--full] [--jobs N] [DISK...]: reads each
+// DISK (an image file, a block device or a directory by its path; a drive of Quillmark by its
+// letter alone, "A:"; drive A when none is named) as Read Drive does, the root and two levels of
+// sub-directories sorted by name, and prints the catalogues on standard output without a screen:
+// the volume, the counts and the space, then one line per entry with its name, size, date, time and
 // attribute letters; or all of them as CSV or JSON, as quillmark-library exports reads.
 // --full lists every level, with no limit on the entries, and each entry's long name. The
-// disks are read on a thread a processor (--jobs), and printed in the order given.
+// disks are read on a thread a processor (--jobs), and printed in the order given. --dfxml
+// writes one DFXML document of the FAT disks instead: the image and its hashes, the volume, and
+// every file and directory at every level, deleted ones too, with its times, where its data
+// lies and its hashes (a block device is hashed whole only with --hash).
 // Drives are mapped as for Quillmark itself (QM4_A .. QM4_Z). Exits 1 when a DISK holds no
 // readable disk (said on standard error, the others still printed), else 2, with a warning
 // on standard error, when some directory of a disk could not be read: the catalogue is
 // printed, but its entries are missing; 2 also on a wrong command line.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,6 +24,7 @@
 #include "batch/in_order.h"
 #include "batch/tool_main.h"
 #include "catalogue/file_list_view.h"
+#include "dfxml/disk_dfxml.h"
 #include "library/library_report.h"
 #include "platform/machine/environment.h"
 #include "platform/text/cp437.h"
@@ -33,22 +39,27 @@ constexpr ToolOption kOptions[] = {
     {"json", 0, "", "print the catalogues as JSON, as quillmark-library exports reads"},
     {"csv", 0, "", "print them as CSV, as quillmark-library exports reads"},
     {"full", 0, "", "list every level of every disk, and the long names"},
+    {"dfxml", 0, "", "write DFXML: every file and directory, deleted ones too, with its hashes"},
+    {"hash", 0, "", "with --dfxml, hash a block device too (a whole disk read)"},
     kJobsOption,
 };
 
 constexpr ToolDescription kDescription{
-    kTool, "usage: quillmark-catalogue [--json | --csv] [--full] [--jobs N] [DISK...]\n",
+    kTool,
+    "usage: quillmark-catalogue [--json | --csv | --dfxml [--hash]] [--full] [--jobs N] "
+    "[DISK...]\n",
     "Prints the catalogue of each DISK (an image file, a block device or a directory;\n"
     "A: for a drive of Quillmark, drive A when none is named), read as Quillmark's Read\n"
     "Drive reads it; drives are mapped by QM4_A .. QM4_Z. --full lists every level, and\n"
     "the long names (VFAT long names, the host's names of a directory).\n",
     kOptions};
 
-enum class Form { Text, Csv, Json };
+enum class Form { Text, Csv, Json, Dfxml };
 
 struct Options {
   Form form = Form::Text;
   bool full = false;
+  bool hashDevices = false;
   unsigned jobs = ProcessorCount();
   std::vector<std::string> disks;
 };
@@ -84,6 +95,8 @@ Options ReadOptions(const CommandLine& line) {
     if (given.name == "full") options.full = true;
     if (given.name == "json") options.form = Form::Json;
     if (given.name == "csv") options.form = Form::Csv;
+    if (given.name == "dfxml") options.form = Form::Dfxml;
+    if (given.name == "hash") options.hashDevices = true;
     if (given.name == "jobs") options.jobs = JobsValue(given.value);
   }
   options.disks = line.operands;
@@ -151,9 +164,34 @@ int TakeDisk(const Options& options, const std::string& disk, DiskReading readin
   return 2;
 }
 
+// Every disk into one DFXML document on standard output, one after another: each is hashed
+// and walked whole, so the disks are not read side by side.
+int WriteDfxml(const Options& options, const Drives& drives) {
+  std::string commandLine = std::string(kTool) + " --dfxml";
+  for (const std::string& disk : options.disks) commandLine += " " + disk;
+  DfxmlDocument document(STDOUT_FILENO, kTool, commandLine);
+  int status = 0;
+  for (const std::string& disk : options.disks) {
+    try {
+      const PlacedDisk placed = PlaceDisk(drives, disk, 'A');
+      WriteDiskDfxml(document, placed.drives.Target(placed.letter), disk, options.hashDevices);
+    } catch (const DiskFault& fault) {
+      std::fprintf(stderr, "%s: %s\n", kTool, FaultWords(drives, disk, fault).c_str());
+      status = 1;
+    } catch (const Failure& failure) {
+      std::fprintf(stderr, "%s: %s\n", kTool,
+                   FaultWords(drives, disk, DiskFault{FailureReason(failure)}).c_str());
+      status = 1;
+    }
+  }
+  document.Finish();
+  return status;
+}
+
 int Run(const CommandLine& line) {
   const Options options = ReadOptions(line);
   const Drives drives(ProcessEnvironment());
+  if (options.form == Form::Dfxml) return WriteDfxml(options, drives);
   const CalendarDate today = Today();
   Reads reads;
   int status = 0;

@@ -362,14 +362,40 @@ VolumeEntry HostVolume::Entry(const VolumePath& path) const {
   return EntryOf(host, named, *st, OnVfat(directory));
 }
 
-std::string HostVolume::ReadFile(const VolumePath& file) {
-  const std::string host = HostPath(file);
-  HostFd fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
+HostFd HostVolume::OpenListedFile(const VolumePath& file, struct stat& status) const {
+  if (file.empty()) throw Failure(DosError::PathFileAccessError);  // the root is no file
+  const HostDirectory walked = Walk(file, file.size() - 1);
+  const std::optional<std::string> name = MatchName(walked.host, file.back());
+  if (!name) throw Failure(DosError::FileNotFound);
+  const std::string host = Join(walked.host, *name);
+  const std::optional<struct stat> listed = ListedStat(host, walked.walked);
+  if (!listed || !Listable(*listed)) throw Failure(DosError::FileNotFound);
+  if (S_ISDIR(listed->st_mode)) throw Failure(DosError::PathFileAccessError);
+  if (S_ISLNK(listed->st_mode)) throw Failure(DosError::PermissionDenied);
+  // Never waits for a writer, should a FIFO have taken the file's place since it was looked
+  // at; and what is opened must be the very file that was.
+  HostFd fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!fd) ThrowHostError(errno);
-  struct stat st {};
-  if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode))
-    throw Failure(DosError::PathFileAccessError);
+  if (::fstat(fd.get(), &status) != 0) ThrowHostError(errno);
+  if (!S_ISREG(status.st_mode) || status.st_dev != listed->st_dev ||
+      status.st_ino != listed->st_ino) {
+    throw Failure(DosError::FileNotFound);
+  }
+  return fd;
+}
+
+std::string HostVolume::ReadFile(const VolumePath& file) {
+  struct stat status {};
+  const HostFd fd = OpenListedFile(file, status);
   return ReadAll(fd.get(), {});
+}
+
+FileDataRead HostVolume::ReadFileData(const VolumePath& file, const FileDataSink& sink) {
+  struct stat status {};
+  const HostFd fd = OpenListedFile(file, status);
+  const std::uint64_t bytes = ReadEach(fd.get(), {}, sink);
+  const auto size = static_cast<std::uint64_t>(status.st_size);
+  return {size, bytes, bytes >= size};
 }
 
 VolumeSpace HostVolume::Space() {

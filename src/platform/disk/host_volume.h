@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -6,6 +8,7 @@
 #include <string_view>
 
 #include "platform/disk/volume.h"
+#include "platform/machine/host_fd.h"
 
 namespace quillmark {
 
@@ -39,8 +42,14 @@ class HostVolume : public Volume {
 
   // Throws Failure 76 when the directory does not exist.
   std::unique_ptr<DirectoryReader> OpenDirectory(const VolumePath& directory) override;
-  // Throws Failure 53 when the file does not exist, 76 when a directory on its way does not.
+  // A file is read as its listing shows it: a link that is not followed is never read through
+  // (Failure 70), and what is not listed, a FIFO, a socket or a device, is not there (53).
+  // Throws Failure 53 when the file does not exist, 75 for a directory, 76 when a directory
+  // on its way does not exist.
   std::string ReadFile(const VolumePath& file) override;
+  // Reads as ReadFile does; a file that ends before the size it had when it was opened is
+  // not complete.
+  FileDataRead ReadFileData(const VolumePath& file, const FileDataSink& sink) override;
   VolumeSpace Space() override;
   // The host's own names, read in the same pass as the entries.
   std::vector<NamedEntry> ListNamed(const VolumePath& directory) override;
@@ -66,6 +75,8 @@ class HostVolume : public Volume {
   // Throws Failure 76 when a directory on the way does not exist, or is a link that is not
   // followed.
   HostDirectory Walk(const VolumePath& path, std::size_t components) const;
+  // The open file `file`, read as ReadFile says, and its status.
+  HostFd OpenListedFile(const VolumePath& file, struct stat& status) const;
   std::string ResolveDirectory(const VolumePath& path, std::size_t components) const;
 
   std::string root_;

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,16 @@ struct VolumeSpace {
   std::uint16_t freeClusters = 0;
   std::uint16_t totalClusters = 0;
 };
+
+// What a read of a file's data gave: how many bytes, and whether they are the whole file.
+struct FileDataRead {
+  std::uint64_t size = 0;   // what the file's entry says it holds
+  std::uint64_t bytes = 0;  // what was read of it
+  bool complete = true;
+};
+
+// Takes a file's data in pieces, in order.
+using FileDataSink = std::function<void(std::span<const std::uint8_t>)>;
 
 // A DOS path below a volume's root, as its directory names in upper case ({} is the root).
 using VolumePath = std::vector<std::string>;
@@ -64,6 +76,16 @@ class Volume {
 
   // The whole content of a file. Throws Failure 53 when it does not exist.
   virtual std::string ReadFile(const VolumePath& file) = 0;
+
+  // The content of a file handed to `sink` in pieces, in order, never held whole. Where the
+  // data ends early (a FAT chain that breaks or loops, a host file that shrinks), what could
+  // be read is handed over and the read is not complete. Throws as ReadFile does, except for
+  // such an early end.
+  virtual FileDataRead ReadFileData(const VolumePath& file, const FileDataSink& sink) {
+    const std::string content = ReadFile(file);
+    sink({reinterpret_cast<const std::uint8_t*>(content.data()), content.size()});
+    return {content.size(), content.size(), true};
+  }
 
   virtual VolumeSpace Space() = 0;
 

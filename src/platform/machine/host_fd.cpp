@@ -25,18 +25,27 @@ int HostFd::Close() {
   return ::close(std::exchange(fd_, -1));
 }
 
-std::string ReadAll(int fd, const std::string& path) {
-  std::string bytes;
-  char buffer[65536];
+std::uint64_t ReadEach(int fd, const std::string& path,
+                       const std::function<void(std::span<const std::uint8_t>)>& take) {
+  std::uint64_t count = 0;
+  std::uint8_t buffer[65536];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got == 0) return bytes;
+    if (got == 0) return count;
     if (got < 0) {
       if (errno == EINTR) continue;
       ThrowHostError(errno, path);
     }
-    bytes.append(buffer, static_cast<std::size_t>(got));
+    take({buffer, static_cast<std::size_t>(got)});
+    count += static_cast<std::uint64_t>(got);
   }
+}
+
+std::string ReadAll(int fd, const std::string& path) {
+  std::string bytes;
+  ReadEach(fd, path,
+           [&](std::span<const std::uint8_t> piece) { bytes.append(piece.begin(), piece.end()); });
+  return bytes;
 }
 
 }  // namespace quillmark

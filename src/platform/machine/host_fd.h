@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,6 +31,11 @@ class HostFd {
  private:
   int fd_ = -1;
 };
+
+// Everything that is left to read from `fd`, handed to `take` a buffer at a time; returns the
+// count of bytes. Throws as ReadAll does.
+std::uint64_t ReadEach(int fd, const std::string& path,
+                       const std::function<void(std::span<const std::uint8_t>)>& take);
 
 // Everything that is left to read from `fd`. Throws the Failure of a failed read (57 for an
 // I/O error, 75 for a directory), naming `path`.

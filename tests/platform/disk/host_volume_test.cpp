@@ -210,6 +210,7 @@ TEST_F(HostVolumeTest, LinksOutOfTheDriveOrInALoopAreListedNotFollowed) {
     std::string entry;
     std::uint8_t attributes;
     std::size_t listed = 0;  // the entries of a directory it leads to
+    int readFailure = 70;    // what reading it as a file fails with: a link never read through
   };
   const Case cases[] = {
       {"a link out of the drive to a directory", {}, "ETC", kDosArchive},
@@ -220,9 +221,14 @@ TEST_F(HostVolumeTest, LinksOutOfTheDriveOrInALoopAreListedNotFollowed) {
       {"a link to its own directory", {"SUB"}, "HERE", kDosArchive},
       {"a link to the root two levels up", {"SUB", "DEEPER"}, "TOP", kDosArchive},
       // ".", "..", BACK, DEEPER, HERE and INNER.TXT
-      {"a link to a directory inside", {}, "DOCS", kDosDirectory, 6},
-      {"a link to a file inside", {}, "NOTE.TXT", kDosArchive},
-      {"a link to a directory beside, not above", {"SUB", "DEEPER"}, "ACROSS", kDosDirectory, 3},
+      {"a link to a directory inside", {}, "DOCS", kDosDirectory, 6, 75},
+      {"a link to a file inside", {}, "NOTE.TXT", kDosArchive, 0, 0},
+      {"a link to a directory beside, not above",
+       {"SUB", "DEEPER"},
+       "ACROSS",
+       kDosDirectory,
+       3,
+       75},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -240,9 +246,27 @@ TEST_F(HostVolumeTest, LinksOutOfTheDriveOrInALoopAreListedNotFollowed) {
     } else {
       EXPECT_EQ(testing::FailureNumber([&] { volume.List(inside); }), 76);
     }
+    EXPECT_EQ(testing::FailureNumber([&] { volume.ReadFile(inside); }), c.readFailure);
+    EXPECT_EQ(testing::FailureNumber([&] { volume.ReadFileData(inside, [](auto) {}); }),
+              c.readFailure);
   }
+  EXPECT_EQ(volume.ReadFile({"NOTE.TXT"}), "12345");
   EXPECT_EQ(volume.Entry({"NOTE.TXT"}).size, 5u);  // the file it leads to
   for (const VolumeEntry& e : volume.List({})) EXPECT_NE(e.name, "DANGLING");
+}
+
+// What a listing leaves out is not there to be read either: a FIFO would hold the read up
+// until a writer came, a device would be read without end.
+TEST_F(HostVolumeTest, AFifoASocketOrADeviceIsNoFileToRead) {
+  RunIn(root_,
+        "mkdir drive && cd drive && mkfifo Pipe && ln -s /dev/zero Zero && "
+        "python3 -c 'import socket; socket.socket(socket.AF_UNIX).bind(\"Sock\")'");
+  HostVolume volume(root_ + "/drive");
+  for (const char* name : {"PIPE", "SOCK"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(testing::FailureNumber([&] { volume.ReadFile({name}); }), 53);
+  }
+  EXPECT_EQ(testing::FailureNumber([&] { volume.ReadFile({"ZERO"}); }), 70);
 }
 
 TEST_F(HostVolumeTest, SpaceStaysBelowTwoGigabytes) {

@@ -1,6 +1,7 @@
 #include "platform/disk/fat/fat_volume.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/disk/dos_record.h"
 #include "platform/disk/fat/fat_directory_reader.h"
@@ -11,6 +12,8 @@ namespace quillmark {
 namespace {
 
 constexpr std::size_t kBootReadBytes = 512;
+// How much of a file's data one read takes, where its clusters lie side by side.
+constexpr std::uint64_t kDataRunBytes = 256 * 1024;
 // Space in the 16-bit cluster counts DOS returns: clusters grow to 32 KB while there are more
 // than 65535 of them, as a 2 GB drive reported itself; beyond that both counts are capped.
 constexpr std::uint32_t kMaxDosClusters = 65535;
@@ -46,6 +49,18 @@ bool SameName(const std::string& a, const std::string& b) {
                     [](char x, char y) { return UpperCase(x) == UpperCase(y); });
 }
 
+// Runs a step of reading a file's data; false when it met damage on the disk (Failure 72: a
+// chain that breaks or loops, a cluster past the medium's end), which ends the data there.
+bool Undamaged(const std::function<void()>& step) {
+  try {
+    step();
+    return true;
+  } catch (const Failure& failure) {
+    if (failure.error() != DosError::DiskMediaError) throw;
+    return false;
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<Volume> OpenFatVolume(const std::string& hostPath) {
@@ -64,25 +79,61 @@ std::unique_ptr<DirectoryReader> FatVolume::OpenDirectory(const VolumePath& dire
 }
 
 std::string FatVolume::ReadFile(const VolumePath& file) {
-  if (file.empty()) throw Failure(DosError::PathFileAccessError);  // the root is no file
-  std::optional<DirectorySlot> found = Find(LocateDirectory(file, file.size() - 1), file.back());
-  if (!found) throw Failure(DosError::FileNotFound);
-  if (found->entry.attributes & kDosDirectory) throw Failure(DosError::PathFileAccessError);
   std::string content;
-  std::uint32_t remaining = found->entry.size;
-  if (remaining == 0) return content;
-  fat_.FollowChain(found->firstCluster, [&](std::uint32_t cluster) {
-    for (std::uint32_t s = 0; s < geometry_.sectorsPerCluster && remaining > 0; ++s) {
-      std::span<const std::uint8_t> sector = sectors_.Sector(ClusterSector(geometry_, cluster) + s);
-      std::size_t take = std::min<std::size_t>(remaining, sector.size());
-      content.append(sector.begin(), sector.begin() + static_cast<std::ptrdiff_t>(take));
-      remaining -= static_cast<std::uint32_t>(take);
-    }
-    return remaining > 0;
-  });
-  // The chain ends before the file does.
-  if (remaining > 0) throw Failure(DosError::DiskMediaError);
+  const FileDataRead read = ReadData(
+      file,
+      [&](std::span<const std::uint8_t> piece) { content.append(piece.begin(), piece.end()); },
+      SectorUse::Kept);
+  if (!read.complete) throw Failure(DosError::DiskMediaError);
   return content;
+}
+
+FileDataRead FatVolume::ReadFileData(const VolumePath& file, const FileDataSink& sink) {
+  return ReadData(file, sink, SectorUse::Passing);
+}
+
+FileDataRead FatVolume::ReadData(const VolumePath& file, const FileDataSink& sink, SectorUse use) {
+  const DirectorySlot found = FindFile(file);
+  const std::uint64_t clusterBytes =
+      std::uint64_t{geometry_.sectorsPerCluster} * geometry_.bytesPerSector;
+  const std::uint64_t runClusters = std::max<std::uint64_t>(1, kDataRunBytes / clusterBytes);
+  std::uint64_t remaining = found.entry.size;
+  FileDataRead read{.size = remaining, .complete = false};
+  // Hands over the data of the clusters [first, first + count), as much of it as the file
+  // still holds.
+  const auto hand = [&](std::uint32_t first, std::uint64_t count) {
+    // The sectors of the last cluster past the file's end are not read.
+    const std::uint64_t sectors = std::min<std::uint64_t>(
+        count * geometry_.sectorsPerCluster,
+        (remaining + geometry_.bytesPerSector - 1) / geometry_.bytesPerSector);
+    const std::uint64_t sector = ClusterSector(geometry_, first);
+    const std::vector<std::uint8_t> run = use == SectorUse::Kept
+                                              ? sectors_.Sectors(sector, sectors)
+                                              : sectors_.Passing(sector, sectors);
+    const std::size_t take =
+        static_cast<std::size_t>(std::min<std::uint64_t>(remaining, run.size()));
+    sink({run.data(), take});
+    remaining -= take;
+    read.bytes += take;
+  };
+  if (remaining == 0) return {.size = 0};
+  ChainWalk walk(fat_, found.firstCluster);
+  std::optional<std::uint32_t> cluster;
+  std::optional<std::uint32_t> runStart;
+  std::uint64_t runLength = 0;
+  while (remaining > runLength * clusterBytes && Undamaged([&] { cluster = walk.Next(); }) &&
+         cluster) {
+    if (runStart && *cluster == *runStart + runLength && runLength < runClusters) {
+      ++runLength;
+      continue;
+    }
+    if (runStart && !Undamaged([&] { hand(*runStart, runLength); })) return read;
+    runStart = cluster;
+    runLength = 1;
+  }
+  if (runStart && !Undamaged([&] { hand(*runStart, runLength); })) return read;
+  read.complete = remaining == 0;
+  return read;
 }
 
 VolumeSpace FatVolume::Space() {
@@ -101,6 +152,16 @@ VolumeSpace FatVolume::Space() {
       .freeClusters = static_cast<std::uint16_t>(std::min(free, kMaxDosClusters)),
       .totalClusters = static_cast<std::uint16_t>(std::min(total, kMaxDosClusters)),
   };
+}
+
+// The entry of an existing file. Throws Failure 53 when there is none, 75 for the root or a
+// directory, 76 when a directory on the way is missing.
+DirectorySlot FatVolume::FindFile(const VolumePath& file) {
+  if (file.empty()) throw Failure(DosError::PathFileAccessError);  // the root is no file
+  std::optional<DirectorySlot> found = Find(LocateDirectory(file, file.size() - 1), file.back());
+  if (!found) throw Failure(DosError::FileNotFound);
+  if (found->entry.attributes & kDosDirectory) throw Failure(DosError::PathFileAccessError);
+  return *found;
 }
 
 // The entry of `name` in a directory; volume labels are no files or directories to find.

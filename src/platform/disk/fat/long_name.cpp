@@ -120,4 +120,21 @@ void LongNameReader::Feed(std::span<const std::uint8_t> slot) {
   expected_ = place;
 }
 
+void DeletedLongNameReader::Feed(std::span<const std::uint8_t> slot) {
+  const bool deleted = slot[0] == kDeleted;
+  if (deleted && (slot[11] & kDosAttributeBits) == kLongNameAttributes) {
+    std::vector<char16_t> piece(kUnitsPerPiece);
+    for (std::size_t i = 0; i < kUnitsPerPiece; ++i)
+      piece[i] = static_cast<char16_t>(Word(slot, kUnitOffsets[i]));
+    units_.insert(units_.begin(), piece.begin(), piece.end());
+    if (checksum_ && *checksum_ != slot[13]) agree_ = false;
+    checksum_ = slot[13];
+    return;
+  }
+  name_ = deleted && agree_ && !units_.empty() ? Utf8Of(units_) : "";
+  units_.clear();
+  checksum_.reset();
+  agree_ = true;
+}
+
 }  // namespace quillmark

@@ -56,4 +56,24 @@ std::vector<std::uint8_t> SectorCache::Sectors(std::uint64_t first, std::uint64_
   return bytes;
 }
 
+std::vector<std::uint8_t> SectorCache::Passing(std::uint64_t first, std::uint64_t count) {
+  const std::uint64_t end = first + count;
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(count * sectorSize_);
+  for (std::uint64_t n = first; n < end;) {
+    if (const auto kept = sectors_.find(n); kept != sectors_.end()) {
+      bytes.insert(bytes.end(), kept->second.begin(), kept->second.end());
+      ++n;
+      continue;
+    }
+    std::uint64_t runEnd = n + 1;
+    while (runEnd < end && !sectors_.contains(runEnd)) ++runEnd;
+    const std::vector<std::uint8_t> run =
+        ReadBytes(base_ + n * sectorSize_, (runEnd - n) * sectorSize_);
+    bytes.insert(bytes.end(), run.begin(), run.end());
+    n = runEnd;
+  }
+  return bytes;
+}
+
 }  // namespace quillmark

@@ -32,7 +32,14 @@ class SectorCache {
   // reads as their runs allow, and kept like any other sector. Fails as Sector.
   std::vector<std::uint8_t> Sectors(std::uint64_t first, std::uint64_t count);
 
+  // The same sectors, read for one look and not kept: a file's data is read once, and a disk's
+  // worth of it held would cost the disk's size in memory. Sectors kept already come from the
+  // cache. Fails as Sector.
+  std::vector<std::uint8_t> Passing(std::uint64_t first, std::uint64_t count);
+
   std::uint32_t sectorSize() const { return sectorSize_; }
+  // Where the volume starts on the medium, in bytes (after a master boot record).
+  std::uint64_t base() const { return base_; }
   std::uint64_t bytesRead() const { return bytesRead_; }
 
  private:

@@ -92,7 +92,7 @@ class MemorySource : public SectorSource {
 
 }  // namespace
 
-std::unique_ptr<SectorSource> OpenSectorFile(const std::string& hostPath) {
+OpenedDiskFile OpenDiskFile(const std::string& hostPath) {
   struct stat st {};
   if (::stat(hostPath.c_str(), &st) != 0) throw Failure(OpenError(errno));
   if (!CanHoldADisk(st.st_mode)) throw Failure(DosError::DiskNotReady);
@@ -106,10 +106,15 @@ std::unique_ptr<SectorSource> OpenSectorFile(const std::string& hostPath) {
   if (::fstat(fd.get(), &st) != 0 || !CanHoldADisk(st.st_mode)) {
     throw Failure(DosError::DiskNotReady);
   }
-  auto sectors = std::make_unique<FileSectors>(std::move(fd));
+  return {std::move(fd), S_ISBLK(st.st_mode)};
+}
+
+std::unique_ptr<SectorSource> OpenSectorFile(const std::string& hostPath) {
+  OpenedDiskFile opened = OpenDiskFile(hostPath);
+  auto sectors = std::make_unique<FileSectors>(std::move(opened.fd));
   // A drive's medium is a disk's own sectors; only a file may hold a copier's container or
   // an archive.
-  if (S_ISBLK(st.st_mode)) return sectors;
+  if (opened.blockDevice) return sectors;
   return ImageSectors(std::move(sectors));
 }
 

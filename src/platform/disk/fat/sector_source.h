@@ -36,6 +36,14 @@ class SectorSource {
 // FIFO would.
 std::unique_ptr<SectorSource> OpenSectorFile(const std::string& hostPath);
 
+// An image file or block device opened read-only, as OpenSectorFile opens it, before anything
+// is read of it. Throws as OpenSectorFile does.
+struct OpenedDiskFile {
+  HostFd fd;
+  bool blockDevice = false;  // a drive's medium, never a container or an archive
+};
+OpenedDiskFile OpenDiskFile(const std::string& hostPath);
+
 // The bytes of the open file `fd`, read where they are asked for and nowhere else, whatever
 // they hold. Reads throw as OpenSectorFile's do.
 std::unique_ptr<SectorSource> DescriptorSectors(HostFd fd);
