@@ -389,6 +389,59 @@ std::int64_t DiskLibrary::RecordFailedRead(const ReadSource& source, const std::
   return readId;
 }
 
+void DiskLibrary::RecordFixity(std::int64_t readId, const std::optional<ImageDigests>& image,
+                               std::span<const FileDigests> files, const std::string& program) {
+  Transaction step(database_, Durability::Synced);
+  Statement digest = database_.Prepare(
+      "INSERT OR REPLACE INTO image_fixity (read_id, algorithm, digest) VALUES (?1, ?2, ?3)");
+  for (const auto& [algorithm, value] : FixityRows(image)) {
+    digest.Bind(1, readId).Bind(2, algorithm).Bind(3, value).Run();
+  }
+  Statement file = database_.Prepare(
+      "UPDATE listed_file SET sha256 = ?4 WHERE read_id = ?1 AND directory = ?2 AND name = ?3");
+  std::size_t broken = 0;
+  for (const FileDigests& hashed : files) {
+    if (hashed.path.empty()) continue;
+    std::string directory;
+    for (std::size_t level = 0; level + 1 < hashed.path.size(); ++level) {
+      directory += (level == 0 ? "" : "\\") + hashed.path[level];
+    }
+    // A file whose data ends early has no checksum of its own to compare.
+    if (hashed.broken) {
+      ++broken;
+      continue;
+    }
+    file.Bind(1, readId)
+        .Bind(2, LibraryText(directory))
+        .Bind(3, LibraryText(hashed.path.back()))
+        .Bind(4, hashed.digests.sha256)
+        .Run();
+  }
+  Statement disk = database_.Prepare("SELECT disk_id FROM disk_read WHERE id = ?1");
+  disk.Bind(1, readId);
+  std::optional<std::int64_t> diskId;
+  if (disk.Step()) diskId = disk.Integer(0);
+  RecordEvent({diskId, readId, EventType::FixityMade, program, "made",
+               (image ? "image sha256 " + image->file.sha256 + ", " : std::string("no image, ")) +
+                   std::to_string(files.size()) + " files hashed" +
+                   (broken == 0 ? "" : ", " + std::to_string(broken) + " broken")});
+  step.Commit();
+}
+
+std::vector<std::pair<std::string, std::string>> FixityRows(
+    const std::optional<ImageDigests>& image) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  if (!image) return rows;
+  auto add = [&](const std::string& prefix, const Digests& digests) {
+    rows.push_back({prefix + "md5", digests.md5});
+    rows.push_back({prefix + "sha1", digests.sha1});
+    rows.push_back({prefix + "sha256", digests.sha256});
+  };
+  add("", image->file);
+  if (image->decoded) add("decoded ", *image->decoded);
+  return rows;
+}
+
 void DiskLibrary::RecordEvent(const EventRecord& event) {
   database_
       .Prepare(

@@ -4,9 +4,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "library/sqlite.h"
+#include "platform/disk/digests.h"
 #include "records/catalogue.h"
 #include "records/full_listing.h"
 
@@ -79,6 +81,11 @@ class DiskLibrary {
   // Records a disk that could not be read at all, and why, under the disk last failed at
   // the same target, else as a disk of its own; returns the read's id.
   std::int64_t RecordFailedRead(const ReadSource& source, const std::string& reason);
+  // The checksums of a recorded read: of its image (where it is a file) and of each file of
+  // every level it listed, matched to its listed entry by its DOS path; a "fixity made"
+  // event by `program`.
+  void RecordFixity(std::int64_t readId, const std::optional<ImageDigests>& image,
+                    std::span<const FileDigests> files, const std::string& program);
   // Adds an entry to the event log, at this moment.
   void RecordEvent(const EventRecord& event);
   // The comment of row `row` (1-254) of a recorded read, as accepted.
@@ -97,6 +104,11 @@ class DiskLibrary {
 
   Database database_;
 };
+
+// The image checksums as the library keeps them, by algorithm: "md5", "sha1", "sha256" of
+// the file, and "decoded md5" ... of the sector image a container decodes to.
+std::vector<std::pair<std::string, std::string>> FixityRows(
+    const std::optional<ImageDigests>& image);
 
 // Whether `file` is the library file at `library` or one SQLite keeps beside it (its log, its
 // index of the log, its journal), by any name: writing over it would lose the library.

@@ -87,7 +87,7 @@ constexpr char kReadOfDisk[] =
 std::string AbsolutePath(const std::string& path) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  return error ? path : absolute.lexically_normal().string();
+  return error || path.empty() ? path : absolute.lexically_normal().string();
 }
 
 // Every entry the read listed at every level, in the order it listed them.
@@ -385,6 +385,53 @@ std::vector<LoggedEvent> Events(Database& database, std::optional<std::int64_t> 
                    events.Text(4), events.Text(5), events.Text(6)});
   }
   return log;
+}
+
+std::optional<StoredFixity> FixityOfDisk(Database& database, std::int64_t diskId,
+                                         const std::string& path) {
+  Statement read = database.Prepare(
+      "SELECT r.id, r.target FROM disk_read r WHERE r.disk_id = ?1 AND EXISTS"
+      " (SELECT 1 FROM image_fixity WHERE read_id = r.id)"
+      " ORDER BY r.target IN (?2, ?3) DESC, r.id DESC LIMIT 1");
+  read.Bind(1, diskId).Bind(2, path).Bind(3, AbsolutePath(path));
+  if (!read.Step()) return std::nullopt;
+  StoredFixity fixity{read.Integer(0), read.Text(1), {}};
+  Statement digests = database.Prepare(
+      "SELECT algorithm, digest FROM image_fixity WHERE read_id = ?1 ORDER BY rowid");
+  digests.Bind(1, fixity.readId);
+  while (digests.Step()) fixity.digests.push_back({digests.Text(0), digests.Text(1)});
+  return fixity;
+}
+
+std::vector<std::string> ChangedChecksums(
+    const std::vector<std::pair<std::string, std::string>>& recorded,
+    const std::vector<std::pair<std::string, std::string>>& now) {
+  std::vector<std::string> changed;
+  for (const auto& [algorithm, digest] : recorded) {
+    bool same = false;
+    for (const auto& [nowAlgorithm, nowDigest] : now) {
+      same = same || (nowAlgorithm == algorithm && nowDigest == digest);
+    }
+    if (!same) changed.push_back(algorithm);
+  }
+  return changed;
+}
+
+std::vector<DuplicatePlace> Duplicates(Database& database) {
+  Statement places = database.Prepare(
+      "WITH place AS (SELECT DISTINCT f.sha256, f.size, r.disk_id, f.directory, f.name"
+      " FROM listed_file f JOIN disk_read r ON r.id = f.read_id WHERE f.sha256 IS NOT NULL),"
+      " shared AS (SELECT sha256 FROM place GROUP BY sha256 HAVING count(DISTINCT disk_id) > 1)"
+      " SELECT p.sha256, p.size, p.disk_id, d.volume, p.directory, p.name,"
+      " (SELECT target FROM disk_read WHERE disk_id = p.disk_id ORDER BY id DESC LIMIT 1)"
+      " FROM place p JOIN shared s ON s.sha256 = p.sha256 JOIN disk d ON d.id = p.disk_id"
+      " ORDER BY p.sha256, p.disk_id, p.directory, p.name");
+  std::vector<DuplicatePlace> found;
+  while (places.Step()) {
+    found.push_back({places.Text(0), places.Integer(1), places.Integer(2), places.Text(3),
+                     places.Text(4), places.Text(5), places.Text(6)});
+  }
+  return found;
 }
 
 }  // namespace quillmark

@@ -103,6 +103,36 @@ void ForgetDisk(Database& database, std::int64_t diskId, const std::string& prog
 void SetAccession(Database& database, std::int64_t diskId, const std::string& accession,
                   const std::string& program);
 
+// The image checksums of the newest read of a disk that has them, by algorithm (see
+// FixityRows), and where that read took the image from; of those, a read from `path` (as
+// FindDisks takes a path) first. Nothing where no read has any.
+struct StoredFixity {
+  std::int64_t readId = 0;
+  std::string target;
+  std::vector<std::pair<std::string, std::string>> digests;
+};
+std::optional<StoredFixity> FixityOfDisk(Database& database, std::int64_t diskId,
+                                         const std::string& path = {});
+
+// The algorithms whose checksums differ between what was recorded and what is read now, in
+// the order recorded; an algorithm missing now counts as differing.
+std::vector<std::string> ChangedChecksums(
+    const std::vector<std::pair<std::string, std::string>>& recorded,
+    const std::vector<std::pair<std::string, std::string>>& now);
+
+// A file found on more than one disk, by the SHA-256 of its bytes: one place it is.
+struct DuplicatePlace {
+  std::string sha256;
+  std::int64_t size = 0;
+  std::int64_t diskId = 0;
+  std::string volume;
+  std::string directory, name;  // as the library holds them (UTF-8)
+  std::string target;           // where that disk was read from
+};
+// Every place of every file whose checksum is on more than one disk, by checksum and then by
+// disk, each place once a disk.
+std::vector<DuplicatePlace> Duplicates(Database& database);
+
 struct LoggedEvent {
   std::int64_t id = 0;
   std::optional<std::int64_t> diskId;

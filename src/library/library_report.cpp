@@ -241,6 +241,28 @@ std::string FullListingText(const RecordedRead& read) {
   return text;
 }
 
+std::string FixityText(const StoredFixity& fixity) {
+  std::string text;
+  for (const auto& [algorithm, digest] : fixity.digests) {
+    text += "Image " + algorithm + ": " + digest + "\n";
+  }
+  return text;
+}
+
+std::string DuplicatesText(const std::vector<DuplicatePlace>& places) {
+  std::string text;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    const DuplicatePlace& place = places[i];
+    if (i == 0 || places[i - 1].sha256 != place.sha256) {
+      text += (i == 0 ? "" : "\n") + place.sha256 + "  " + std::to_string(place.size) + " bytes\n";
+    }
+    text += "  " + std::to_string(place.diskId) + " " + Shown(place.volume) + "  " +
+            Shown(PathOf(Cp437FromLibrary(place.directory), Cp437FromLibrary(place.name))) +
+            "  (from " + HostShown(place.target) + ")\n";
+  }
+  return text;
+}
+
 std::string EventsText(const std::vector<LoggedEvent>& events) {
   std::string text;
   for (const LoggedEvent& event : events) {

@@ -24,6 +24,11 @@ std::string SearchText(const std::vector<SearchHit>& hits);
 // Every entry a read listed at every level, by its DOS path, with its size, date, time,
 // attributes and its path in long names.
 std::string FullListingText(const RecordedRead& read);
+// The image checksums recorded, one line an algorithm: "Image sha256: 9f86...".
+std::string FixityText(const StoredFixity& fixity);
+// Each file found on more than one disk: a line with its SHA-256 and size, then one line a
+// place: the disk's id and volume, the file's path, and where the disk was read from.
+std::string DuplicatesText(const std::vector<DuplicatePlace>& places);
 // One line an event: when, the disk, what, how it ended, the program, the detail.
 std::string EventsText(const std::vector<LoggedEvent>& events);
 

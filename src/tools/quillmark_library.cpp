@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/disk_fixity.h"
 #include "batch/disk_reading.h"
 #include "batch/label_output.h"
 #include "batch/print_options.h"
@@ -91,6 +92,9 @@ int Show(const CommandLine& line) {
   const std::int64_t disk = OneDisk(database, line.operands[0]);
   const RecordedRead read = ReadOfDisk(database, disk);
   std::string text = ShowText(read, PrintsOfDisk(database, disk));
+  if (const std::optional<StoredFixity> fixity = FixityOfDisk(database, disk)) {
+    text += FixityText(*fixity);
+  }
   if (line.Has("full") && read.failure.empty()) {
     text += read.listing.empty() ? "Every level: not listed on this read\n" : FullListingText(read);
   }
@@ -119,6 +123,15 @@ int EventsCommand(const CommandLine& line) {
   return 0;
 }
 
+// The checksums of the image at `path`, where it is a file that can be read.
+std::optional<ImageDigests> ImageIfAny(const std::string& path) {
+  try {
+    return HashImageAt(path);
+  } catch (const Failure&) {
+    return std::nullopt;
+  }
+}
+
 // Records each disk without printing it: read as quillmark-label reads it, with every level
 // listed. A disk that cannot be read is recorded as such, and said.
 int Add(const CommandLine& line) {
@@ -129,14 +142,21 @@ int Add(const CommandLine& line) {
   for (const std::string& disk : line.operands) {
     try {
       const DiskRead read = ReadNamedDisk(drives, disk, 'A', today, kTool, Levels::Every);
-      library.library().RecordRead(read.source, read.catalogue, read.listing.entries);
+      const std::int64_t readId =
+          library.library().RecordRead(read.source, read.catalogue, read.listing.entries);
+      const DiskFixity fixity = HashPlacedDisk(PlaceDisk(drives, disk, 'A'), read.source.target);
+      library.library().RecordFixity(readId, fixity.image, fixity.files, kTool);
       if (!read.catalogue.complete) {
         std::fprintf(stderr, "%s: %s: partial: some of its directories could not be read\n", kTool,
                      disk.c_str());
         status = 1;
       }
     } catch (const DiskFault& fault) {
-      library.library().RecordFailedRead(SourceNamed(drives, disk, 'A', kTool), fault.reason);
+      const ReadSource source = SourceNamed(drives, disk, 'A', kTool);
+      const std::int64_t readId = library.library().RecordFailedRead(source, fault.reason);
+      if (const std::optional<ImageDigests> image = ImageIfAny(source.target)) {
+        library.library().RecordFixity(readId, image, {}, kTool);
+      }
       std::fprintf(stderr, "%s: %s: recorded as unread: %s\n", kTool, disk.c_str(),
                    fault.reason.c_str());
       status = 1;
@@ -218,6 +238,60 @@ int Print(const CommandLine& line) {
                      [&](const PrintFaultRecord& fault) { RecordPrintFault(database, fault); });
 }
 
+// What `verify` finds of one disk's image, recorded as a "fixity verified" event; returns
+// whether it is the same.
+bool VerifyDisk(DiskLibrary& library, std::int64_t diskId, const std::string& disk) {
+  Database& database = library.database();
+  const std::optional<StoredFixity> stored = FixityOfDisk(database, diskId, disk);
+  if (!stored) {
+    std::printf("%s: no checksums recorded\n", disk.c_str());
+    return false;
+  }
+  std::string outcome = "same";
+  std::string detail = stored->target;
+  try {
+    const std::vector<std::string> changed =
+        ChangedChecksums(stored->digests, FixityRows(HashImageAt(stored->target)));
+    if (!changed.empty()) {
+      outcome = "changed";
+      detail += ":";
+      for (const std::string& algorithm : changed) detail += " " + algorithm;
+      detail += " differ";
+    }
+  } catch (const Failure&) {
+    outcome = "missing";
+  }
+  library.RecordEvent({diskId, stored->readId, EventType::FixityVerified, kTool, outcome, detail});
+  std::printf("%s: %s (%s)\n", disk.c_str(), outcome.c_str(), detail.c_str());
+  return outcome == "same";
+}
+
+int Verify(const CommandLine& line) {
+  ToolLibrary library = OpenLibrary(DiskLibrary::Access::CreateAndWrite);
+  Database& database = library.database();
+  const bool all = line.Has("all");
+  if (all == !line.operands.empty()) {
+    throw UsageError{"usage: quillmark-library verify DISK... | --all"};
+  }
+  std::vector<std::pair<std::int64_t, std::string>> disks;
+  if (all) {
+    for (const DiskSummary& disk : ListDisks(database)) {
+      disks.push_back({disk.id, std::to_string(disk.id)});
+    }
+  }
+  for (const std::string& disk : line.operands) disks.push_back({OneDisk(database, disk), disk});
+  bool same = true;
+  for (const auto& [id, disk] : disks) same = VerifyDisk(library.library(), id, disk) && same;
+  if (std::fflush(stdout) != 0) throw ToolError{"cannot write the standard output"};
+  return same ? 0 : 1;
+}
+
+int DuplicatesCommand(const CommandLine&) {
+  ToolLibrary library = OpenLibrary();
+  Write(DuplicatesText(Duplicates(library.database())), std::nullopt);
+  return 0;
+}
+
 int Forget(const CommandLine& line) {
   ToolLibrary library = OpenLibrary();
   Database& database = library.database();
@@ -244,6 +318,11 @@ constexpr ToolOption kHelpOnly[] = {kHelpOption};
 
 constexpr ToolOption kShowOptions[] = {
     {"full", 0, "", "list every entry at every level too, with its long name"},
+    kHelpOption,
+};
+
+constexpr ToolOption kVerifyOptions[] = {
+    {"all", 0, "", "verify every disk"},
     kHelpOption,
 };
 
@@ -280,10 +359,20 @@ constexpr Command kCommands[] = {
      kShowOptions, 1, 1, Show},
     {"add", "add DISK...",
      "Records each disk (an image file, a block device, a directory, or A: for a drive of\n"
-     "Quillmark) without printing it: its catalogue and every entry at every level. A disk\n"
-     "that cannot be read is recorded as unread, with why. Exits 1 when one could not be\n"
-     "read whole.\n",
+     "Quillmark) without printing it: its catalogue, every entry at every level, and the\n"
+     "checksums (MD5, SHA-1, SHA-256) of its image and of each of its files. A disk that\n"
+     "cannot be read is recorded as unread, with why and its image's checksums. Exits 1 when\n"
+     "one could not be read whole.\n",
      kHelpOnly, 1, kAny, Add},
+    {"verify", "verify DISK... | --all",
+     "Hashes the image of each disk again at the path it was read from, and records and\n"
+     "says what it finds: same, changed (which checksums differ) or missing. Exits 1 when\n"
+     "one is not the same or has no checksums recorded.\n",
+     kVerifyOptions, 0, kAny, Verify},
+    {"duplicates", "duplicates",
+     "Lists the files found on more than one disk, by the SHA-256 of their bytes, with every\n"
+     "place they are: the disk, the file's path, and where the disk was read from.\n",
+     kHelpOnly, 0, 0, DuplicatesCommand},
     {"set", "set DISK --accession TEXT",
      "Gives a disk its accession number, searchable and shown by list and show.\n", kSetOptions, 1,
      1, Set},

@@ -76,4 +76,29 @@ has "$("$TOOL" show 1994.7)" "Accession: 1994.7"
 has "$("$TOOL" list)" "accession 1994.7"
 has "$("$TOOL" events 1994.7)" "read  complete  quillmark-library"
 
+# 5. Fixity: add hashes each image and every file; verify finds the image the same, changed
+#    or missing; duplicates finds a file on two disks; an unread image keeps its checksums.
+CASE=fixity
+make_image "$FIXTURES/other.img" OTHER
+add_file "$FIXTURES/other.img" COPY.SAV 20 '1993-03-01 10:15:00'
+"$TOOL" add "$FIXTURES/other.img" || fail "$CASE: add exited $?"
+sha=$(sha256sum "$FIXTURES/added.img" | cut -d' ' -f1)
+has "$("$TOOL" show "$FIXTURES/added.img")" "Image sha256: $sha"
+has "$("$TOOL" show "$FIXTURES/added.img")" "Image md5: $(md5sum "$FIXTURES/added.img" | cut -d' ' -f1)"
+dups=$("$TOOL" duplicates)
+has "$dups" "$(head -c 20 /dev/zero | tr '\0' x | sha256sum | cut -d' ' -f1)  20 bytes"
+has "$dups" "DEEP  GAMES\\SAVES\\OLD\\SLOT0.SAV  (from $FIXTURES/added.img)"
+has "$dups" "OTHER  COPY.SAV  (from $FIXTURES/other.img)"
+has "$("$TOOL" verify "$FIXTURES/added.img")" "$FIXTURES/added.img: same ($FIXTURES/added.img)"
+printf 'x' | dd of="$FIXTURES/added.img" bs=1 seek=40000 conv=notrunc 2>/dev/null
+verified=$("$TOOL" verify "$FIXTURES/added.img")
+status=$?
+[ "$status" = 1 ] || fail "$CASE: verify of a changed image exited $status"
+has "$verified" "changed ($FIXTURES/added.img: md5 sha1 sha256 differ)"
+rm "$FIXTURES/other.img"
+has "$("$TOOL" verify --all)" "missing ($FIXTURES/other.img)"
+has "$("$TOOL" events "$FIXTURES/added.img")" "fixity verified  changed  quillmark-library"
+"$TOOL" add "$FIXTURES/junk.img" 2>/dev/null
+has "$("$TOOL" show "$FIXTURES/junk.img")" "Image sha256: $(sha256sum "$FIXTURES/junk.img" | cut -d' ' -f1)"
+
 e2e_end
