@@ -90,11 +90,22 @@ std::string AbsolutePath(const std::string& path) {
   return error || path.empty() ? path : absolute.lexically_normal().string();
 }
 
+// The checksums of a read's image, in the order they were recorded.
+std::vector<std::pair<std::string, std::string>> ImageFixityOf(Database& database,
+                                                               std::int64_t readId) {
+  Statement digests = database.Prepare(
+      "SELECT algorithm, digest FROM image_fixity WHERE read_id = ?1 ORDER BY rowid");
+  digests.Bind(1, readId);
+  std::vector<std::pair<std::string, std::string>> fixity;
+  while (digests.Step()) fixity.push_back({digests.Text(0), digests.Text(1)});
+  return fixity;
+}
+
 // Every entry the read listed at every level, in the order it listed them.
 std::vector<ListedEntry> ListingOf(Database& database, std::int64_t readId) {
   Statement files = database.Prepare(
-      "SELECT directory, name, long_path, size, date, time, attributes FROM listed_file"
-      " WHERE read_id = ?1 ORDER BY position");
+      "SELECT directory, name, long_path, size, date, time, attributes, coalesce(sha256, '')"
+      " FROM listed_file WHERE read_id = ?1 ORDER BY position");
   files.Bind(1, readId);
   std::vector<ListedEntry> listing;
   while (files.Step()) {
@@ -110,6 +121,7 @@ std::vector<ListedEntry> ListingOf(Database& database, std::int64_t readId) {
     }
     entry.time = static_cast<std::uint16_t>(files.Integer(5));
     entry.attributes.bits = static_cast<std::uint8_t>(files.Integer(6));
+    listed.sha256 = files.Text(7);
   }
   return listing;
 }
@@ -278,6 +290,7 @@ RecordedRead ReadOfDisk(Database& database, std::int64_t diskId, ReadChoice choi
     disk.diskComments[lines.Integer(0) - 1] = Cp437FromLibrary(lines.Text(1));
   }
   read.listing = ListingOf(database, read.id);
+  read.imageFixity = ImageFixityOf(database, read.id);
   CarryFileComments(database, read);
   CarryDiskComments(database, read);
   read.newerPartial = NewerRead(database, diskId, read.id);
@@ -395,12 +408,7 @@ std::optional<StoredFixity> FixityOfDisk(Database& database, std::int64_t diskId
       " ORDER BY r.target IN (?2, ?3) DESC, r.id DESC LIMIT 1");
   read.Bind(1, diskId).Bind(2, path).Bind(3, AbsolutePath(path));
   if (!read.Step()) return std::nullopt;
-  StoredFixity fixity{read.Integer(0), read.Text(1), {}};
-  Statement digests = database.Prepare(
-      "SELECT algorithm, digest FROM image_fixity WHERE read_id = ?1 ORDER BY rowid");
-  digests.Bind(1, fixity.readId);
-  while (digests.Step()) fixity.digests.push_back({digests.Text(0), digests.Text(1)});
-  return fixity;
+  return StoredFixity{read.Integer(0), read.Text(1), ImageFixityOf(database, read.Integer(0))};
 }
 
 std::vector<std::string> ChangedChecksums(

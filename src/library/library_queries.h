@@ -52,6 +52,8 @@ struct RecordedRead {
   // before the library kept them hold only the catalogue).
   std::vector<ListedEntry> listing;
   std::string failure;  // why the disk could not be read at all; empty for a read one
+  // The checksums of this read's image, by algorithm (see FixityRows); empty where none.
+  std::vector<std::pair<std::string, std::string>> imageFixity;
   // Where a comment of the catalogue was typed on another read of the disk: the time of that
   // read, for each row (at row - 1) and each disk comment line; empty where it was typed on
   // this one, or where there is none.

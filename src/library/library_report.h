@@ -45,14 +45,30 @@ std::string CsvLine(const std::vector<std::string>& fields);
 // A JSON string of UTF-8 text, its quotes, backslashes and control bytes escaped.
 std::string JsonString(const std::string& text);
 
-// RFC 4180 CSV, a header row then one row per catalogue entry of each read; comment_from is
-// the time of the read its comment was typed on, empty for the read itself.
+// A read's date as ISO 8601 ("2026-12-21" of "12/21/2026"); any other text as it is.
+std::string IsoReadDate(const std::string& date);
+
+// RFC 4180 CSV, a header row (CsvHeader) then the records of each read (CsvRecords): one a
+// file at every level where the read listed them, each with its catalogue row and comment
+// where it has one (row empty for a file the label does not hold), else one a catalogue row;
+// comment_from is the time of the read its comment was typed on, empty for the read itself.
+// Each record carries the disk's UUID, accession number, ISO read date, its image's
+// checksums and its five disk comment lines.
+std::string CsvHeader();
+std::string CsvRecords(const RecordedRead& read);
 std::string ExportCsv(const std::vector<RecordedRead>& reads);
-// JSON: {"disks": [{"id", "volume", "serial" (text or null), "readAt", "drive", "target",
-// "complete", "readDate", "totalBytes", "freeBytes", "diskComments" (5 texts),
-// "diskCommentsFrom" (5, each a read's time or null), "entries": [{"row", "directory", "name",
-// "size", "date" (YYYY-MM-DD or null), "time" (HH:MM:SS), "attributes" (RHSVDA letters),
-// "comment", "commentFrom" (a read's time or null)}]}]}.
+// JSON: {"disks": [{"id", "uuid", "accession" (or null), "volume", "serial" (text or null),
+// "readAt", "drive", "target", "complete", "failure" (or null), "readDate" (YYYY-MM-DD),
+// "totalBytes", "freeBytes", "imageFixity" ({algorithm: digest}), "diskComments" (5 texts),
+// "diskCommentsFrom" (5, each a read's time or null), "entries": [{"row", "directory",
+// "name", "size", "date" (YYYY-MM-DD or null), "time" (HH:MM:SS), "attributes" (RHSVDA
+// letters), "comment", "commentFrom" (a read's time or null)}], "files": [{"directory",
+// "name", "longPath", "size", "date", "time", "attributes", "sha256" (or null)}] (every
+// level, where the read listed it)}]}, written a disk at a time: JsonOpening, JsonRecord of
+// each (the first said), JsonClosing.
+std::string JsonOpening();
+std::string JsonRecord(const RecordedRead& read, bool first);
+std::string JsonClosing();
 std::string ExportJson(const std::vector<RecordedRead>& reads);
 
 }  // namespace quillmark

@@ -29,7 +29,7 @@ class Walk {
       const std::string shown = longName.empty() ? Cp437ToUtf8(entry.name) : longName;
       const std::string longPath =
           directory.longPath.empty() ? shown : directory.longPath + "/" + shown;
-      listing.entries.push_back({Row(entry, directory.dosPath), longPath});
+      listing.entries.push_back({Row(entry, directory.dosPath), longPath, {}});
       if ((entry.attributes & kDosDirectory) == 0) continue;
       VolumePath path = directory.path;
       path.push_back(entry.name);

@@ -13,6 +13,7 @@ namespace quillmark {
 struct ListedEntry {
   FileEntry row;
   std::string longPath;
+  std::string sha256;  // of its bytes, lowercase hex, where they were hashed
 };
 
 // Every entry of a disk, beyond what a label holds: every level of sub-directories, with no

@@ -65,24 +65,62 @@ std::int64_t OneDisk(Database& database, const std::string& disk) {
   return ids.front();
 }
 
-void Write(const std::string& text, const std::optional<std::string>& file) {
-  if (!file) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    if (std::fflush(stdout) != 0) throw ToolError{"cannot write the standard output"};
-    return;
+// Where a command's text goes, written as it is made: standard output, or FILE, which takes
+// the place of the old one only once the text is whole.
+class ToolOutput {
+ public:
+  explicit ToolOutput(const std::optional<std::string>& file) : name_(file) {
+    if (file) file_.emplace(Opened(*file));
   }
-  try {
-    ReplacedFile out(*file);
-    out.Write(text);
-    out.Commit();
-  } catch (const Failure& failure) {
-    throw ToolError{"cannot write " + *file + ": " + FailureText(failure.error())};
+
+  void Write(const std::string& text) {
+    if (!file_) {
+      if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) StdoutFailed();
+      return;
+    }
+    try {
+      file_->Write(text);
+    } catch (const Failure& failure) {
+      throw ToolError{"cannot write " + *name_ + ": " + FailureText(failure.error())};
+    }
   }
+
+  void Commit() {
+    if (!file_) {
+      if (std::fflush(stdout) != 0) StdoutFailed();
+      return;
+    }
+    try {
+      file_->Commit();
+    } catch (const Failure& failure) {
+      throw ToolError{"cannot write " + *name_ + ": " + FailureText(failure.error())};
+    }
+  }
+
+ private:
+  static ReplacedFile Opened(const std::string& file) {
+    try {
+      return ReplacedFile(file);
+    } catch (const Failure& failure) {
+      throw ToolError{"cannot write " + file + ": " + FailureText(failure.error())};
+    }
+  }
+  [[noreturn]] static void StdoutFailed() { throw ToolError{"cannot write the standard output"}; }
+
+  std::optional<std::string> name_;
+  std::optional<ReplacedFile> file_;
+};
+
+// Text for the standard output.
+void Write(const std::string& text) {
+  ToolOutput out(std::nullopt);
+  out.Write(text);
+  out.Commit();
 }
 
 int List(const CommandLine&) {
   ToolLibrary library = OpenLibrary();
-  Write(ListText(ListDisks(library.database())), std::nullopt);
+  Write(ListText(ListDisks(library.database())));
   return 0;
 }
 
@@ -98,7 +136,7 @@ int Show(const CommandLine& line) {
   if (line.Has("full") && read.failure.empty()) {
     text += read.listing.empty() ? "Every level: not listed on this read\n" : FullListingText(read);
   }
-  Write(text, std::nullopt);
+  Write(text);
   return 0;
 }
 
@@ -119,7 +157,7 @@ int EventsCommand(const CommandLine& line) {
   Database& database = library.database();
   std::optional<std::int64_t> disk;
   if (!line.operands.empty()) disk = OneDisk(database, line.operands[0]);
-  Write(EventsText(Events(database, disk)), std::nullopt);
+  Write(EventsText(Events(database, disk)));
   return 0;
 }
 
@@ -172,7 +210,7 @@ int SearchCommand(const CommandLine& line) {
   for (const std::string& word : line.operands) pattern += (pattern.empty() ? "" : " ") + word;
   ToolLibrary library = OpenLibrary();
   const std::vector<SearchHit> hits = Search(library.database(), pattern);
-  Write(SearchText(hits), std::nullopt);
+  Write(SearchText(hits));
   if (hits.empty()) throw ToolError{"nothing found for " + pattern};
   return 0;
 }
@@ -199,9 +237,21 @@ int Export(const CommandLine& line) {
     if (found.empty()) throw ToolError{"no disk " + disk + " in the library"};
     ids.insert(ids.end(), found.begin(), found.end());
   }
-  std::vector<RecordedRead> reads;
-  for (std::int64_t id : ids) reads.push_back(ReadOfDisk(database, id));
-  Write(json ? ExportJson(reads) : ExportCsv(reads), file);
+  // A disk at a time: a large library is never held whole.
+  ToolOutput out(file);
+  out.Write(json ? JsonOpening() : CsvHeader());
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const RecordedRead read = ReadOfDisk(database, ids[i]);
+    out.Write(json ? JsonRecord(read, i == 0) : CsvRecords(read));
+  }
+  if (json) out.Write(JsonClosing());
+  out.Commit();
+  // A library that may only be read is exported all the same, without its log.
+  if (!database.ReadOnly()) {
+    library.library().RecordEvent(
+        {std::nullopt, std::nullopt, EventType::Export, kTool, json ? "json" : "csv",
+         std::to_string(ids.size()) + " disks to " + file.value_or("the standard output")});
+  }
   return 0;
 }
 
@@ -288,7 +338,7 @@ int Verify(const CommandLine& line) {
 
 int DuplicatesCommand(const CommandLine&) {
   ToolLibrary library = OpenLibrary();
-  Write(DuplicatesText(Duplicates(library.database())), std::nullopt);
+  Write(DuplicatesText(Duplicates(library.database())));
   return 0;
 }
 

@@ -101,4 +101,34 @@ has "$("$TOOL" events "$FIXTURES/added.img")" "fixity verified  changed  quillma
 "$TOOL" add "$FIXTURES/junk.img" 2>/dev/null
 has "$("$TOOL" show "$FIXTURES/junk.img")" "Image sha256: $(sha256sum "$FIXTURES/junk.img" | cut -d' ' -f1)"
 
+# 6. Export: every file at every level, with its long path and checksum, the disk's comments,
+#    its image's checksums and its read date in ISO 8601; the JSON's files likewise.
+CASE=export
+"$TOOL" export --csv -o "$FIXTURES/all.csv" || fail "$CASE: export --csv exited $?"
+"$TOOL" export --json -o "$FIXTURES/all.json" || fail "$CASE: export --json exited $?"
+checked=$(python3 - "$FIXTURES" <<'PY'
+import csv, json, re, sys
+d = sys.argv[1]
+with open(d + "/all.csv", newline="", encoding="utf-8") as f:
+    rows = list(csv.DictReader(f))
+deep = [r for r in rows if r["name"] == "SLOT0.SAV" and r["target"].endswith("/added.img")]
+assert deep and deep[0]["row"] == "" and deep[0]["directory"] == "GAMES\\SAVES\\OLD", deep
+assert len(deep[0]["sha256"]) == 64 and len(deep[0]["image_sha256"]) == 64, deep[0]
+assert re.fullmatch(r"\d{4}-\d\d-\d\d", deep[0]["read_date"]), deep[0]["read_date"]
+assert deep[0]["accession"] == "1994.7" and len(deep[0]["uuid"]) == 36, deep[0]
+readme = [r for r in rows if r["name"] == "README.TXT" and r["target"].endswith("/added.img")]
+assert readme and readme[0]["row"] != "", readme
+with open(d + "/all.json", encoding="utf-8") as f:
+    disks = json.load(f)["disks"]
+added = [x for x in disks if x["target"].endswith("/added.img")][0]
+assert re.fullmatch(r"\d{4}-\d\d-\d\d", added["readDate"]), added["readDate"]
+assert "sha256" in added["imageFixity"], added["imageFixity"]
+paths = {x["longPath"] for x in added["files"]}
+assert "GAMES/SAVES/OLD/SLOT0.SAV" in paths and "GAMES/Saved high scores.dat" in paths, paths
+print("parsed")
+PY
+)
+[ "$checked" = parsed ] || fail "$CASE: $checked"
+has "$("$TOOL" events)" "export  json  quillmark-library"
+
 e2e_end

@@ -403,12 +403,12 @@ TEST(DiskLibrary, MigratesASchemaFiveFileItsReadsKeptAndThenKeepsEveryLevel) {
   // The same disk read again, every level listed.
   std::vector<ListedEntry> listing;
   for (int row = 1; row <= read.catalogue.count; ++row) {
-    listing.push_back({read.catalogue.row(row), ""});
+    listing.push_back({read.catalogue.row(row), "", ""});
   }
   FileEntry deep = read.catalogue.row(1);
   deep.name = "SLOT0.SAV   ";
   deep.directory = "GAMES\\SAVES\\OLD";
-  listing.push_back({deep, "Games/Saves/Old/Slot zero.sav"});
+  listing.push_back({deep, "Games/Saves/Old/Slot zero.sav", ""});
   const std::int64_t again = library.RecordRead(read.source, read.catalogue, listing);
   read = ReadOfDisk(database, disks[0].id);
   EXPECT_EQ(read.id, again);
