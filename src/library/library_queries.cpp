@@ -442,4 +442,70 @@ std::vector<DuplicatePlace> Duplicates(Database& database) {
   return found;
 }
 
+namespace {
+
+// What a read holds of a file: its size, date and time, and its checksum where it has one.
+struct FileState {
+  std::string facts;
+  std::string sha256;
+};
+// Each file of a read by its DOS path.
+using ReadState = std::map<std::string, FileState>;
+
+ReadState StateOfRead(Database& database, std::int64_t readId) {
+  Statement files = database.Prepare(
+      "SELECT directory, name, size, coalesce(date, ''), time, coalesce(sha256, '')"
+      " FROM listed_file WHERE read_id = ?1"
+      " UNION ALL SELECT directory, rtrim(name), size, coalesce(date, ''), time, '' FROM entry"
+      " WHERE read_id = ?1 AND NOT EXISTS (SELECT 1 FROM listed_file WHERE read_id = ?1)");
+  files.Bind(1, readId);
+  ReadState state;
+  while (files.Step()) {
+    const std::string directory = files.Text(0);
+    state[(directory.empty() ? "" : directory + "\\") + files.Text(1)] = {
+        files.Text(2) + " " + files.Text(3) + " " + files.Text(4), files.Text(5)};
+  }
+  return state;
+}
+
+// Whether two states of a file differ: by checksum only where both reads have one.
+bool Differs(const FileState& before, const FileState& after) {
+  if (before.facts != after.facts) return true;
+  return !before.sha256.empty() && !after.sha256.empty() && before.sha256 != after.sha256;
+}
+
+}  // namespace
+
+std::vector<ReadChanges> ReadHistory(Database& database, std::int64_t diskId) {
+  Statement reads = database.Prepare(
+      "SELECT id, read_at, CASE WHEN failure IS NOT NULL THEN 'failed' WHEN complete = 1"
+      " THEN 'complete' ELSE 'partial' END FROM disk_read WHERE disk_id = ?1 ORDER BY id");
+  reads.Bind(1, diskId);
+  std::vector<ReadChanges> history;
+  std::optional<ReadState> before;
+  while (reads.Step()) {
+    ReadChanges& read = history.emplace_back();
+    read.readId = reads.Integer(0);
+    read.readAt = reads.Text(1);
+    read.outcome = reads.Text(2);
+    if (read.outcome == "failed") continue;
+    ReadState after = StateOfRead(database, read.readId);
+    if (before) {
+      for (const auto& [path, state] : after) {
+        const auto old = before->find(path);
+        if (old == before->end()) {
+          read.added.push_back(path);
+        } else if (Differs(old->second, state)) {
+          read.changed.push_back(path);
+        }
+      }
+      for (const auto& [path, state] : *before) {
+        if (!after.contains(path)) read.removed.push_back(path);
+      }
+    }
+    before = std::move(after);
+  }
+  return history;
+}
+
 }  // namespace quillmark

@@ -135,6 +135,18 @@ struct DuplicatePlace {
 // disk, each place once a disk.
 std::vector<DuplicatePlace> Duplicates(Database& database);
 
+// One read of a disk and what it found changed since the read before it (of those not
+// failed): the files (by DOS path) added, removed, and changed (in size, date, time or
+// checksum). A read that listed every level is compared by its listing, any other by its
+// catalogue rows.
+struct ReadChanges {
+  std::int64_t readId = 0;
+  std::string readAt;
+  std::string outcome;  // complete, partial, failed
+  std::vector<std::string> added, removed, changed;
+};
+std::vector<ReadChanges> ReadHistory(Database& database, std::int64_t diskId);
+
 struct LoggedEvent {
   std::int64_t id = 0;
   std::optional<std::int64_t> diskId;

@@ -296,6 +296,27 @@ std::string DuplicatesText(const std::vector<DuplicatePlace>& places) {
   return text;
 }
 
+std::string HistoryText(const std::vector<ReadChanges>& history) {
+  const auto files = [](const char* what, const std::vector<std::string>& paths) {
+    std::string text = std::to_string(paths.size()) + " " + what;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      text += (i == 0 ? " (" : ", ") + Shown(paths[i]) + (i + 1 == paths.size() ? ")" : "");
+    }
+    return text;
+  };
+  std::string text = "Reads:\n";
+  for (std::size_t i = 0; i < history.size(); ++i) {
+    const ReadChanges& read = history[i];
+    text += "  " + read.readAt + " " + read.outcome;
+    if (i > 0 && read.outcome != "failed") {
+      text += ": " + files("added", read.added) + ", " + files("removed", read.removed) + ", " +
+              files("changed", read.changed);
+    }
+    text += "\n";
+  }
+  return text;
+}
+
 std::string EventsText(const std::vector<LoggedEvent>& events) {
   std::string text;
   for (const LoggedEvent& event : events) {

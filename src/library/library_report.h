@@ -29,6 +29,9 @@ std::string FixityText(const StoredFixity& fixity);
 // Each file found on more than one disk: a line with its SHA-256 and size, then one line a
 // place: the disk's id and volume, the file's path, and where the disk was read from.
 std::string DuplicatesText(const std::vector<DuplicatePlace>& places);
+// A disk's reads, one line each with what changed since the one before it:
+// "Read 2026-12-21T09:00:00Z complete: 1 added (GAMES\SLOT1.SAV), 0 removed, 1 changed (A.TXT)".
+std::string HistoryText(const std::vector<ReadChanges>& history);
 // One line an event: when, the disk, what, how it ended, the program, the detail.
 std::string EventsText(const std::vector<LoggedEvent>& events);
 

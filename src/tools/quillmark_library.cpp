@@ -133,6 +133,7 @@ int Show(const CommandLine& line) {
   if (const std::optional<StoredFixity> fixity = FixityOfDisk(database, disk)) {
     text += FixityText(*fixity);
   }
+  text += HistoryText(ReadHistory(database, disk));
   if (line.Has("full") && read.failure.empty()) {
     text += read.listing.empty() ? "Every level: not listed on this read\n" : FullListingText(read);
   }

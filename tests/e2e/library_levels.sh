@@ -101,6 +101,13 @@ has "$("$TOOL" events "$FIXTURES/added.img")" "fixity verified  changed  quillma
 "$TOOL" add "$FIXTURES/junk.img" 2>/dev/null
 has "$("$TOOL" show "$FIXTURES/junk.img")" "Image sha256: $(sha256sum "$FIXTURES/junk.img" | cut -d' ' -f1)"
 
+# The image changed: add reads it again, and show says which file changed since the last read.
+CASE=history
+mcopy -o -i "$FIXTURES/added.img" "$FIXTURES/junk.img" ::/README.TXT
+"$TOOL" add "$FIXTURES/added.img" || fail "$CASE: add exited $?"
+shown=$("$TOOL" show "$FIXTURES/added.img")
+has "$shown" "complete: 0 added, 0 removed, 1 changed (README.TXT)"
+
 # 6. Export: every file at every level, with its long path and checksum, the disk's comments,
 #    its image's checksums and its read date in ISO 8601; the JSON's files likewise.
 CASE=export
