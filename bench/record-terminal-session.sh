@@ -22,7 +22,7 @@ cp -r "$source/demo/home" "$work/home"
 t -f /dev/null new-session -d -x 80 -y 25 \
   "while [ ! -e '$work/go' ]; do sleep 0.05; done; TERM=xterm-256color LANG=C.UTF-8 TZ=UTC \
    QM4='$work/home' QM4_A='$work/floppy.img' QM4_LPT1='$work/LPT1.PRN' \
-   faketime -f '@1993-04-12 10:00:00' '$build/src/quillmark'; sleep 300"
+   '$source/demo/fixed-clock' -f '@1993-04-12 10:00:00' '$build/src/quillmark'; sleep 300"
 
 settled() {  # until the pane shows the text and has stopped changing
   for _ in $(seq 50); do

@@ -82,10 +82,10 @@ _quillmark_label() {
     --stock) _quillmark_words "1 2 3 4 5 6"; return ;;
     --format) _quillmark_words "1 2 3 4"; return ;;
     --sheet) _quillmark_words "$(_quillmark_sheets)"; return ;;
-    --copies | --volume | --comment | --exclude) COMPREPLY=(); return ;;
+    --copies | --volume | --comment | --exclude | --printer) COMPREPLY=(); return ;;
   esac
   if [[ ${COMP_WORDS[COMP_CWORD]} == -* ]]; then
-    _quillmark_words "--help --version --config --stock --format --copies --volume --comment --comments --exclude --port --wait --no-wait -o --output --sheet --record"
+    _quillmark_words "--help --version --config --stock --format --copies --volume --comment --comments --exclude --port --wait --no-wait -o --output --sheet --printer --record"
   else
     _quillmark_catalogue
   fi
@@ -100,10 +100,11 @@ _quillmark_render() {
     --paper) _quillmark_words "letter a4 continuous"; return ;;
     --stock) _quillmark_words "1 2 3 4 5 6"; return ;;
     --sheet) _quillmark_words "$(_quillmark_sheets)"; return ;;
-    --margin | --dpi | --start | --offset | --scale) COMPREPLY=(); return ;;
+    --templates) _quillmark_files; return ;;
+    --margin | --dpi | --start | --offset | --scale | --rotation | --printer | --calibrate) COMPREPLY=(); return ;;
   esac
   if [[ ${COMP_WORDS[COMP_CWORD]} == -* ]]; then
-    _quillmark_words "--help --version -o --output --pins --paper --margin --dpi --stock --sheet --start --offset --scale --alignment"
+    _quillmark_words "--help --version -o --output --pins --paper --margin --dpi --stock --sheet --start --offset --scale --rotation --printer --alignment --calibrate --templates --list-sheets --check-sheet"
   else
     _quillmark_files '*.PRN' '*.prn'
   fi

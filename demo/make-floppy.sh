@@ -12,7 +12,7 @@ image=${1:?usage: make-floppy.sh IMAGE}
 export MTOOLS_SKIP_CHECK=1 TZ=UTC LC_ALL=C
 # The directories and the label take the time they are made: give them a fixed one.
 stamp='1993-04-12 09:30:00'
-at() { faketime -f "$stamp" "$@"; }
+at() { "$(dirname "$0")/fixed-clock" -f "$stamp" "$@"; }
 
 files=$(mktemp -d)
 trap 'rm -rf "$files"' EXIT

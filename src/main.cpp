@@ -11,6 +11,7 @@
 #include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/standard_options.h"
+#include "platform/printer/render_tool.h"
 #include "platform/printer/sheet_template.h"
 #include "platform/printer/virtual_printer_target.h"
 #include "platform/terminal/terminal_machine.h"
@@ -72,12 +73,16 @@ struct TakeDriveAdvice {
 // Refuses a virtual printer port whose setting cannot be printed with before anything is
 // drawn: "Quillmark: QM4_LPT1=pdf,zz:x.pdf: unknown setting 'zz'". False when one is refused.
 bool PrinterSettingsSound() {
-  const std::vector<std::string> folders = quillmark::SheetFolders(quillmark::ProcessEnvironment());
+  const std::vector<std::string> environment = quillmark::ProcessEnvironment();
+  const std::vector<std::string> folders = quillmark::SheetFolders(environment);
+  const std::string renderTool = quillmark::RenderToolFor(environment);
   bool sound = true;
   for (const char* name : {"QM4_LPT1", "QM4_LPT2"}) {
     const char* setting = std::getenv(name);
     if (setting == nullptr) continue;
-    if (const auto problem = quillmark::VirtualPrinterProblem(setting, folders)) {
+    // A template of gLabels' database is asked of the render tool the ports draw with.
+    if (const auto problem =
+            quillmark::VirtualPrinterProblem(setting, folders, environment, renderTool)) {
       std::fprintf(stderr, "Quillmark: %s=%s: %s\n", name, setting, problem->c_str());
       sound = false;
     }

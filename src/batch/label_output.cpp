@@ -10,6 +10,7 @@
 #include "platform/machine/failure.h"
 #include "platform/machine/tool_errors.h"
 #include "platform/printer/printer_wait.h"
+#include "platform/printer/render_tool.h"
 #include "platform/printer/sheet_template.h"
 #include "platform/printer/virtual_printer_target.h"
 #include "records/entry_texts.h"
@@ -32,8 +33,11 @@ void MakeCommentsPrintable(Catalogue& catalogue) {
 }  // namespace
 
 void CheckPrinterTarget(const std::string& given, const std::string& target) {
-  const std::vector<std::string> folders = SheetFolders(ProcessEnvironment());
-  if (const std::optional<std::string> problem = VirtualPrinterProblem(target, folders)) {
+  const std::vector<std::string> environment = ProcessEnvironment();
+  const std::vector<std::string> folders = SheetFolders(environment);
+  // A template of gLabels' database, and a calibrated printer, are checked as the program does.
+  if (const std::optional<std::string> problem =
+          VirtualPrinterProblem(target, folders, environment, RenderToolFor(environment))) {
     throw UsageError{given + ": " + *problem};
   }
 }

@@ -54,6 +54,7 @@ constexpr ToolOption kOptions[] = {
     kNoWaitOption,
     {"output", 'o', "FILE", "draw the labels on paper: FILE.pdf or FILE.png"},
     {"sheet", 0, "NAME", "with -o, onto the label sheets of the template NAME"},
+    {"printer", 0, "NAME", "with --sheet, corrected by the calibration of printer NAME"},
     {"record", 0, "", "add each read, its comments and its print to the disk library"},
     kJobsOption,
 };
@@ -67,7 +68,7 @@ constexpr ToolDescription kDescription{
 
 struct Options {
   PrintChoices print;
-  std::optional<std::string> output, sheet;
+  std::optional<std::string> output, sheet, printer;
   std::optional<std::string> target;  // the printer target of --port or -o
   bool record = false;
   unsigned jobs = ProcessorCount();
@@ -102,6 +103,8 @@ void ApplyOption(const GivenOption& given, Options& options) {
     options.output = value;
   } else if (name == "sheet") {
     options.sheet = value;
+  } else if (name == "printer") {
+    options.printer = value;
   } else if (name == "record") {
     options.record = true;
   } else if (name == "jobs") {
@@ -109,11 +112,14 @@ void ApplyOption(const GivenOption& given, Options& options) {
   }
 }
 
-// The printer target -o FILE names: the virtual printer of its kind, on sheets when asked.
-std::string DrawingTarget(const std::string& file, const std::optional<std::string>& sheet) {
+// The printer target -o FILE names: the virtual printer of its kind, on sheets when asked,
+// corrected for a calibrated printer.
+std::string DrawingTarget(const std::string& file, const std::optional<std::string>& sheet,
+                          const std::optional<std::string>& printer) {
   const std::string kind = file.ends_with(".pdf") ? "pdf" : file.ends_with(".png") ? "png" : "";
   if (kind.empty()) throw UsageError{"-o takes a .pdf or .png file, not " + file};
-  return kind + (sheet ? ",sheet=" + *sheet : "") + ":" + file;
+  return kind + (sheet ? ",sheet=" + *sheet : "") + (printer ? ",printer=" + *printer : "") + ":" +
+         file;
 }
 
 Options ReadOptions(const CommandLine& line) {
@@ -123,8 +129,9 @@ Options ReadOptions(const CommandLine& line) {
   if (options.disks.empty()) throw UsageError{"no DISK given"};
   if (options.print.port && options.output) throw UsageError{"--port or -o, not both"};
   if (options.sheet && !options.output) throw UsageError{"--sheet needs -o FILE.pdf or FILE.png"};
+  if (options.printer && !options.sheet) throw UsageError{"--printer needs --sheet NAME"};
   if (options.output) {
-    options.target = DrawingTarget(*options.output, options.sheet);
+    options.target = DrawingTarget(*options.output, options.sheet, options.printer);
     CheckPrinterTarget(options.sheet ? "--sheet " + *options.sheet : "-o " + *options.output,
                        *options.target);
   } else {

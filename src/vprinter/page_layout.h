@@ -18,13 +18,33 @@ struct CellOutline {
   int number = 0;
 };
 
+// Runs printed across a label that stands a quarter turn clockwise on its sheet: drawn as if
+// on a page whose top left corner lies at the label's top right corner (x + width, y).
+struct TurnedLabel {
+  int x = 0;
+  int y = 0;
+  int width = 0;  // on the sheet: the height of the label as it is printed
+  std::vector<TextRun> runs;
+};
+
+// A straight line on a sheet, as a ruler or a cross of an alignment page draws it.
+struct Stroke {
+  int x1 = 0;
+  int y1 = 0;
+  int x2 = 0;
+  int y2 = 0;
+};
+
 // One sheet with the runs printed on it, in 1/1080 inch from the sheet's top left corner.
 struct Page {
   int width = 0;
   int height = 0;
   std::vector<TextRun> runs;
   std::vector<CellOutline> outlines;  // drawn under the runs
-  double scale = 1;  // everything on the sheet drawn larger by this, from its top left
+  double scale = 1;     // everything on the sheet drawn larger by this, from its top left
+  double rotation = 0;  // and turned this many degrees clockwise about the sheet's centre
+  std::vector<TurnedLabel> turned = {};
+  std::vector<Stroke> strokes = {};  // drawn under the runs, scaled and turned as they are
 };
 
 // The printer as the paper makes it: on sheets a form is the printable height of one sheet,

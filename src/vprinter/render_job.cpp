@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -25,7 +26,9 @@ constexpr int kMaxImageSide = 32000;          // cairo's image surfaces stop at 
 constexpr int kPageGap = kUnitsPerInch / 10;  // grey paper between sheets in a preview
 constexpr const char* kFontFamily = "DejaVu Sans Mono";
 constexpr double kOutlineWidth = kUnitsPerInch / 144.0;  // half a point
+constexpr double kStrokeWidth = kUnitsPerInch / 72.0;    // a ruler's and a cross's: a point
 constexpr double kNumberSize = kUnitsPerInch / 6.0;      // 12 points
+constexpr int kPreviewDpi = 150;
 
 template <typename T, void (*Destroy)(T*)>
 struct Deleter {
@@ -100,7 +103,7 @@ void Check(cairo_status_t status, const std::string& path) {
 // to the cell width so that the pitch on paper is the printer's.
 class TextPainter {
  public:
-  TextPainter()
+  explicit TextPainter(cairo_antialias_t antialias = CAIRO_ANTIALIAS_DEFAULT)
       : regular_(cairo_toy_font_face_create(kFontFamily, CAIRO_FONT_SLANT_NORMAL,
                                             CAIRO_FONT_WEIGHT_NORMAL)),
         bold_(cairo_toy_font_face_create(kFontFamily, CAIRO_FONT_SLANT_NORMAL,
@@ -109,6 +112,7 @@ class TextPainter {
     // Unhinted metrics: the advance must scale exactly with the font matrix.
     cairo_font_options_set_hint_metrics(options_.get(), CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options_.get(), CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(options_.get(), antialias);
     advancePerEm_ = AdvancePerEm(regular_.get());
   }
 
@@ -184,16 +188,38 @@ void PaintOutline(cairo_t* cr, const CellOutline& cell) {
   cairo_show_text(cr, std::to_string(cell.number).c_str());
 }
 
-// Draws one sheet with its top left corner at the origin, in 1/1080 inch.
-void PaintPage(cairo_t* cr, const Page& page, const TextPainter& painter) {
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_rectangle(cr, 0, 0, page.width, page.height);
-  cairo_fill(cr);
+void PaintStroke(cairo_t* cr, const Stroke& stroke) {
+  cairo_move_to(cr, stroke.x1, stroke.y1);
+  cairo_line_to(cr, stroke.x2, stroke.y2);
+  cairo_set_line_width(cr, kStrokeWidth);
+  cairo_stroke(cr);
+}
+
+// Draws one sheet with its top left corner at the origin, in 1/1080 inch. On paper of its own
+// (a thermal printer's picture, one bit a dot) the paper is left clear and only ink is drawn.
+void PaintPage(cairo_t* cr, const Page& page, const TextPainter& painter, bool inkOnly = false) {
+  if (!inkOnly) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_rectangle(cr, 0, 0, page.width, page.height);
+    cairo_fill(cr);
+  }
   cairo_save(cr);
+  // A feed askew turns the sheet about its centre.
+  cairo_translate(cr, page.width / 2.0, page.height / 2.0);
+  cairo_rotate(cr, page.rotation * M_PI / 180);
+  cairo_translate(cr, -page.width / 2.0, -page.height / 2.0);
   cairo_scale(cr, page.scale, page.scale);
   cairo_set_source_rgb(cr, 0, 0, 0);
+  for (const Stroke& stroke : page.strokes) PaintStroke(cr, stroke);
   for (const CellOutline& cell : page.outlines) PaintOutline(cr, cell);
   for (const TextRun& run : page.runs) painter.Paint(cr, run);
+  for (const TurnedLabel& label : page.turned) {
+    cairo_save(cr);
+    cairo_translate(cr, label.x + label.width, label.y);
+    cairo_rotate(cr, M_PI / 2);
+    for (const TextRun& run : label.runs) painter.Paint(cr, run);
+    cairo_restore(cr);
+  }
   cairo_restore(cr);
 }
 
@@ -213,6 +239,15 @@ void WritePdf(const std::vector<Page>& pages, const std::string& path) {
   }
   cairo_surface_finish(surface.get());
   const cairo_status_t status = cairo_surface_status(surface.get());
+  file.Close();
+  Check(status, path);
+}
+
+void WritePngSurface(cairo_surface_t* surface, const std::string& path) {
+  cairo_surface_flush(surface);
+  OutputFile file(path);
+  const cairo_status_t status =
+      cairo_surface_write_to_png_stream(surface, &OutputFile::Write, &file);
   file.Close();
   Check(status, path);
 }
@@ -240,19 +275,89 @@ void WritePng(const std::vector<Page>& pages, int dpi, const std::string& path) 
     PaintPage(cr.get(), page, painter);
     cairo_translate(cr.get(), 0, page.height + kPageGap);
   }
-  cairo_surface_flush(surface.get());
+  WritePngSurface(surface.get(), path);
+}
+
+// Writes a one-bit image (ink set) as a PNG of one bit a pixel, black (0) where ink is, saying
+// its resolution, so that a printer application prints it at its size.
+void WriteOneBitPng(cairo_surface_t* image, int dpi, const std::string& path) {
+  const int width = cairo_image_surface_get_width(image);
+  const int height = cairo_image_surface_get_height(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  const unsigned char* dots = cairo_image_surface_get_data(image);
   OutputFile file(path);
-  const cairo_status_t status =
-      cairo_surface_write_to_png_stream(surface.get(), &OutputFile::Write, &file);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  const auto write = [](png_structp p, png_bytep data, png_size_t length) {
+    if (OutputFile::Write(png_get_io_ptr(p), data, static_cast<unsigned int>(length)) !=
+        CAIRO_STATUS_SUCCESS)
+      png_error(p, "write");
+  };
+  volatile bool written = false;  // set after the setjmp, read after a longjmp
+  std::vector<png_byte> row(static_cast<std::size_t>(stride));
+  if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
+    png_set_write_fn(png, &file, write, nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 1,
+                 PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    const auto perMetre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
+    png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+      // cairo keeps the first pixel in a byte's lowest bit, PNG in its highest.
+      for (int i = 0; i < stride; ++i) {
+        const unsigned char b = dots[y * stride + i];
+        unsigned char reversed = 0;
+        for (int bit = 0; bit < 8; ++bit) reversed |= ((b >> bit) & 1) << (7 - bit);
+        row[static_cast<std::size_t>(i)] = static_cast<png_byte>(~reversed);
+      }
+      png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    written = true;
+  }
+  png_destroy_write_struct(&png, &info);
   file.Close();
-  Check(status, path);
+  if (!written) throw Failure(DosError::DeviceIoError, path);
+}
+
+// The labels of a thermal printer as the picture it prints: one dot a pixel at its resolution,
+// each dot black or white with no grey at the edges (a thermal head heats a dot or does not),
+// the labels one after the other as they leave the printer.
+void WriteThermalPng(const std::vector<Page>& pages, int dpi, const std::string& path) {
+  const double scale = dpi / double(kUnitsPerInch);
+  int width = 0;
+  int height = 0;
+  for (const Page& page : pages) {
+    width = std::max(width, static_cast<int>(std::lround(page.width * scale)));
+    height += static_cast<int>(std::lround(page.height * scale));
+  }
+  if (width > kMaxImageSide || height > kMaxImageSide) throw Failure(DosError::DeviceFault, path);
+  // Drawn as ink on clear dots, then turned over: a one-bit PNG is black where its bit is 0.
+  const Surface surface(cairo_image_surface_create(CAIRO_FORMAT_A1, width, height));
+  Check(cairo_surface_status(surface.get()), path);
+  const Context cr(cairo_create(surface.get()));
+  cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_NONE);
+  const FontOptions sharp(cairo_font_options_create());
+  cairo_font_options_set_antialias(sharp.get(), CAIRO_ANTIALIAS_NONE);
+  cairo_set_font_options(cr.get(), sharp.get());
+  const TextPainter painter(CAIRO_ANTIALIAS_NONE);
+  for (const Page& page : pages) {
+    cairo_save(cr.get());
+    cairo_scale(cr.get(), scale, scale);
+    PaintPage(cr.get(), page, painter, true);
+    cairo_restore(cr.get());
+    cairo_translate(cr.get(), 0, std::lround(page.height * scale));
+  }
+  cairo_surface_flush(surface.get());
+  WriteOneBitPng(surface.get(), dpi, path);
 }
 
 }  // namespace
 
 std::vector<std::string> RenderJob(const std::string& stream, const RenderOptions& options,
                                    const std::string& outputPath,
-                                   const std::optional<SheetTemplate>& sheet) {
+                                   const std::optional<SheetTemplate>& chosen) {
   const PrintedJob job = InterpretEscp(stream, PrinterFor(options));
   // A job that cannot be printed whole is not printed at all: nobody misses a lost page.
   if (job.paperRanOut) {
@@ -261,14 +366,18 @@ std::vector<std::string> RenderJob(const std::string& stream, const RenderOption
                       " inches of paper; nothing is drawn");
   }
   if (options.skipBlank && job.runs.empty() && !options.alignment) return {};
+  const std::optional<SheetTemplate> sheet =
+      chosen ? std::optional(ForStock(*chosen, LaidOutStock(options))) : std::nullopt;
   SheetLayout layout = !sheet
                            ? SheetLayout{LayOutPages(job, options, JobSpans(stream, options)), {}}
                        : options.alignment ? SheetLayout{{AlignmentPage(*sheet, options)}, {}}
                                            : LayOutSheets(job, *sheet, options);
   if (options.format == OutputFormat::Pdf) {
     WritePdf(layout.pages, outputPath);
+  } else if (sheet && sheet->resolution != 0) {
+    WriteThermalPng(layout.pages, options.dpi != 0 ? options.dpi : sheet->resolution, outputPath);
   } else {
-    WritePng(layout.pages, options.dpi, outputPath);
+    WritePng(layout.pages, options.dpi != 0 ? options.dpi : kPreviewDpi, outputPath);
   }
   return std::move(layout.reports);
 }

@@ -9,6 +9,9 @@
 namespace quillmark {
 namespace {
 
+constexpr int kCrossInset = kUnitsPerInch / 2;
+constexpr int kCrossArm = kUnitsPerInch / 8;
+
 // Labels whose spacing differs from the stock's pitch by more than this are reported.
 constexpr int kPitchTolerance = kUnitsPerInch / 50;
 
@@ -64,13 +67,43 @@ std::pair<int, int> Reach(const std::vector<TextRun>& runs) {
 }
 
 Page BlankSheet(const SheetTemplate& sheet, const RenderOptions& options) {
-  return {Units(PaperWidth(sheet.paper)), Units(PaperHeight(sheet.paper)), {}, {}, options.scale};
+  Page page{Units(sheet.paperWidth), Units(sheet.paperHeight), {}, {}, options.scale * sheet.fit};
+  page.rotation = options.rotation;
+  return page;
+}
+
+// The size of a cell as its label is printed: turned, its height runs across the sheet.
+std::pair<int, int> PrintedSize(const SheetTemplate& sheet) {
+  const int width = Units(sheet.labelWidth);
+  const int height = Units(sheet.labelHeight);
+  return sheet.turned ? std::pair(height, width) : std::pair(width, height);
+}
+
+// A ruler along the top and the left edge of the sheet, a tick every 1/10 inch from its
+// corner, longer at each half inch and inch, and a cross near each corner, kCrossInset from
+// both its edges: printed on plain paper, they show how far and which way a printer moves,
+// stretches and turns what it prints.
+void DrawRulerAndCrosses(Page& page) {
+  constexpr int kTick = kUnitsPerInch / 10;
+  for (int at = 0; at <= std::max(page.width, page.height); at += kTick) {
+    const int step = at / kTick;
+    const int length = step % 10 == 0 ? kTick * 2 : step % 5 == 0 ? kTick * 3 / 2 : kTick;
+    if (at <= page.width) page.strokes.push_back({at, 0, at, length});
+    if (at <= page.height) page.strokes.push_back({0, at, length, at});
+  }
+  for (const int x : {kCrossInset, page.width - kCrossInset}) {
+    for (const int y : {kCrossInset, page.height - kCrossInset}) {
+      page.strokes.push_back({x - kCrossArm, y, x + kCrossArm, y});
+      page.strokes.push_back({x, y - kCrossArm, x, y + kCrossArm});
+    }
+  }
 }
 
 }  // namespace
 
 Page AlignmentPage(const SheetTemplate& sheet, const RenderOptions& options) {
   Page page = BlankSheet(sheet, options);
+  if (options.calibration) DrawRulerAndCrosses(page);
   for (int cell = 0; cell < sheet.CellsPerSheet(); ++cell) {
     const Cell at = CellAt(sheet, options, cell);
     page.outlines.push_back({at.x, at.y, Units(sheet.labelWidth), Units(sheet.labelHeight),
@@ -90,8 +123,7 @@ SheetLayout LayOutSheets(const PrintedJob& job, const SheetTemplate& sheet,
     labelRuns[static_cast<std::size_t>(&label - labels.data())].push_back(std::move(run));
   }
   SheetLayout layout;
-  const int width = Units(sheet.labelWidth);
-  const int height = Units(sheet.labelHeight);
+  const auto [width, height] = PrintedSize(sheet);
   const Page blank = BlankSheet(sheet, options);
   bool pitchReported = false;
   int printed = 0;
@@ -116,12 +148,18 @@ SheetLayout LayOutSheets(const PrintedJob& job, const SheetTemplate& sheet,
                                " inch too tall for a cell of " + sheet.name);
     const Cell cell = CellAt(sheet, options, options.start + printed - 1);
     while (layout.pages.size() <= cell.sheet) layout.pages.push_back(blank);
+    Page& page = layout.pages[cell.sheet];
+    if (sheet.turned) page.turned.push_back({cell.x, cell.y, height, {}});
     for (TextRun run : labelRuns[i]) {
       if (!CutToCell(run, width, height)) continue;
+      if (sheet.turned) {
+        page.turned.back().runs.push_back(std::move(run));
+        continue;
+      }
       run.x += cell.x;
       run.top += cell.y;
       run.baseline += cell.y;
-      layout.pages[cell.sheet].runs.push_back(std::move(run));
+      page.runs.push_back(std::move(run));
     }
   }
   if (layout.pages.empty()) layout.pages.push_back(blank);

@@ -18,13 +18,16 @@ struct SheetLayout {
 // Places each label of the job (the template's stock's line count from the start of the
 // stream and of each form feed) into the next cell of the sheet, true to size, left to right
 // and top to bottom over as many sheets as it takes, from the cell options.start of the first
-// sheet, moved by the options' offset. What a label prints outside its cell is left out and
-// reported, as is a stream that spaces its labels other than the stock's pitch.
+// sheet, moved by the options' offset; a label the template turns stands turned in its cell. What a
+// label prints outside its cell is left out and reported, as is a stream that spaces its labels
+// other than the stock's pitch.
 SheetLayout LayOutSheets(const PrintedJob& job, const SheetTemplate& sheet,
                          const RenderOptions& options);
 
 // One sheet with every cell outlined and numbered, placed as LayOutSheets places labels (the
-// offset and the scale included), to hold against a real sheet.
+// offset, the scale and the rotation included), to hold against a real sheet; for a calibration
+// (options.calibration) with a ruler along its top and left edge and a cross half an inch in
+// from each corner.
 Page AlignmentPage(const SheetTemplate& sheet, const RenderOptions& options);
 
 }  // namespace quillmark

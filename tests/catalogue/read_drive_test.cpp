@@ -52,7 +52,8 @@ class ReadDriveTest : public ::testing::Test {
   // every file and directory made there carries 12-31-1993 12:00:00am.
   void Make(const std::string& script) {
     RunIn(root, "cat > make.sh <<'SCRIPT'\nset -e\nexport LC_ALL=C\n" + script +
-                    "\nSCRIPT\nfaketime '1993-12-31 00:00:00' sh make.sh");
+                    "\nSCRIPT\n'" QM_SOURCE_DIR
+                    "/demo/fixed-clock' '1993-12-31 00:00:00' sh make.sh");
   }
   // A 1.44 MB floppy image; `mkfs` holds further mkfs.fat options (-n LABEL).
   void MakeFloppy(const std::string& mkfs, const std::string& script = "true") {

@@ -14,7 +14,7 @@ e2e_begin full_flow
 # The program's clock, for the date the labels carry; under the sanitizers the preloaded
 # clock library comes before their runtime.
 ASAN="ASAN_OPTIONS=verify_asan_link_order=0"
-BIN_PREFIX="$ASAN faketime -f '@1993-04-12 10:00:00'"
+BIN_PREFIX="$ASAN '$QM_SOURCE_DIR/demo/fixed-clock' -f '@1993-04-12 10:00:00'"
 
 # Waits for the text; the flow cannot go on without it.
 need() { wait_for "$1" || { fail "waited in vain for \"$1\":"$'\n'"$(screen)"; e2e_end; }; }
@@ -48,7 +48,7 @@ IMAGE_SUM=$(sha256sum <"$IMAGE")
 # 0. The same read without a screen: quillmark-catalogue lists what Read Drive will find, and
 #    ends with status 1 on a drive with no disk.
 catalogue() {
-  env QM4_A="$1" "$ASAN" faketime -f '@1993-04-12 10:00:00' "$QM_BIN_DIR/quillmark-catalogue" A:
+  env QM4_A="$1" "$ASAN" "$QM_SOURCE_DIR/demo/fixed-clock" -f '@1993-04-12 10:00:00' "$QM_BIN_DIR/quillmark-catalogue" A:
 }
 CASE=catalogue
 expect_golden catalogue.txt "$(catalogue "$IMAGE")"

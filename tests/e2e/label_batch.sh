@@ -189,6 +189,29 @@ done
 pages=$(pdfinfo "$FIXTURES/box.pdf" | sed -n 's/^Pages: *//p')
 [ "${pages:-0}" -gt 1 ] || fail "sheets: the box takes $pages sheets"
 
+# 2b'. The same box by a template's gLabels name, ours ("Avery 5196") or one of gLabels' own
+#      database ("Avery 8666"), and corrected by a calibrated printer.
+"$LABEL" --config "$CONFIG" --stock 3 -o "$FIXTURES/avery.pdf" --sheet "Avery 5196" "${BOX[@]}" 2>/dev/null
+[ $? = 1 ] || fail "Avery 5196: status not 1"
+pdftotext "$FIXTURES/avery.pdf" - 2>/dev/null | grep -q "DISK 57" || fail "Avery 5196: no DISK 57"
+if [ -f /usr/share/libglabels-3.0/templates/avery-iso-templates.xml ]; then
+  "$LABEL" --config "$CONFIG" --stock 4 -o "$FIXTURES/glabels.pdf" --sheet "Avery 8666" "${BOX[@]}" 2>/dev/null
+  [ $? = 1 ] || fail "Avery 8666: status not 1"
+  pdfinfo "$FIXTURES/glabels.pdf" | grep -q "^Page size: .* (A4)$" || fail "Avery 8666: not on A4 sheets"
+else
+  echo "label_batch: gLabels' templates are not installed (glabels-data); Avery 8666 is skipped"
+fi
+XDG_CONFIG_HOME=$FIXTURES/xdg "$(dirname "$LABEL")/quillmark-render" --calibrate laser --offset 0,1in \
+  -o "$FIXTURES/calibration.pdf" || fail "--calibrate: status $?"
+XDG_CONFIG_HOME=$FIXTURES/xdg "$LABEL" --config "$CONFIG" --stock 3 -o "$FIXTURES/laser.pdf" \
+  --sheet avery-5196 --printer laser "${BOX[0]}" || fail "--printer: status $?"
+first=$(pdftotext -bbox "$FIXTURES/avery.pdf" - | grep -m1 "<word" | sed 's/.*yMin="\([0-9.]*\)".*/\1/')
+moved=$(pdftotext -bbox "$FIXTURES/laser.pdf" - | grep -m1 "<word" | sed 's/.*yMin="\([0-9.]*\)".*/\1/')
+awk -v a="$first" -v b="$moved" 'BEGIN { exit !(b - a > 71.5 && b - a < 72.5) }' ||
+  fail "--printer laser moved the labels from $first to $moved points, not an inch down"
+"$LABEL" --printer laser "${BOX[0]}" 2>/dev/null
+[ $? = 2 ] || fail "--printer without --sheet is not refused"
+
 # 2c. Without --config, the configuration the program starts on: QUILMARK.CFG in $QM4; without
 #     QM4, in the user's configuration folder, given the bundled ones on first use.
 QM4=$HOMEDIR "$LABEL" "${BOX[0]}" >"$FIXTURES/qm4.prn" &&

@@ -42,7 +42,7 @@ while IFS='|' read -r name setting reason; do
   [ -e "$PDF" ] && fail "$name: something was drawn"
 done <<EOF_CASES
 malformed|pdf,zz,99,margin=-5:$PDF|unknown setting 'zz'
-unknown-sheet|pdf,sheet=avery-0000:$PDF|no sheet template called 'avery-0000' in $DATA/quillmark/sheets, $(dirname "$QM_BIN_DIR")/share/quillmark/sheets
+unknown-sheet|pdf,sheet=avery-0000:$PDF|no sheet template called 'avery-0000' in $DATA/quillmark/sheets, $(dirname "$QM_BIN_DIR")/share/quillmark/sheets nor in the gLabels templates of /usr/share/libglabels-3.0/templates
 negative-start|pdf,sheet=avery-5161,start=-2:$PDF|start wants the number of cells already used (0 or more), not '-2'
 missing-field|png,sheet=no-rows:$PDF|$DATA/quillmark/sheets/no-rows.sheet: no rows
 off-page|pdf,sheet=off-page:$PDF|$DATA/quillmark/sheets/off-page.sheet: cell 20 is off the page

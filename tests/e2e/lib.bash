@@ -54,7 +54,7 @@ write_config() {
 
 # Runs a command with the clock stopped at a fixed moment, so that what it stamps is the same
 # on every run (the times mkfs.fat and mmd give the label and the directories).
-at_fixed_time() { faketime '1994-02-03 10:00:00' "$@"; }
+at_fixed_time() { "$QM_SOURCE_DIR/demo/fixed-clock" '1994-02-03 10:00:00' "$@"; }
 
 # A 1.44 MB floppy image with the volume label (up to 11 characters), made by mkfs.fat.
 make_image() {
@@ -88,7 +88,7 @@ BIN_PREFIX=
 
 # The program's own clock starting at that moment and running on, for its date of reading.
 # (A sanitizer build accepts the preloaded clock library when not asked to come first.)
-FIXED_CLOCK="ASAN_OPTIONS=verify_asan_link_order=0 faketime -f '@1994-02-03 10:00:00'"
+FIXED_CLOCK="ASAN_OPTIONS=verify_asan_link_order=0 '$QM_SOURCE_DIR/demo/fixed-clock' -f '@1994-02-03 10:00:00'"
 
 # The program runs in the pane (found also behind a wrapper such as faketime) and has taken
 # the terminal.

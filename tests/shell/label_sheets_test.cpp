@@ -19,6 +19,7 @@
 #include "platform/disk/dos.h"
 #include "platform/disk/dos_files.h"
 #include "platform/disk/drives.h"
+#include "platform/disk/host_tree.h"
 #include "platform/printer/sheet_template.h"
 #include "records/catalogue.h"
 #include "records/settings.h"
@@ -64,8 +65,8 @@ std::pair<std::vector<PdfPage>, std::vector<PageWord>> PagesAndWords(const std::
   return {pages, words};
 }
 
-// The shipped templates, read from the source tree's sheets/ folder.
-std::vector<SheetTemplate> ShippedTemplates() {
+// The shipped templates of `kind`, read from the source tree's sheets/ folder.
+std::vector<SheetTemplate> ShippedTemplates(PaperKind kind = PaperKind::Sheet) {
   std::vector<SheetTemplate> sheets;
   for (const auto& entry :
        std::filesystem::directory_iterator(std::string(QM_SOURCE_DIR) + "/sheets")) {
@@ -75,7 +76,9 @@ std::vector<SheetTemplate> ShippedTemplates() {
     text << file.rdbuf();
     const SheetReading reading = ReadSheetTemplate(text.str());
     EXPECT_TRUE(reading.sheet) << entry.path() << ": " << reading.problem;
-    if (reading.sheet) sheets.push_back(*reading.sheet);
+    const bool ofKind =
+        reading.sheet && (kind == PaperKind::Sheet) == (reading.sheet->kind == PaperKind::Sheet);
+    if (ofKind) sheets.push_back(*reading.sheet);
   }
   std::ranges::sort(sheets, {}, &SheetTemplate::name);
   return sheets;
@@ -107,12 +110,11 @@ class LabelSheets : public testing::DemoFloppy {
     catalogue.count = 3;
   }
 
-  // `copies` copies on the sheet's stock, drawn onto it with `start` and `offset`.
-  std::string Print(const SheetTemplate& sheet, int copies, const std::string& name, int start = 0,
-                    double offsetX = 0, double offsetY = 0) {
+  // `copies` copies of the label set on `labelSize`, each with its tagline.
+  std::string Stream(int labelSize, int copies) {
     Settings stock = settings;
-    stock.labelSize = sheet.stock;
-    stock.labelSizeText = std::to_string(sheet.stock);
+    stock.labelSize = labelSize;
+    stock.labelSizeText = std::to_string(labelSize);
     Catalogue copy = catalogue;
     CutDiskCommentsToStock(copy.disk, stock);
     std::string stream;
@@ -120,8 +122,27 @@ class LabelSheets : public testing::DemoFloppy {
       stock.tagline = "COPY" + std::to_string(n);
       stream += RenderLabelCopy(copy, stock, CountLabels(copy, stock));
     }
+    return stream;
+  }
+
+  // `copies` copies on `stock`, drawn onto a roll of labels as a PDF or PNG.
+  std::string PrintOnRoll(const SheetTemplate& roll, int stock, int copies, OutputFormat format) {
     RenderOptions options;
-    options.paper = sheet.paper;
+    options.format = format;
+    options.stock = stock;
+    const std::string file = directory + "/" + roll.name + "-" + std::to_string(stock) + "." +
+                             std::string(FormatName(format));
+    const std::vector<std::string> reports = RenderJob(Stream(stock, copies), options, file, roll);
+    EXPECT_TRUE(reports.empty()) << reports.front();
+    return file;
+  }
+
+  // `copies` copies on the sheet's stock, drawn onto it with `start` and `offset`.
+  std::string Print(const SheetTemplate& sheet, int copies, const std::string& name, int start = 0,
+                    double offsetX = 0, double offsetY = 0) {
+    const std::string stream = Stream(sheet.stock, copies);
+    RenderOptions options;
+    options.paper = PaperNamed(sheet.paperName).value_or(Paper::Letter);
     options.start = start;
     options.offsetX = offsetX;
     options.offsetY = offsetY;
@@ -172,8 +193,8 @@ TEST_F(LabelSheets, EachShippedSheetTakesTheLabelsInOrderEachInsideItsCell) {
     const auto [pages, words] = PagesAndWords(Print(sheet, copies, sheet.name));
     ASSERT_EQ(pages.size(), 2u);
     for (const PdfPage& page : pages) {
-      EXPECT_NEAR(page.width / kPointsPerInch, PaperWidth(sheet.paper), kSlack);
-      EXPECT_NEAR(page.height / kPointsPerInch, PaperHeight(sheet.paper), kSlack);
+      EXPECT_NEAR(page.width / kPointsPerInch, sheet.paperWidth, kSlack);
+      EXPECT_NEAR(page.height / kPointsPerInch, sheet.paperHeight, kSlack);
     }
     std::vector<int> inOrder(static_cast<std::size_t>(copies));
     for (int n = 0; n < copies; ++n) inOrder[static_cast<std::size_t>(n)] = n;
@@ -203,6 +224,71 @@ TEST_F(LabelSheets, StartSkipsCellsAndOffsetMovesEveryCell) {
                   0.002);
       EXPECT_NEAR((movedWords[i].box.yMin - plainWords[i].box.yMin) / kPointsPerInch, kDown, 0.002);
     }
+  }
+}
+
+TEST_F(LabelSheets, EachShippedRollTakesEveryStockItNamesOneLabelAPageInsideIt) {
+  const std::vector<SheetTemplate> rolls = ShippedTemplates(PaperKind::Roll);
+  ASSERT_GE(rolls.size(), 10u);
+  for (const SheetTemplate& roll : rolls) {
+    for (const int stock : roll.stocks) {
+      SCOPED_TRACE(roll.name + " with stock " + std::to_string(stock));
+      const SheetTemplate laid = ForStock(roll, stock);
+      EXPECT_EQ(laid.stock, stock);
+      const auto [pages, words] = PagesAndWords(PrintOnRoll(roll, stock, 2, OutputFormat::Pdf));
+      ASSERT_EQ(pages.size(), 2u);
+      for (const PdfPage& page : pages) {
+        EXPECT_NEAR(page.width / kPointsPerInch, laid.paperWidth, kSlack);
+        EXPECT_NEAR(page.height / kPointsPerInch, laid.paperHeight, kSlack);
+      }
+      // The page is the label: each copy on a page of its own, every word inside what the
+      // printer prints of it.
+      for (const PageWord& word : words) {
+        SCOPED_TRACE(word.box.text);
+        EXPECT_GE(word.box.xMin / kPointsPerInch, laid.marginLeft - kSlack);
+        EXPECT_LE(word.box.xMax / kPointsPerInch, laid.paperWidth - laid.marginRight + kSlack);
+        EXPECT_GE(word.box.yMin / kPointsPerInch, laid.marginTop - kSlack);
+        EXPECT_LE(word.box.yMax / kPointsPerInch, laid.paperHeight - laid.marginBottom + kSlack);
+        if (word.box.text.starts_with("COPY")) {
+          EXPECT_EQ(word.box.text, "COPY" + std::to_string(word.page + 1));
+        }
+      }
+      // A label that is turned reads down the page: its longer words are taller than wide.
+      const StockLabel label = StockLabelSize(stock);
+      EXPECT_EQ(laid.turned, label.width > laid.paperWidth + kSlack);
+      for (const PageWord& word : words) {
+        if (word.box.text.size() < 4) continue;
+        const bool upright = word.box.xMax - word.box.xMin > word.box.yMax - word.box.yMin;
+        EXPECT_EQ(upright, !laid.turned) << word.box.text;
+      }
+    }
+  }
+}
+
+TEST_F(LabelSheets, ARollsPictureIsOneBitADotAtItsPrintersResolutionEachLabelInItsOwn) {
+  for (const SheetTemplate& roll : ShippedTemplates(PaperKind::Roll)) {
+    SCOPED_TRACE(roll.name);
+    const SheetTemplate laid = ForStock(roll, roll.stock);
+    const std::string png = PrintOnRoll(roll, roll.stock, 2, OutputFormat::Png);
+    // The PNG header's bit depth (byte 24): one bit a pixel, nothing grey.
+    const std::string bytes = testing::HostFileBytes(png);
+    ASSERT_GT(bytes.size(), 25u);
+    EXPECT_EQ(bytes[24], 1);
+    const testing::PngImage image = testing::LoadPng(png);
+    ASSERT_EQ(cairo_surface_status(image.get()), CAIRO_STATUS_SUCCESS);
+    const int labelWidth = static_cast<int>(std::lround(laid.paperWidth * roll.resolution));
+    const int labelHeight = static_cast<int>(std::lround(laid.paperHeight * roll.resolution));
+    EXPECT_EQ(cairo_image_surface_get_width(image.get()), labelWidth);
+    EXPECT_EQ(cairo_image_surface_get_height(image.get()), 2 * labelHeight);
+    // Each label holds ink, and no row of ink runs from one label into the next.
+    for (int label = 0; label < 2; ++label) {
+      int inked = 0;
+      for (int y = label * labelHeight; y < (label + 1) * labelHeight; ++y) {
+        inked += testing::RowInk(image.get(), y).first >= 0;
+      }
+      EXPECT_GT(inked, 0) << "label " << label + 1;
+    }
+    EXPECT_LT(testing::RowInk(image.get(), labelHeight - 1).first, 0);
   }
 }
 

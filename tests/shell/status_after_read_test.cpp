@@ -13,7 +13,8 @@ struct StatusAfterReadTest : testing::AppFixture {
   void MakeImage() {
     testing::RunIn(root,
                    "export MTOOLS_SKIP_CHECK=1 TZ=UTC LC_ALL=C\n"
-                   "at() { faketime '1993-12-31 00:00:00' \"$@\"; }\n"
+                   "at() { '" QM_SOURCE_DIR
+                   "/demo/fixed-clock' '1993-12-31 00:00:00' \"$@\"; }\n"
                    "at mkfs.fat -C -n LABELNAME12 --invariant disk.img 1440 >/dev/null\n"
                    "head -c 1187 /dev/zero > readme && head -c 20000 /dev/zero > big\n"
                    "head -c 0 /dev/zero > empty && head -c 513 /dev/zero > sub\n"

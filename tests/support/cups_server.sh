@@ -4,14 +4,18 @@
 #
 #   cups_server.sh start DIR      # prints the socket to put in CUPS_SERVER; exit 77 and the
 #                                 # reason when cupsd cannot start here
-#   cups_server.sh queue DIR NAME [failing]
+#   cups_server.sh queue DIR NAME [failing | ppd FILE | everywhere URI]
 #                                 # a queue printing into DIR/out/NAME (a file: device), or
-#                                 # one whose device fails every job, which then ends aborted
+#                                 # one whose device fails every job, which then ends aborted,
+#                                 # or one of a printer driver's PPD FILE, whose own filters
+#                                 # turn each job into the printer's language on the file: device,
+#                                 # or a driverless queue of the IPP Everywhere printer at URI
 #   cups_server.sh stop DIR
 #
 # Its queues pass every job through a filter that copies it unchanged: cupsd writes nothing to
 # a file: device for a queue without a filter.
 set -u
+. "$(dirname "$0")/daemon.sh"
 command=$1 dir=$2
 
 start() {
@@ -54,6 +58,8 @@ CONF
   # The programs of the system's CUPS, and one more device: "fail:", which fails every job.
   mkdir -p "$dir/serverbin/backend" && chmod 755 "$dir/serverbin" "$dir/serverbin/backend"
   for part in /usr/lib/cups/*; do [ "$part" = /usr/lib/cups/backend ] || ln -s "$part" "$dir/serverbin/"; done
+  # ipp: for a queue of a printer that speaks IPP itself (an IPP Everywhere printer application).
+  ln -s /usr/lib/cups/backend/ipp "$dir/serverbin/backend/ipp"
   printf '#!/bin/sh\n[ $# -eq 0 ] && exit 0\necho "ERROR: this printer fails every job" >&2\nexit 1\n' \
     >"$dir/serverbin/backend/fail"
   chmod 755 "$dir/serverbin/backend/fail"
@@ -74,6 +80,14 @@ CONF
 queue() {
   local name=$1 device=file://$dir/out/$1
   [ "${2:-}" = failing ] && device=fail:/
+  if [ "${2:-}" = ppd ] || [ "${2:-}" = everywhere ]; then
+    local model=(-P "$3")
+    [ "$2" = everywhere ] && model=(-m everywhere) device=$3
+    CUPS_SERVER=$dir/cups.sock lpadmin -p "$name" -v "$device" -E "${model[@]}" \
+      -o printer-error-policy=abort-job 2>"$dir/log/lpadmin.out" ||
+      { cat "$dir/log/lpadmin.out" >&2; return 1; }
+    return
+  fi
   sed "s|FILTER|$dir/bin/pass|" >"$dir/$name.ppd" <<PPD
 *PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
@@ -97,18 +111,7 @@ PPD
     { cat "$dir/log/lpadmin.out" >&2; return 1; }
 }
 
-# Whether the process runs: cupsd outlives this script, and nobody may reap it once it has
-# ended (a container's first process), so an ended one stays a zombie that kill -0 still finds.
-running() { [ -r "/proc/$1/stat" ] && ! grep -q '^[0-9]* ([^)]*) Z' "/proc/$1/stat"; }
-
-stop() {
-  local pid
-  pid=$(cat "$dir/cupsd.pid" 2>/dev/null) || return 0
-  kill "$pid" 2>/dev/null
-  for _ in $(seq 100); do running "$pid" || break; sleep 0.02; done
-  kill -9 "$pid" 2>/dev/null
-  rm -f "$dir/cupsd.pid"
-}
+stop() { stop_daemon "$dir/cupsd.pid"; }
 
 case $command in
   start) start ;;

@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/disk/host_tree.h"
 #include "platform/machine/failure.h"
 #include "support/golden.h"
+#include "vprinter/glabels_templates.h"
 #include "vprinter/vprinter_test_tools.h"
 
 namespace quillmark {
@@ -242,6 +244,128 @@ TEST(QuillmarkRender, RendersAndRefusesBadCommandLines) {
   }
   EXPECT_GT(std::filesystem::file_size(dir + "/out.pdf"), 1000u);
   EXPECT_GT(std::filesystem::file_size(dir + "/out.png"), 1000u);
+}
+
+// A run of the render tool in `dir` with `environment` before it, its errors in
+// dir/errors.txt; its exit status.
+int RunTool(const std::string& dir, const std::string& environment, const std::string& arguments) {
+  const std::string tool = std::string(QM_BINARY_DIR) + "/src/quillmark-render";
+  const int status = std::system(("cd '" + dir + "' && " + environment + " '" + tool + "' " +
+                                  arguments + " >output.txt 2>errors.txt")
+                                     .c_str());
+  return WEXITSTATUS(status);
+}
+
+// Where the number of `cell` stands on the first page of a PDF, in points.
+std::pair<double, double> CellNumberAt(const std::string& pdf, const std::string& cell) {
+  for (const testing::WordBox& word : testing::WordBoxes(pdf)) {
+    if (word.text == cell) return {word.xMin, word.yMin};
+  }
+  return {-1, -1};
+}
+
+TEST(QuillmarkRender, ACalibrationIsSavedForItsPrinterAndMovesEverySheetPrintedWithIt) {
+  const std::string dir = testing::ScratchDirectory("vprinter_calibrate");
+  const std::string home = "XDG_CONFIG_HOME='" + dir + "/config'";
+  ASSERT_EQ(
+      RunTool(dir, home, "--calibrate laser --sheet avery-5196 --offset 0.1,2mm -o calibrated.pdf"),
+      0);
+  const std::string saved = testing::HostFileBytes(dir + "/config/quillmark/printers/laser");
+  EXPECT_TRUE(saved.starts_with("offset = 0.1,0.0787")) << saved;  // 2 mm
+  EXPECT_TRUE(saved.ends_with("\nscale = 1\nrotation = 0\n")) << saved;
+  ASSERT_EQ(RunTool(dir, home, "--sheet avery-5196 --alignment -o plain.pdf"), 0);
+  ASSERT_EQ(RunTool(dir, home, "--sheet avery-5196 --alignment --printer laser -o laser.pdf"), 0);
+  ASSERT_EQ(RunTool(dir, home, "--calibrate laser --sheet avery-5196 -o again.pdf"), 0);
+  for (const char* cell : {"1", "9"}) {
+    SCOPED_TRACE(cell);
+    const auto [plainX, plainY] = CellNumberAt(dir + "/plain.pdf", cell);
+    ASSERT_GE(plainX, 0);
+    for (const char* moved : {"calibrated.pdf", "laser.pdf", "again.pdf"}) {
+      SCOPED_TRACE(moved);
+      const auto [x, y] = CellNumberAt(dir + "/" + moved, cell);
+      EXPECT_NEAR(x - plainX, 0.1 * 72, 0.2);
+      EXPECT_NEAR(y - plainY, 2 / 25.4 * 72, 0.2);
+    }
+  }
+  struct Case {
+    const char* arguments;
+    const char* message;
+  };
+  const Case refused[] = {
+      {"--sheet avery-5196 --alignment --printer nobody -o x.pdf",
+       "no calibrated printer called 'nobody'"},
+      {"--calibrate ../laser -o x.pdf", "--calibrate wants a printer's name"},
+      {"--calibrate laser --rotation 2 -o x.pdf", "rotation wants degrees from -1 to 1"},
+      {"in.prn --printer laser -o x.pdf", "want --sheet NAME"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.arguments);
+    EXPECT_EQ(RunTool(dir, home, c.arguments), 2);
+    EXPECT_NE(testing::HostFileBytes(dir + "/errors.txt").find(c.message), std::string::npos)
+        << testing::HostFileBytes(dir + "/errors.txt");
+  }
+}
+
+TEST(QuillmarkRender, ACalibrationPageHasARulerAndACrossNearEachCorner) {
+  const std::string dir = testing::ScratchDirectory("vprinter_calibration_page");
+  const std::string home = "XDG_CONFIG_HOME='" + dir + "/config'";
+  ASSERT_EQ(RunTool(dir, home, "--calibrate inkjet --paper a4 -o page.png --dpi 100"), 0);
+  ASSERT_EQ(RunTool(dir, home, "--sheet avery-l7162 --alignment -o plain.png --dpi 100"), 0);
+  const testing::PngImage page = testing::LoadPng(dir + "/page.png");
+  const testing::PngImage plain = testing::LoadPng(dir + "/plain.png");
+  ASSERT_EQ(cairo_surface_status(page.get()), CAIRO_STATUS_SUCCESS);
+  const int width = cairo_image_surface_get_width(page.get());
+  const int height = cairo_image_surface_get_height(page.get());
+  EXPECT_EQ(width, std::lround(210 / 25.4 * 100));
+  // Ink at or next to a pixel: a line a point wide may fall across two.
+  const auto ink = [&](int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const unsigned char* pixel = cairo_image_surface_get_data(page.get()) +
+                                     (y + dy) * cairo_image_surface_get_stride(page.get()) +
+                                     (x + dx) * 4;
+        if (pixel[0] + pixel[1] + pixel[2] < 3 * 160) return true;
+      }
+    }
+    return false;
+  };
+  // The crosses stand half an inch (50 pixels) in from each corner, their arms an eighth of an
+  // inch long, clear of the ruler.
+  for (const int x : {50, width - 50}) {
+    for (const int y : {50, height - 50}) {
+      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+      EXPECT_TRUE(ink(x - 10, y) && ink(x + 10, y) && ink(x, y - 10) && ink(x, y + 10));
+      EXPECT_FALSE(ink(x - 10, y - 10) || ink(x - 30, y) || ink(x, y - 30));
+    }
+  }
+  // The ruler's ticks along the top: ink at the sheet's very edge on every tenth of an inch.
+  const testing::InkSpan top = testing::RowInk(page.get(), 2);
+  EXPECT_LE(top.first, 1);
+  EXPECT_GE(top.last, width - 20);
+  EXPECT_LT(testing::RowInk(plain.get(), 2).first, 0);  // an alignment page has neither
+}
+
+TEST(QuillmarkRender, ListsAndFindsTheTemplatesOfBothPlaces) {
+  const std::string dir = testing::ScratchDirectory("vprinter_list_sheets");
+  ASSERT_EQ(RunTool(dir, "", "--list-sheets --stock 4 dymo"), 0);
+  const std::string listing = testing::HostFileBytes(dir + "/output.txt");
+  EXPECT_NE(listing.find("dymo-30258\troll\t2.12x2.75in\troll\t4\t"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("avery"), std::string::npos);
+  ASSERT_EQ(RunTool(dir, "", "--check-sheet dymo-30258"), 0);
+  EXPECT_EQ(testing::HostFileBytes(dir + "/output.txt"), "cells 1\n");
+  ASSERT_EQ(RunTool(dir, "", "--check-sheet nothing-like-it --templates '" + dir + "'"), 0);
+  EXPECT_TRUE(testing::HostFileBytes(dir + "/output.txt")
+                  .starts_with("problem no sheet template called 'nothing-like-it' in "));
+  if (!std::filesystem::exists(std::string(kGlabelsFolder) + "/avery-us-templates.xml"))
+    GTEST_SKIP() << "gLabels' templates are not installed (Debian package glabels-data)";
+  ASSERT_EQ(RunTool(dir, "", "--list-sheets --stock 3 diskette"), 0);
+  const std::string diskette = testing::HostFileBytes(dir + "/output.txt");
+  EXPECT_NE(diskette.find("sheetlabels-sl121\tUS-Letter\t2.75x2.75in\t9\t3,4\t" +
+                          std::string(kGlabelsFolder) + "/sheetlabels-us-templates.xml\n"),
+            std::string::npos)
+      << diskette;
+  ASSERT_EQ(RunTool(dir, "", "--check-sheet 'Avery 8666'"), 0);
+  EXPECT_EQ(testing::HostFileBytes(dir + "/output.txt"), "cells 10\n");
 }
 
 // A drawing replaces the file before it whole or not at all: killed half-way through for a

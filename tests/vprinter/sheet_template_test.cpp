@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,12 @@ TEST(ReadSheetTemplate, ReadsEveryFieldInInchesOrMillimetres) {
   ASSERT_TRUE(reading.sheet) << reading.problem;
   const SheetTemplate& s = *reading.sheet;
   EXPECT_EQ(s.name, "test-sheet");
-  EXPECT_EQ(s.paper, Paper::A4);
+  EXPECT_EQ(s.paperName, "a4");
+  EXPECT_EQ(s.kind, PaperKind::Sheet);
+  EXPECT_DOUBLE_EQ(s.paperWidth, 210 / 25.4);
+  EXPECT_DOUBLE_EQ(s.paperHeight, 297 / 25.4);
   EXPECT_EQ(s.stock, 3);
+  EXPECT_EQ(s.stocks, std::vector<int>{3});
   EXPECT_DOUBLE_EQ(s.labelWidth, 70 / 25.4);
   EXPECT_DOUBLE_EQ(s.labelHeight, 2.75);
   EXPECT_EQ(s.CellsPerSheet(), 6);
@@ -76,6 +81,136 @@ TEST(ReadSheetTemplate, RefusesAFaultyTemplateSayingWhy) {
     EXPECT_FALSE(reading.sheet);
     EXPECT_NE(reading.problem.find(c.problem), std::string::npos) << reading.problem;
   }
+}
+
+constexpr char kRoll[] =
+    "name = test-roll\n"
+    "paper = roll\n"
+    "stock = 4 1\n"
+    "label-width = 2.3125in\n"
+    "label-height = 4in\n"
+    "corner-radius = 0.1in\n"
+    "resolution = 300\n"
+    "margins = 0.2in 0.05in 0.05in 0.05in\n";
+
+TEST(ReadSheetTemplate, ARollIsOneLabelAPageForEachStockItNames) {
+  const SheetReading reading = ReadSheetTemplate(kRoll);
+  ASSERT_TRUE(reading.sheet) << reading.problem;
+  const SheetTemplate& s = *reading.sheet;
+  EXPECT_EQ(s.kind, PaperKind::Roll);
+  EXPECT_EQ(s.stocks, (std::vector<int>{4, 1}));
+  EXPECT_EQ(s.stock, 4);
+  EXPECT_EQ(s.CellsPerSheet(), 1);
+  EXPECT_DOUBLE_EQ(s.paperWidth, 2.3125);
+  EXPECT_DOUBLE_EQ(s.paperHeight, 4);
+  EXPECT_EQ(s.resolution, 300);
+  EXPECT_DOUBLE_EQ(s.marginTop, 0.2);
+
+  struct Case {
+    std::string text;
+    const char* problem;
+  };
+  const auto roll = [](const std::string& key, const std::string& line) {
+    std::string text = kRoll;
+    const std::size_t at = text.find("\n" + key) + 1;
+    text.replace(at, text.find('\n', at) + 1 - at, line.empty() ? "" : line + "\n");
+    return text;
+  };
+  const Case cases[] = {
+      {roll("stock", "stock = 3"), "a label of stock 3 does not fit"},
+      {roll("stock", "stock = 4 4"), "bad stock '4 4'"},
+      {roll("resolution", "resolution = 600"), "bad resolution '600'"},
+      {roll("resolution", ""), "no resolution"},
+      {roll("margins", "margins = 0.1in 0.1in"), "bad margins '0.1in 0.1in'"},
+      {roll("margins", "margins = 1in 1in 1in 1in 1in"), "bad margins"},
+      {roll("name", "name = test-roll\ncolumns = 2"), "columns is not for paper roll"},
+      {roll("label-height", ""), "no label-height"},
+      {std::string(kSound) + "resolution = 300\n", "resolution is not for paper a4"},
+      {"name = tape\npaper = tape\nstock = 3\nlabel-width = 62mm\ncorner-radius = 0in\n"
+       "resolution = 300\n",
+       "a label of stock 3 does not fit"},
+      {"name = tape\npaper = tape\nstock = 4\nlabel-width = 62mm\nlabel-height = 1in\n"
+       "corner-radius = 0in\nresolution = 300\n",
+       "label-height is not for paper tape"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    const SheetReading bad = ReadSheetTemplate(c.text);
+    EXPECT_FALSE(bad.sheet);
+    EXPECT_NE(bad.problem.find(c.problem), std::string::npos) << bad.problem;
+  }
+}
+
+TEST(ForStock, TurnsTheLabelThatOnlyFitsTurnedAndCutsATapeToItsLength) {
+  const SheetTemplate roll = *ReadSheetTemplate(kRoll).sheet;
+  const SheetTemplate four = ForStock(roll, 4);  // 2 3/4 x 2 inch across a 2 5/16 inch label
+  EXPECT_EQ(four.stock, 4);
+  EXPECT_TRUE(four.turned);
+  // Drawn smaller by what the top and bottom margins take of its 4 inches, moved in by them.
+  EXPECT_DOUBLE_EQ(four.fit, (4 - 0.25) / 4);
+  EXPECT_DOUBLE_EQ(four.left * four.fit, 0.05);
+  EXPECT_DOUBLE_EQ(four.top * four.fit, 0.2);
+  EXPECT_EQ(ForStock(roll, 2).stock, 4);  // one it does not take: its first
+
+  const SheetTemplate tape = *ReadSheetTemplate(
+                                  "name = tape\npaper = tape\nstock = 4 2\nlabel-width = 62mm\n"
+                                  "corner-radius = 0in\nresolution = 300\n")
+                                  .sheet;
+  struct Case {
+    int stock;
+    bool turned;
+    double length;  // inches of tape
+  };
+  for (const Case& c : {Case{4, true, 2.75}, Case{2, true, 4}}) {
+    SCOPED_TRACE(c.stock);
+    const SheetTemplate laid = ForStock(tape, c.stock);
+    EXPECT_EQ(laid.turned, c.turned);
+    EXPECT_DOUBLE_EQ(laid.paperHeight, c.length);
+    EXPECT_DOUBLE_EQ(laid.paperWidth, 62 / 25.4);
+  }
+  // A sheet's cells stand as they are: the square stock's label upright on a square cell.
+  EXPECT_FALSE(ForStock(*ReadSheetTemplate(kSound).sheet, 3).turned);
+}
+
+TEST(StockFits, HoldsAStocksLabelStandingOrTurnedWithinTheMakersRounding) {
+  struct Case {
+    int stock;
+    double width;
+    double height;
+    std::optional<bool> turned;
+  };
+  const Case cases[] = {
+      {3, 2.75, 2.75, false},
+      {3, 70 / 25.4, 67.7 / 25.4, false},  // 3% short: the millimetre sheet of the square stock
+      {3, 2.125, 2.75, std::nullopt},
+      {4, 2.125, 2.75, true},
+      {4, 2.75, 2.125, false},
+      {1, 29 / 25.4, 90 / 25.4, true},
+      {2, 62 / 25.4, 100 / 25.4, true},  // 101.6 mm of print on 100 mm
+      {2, 62 / 25.4, 90 / 25.4, std::nullopt},
+      {5, 4, 6, std::nullopt},
+      {7, 4, 6, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stock) + " on " + std::to_string(c.width) + " x " +
+                 std::to_string(c.height));
+    EXPECT_EQ(StockFits(c.stock, c.width, c.height), c.turned);
+  }
+}
+
+TEST(MediaName, NamesTheStandardSheetsAndSaysTheSizeOfAnyOther) {
+  EXPECT_EQ(MediaName("avery-5196", 8.5, 11), "na_letter_8.5x11in");
+  EXPECT_EQ(MediaName("", 210 / 25.4, 297 / 25.4), "iso_a4_210x297mm");
+  EXPECT_EQ(MediaName("dymo-30258", 2.125, 2.75), "oe_dymo-30258_2.125x2.75in");
+  EXPECT_EQ(MediaName("Online Labels OL225 (main)", 8.5, 14),
+            "oe_online-labels-ol225--main-_8.5x14in");
+  EXPECT_EQ(MediaName("", 4, 6), "oe_label_4x6in");
+}
+
+TEST(SheetKey, IsTheNameInLowerCaseWithDashesForBlanks) {
+  EXPECT_EQ(SheetKey("Avery 5196"), "avery-5196");
+  EXPECT_EQ(SheetKey("  Dymo   30258 "), "dymo-30258");
+  EXPECT_EQ(SheetKey("avery-l7162"), "avery-l7162");
 }
 
 TEST(FindSheetTemplate, TheUsersFolderComesFirstThenTheShippedOne) {

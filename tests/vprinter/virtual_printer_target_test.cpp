@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/machine/failure.h"
+#include "platform/printer/printer_calibration.h"
 #include "platform/printer/printer_ports.h"
 #include "platform/printer/sheet_template.h"
 #include "support/golden.h"
@@ -237,6 +238,8 @@ TEST(VirtualPrinterProblem, NamesWhatIsWrongWithAVirtualSetting) {
                                              "columns = 3\nrows = 1\nfirst-cell = 0in 0in\n"
                                              "pitch = 4in 1in\ncorner-radius = 0in\n";
   const std::vector<std::string> folders = SheetFolders({"XDG_DATA_HOME=" + dir});
+  const std::vector<std::string> environment = {"XDG_CONFIG_HOME=" + dir + "/config"};
+  SaveCalibration(environment, "laser", {0.01, -0.02, 1.001, 0.1});
   struct Case {
     const char* setting;
     const char* problem;  // empty for a sound setting or one of another kind
@@ -249,8 +252,17 @@ TEST(VirtualPrinterProblem, NamesWhatIsWrongWithAVirtualSetting) {
       {"png,stock=7:x.png", "stock is 1 to 6, not '7'"},
       {"pdf,a4:", "no file after the colon"},
       {"pdf,a4:|", "no command after the |"},
-      {"pdf,start=2:x.pdf", "start, offset and scale are for a label sheet"},
-      {"pdf,a4,scale=1.01:x.pdf", "start, offset and scale are for a label sheet"},
+      {"pdf,start=2:x.pdf", "start, offset, scale, rotation and printer are for a label sheet"},
+      {"pdf,a4,scale=1.01:x.pdf", "start, offset, scale, rotation and printer are for a label"},
+      {"pdf,rotation=0.5:x.pdf", "start, offset, scale, rotation and printer are for a label"},
+      {"pdf,sheet=avery-5196,rotation=1.5:x.pdf", "rotation wants degrees from -1 to 1, not '1.5'"},
+      {"pdf,sheet=avery-5196,printer=../x:x.pdf", "printer wants the name of a calibrated printer"},
+      {"pdf,sheet=avery-5196,printer=nobody:x.pdf", "no calibrated printer called 'nobody'"},
+      {"pdf,sheet=avery-5196,printer=laser:x.pdf", ""},
+      {"pdf,sheet=dymo-30258:cups:LabelWriter", ""},
+      {"pdf,sheet=brother-62mm:cups:QL", ""},
+      {"pdf,sheet=Avery 8666:x.pdf", ""},  // of the gLabels database, through the tool
+      {"pdf,sheet=Avery 8666,start=10:x.pdf", "start 10 is past the 10 cells of Avery 8666"},
       {"pdf,sheet=avery-5196:|lp -d labels -o print-scaling=none", ""},
       {"pdf,sheet=nope:x.pdf", "no sheet template called 'nope' in "},
       {"pdf,sheet=avery-5196,start=-1:x.pdf",
@@ -270,7 +282,8 @@ TEST(VirtualPrinterProblem, NamesWhatIsWrongWithAVirtualSetting) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting);
-    const std::optional<std::string> problem = VirtualPrinterProblem(c.setting, folders);
+    const std::optional<std::string> problem =
+        VirtualPrinterProblem(c.setting, folders, environment, testing::RenderTool());
     if (*c.problem == '\0') {
       EXPECT_EQ(problem, std::nullopt);
     } else {

@@ -93,6 +93,8 @@ void CupsPrinterTarget::StartJob() {
   arguments.insert(arguments.end(), {"--type", document_.format});
   for (const auto& [name, value] : document_.options)
     arguments.insert(arguments.end(), {"--option", name + "=" + value});
+  for (const auto& [name, value] : jobOptions_)
+    arguments.insert(arguments.end(), {"--option", name + "=" + value});
   job_.emplace(arguments, PrintProcess::Output::Kept);
   const std::optional<std::string> name = job_->NextLine(wait_);
   // A tool that ends without naming a job says on its errors why the queue refused it.

@@ -43,7 +43,11 @@ class CupsPrinterTarget : public PrinterTarget {
   std::uint8_t Status() override;
   void Write(std::string_view bytes) override;
   void EndJob() override;
-  void HintJob(const PrintJobHint& hint) override { title_ = hint.title; }
+  // The job's title, and the options its document asks for besides the target's own.
+  void HintJob(const PrintJobHint& hint) override {
+    title_ = hint.title;
+    jobOptions_ = hint.options;
+  }
   std::vector<SpooledJobFault> TakeJobFaults() override;
   std::vector<std::string> UnendedJobs() const override { return taken_; }
   std::string StateInWords() override;
@@ -63,6 +67,7 @@ class CupsPrinterTarget : public PrinterTarget {
   const std::string tool_;
   const PrinterWait wait_;
   std::string title_;
+  JobOptions jobOptions_;
   std::optional<PrintProcess> job_;  // the tool's run sending the job
   std::string jobName_;              // as the queue names it: "labels-12"
   std::vector<std::string> taken_;   // jobs the queue took whose end is not known yet

@@ -4,11 +4,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/printer/printer_wait.h"
 
 namespace quillmark {
+
+// Job attributes of a print queue, keyword and value: {"media", "na_letter_8.5x11in"}.
+using JobOptions = std::vector<std::pair<std::string, std::string>>;
 
 // Bits of the BIOS printer status byte (INT 17h function 02h, returned in AH).
 constexpr std::uint8_t kPrinterTimeout = 0x01;
@@ -35,6 +39,7 @@ std::uint8_t UsbBiosStatus(int lpStatus);
 struct PrintJobHint {
   int stock = 0;
   std::string title;
+  JobOptions options = {};  // what a print queue is asked for with the job's document: its paper
 };
 
 // A job that a print spooler took from a port and later ended without printing it, or lost:

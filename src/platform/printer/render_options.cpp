@@ -21,6 +21,13 @@ constexpr FormatWord kFormats[] = {{"pdf", OutputFormat::Pdf}, {"png", OutputFor
 
 }  // namespace
 
+int LaidOutStock(const RenderOptions& options) {
+  if (options.stock != 0) return options.stock;
+  const auto named =
+      std::ranges::find_if(options.jobs, [](const PortJob& job) { return job.stock != 0; });
+  return named == options.jobs.end() ? 0 : named->stock;
+}
+
 std::optional<Paper> PaperNamed(std::string_view name) {
   for (const PaperWord& p : kPapers) {
     const bool same = std::ranges::equal(name, p.name, [](char a, char b) {

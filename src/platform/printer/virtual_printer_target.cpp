@@ -17,6 +17,7 @@
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
 #include "platform/printer/cups_printer_target.h"
+#include "platform/printer/printer_calibration.h"
 #include "platform/printer/printer_command_target.h"
 #include "platform/printer/render_tool.h"
 #include "platform/printer/sheet_template.h"
@@ -25,10 +26,7 @@ namespace quillmark {
 namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
-constexpr double kMaxMargin = 4;   // inches
-constexpr double kMaxOffset = 2;   // inches either way
-constexpr double kMinScale = 0.9;  // a printer's feed is off by a few percent at most
-constexpr double kMaxScale = 1.1;
+constexpr double kMaxMargin = 4;  // inches
 
 // "pdf,SETTING,...:FILE" taken apart; nothing for a text of another kind.
 struct VirtualSetting {
@@ -109,6 +107,15 @@ std::string ApplySetting(const std::vector<std::string_view>& words, std::size_t
     if (!scale || *scale < kMinScale || *scale > kMaxScale)
       return "scale wants a factor from 0.9 to 1.1, not " + Quoted(value);
     options.scale = *scale;
+  } else if (key == "rotation") {
+    const std::optional<double> degrees = Number(value);
+    if (!degrees || std::abs(*degrees) > kMaxRotation)
+      return "rotation wants degrees from -1 to 1, not " + Quoted(value);
+    options.rotation = *degrees;
+  } else if (key == "printer") {
+    if (!CalibrationPath({"HOME=/"}, std::string(value)))
+      return "printer wants the name of a calibrated printer, not " + Quoted(value);
+    options.printer = value;
   } else if (key == "offset") {
     const std::string_view down = i < words.size() ? words[i++] : "";
     const std::optional<double> x = Inches(value);
@@ -144,7 +151,9 @@ OptionsReading OptionsOf(const VirtualSetting& setting) {
   reading.options.format = setting.format;
   if (setting.settings) reading.problem = ApplyVirtualSettings(*setting.settings, reading.options);
   if (reading.problem.empty() && reading.options.sheet.empty() && PlacesCells(reading.options))
-    reading.problem = "start, offset and scale are for a label sheet: name one with sheet=NAME";
+    reading.problem =
+        "start, offset, scale, rotation and printer are for a label sheet: name one with "
+        "sheet=NAME";
   if (reading.problem.empty() && setting.file.empty()) reading.problem = "no file after the colon";
   if (reading.problem.empty() && setting.file == "|") reading.problem = "no command after the |";
   return reading;
@@ -197,12 +206,12 @@ void VirtualPrinterTarget::EndJob() {
 }
 
 void VirtualPrinterPipe::EndJob() {
-  const int stock = std::exchange(jobStock_, 0);
+  PrintJobHint hint = std::exchange(hint_, {});
   if (job_.empty()) return;
   const std::string job = std::move(job_);
   job_.clear();
   RenderOptions options = options_;
-  if (options.stock == 0) options.stock = stock;
+  if (options.stock == 0) options.stock = hint.stock;
   // The tool writes a named file: one of a folder of our own, gone with the job.
   std::string folder = (std::filesystem::temp_directory_path() / "quillmark-XXXXXX").string();
   if (::mkdtemp(folder.data()) == nullptr) throw Failure(DosError::DeviceFault, folder);
@@ -210,17 +219,19 @@ void VirtualPrinterPipe::EndJob() {
   const std::string document = folder + "/labels." + std::string(FormatName(options.format));
   // Codes alone (the reset sent as the port is let go) would print a blank sheet.
   options.skipBlank = true;
-  RenderOnTool(renderTool_, job, options, document, wait_);
+  // The queue is told the paper the document was drawn on, so that its own paper never moves
+  // what is printed.
+  hint.options = RenderOnTool(renderTool_, job, options, document, wait_);
   const HostFd file(::open(document.c_str(), O_RDONLY | O_CLOEXEC));
   if (!file && errno == ENOENT) return;
   if (!file) throw Failure(DosError::DeviceFault, document, std::strerror(errno));
+  destination_->HintJob(hint);
   destination_->Write(ReadAll(file.get(), document));
   destination_->EndJob();
 }
 
 void VirtualPrinterPipe::HintJob(const PrintJobHint& hint) {
-  jobStock_ = hint.stock;
-  destination_->HintJob(hint);
+  hint_ = hint;
 }
 
 std::unique_ptr<PrinterTarget> MakeVirtualPrinter(const std::string& text,
@@ -251,16 +262,32 @@ std::unique_ptr<PrinterTarget> MakeVirtualPrinter(const std::string& text,
 }
 
 std::optional<std::string> VirtualPrinterProblem(const std::string& text,
-                                                 const std::vector<std::string>& sheetFolders) {
+                                                 const std::vector<std::string>& sheetFolders,
+                                                 const std::vector<std::string>& environment,
+                                                 const std::string& renderTool) {
   const std::optional<VirtualSetting> setting = Split(text);
   if (!setting) return std::nullopt;
   const OptionsReading reading = OptionsOf(*setting);
   if (!reading.problem.empty()) return reading.problem;
-  if (reading.options.sheet.empty()) return std::nullopt;
-  const SheetReading sheet = FindSheetTemplate(reading.options.sheet, sheetFolders);
+  const RenderOptions& options = reading.options;
+  if (options.sheet.empty()) return std::nullopt;
+  if (!options.printer.empty()) {
+    const CalibrationReading calibration = FindCalibration(environment, options.printer);
+    if (!calibration.calibration) return calibration.problem;
+  }
+  SheetReading sheet = FindSheetTemplate(options.sheet, sheetFolders);
+  // A template that is no file of ours may be one of the gLabels database the tool reads.
+  if (sheet.missing && !renderTool.empty()) {
+    const SheetCheck check = CheckSheetOnTool(renderTool, options.sheet);
+    if (!check.problem.empty()) return check.problem;
+    sheet = {SheetTemplate(), {}};
+    sheet.sheet->name = options.sheet;
+    sheet.sheet->columns = check.cells;
+    sheet.sheet->rows = 1;
+  }
   if (!sheet.sheet) return sheet.problem;
-  if (reading.options.start >= sheet.sheet->CellsPerSheet()) {
-    return "start " + std::to_string(reading.options.start) + " is past the " +
+  if (options.start >= sheet.sheet->CellsPerSheet()) {
+    return "start " + std::to_string(options.start) + " is past the " +
            std::to_string(sheet.sheet->CellsPerSheet()) + " cells of " + sheet.sheet->name;
   }
   return std::nullopt;

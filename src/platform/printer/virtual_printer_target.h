@@ -41,9 +41,10 @@ class VirtualPrinterTarget : public FilePrinterTarget {
 // A virtual printer whose drawings go to another printer target instead of a file: a print
 // command ("lp -d QUEUE -o print-scaling=none", a CommandPrinterTarget) or a print queue (a
 // CupsPrinterTarget taking the document's format). When a job ends it is drawn alone as a PDF or
-// PNG document, and the finished document is that target's job, with its failures; a job that
-// prints nothing (codes alone) is no document and no job. Ready while
-// the target is. The tool is waited for as `wait` says (see RenderOnTool).
+// PNG document, and the finished document is that target's job, with its failures, hinted with
+// the job's hint and the paper the document is drawn on; a job that prints nothing (codes
+// alone) is no document and no job. Ready while the target is. The tool is waited for as
+// `wait` says (see RenderOnTool).
 class VirtualPrinterPipe : public PrinterTarget {
  public:
   VirtualPrinterPipe(std::unique_ptr<PrinterTarget> destination, const RenderOptions& options,
@@ -69,7 +70,7 @@ class VirtualPrinterPipe : public PrinterTarget {
   std::string renderTool_;
   PrinterWait wait_;
   std::string job_;
-  int jobStock_ = 0;
+  PrintJobHint hint_;  // handed on with the drawn document
 };
 
 // The virtual printer that a port's setting names: "pdf:FILE" or "png:FILE", a relative FILE
@@ -78,7 +79,9 @@ class VirtualPrinterPipe : public PrinterTarget {
 // the pins ("24"), "margin=INCHES", the label stock "stock=1".."stock=6" (each label then kept
 // whole on one sheet), and for label sheets "sheet=NAME" (a sheet template), "start=N" (cells
 // of the first sheet already used), "offset=X,Y" (inches, or mm as in "1.5mm") and "scale=S"
-// (0.9 to 1.1, the whole sheet drawn that much larger), as in
+// (0.9 to 1.1, the whole sheet drawn that much larger), "rotation=D" (degrees, -1 to 1, the
+// sheet turned clockwise) and "printer=NAME" (a calibrated printer whose correction is added:
+// printer_calibration.h), as in
 // "pdf,a4,24,margin=0.5:labels.pdf" or "pdf,sheet=avery-5196,start=2:labels.pdf". A FILE
 // that starts with "|" is a command each finished document is piped into (VirtualPrinterPipe),
 // as in "pdf,sheet=avery-5196:|lp -d labels -o print-scaling=none"; one that starts with
@@ -100,8 +103,12 @@ std::string ApplyVirtualSettings(std::string_view settings, RenderOptions& optio
 
 // What is wrong with a virtual printer setting, in words that name the setting ("unknown
 // setting 'zz'", "no sheet template called 'x' in ..."), the templates looked for in
-// `sheetFolders` (SheetFolders); nothing for a sound one and for a setting of another kind.
+// `sheetFolders` (SheetFolders) and, for a name none of them holds, asked of `renderTool`
+// (CheckSheetOnTool) unless it is empty; a calibrated printer's file found through
+// `environment`. Nothing for a sound one and for a setting of another kind.
 std::optional<std::string> VirtualPrinterProblem(const std::string& text,
-                                                 const std::vector<std::string>& sheetFolders);
+                                                 const std::vector<std::string>& sheetFolders,
+                                                 const std::vector<std::string>& environment = {},
+                                                 const std::string& renderTool = {});
 
 }  // namespace quillmark

@@ -111,7 +111,8 @@ void Populate(const std::string& image, const std::string& work) {
   Run("mattrib" + i + " +h +s ::HIDDEN.SYS");
   Run("mattrib" + i + " +r ::RO.TXT");
   // The directories' own dates, and those of their "." and "..", come from the clock.
-  Run("faketime '2021-06-07 08:09:10' mmd" + i + " ::ONE ::ONE/TWO ::ONE/TWO/THREE ::MANY");
+  Run("'" QM_SOURCE_DIR "/demo/fixed-clock' '2021-06-07 08:09:10' mmd" + i +
+      " ::ONE ::ONE/TWO ::ONE/TWO/THREE ::MANY");
   Run("mcopy -m" + i + " " + Quoted(files + "/readme.txt") + " ::ONE/A.TXT");
   Run("mcopy -m" + i + " " + Quoted(files + "/data.bin") + " ::ONE/TWO/B.BIN");
   Run("mcopy -m" + i + " " + Quoted(files + "/ro.txt") + " ::ONE/TWO/THREE/C");
@@ -551,7 +552,10 @@ void WalkEverything(Volume& volume, const VolumePath& directory, std::vector<std
   }
 }
 
-TEST(FatVolume, ReadsEachSectorOnceAndNoMore) {
+// Every sector is read at most once, however often it is asked for; and the free-space count,
+// asked for first, reads the FAT in a few large reads, not a read per sector (on a large FAT32
+// volume thousands of single-sector reads were most of a catalogue's time).
+TEST(FatVolume, ReadsEachSectorOnceAndTheFatInLargeRuns) {
   for (const Fixture& f : kFixtures) {
     SCOPED_TRACE(f.name);
     std::string work = testing::ScratchDirectory(std::string("fat_once_") + f.name);
@@ -559,6 +563,17 @@ TEST(FatVolume, ReadsEachSectorOnceAndNoMore) {
     std::string image = ReadHostFile(MakeImage(f, work, &toolImage));
     LoggedSectors::Log log;
     FatVolume volume(std::make_unique<LoggedSectors>(image, log));
+    const FatGeometry& g = volume.geometry();
+    const std::size_t before = log.size();
+    volume.Space();
+    const std::uint64_t fatBytes = std::uint64_t{g.sectorsPerFat} * g.bytesPerSector;
+    const std::uint64_t fatStart =
+        (f.behindMbr ? kPartitionStart * 512 : 0) + std::uint64_t{g.fatStart} * g.bytesPerSector;
+    EXPECT_LE(log.size() - before, fatBytes / kFatRunBytes + 1);
+    for (std::size_t i = before; i < log.size(); ++i) {
+      EXPECT_GE(log[i].first, fatStart);
+      EXPECT_LE(log[i].first + log[i].second, fatStart + fatBytes);
+    }
     std::vector<std::string> failed;
     for (int pass = 0; pass < 2; ++pass) {
       WalkEverything(volume, {}, failed);
@@ -574,30 +589,6 @@ TEST(FatVolume, ReadsEachSectorOnceAndNoMore) {
       }
     }
     EXPECT_EQ(volume.bytesRead(), total);
-  }
-}
-
-// The free-space count reads the FAT it needs in a few large reads, not a read per sector: on a
-// large FAT32 volume thousands of single-sector reads were most of a catalogue's time.
-TEST(FatVolume, CountingFreeSpaceReadsTheFatInLargeRuns) {
-  for (const Fixture& f : kFixtures) {
-    SCOPED_TRACE(f.name);
-    std::string work = testing::ScratchDirectory(std::string("fat_space_runs_") + f.name);
-    std::string toolImage;
-    std::string image = ReadHostFile(MakeImage(f, work, &toolImage));
-    LoggedSectors::Log log;
-    FatVolume volume(std::make_unique<LoggedSectors>(image, log));
-    const FatGeometry& g = volume.geometry();
-    std::size_t before = log.size();
-    volume.Space();
-    std::uint64_t fatBytes = std::uint64_t{g.sectorsPerFat} * g.bytesPerSector;
-    EXPECT_LE(log.size() - before, fatBytes / kFatRunBytes + 1);
-    for (std::size_t i = before; i < log.size(); ++i) {
-      std::uint64_t fatStart = f.behindMbr ? kPartitionStart * 512 : 0;
-      fatStart += std::uint64_t{g.fatStart} * g.bytesPerSector;
-      EXPECT_GE(log[i].first, fatStart);
-      EXPECT_LE(log[i].first + log[i].second, fatStart + fatBytes);
-    }
   }
 }
 

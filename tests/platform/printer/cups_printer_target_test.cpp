@@ -31,14 +31,7 @@ class CupsQueue : public testing::CupsServerTest {
   // A job through a port set to `target`, as Print Label sends one.
   static void Print(const std::string& target, const std::string& bytes,
                     const std::string& title = "") {
-    PrinterPorts ports(
-        {"QM4_LPT1=" + target, "QM4_RENDER=" QM_BINARY_DIR "/src/quillmark-render", kSpoolSetting});
-    PrinterChannel channel;
-    channel.Open(ports, "LPT1", 240);
-    channel.HintJob({.stock = 1, .title = title});
-    channel.Write(bytes);
-    channel.EndJob();
-    channel.Close();
+    testing::PrintThroughPort(target, bytes, {.stock = 1, .title = title});
   }
 };
 
@@ -139,6 +132,34 @@ TEST_F(CupsQueue, SheetJob_ArrivesAsAPdfPrintedAtTrueSize) {
   EXPECT_STREQ(jobs[0].title, "SHEETS");
   EXPECT_EQ(JobAttribute(jobs[0].id, "print-scaling"), "none");
   cupsFreeJobs(count, jobs);
+}
+
+// The queue's own paper must never decide where the labels land: each drawn document asks for
+// the paper it was drawn on.
+TEST_F(CupsQueue, DrawnJob_AsksForThePaperItWasDrawnOn) {
+  struct Case {
+    const char* queue;
+    const char* setting;
+    const char* media;
+  };
+  const Case cases[] = {
+      {"letterjob", "pdf,sheet=avery-5196:cups:letterjob", "na_letter_8.5x11in"},
+      {"a4job", "pdf,sheet=avery-l7162:cups:a4job", "iso_a4_210x297mm"},
+      {"plaina4", "pdf,a4:cups:plaina4", "iso_a4_210x297mm"},
+      {"plainletter", "png:cups:plainletter", "na_letter_8.5x11in"},
+      {"roll", "pdf,sheet=dymo-30258:cups:roll", "oe_dymo-30258_2.125x2.75in"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    server_->AddQueue(c.queue);
+    Print(c.setting, "LABEL ONE\r\n\x0cLABEL TWO\r\n", "PAPER");
+    EXPECT_GT(server_->PrintedBy(c.queue, 100).size(), 100u);
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, c.queue, 0, CUPS_WHICHJOBS_ALL);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(JobAttribute(jobs[0].id, "media"), c.media);
+    cupsFreeJobs(count, jobs);
+  }
 }
 
 // The faults of `printer`'s jobs, once it reports any (waited for briefly).

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/disk/host_tree.h"
+#include "platform/printer/printer_ports.h"
 
 namespace quillmark::testing {
 
@@ -21,6 +22,19 @@ namespace quillmark::testing {
 inline std::string ShortScratchFolder() {
   std::string folder = (std::filesystem::temp_directory_path() / "qm-cups-XXXXXX").string();
   return ::mkdtemp(folder.data()) ? folder : "";
+}
+
+// Runs tests/support/SCRIPT with `arguments` (for the shell), adding what it prints to
+// `output`; its exit status, or -1 when it could not run or was killed.
+inline int RunSupportScript(const std::string& script, const std::string& arguments,
+                            std::string& output) {
+  const std::string line = "bash '" QM_SOURCE_DIR "/tests/support/" + script + "' " + arguments;
+  std::FILE* pipe = ::popen(line.c_str(), "r");
+  if (!pipe) return -1;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  const int status = ::pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // A CUPS server of the test program's own (tests/support/cups_server.sh), which the libcups
@@ -82,20 +96,27 @@ class CupsServer {
 
  private:
   int Script(const std::string& command, std::string& output, const std::string& more = "") {
-    const std::string line = "bash '" QM_SOURCE_DIR "/tests/support/cups_server.sh' " + command +
-                             " '" + dir_ + "' " + more;
-    std::FILE* pipe = ::popen(line.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunSupportScript("cups_server.sh", command + " '" + dir_ + "' " + more, output);
   }
 
   std::string dir_;
   std::string socket_;
   std::string problem_;
 };
+
+// A job through a port set to `target`, as Print Label sends one, its documents drawn by this
+// build's render tool and queued by its spool tool.
+inline void PrintThroughPort(const std::string& target, const std::string& bytes,
+                             const PrintJobHint& hint) {
+  PrinterPorts ports({"QM4_LPT1=" + target, "QM4_RENDER=" QM_BINARY_DIR "/src/quillmark-render",
+                      "QM4_SPOOL=" QM_BINARY_DIR "/libexec/quillmark/quillmark-spool"});
+  PrinterChannel channel;
+  channel.Open(ports, "LPT1", 240);
+  channel.HintJob(hint);
+  channel.Write(bytes);
+  channel.EndJob();
+  channel.Close();
+}
 
 // A suite of tests on the one cupsd of the suite, to which each test points libcups; each test
 // makes the queues it needs. A test is skipped, saying why, when cupsd cannot start.

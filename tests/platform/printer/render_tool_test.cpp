@@ -43,13 +43,18 @@ TEST(RenderOnTool, RunsTheToolOnTheStreamWithTheOptionsAndItsOutputsNeverReachTh
   options.leftMargin = 0.3;
   options.dpi = 100;
   const std::string stream("\x1b@LABEL\r\n\f\0END", 14);
-  RenderOnTool(StandIn(dir, "exit 0"), stream, options, dir + "/out.png");
+  const JobOptions job = RenderOnTool(StandIn(dir, "echo media=iso_a4_210x297mm; echo PageSize=A4"),
+                                      stream, options, dir + "/out.png");
   EXPECT_EQ(HostFileBytes(dir + "/arguments"), "--port\npng\n-o\n" + dir +
                                                    "/out.png\n--paper\na4\n--pins\n24\n"
                                                    "--margin\n0.3\n--dpi\n100\n");
   EXPECT_EQ(HostFileBytes(dir + "/stream"), stream);
-  // Its errors are kept in memory, to say why it failed.
-  EXPECT_EQ(HostFileBytes(dir + "/outputs"), "/dev/null\n/memfd:print-process-errors (deleted)\n");
+  // Its output is read back as the job options, never shown; its errors are kept in memory, to
+  // say why it failed.
+  const std::string outputs = HostFileBytes(dir + "/outputs");
+  EXPECT_TRUE(outputs.starts_with("pipe:[")) << outputs;
+  EXPECT_TRUE(outputs.ends_with("\n/memfd:print-process-errors (deleted)\n")) << outputs;
+  EXPECT_EQ(job, (JobOptions{{"media", "iso_a4_210x297mm"}, {"PageSize", "A4"}}));
 }
 
 TEST(RenderOnTool, TheToolsExitStatusIsThePortsFailure) {
@@ -101,8 +106,7 @@ TEST(VirtualPrinterPort, EachJobEndsWithARunOfTheToolNamedOnEveryJobSoFar) {
   PrintJob(ports, "SECOND\r\n");
   EXPECT_EQ(HostFileBytes(dir + "/stream"), "FIRST\r\n\fSECOND\r\n");
   EXPECT_EQ(HostFileBytes(dir + "/arguments"),
-            "--port\npdf\n-o\n" + dir +
-                "/labels.pdf\n--paper\na4\n--pins\n9\n--margin\n0.25\n--dpi\n150\n");
+            "--port\npdf\n-o\n" + dir + "/labels.pdf\n--paper\na4\n--pins\n9\n--margin\n0.25\n");
 }
 
 TEST(VirtualPrinterPort, AnIoErrorOfTheToolIsAnIoError) {
