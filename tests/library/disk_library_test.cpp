@@ -296,6 +296,15 @@ std::string FileText(const std::string& path) {
   return text.str();
 }
 
+// Makes the library file at `path` from an sqlite3 .dump of one an older Quillmark wrote, at
+// schema `version`.
+void RestoreDump(SqliteApi& sqlite, const std::string& path, const char* dump,
+                 const char* version) {
+  Database old(sqlite, path, true);
+  old.Execute(FileText(dump));
+  EXPECT_EQ(Pragma(old, "user_version"), version);
+}
+
 // A file Quillmark wrote at schema 4 (two reads of one disk, comments typed on each, two
 // prints) is brought to the newest schema in place: its reads count as complete and its prints as
 // printed, as nothing told them apart then, and every comment it holds is shown with the
@@ -303,11 +312,7 @@ std::string FileText(const std::string& path) {
 TEST(DiskLibrary, MigratesASchemaFourFileItsCommentsAndPrintsKept) {
   SqliteApi sqlite;
   const std::string path = LibraryScratch() + "/library.sqlite";
-  {
-    Database old(sqlite, path, true);
-    old.Execute(FileText(QM_SOURCE_DIR "/tests/library/schema4_library.sql"));
-    EXPECT_EQ(Pragma(old, "user_version"), "4");
-  }
+  RestoreDump(sqlite, path, QM_SOURCE_DIR "/tests/library/schema4_library.sql", "4");
   DiskLibrary library(sqlite, path, DiskLibrary::Access::CreateAndWrite);
   Database& database = library.database();
   EXPECT_EQ(Pragma(database, "user_version"), std::to_string(kNewestSchemaVersion));
@@ -364,11 +369,7 @@ TEST(DiskLibrary, MigratesASchemaFourFileItsCommentsAndPrintsKept) {
 TEST(DiskLibrary, MigratesASchemaFiveFileItsReadsKeptAndThenKeepsEveryLevel) {
   SqliteApi sqlite;
   const std::string path = LibraryScratch() + "/library.sqlite";
-  {
-    Database old(sqlite, path, true);
-    old.Execute(FileText(QM_SOURCE_DIR "/tests/library/schema5_library.sql"));
-    EXPECT_EQ(Pragma(old, "user_version"), "5");
-  }
+  RestoreDump(sqlite, path, QM_SOURCE_DIR "/tests/library/schema5_library.sql", "5");
   DiskLibrary library(sqlite, path, DiskLibrary::Access::CreateAndWrite);
   Database& database = library.database();
   EXPECT_EQ(Pragma(database, "user_version"), "6");
