@@ -83,4 +83,6 @@ bench "catalogue" "$build/bench/catalogue_process_bench" "$build/bench/catalogue
 bench "label batch" "$source/bench/label_batch_bench.sh" \
   bash "$source/bench/label_batch_bench.sh" "$build"
 bench "disk library" "$build/bench/library_bench" "$build/bench/library_bench"
+bench "recording, in instructions" "$source/bench/record_instructions_bench.sh" \
+  bash "$source/bench/record_instructions_bench.sh" "$build"
 exit "$failed"
