@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -16,6 +17,7 @@
 #include "platform/machine/host_fd.h"
 #include "platform/machine/private_folders.h"
 #include "platform/text/blanks.h"
+#include "platform/text/cp437.h"
 
 namespace quillmark {
 namespace {
@@ -150,26 +152,38 @@ void InsertRows(Database& database, std::int64_t readId, const Catalogue& catalo
 }
 
 // Every entry of the disk's every level, in the order it was listed, by one statement run
-// once an entry.
-void InsertListing(Database& database, std::int64_t readId, std::span<const ListedEntry> listing) {
+// once an entry; each marked for the full-text index where the catalogue's rows do not
+// already index its name (see schema version 6).
+void InsertListing(Database& database, std::int64_t readId, const Catalogue& catalogue,
+                   std::span<const ListedEntry> listing) {
+  std::set<std::pair<std::string, std::string>> rows;  // directory and name
+  for (int row = 1; row <= catalogue.count; ++row) {
+    const FileEntry& entry = catalogue.row(row);
+    rows.insert({entry.directory, WithoutTrailingBlanks(entry.name)});
+  }
   Statement file = database.Prepare(
       "INSERT INTO listed_file (read_id, position, directory, name, long_path, long_name, size,"
-      " date, time, attributes) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+      " date, time, attributes, in_text) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
   std::int64_t position = 0;
   for (const ListedEntry& listed : listing) {
     const FileEntry& entry = listed.row;
+    const std::string name = WithoutTrailingBlanks(entry.name);
+    const std::string_view longName =
+        std::string_view(listed.longPath).substr(listed.longPath.rfind('/') + 1);
+    const bool inText = !rows.contains({entry.directory, name}) || longName != Cp437ToUtf8(name);
     std::optional<std::int64_t> date;
     if (entry.date) date = *entry.date;
     file.Bind(1, readId)
         .Bind(2, ++position)
         .Bind(3, LibraryText(entry.directory))
-        .Bind(4, LibraryText(WithoutTrailingBlanks(entry.name)))
+        .Bind(4, LibraryText(name))
         .Bind(5, listed.longPath)
-        .Bind(6, std::string_view(listed.longPath).substr(listed.longPath.rfind('/') + 1))
+        .Bind(6, longName)
         .Bind(7, std::int64_t{entry.size})
         .Bind(8, date)
         .Bind(9, std::int64_t{entry.time})
         .Bind(10, std::int64_t{entry.attributes.bits})
+        .Bind(11, std::int64_t{inText ? 1 : 0})
         .Run();
   }
 }
@@ -203,7 +217,7 @@ void IndexRead(Database& database, std::int64_t readId) {
   database
       .Prepare(
           "INSERT INTO listed_text (rowid, name, long_name)"
-          " SELECT id, name, long_name FROM listed_file WHERE read_id = ?1")
+          " SELECT id, name, long_name FROM listed_file WHERE read_id = ?1 AND in_text = 1")
       .Bind(1, readId)
       .Run();
 }
@@ -352,7 +366,7 @@ std::int64_t DiskLibrary::RecordRead(const ReadSource& source, const Catalogue& 
   const std::int64_t diskId = DiskOf(source, catalogue);
   const std::int64_t readId = InsertRead(database_, diskId, source, catalogue);
   InsertRows(database_, readId, catalogue);
-  InsertListing(database_, readId, listing);
+  InsertListing(database_, readId, catalogue, listing);
   InsertDiskComments(database_, readId, catalogue.disk);
   IndexRead(database_, readId);
   RecordEvent({diskId, readId, EventType::Read, source.program,

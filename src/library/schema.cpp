@@ -126,7 +126,10 @@ ALTER TABLE print_job ADD COLUMN outcome TEXT NOT NULL DEFAULT 'printed'
     //   accession number its keeper gives it.
     // - Each read every entry of its disk at every level, in the order it was listed, with
     //   its path in long names and its own long name (the VFAT long name, or the host's),
-    //   and the SHA-256 of each file's bytes where they were hashed.
+    //   and the SHA-256 of each file's bytes where they were hashed. Its full-text index holds
+    //   only what the catalogue's index does not (in_text): a file beyond the catalogue's
+    //   rows, or one whose long name is not its DOS name, so that a read of a disk the rows
+    //   hold whole indexes each name once.
     // - A read that could not take the disk at all, with why: the disk is still recorded.
     // - The checksums of each read's image, by algorithm.
     // - What happened to each disk, when, by which program, and how it ended.
@@ -152,12 +155,13 @@ CREATE TABLE listed_file (
   time INTEGER NOT NULL,
   attributes INTEGER NOT NULL,
   sha256 TEXT,
+  in_text INTEGER NOT NULL CHECK (in_text IN (0, 1)),
   UNIQUE (read_id, position)
 );
 CREATE INDEX listed_file_by_sha256 ON listed_file (sha256) WHERE sha256 IS NOT NULL;
 CREATE VIRTUAL TABLE listed_text USING fts5 (name, long_name, content = 'listed_file',
   content_rowid = 'id');
-CREATE TRIGGER listed_text_delete AFTER DELETE ON listed_file BEGIN
+CREATE TRIGGER listed_text_delete AFTER DELETE ON listed_file WHEN old.in_text = 1 BEGIN
   INSERT INTO listed_text (listed_text, rowid, name, long_name)
     VALUES ('delete', old.id, old.name, old.long_name);
 END;

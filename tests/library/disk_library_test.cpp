@@ -432,6 +432,13 @@ TEST(DiskLibrary, MigratesASchemaFiveFileItsReadsKeptAndThenKeepsEveryLevel) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].type, "read");
   EXPECT_EQ(events[0].outcome, "complete");
+
+  // Forgotten, the disk leaves the full-text index of the listing whole and empty of it.
+  ForgetDisk(database, disks[0].id, "quillmark-library");
+  EXPECT_EQ(Count(database, "listed_file"), 0);
+  EXPECT_NO_THROW(database.Execute(
+      "INSERT INTO listed_text (listed_text, rank) VALUES ('integrity-check', 1)"));
+  EXPECT_TRUE(Search(database, "zero").empty());
 }
 
 // A disk that cannot be read at all is recorded, with why, and taken again as the same
