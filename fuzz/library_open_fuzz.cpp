@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     quillmark::DiskLibrary library(sqlite, path, quillmark::DiskLibrary::Access::ReadExisting);
     for (const quillmark::DiskSummary& disk : quillmark::ListDisks(library.database())) {
-      quillmark::NewestRead(library.database(), disk.id);
+      quillmark::ReadOfDisk(library.database(), disk.id);
     }
     quillmark::Search(library.database(), "seed");
     quillmark::Search(library.database(), "*.TXT");
