@@ -334,20 +334,40 @@ std::vector<SearchHit> Search(Database& database, const std::string& pattern) {
                      " WHERE comment_text MATCH ?1"
                      " UNION SELECT id, '', '', accession, 2 FROM disk"
                      " WHERE upper(accession) = upper(?2)";
-  Statement hits = database.Prepare(
-      "SELECT h.kind, h.disk, d.volume, (SELECT target FROM disk_read WHERE disk_id = h.disk"
-      " ORDER BY id DESC LIMIT 1), h.name, h.text, h.directory FROM (" +
-      files +
-      ") h JOIN disk d ON d.id = h.disk ORDER BY h.disk, h.kind, h.directory, h.name,"
-      " h.text");
+  Statement hits =
+      database.Prepare("SELECT h.kind, h.disk, h.name, h.text, h.directory FROM (" + files +
+                       ") h ORDER BY h.disk, h.kind, h.directory, h.name,"
+                       " h.text");
   const std::string query = wildcard ? WildcardGlob(pattern) : WordsQuery(pattern);
   if (query.empty()) return {};
   hits.Bind(1, query);
   if (!wildcard) hits.Bind(2, pattern);
+  // The volume and the path each disk was last read from, looked up once a disk: its hits
+  // come together.
+  Statement disk = database.Prepare(
+      "SELECT d.volume, (SELECT target FROM disk_read WHERE disk_id = d.id ORDER BY id DESC"
+      " LIMIT 1) FROM disk d WHERE d.id = ?1");
   std::vector<SearchHit> found;
   while (hits.Step()) {
-    found.push_back({static_cast<HitKind>(hits.Integer(0)), hits.Integer(1), hits.Text(2),
-                     hits.Text(3), hits.Text(4), hits.Text(5), hits.Text(6)});
+    SearchHit hit{static_cast<HitKind>(hits.Integer(0)),
+                  hits.Integer(1),
+                  {},
+                  {},
+                  hits.Text(2),
+                  hits.Text(3),
+                  hits.Text(4)};
+    if (!found.empty() && found.back().diskId == hit.diskId) {
+      hit.volume = found.back().volume;
+      hit.target = found.back().target;
+    } else {
+      disk.Bind(1, hit.diskId);
+      if (disk.Step()) {
+        hit.volume = disk.Text(0);
+        hit.target = disk.Text(1);
+      }
+      disk.Reset();
+    }
+    found.push_back(std::move(hit));
   }
   return found;
 }
