@@ -28,13 +28,7 @@ for n in $(seq -w 1 200); do
   images+=("$box/disk$n.img")
 done
 
-seconds() {  # wall time of the command, in seconds
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null
-  end=$(date +%s.%N)
-  awk -v start="$start" -v end="$end" 'BEGIN { print end - start }'
-}
+source "$(dirname "$0")/wall_time.sh"
 label_box() { "$build/src/quillmark-label" --config "$source/demo/home/QUILMARK.CFG" "${images[@]}"; }
 mdir_box() { for image in "${images[@]}"; do mdir -/ -a -i "$image" ::/; done; }
 
@@ -43,7 +37,6 @@ for _ in 1 2 3 4 5; do
   ours+=("$(seconds label_box)")
   theirs+=("$(seconds mdir_box)")
 done
-stats() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.3f %.3f", v[1], v[int((NR + 1) / 2)] }'; }
 read -r oursMin oursMedian <<<"$(stats "${ours[@]}")"
 read -r theirsMin theirsMedian <<<"$(stats "${theirs[@]}")"
 awk -v om="$oursMin" -v od="$oursMedian" -v tm="$theirsMin" -v td="$theirsMedian" 'BEGIN {

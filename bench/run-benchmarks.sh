@@ -12,7 +12,7 @@
 set -uo pipefail
 build=$(cd "${1:-build}" && pwd) || exit 2
 source=$(cd "$(dirname "$0")/.." && pwd)
-cmake --build "$build" >/dev/null || exit 2
+cmake -S "$source" -B "$build" -DQM_BENCH=ON >/dev/null && cmake --build "$build" >/dev/null || exit 2
 
 # Adds "met: yes" or "met: no" to every line that names a goal.
 judge() {
@@ -82,7 +82,10 @@ bench "start-up" "$source/bench/start_up_bench.sh" bash "$source/bench/start_up_
 bench "catalogue" "$build/bench/catalogue_process_bench" "$build/bench/catalogue_process_bench"
 bench "label batch" "$source/bench/label_batch_bench.sh" \
   bash "$source/bench/label_batch_bench.sh" "$build"
+bench "PNG rendering" "$source/bench/png_render_bench.sh" \
+  bash "$source/bench/png_render_bench.sh" "$build"
 bench "disk library" "$build/bench/library_bench" "$build/bench/library_bench"
 bench "recording, in instructions" "$source/bench/record_instructions_bench.sh" \
   bash "$source/bench/record_instructions_bench.sh" "$build"
+bench "fixity and DFXML" "$source/bench/fixity_bench.sh" bash "$source/bench/fixity_bench.sh" "$build"
 exit "$failed"

@@ -1,5 +1,6 @@
 // Image bytes in: the volume is opened, every directory listed down to a few levels and every
-// file read. A damaged image may fail with a DOS error; it must never crash or hang.
+// file read, then every file and deleted entry walked and its data read as DFXML reads it. A
+// damaged image may fail with a DOS error; it must never crash or hang.
 //
 // The input is laid over a small sound FAT12 image by XOR (each image shorter than the other
 // padded with zeros), so an empty input is that image itself and every mutation of the input
@@ -84,6 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     quillmark::FatVolume volume(quillmark::MemorySectors(image));
     fuzzing::WalkVolume(volume);
+    // The forensic walk: deleted entries too, and every file's data where its runs lie.
+    volume.WalkFiles([&](const quillmark::FatFile& file) {
+      volume.ReadRuns(file, [](std::span<const std::uint8_t>) {});
+    });
   } catch (const quillmark::Failure&) {
   }
   return 0;

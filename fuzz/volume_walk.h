@@ -1,6 +1,7 @@
 #pragma once
 // What the fuzz targets do with a volume they could open: every directory listed (with its
-// long names) down to a few levels, every file read and the free space counted. A damaged volume
+// long names) down to a few levels, every file read (whole, and piece by piece as it is
+// hashed) and the free space counted. A damaged volume
 // may fail with a DOS error; it must never crash or hang.
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,10 @@ inline void Visit(quillmark::Volume& volume, const quillmark::VolumePath& direct
     if (!(entry.attributes & kDirectory)) {
       try {
         volume.ReadFile(below);
+      } catch (const quillmark::Failure&) {
+      }
+      try {
+        volume.ReadFileData(below, [](std::span<const std::uint8_t>) {});
       } catch (const quillmark::Failure&) {
       }
     } else if (entry.name != "." && entry.name != ".." && below.size() <= kMaxDepth) {

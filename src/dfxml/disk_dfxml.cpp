@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <future>
+#include <vector>
 
 #include "platform/disk/dos_record.h"
 #include "platform/fixity/file_digests.h"
@@ -62,6 +64,30 @@ DfxmlFile Described(FatVolume& volume, const FatFile& file) {
   return described;
 }
 
+// Every file and directory of the volume, each hashed from its data. Throws Failure 72 when
+// the root cannot be read.
+std::vector<DfxmlFile> DescribedFiles(FatVolume& volume) {
+  std::vector<DfxmlFile> files;
+  volume.WalkFiles([&](const FatFile& file) { files.push_back(Described(volume, file)); });
+  return files;
+}
+
+void WriteVolume(DfxmlDocument& document, FatVolume& volume, const std::string& imageName,
+                 const std::optional<ImageDigests>& digests, const std::vector<DfxmlFile>& files) {
+  const FatGeometry& geometry = volume.geometry();
+  document.Source(imageName, digests);
+  document.StartVolume({
+      .offset = volume.volumeOffset(),
+      .type = TypeName(geometry.type),
+      .sectorSize = geometry.bytesPerSector,
+      .clusterSize = geometry.bytesPerSector * geometry.sectorsPerCluster,
+      .clusterCount = geometry.clusterCount,
+      .freeClusters = volume.FreeClusters(),
+  });
+  for (const DfxmlFile& file : files) document.File(file);
+  document.EndVolume();
+}
+
 }  // namespace
 
 std::optional<std::string> DfxmlDosTime(std::uint16_t date, std::uint16_t time, double seconds) {
@@ -86,23 +112,7 @@ std::optional<std::string> DfxmlDosTime(std::uint16_t date, std::uint16_t time, 
 
 void WriteFatDfxml(DfxmlDocument& document, FatVolume& volume, const std::string& imageName,
                    const std::optional<ImageDigests>& digests) {
-  const FatGeometry& geometry = volume.geometry();
-  document.Source(imageName, digests);
-  document.StartVolume({
-      .offset = volume.volumeOffset(),
-      .type = TypeName(geometry.type),
-      .sectorSize = geometry.bytesPerSector,
-      .clusterSize = geometry.bytesPerSector * geometry.sectorsPerCluster,
-      .clusterCount = geometry.clusterCount,
-      .freeClusters = volume.FreeClusters(),
-  });
-  try {
-    volume.WalkFiles([&](const FatFile& file) { document.File(Described(volume, file)); });
-  } catch (const Failure&) {
-    document.EndVolume();  // the documents of the disks after this one stay whole
-    throw;
-  }
-  document.EndVolume();
+  WriteVolume(document, volume, imageName, digests, DescribedFiles(volume));
 }
 
 void WriteDiskDfxml(DfxmlDocument& document, const std::string& hostPath,
@@ -111,10 +121,17 @@ void WriteDiskDfxml(DfxmlDocument& document, const std::string& hostPath,
   if (::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
     throw Failure(DosError::PathFileAccessError, hostPath, "a directory holds no FAT volume");
   }
-  std::optional<ImageDigests> digests;
-  if (!S_ISBLK(st.st_mode) || hashDevice) digests = HashImageFile(hostPath);
+  // The image is hashed whole beside the walk, which hashes each file: the two read the same
+  // bytes, and on two processors take the time of one.
+  std::future<ImageDigests> imageDigests;
+  if (!S_ISBLK(st.st_mode) || hashDevice) {
+    imageDigests = std::async(std::launch::async, [&] { return HashImageFile(hostPath); });
+  }
   FatVolume volume(OpenSectorFile(hostPath));
-  WriteFatDfxml(document, volume, imageName, digests);
+  std::vector<DfxmlFile> files = DescribedFiles(volume);
+  std::optional<ImageDigests> digests;
+  if (imageDigests.valid()) digests = imageDigests.get();
+  WriteVolume(document, volume, imageName, digests, files);
 }
 
 }  // namespace quillmark

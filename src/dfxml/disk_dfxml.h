@@ -12,7 +12,9 @@ namespace quillmark {
 // was hashed), its volume, and a fileobject for every file and directory at every level,
 // deleted ones included, each hashed from its data as the walk finds it (FatVolume::WalkFiles).
 // A file whose data could not all be read has the digests of what was, and an error saying
-// so. Throws Failure 72 when the root cannot be read, 57 as the document does.
+// so. The disk is walked whole before anything of it is written, so a disk whose root cannot
+// be read (Failure 72) leaves nothing of itself in the document. Throws 57 as the document
+// does.
 void WriteFatDfxml(DfxmlDocument& document, FatVolume& volume, const std::string& imageName,
                    const std::optional<ImageDigests>& digests);
 

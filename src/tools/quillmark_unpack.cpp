@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <exception>
 #include <memory>
 #include <string>
 
@@ -71,16 +70,13 @@ std::string Reason(const Failure& failure) {
 }
 
 int Run() {
-  try {
-    UnpackImage(*Input(), 1);
-    return 0;
-  } catch (const Failure& failure) {
-    std::fprintf(stderr, "%s: %s\n", kTool, Reason(failure).c_str());
-    return failure.number();
-  } catch (const std::exception& fault) {
-    std::fprintf(stderr, "%s: %s\n", kTool, fault.what());
-    return ErrorNumber(DosError::DiskMediaError);
-  }
+  return RunHelperStep(
+      kTool,
+      [] {
+        UnpackImage(*Input(), 1);
+        return 0;
+      },
+      Reason);
 }
 
 }  // namespace

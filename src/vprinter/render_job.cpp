@@ -2,7 +2,6 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,8 +12,9 @@
 
 #include "platform/machine/dos_error.h"
 #include "platform/machine/failure.h"
-#include "platform/machine/replaced_file.h"
 #include "platform/text/cp437.h"
+#include "vprinter/banded_png.h"
+#include "vprinter/drawing_file.h"
 #include "vprinter/page_layout.h"
 #include "vprinter/sheet_layout.h"
 
@@ -22,7 +22,9 @@ namespace quillmark {
 namespace {
 
 constexpr double kPointsPerUnit = 72.0 / kUnitsPerInch;
-constexpr int kMaxImageSide = 32000;          // cairo's image surfaces stop at 32767 pixels
+// cairo's images stop at 32767 pixels a side: a band as wide as its picture is one, and a
+// preview is kept within it both ways, the size it has always been.
+constexpr int kMaxImageSide = 32000;
 constexpr int kPageGap = kUnitsPerInch / 10;  // grey paper between sheets in a preview
 constexpr const char* kFontFamily = "DejaVu Sans Mono";
 constexpr double kOutlineWidth = kUnitsPerInch / 144.0;  // half a point
@@ -43,61 +45,6 @@ using FontOptions = std::unique_ptr<cairo_font_options_t,
 using ScaledFont =
     std::unique_ptr<cairo_scaled_font_t, Deleter<cairo_scaled_font_t, cairo_scaled_font_destroy>>;
 using Glyphs = std::unique_ptr<cairo_glyph_t, Deleter<cairo_glyph_t, cairo_glyph_free>>;
-
-// The output file, which replaces the one before it whole or not at all; cairo writes
-// through it so that a failed write keeps its errno.
-class OutputFile {
- public:
-  explicit OutputFile(const std::string& path) : path_(path), file_(Open(path)) {}
-
-  static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
-    auto* self = static_cast<OutputFile*>(closure);
-    self->bytes_.append(reinterpret_cast<const char*>(data), length);
-    if (self->bytes_.size() >= kBuffered) self->Flush();
-    return self->lost_ ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
-  }
-
-  // Throws Failure when anything written was lost; the file before stays as it was then.
-  void Close() {
-    Flush();
-    try {
-      if (lost_) throw *lost_;
-      file_.Commit();
-    } catch (const Failure& failure) {
-      throw Failure(failure.error(), path_);
-    }
-  }
-
- private:
-  // cairo hands over a few bytes at a time: they go to the file in larger pieces.
-  static constexpr std::size_t kBuffered = 1 << 16;
-
-  static ReplacedFile Open(const std::string& path) {
-    try {
-      return ReplacedFile(path);
-    } catch (const Failure& failure) {
-      throw Failure(failure.error(), path);
-    }
-  }
-
-  void Flush() {
-    try {
-      if (!lost_) file_.Write(bytes_);
-    } catch (const Failure& failure) {
-      lost_ = failure;
-    }
-    bytes_.clear();
-  }
-
-  std::string path_;
-  ReplacedFile file_;
-  std::string bytes_;
-  std::optional<Failure> lost_;
-};
-
-void Check(cairo_status_t status, const std::string& path) {
-  if (status != CAIRO_STATUS_SUCCESS) throw Failure(DosError::DeviceIoError, path);
-}
 
 // Draws the printed characters in a monospaced font, each in its own cell, the font stretched
 // to the cell width so that the pitch on paper is the printer's.
@@ -195,10 +142,52 @@ void PaintStroke(cairo_t* cr, const Stroke& stroke) {
   cairo_stroke(cr);
 }
 
-// Draws one sheet with its top left corner at the origin, in 1/1080 inch. On paper of its own
-// (a thermal printer's picture, one bit a dot) the paper is left clear and only ink is drawn.
-void PaintPage(cairo_t* cr, const Page& page, const TextPainter& painter, bool inkOnly = false) {
-  if (!inkOnly) {
+// The part of the user space that the picture being drawn shows, grown by two pixels for the
+// edges that antialiasing softens. Runs wholly outside it are not drawn: a picture drawn a band
+// at a time would otherwise lay out every glyph of a tall sheet for every band.
+struct Visible {
+  double left, top, right, bottom;
+
+  // Whether the glyphs of `run` may reach it: DejaVu Sans Mono's reach well within an em
+  // (the run's height) above the cell and below the baseline.
+  bool Shows(const TextRun& run) const {
+    const double runRight =
+        run.x + static_cast<double>(run.text.size()) * run.cellWidth + run.height;
+    return run.x - run.height <= right && runRight >= left &&
+           run.baseline - 2.0 * run.height <= bottom && run.baseline + run.height >= top;
+  }
+};
+
+Visible VisibleArea(cairo_t* cr) {
+  Visible area;
+  cairo_clip_extents(cr, &area.left, &area.top, &area.right, &area.bottom);
+  double dx = 2;
+  double dy = 2;
+  cairo_device_to_user_distance(cr, &dx, &dy);
+  const double margin = std::hypot(dx, dy);
+  return {area.left - margin, area.top - margin, area.right + margin, area.bottom + margin};
+}
+
+void PaintRuns(cairo_t* cr, const std::vector<TextRun>& runs, const TextPainter& painter) {
+  const Visible visible = VisibleArea(cr);
+  for (const TextRun& run : runs) {
+    if (visible.Shows(run)) painter.Paint(cr, run);
+  }
+}
+
+// How a sheet is drawn.
+struct PaintStyle {
+  // On paper of its own (a thermal printer's picture, one bit a dot) the paper is left clear
+  // and only ink is drawn.
+  bool inkOnly = false;
+  // A picture leaves out the runs that it does not show (VisibleArea); a PDF holds every run,
+  // even one past the edge of its page.
+  bool onlyWhatShows = false;
+};
+
+// Draws one sheet with its top left corner at the origin, in 1/1080 inch.
+void PaintPage(cairo_t* cr, const Page& page, const TextPainter& painter, PaintStyle style) {
+  if (!style.inkOnly) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_rectangle(cr, 0, 0, page.width, page.height);
     cairo_fill(cr);
@@ -210,48 +199,45 @@ void PaintPage(cairo_t* cr, const Page& page, const TextPainter& painter, bool i
   cairo_translate(cr, -page.width / 2.0, -page.height / 2.0);
   cairo_scale(cr, page.scale, page.scale);
   cairo_set_source_rgb(cr, 0, 0, 0);
+  const auto paintRuns = [&](const std::vector<TextRun>& runs) {
+    if (style.onlyWhatShows) {
+      PaintRuns(cr, runs, painter);
+    } else {
+      for (const TextRun& run : runs) painter.Paint(cr, run);
+    }
+  };
   for (const Stroke& stroke : page.strokes) PaintStroke(cr, stroke);
   for (const CellOutline& cell : page.outlines) PaintOutline(cr, cell);
-  for (const TextRun& run : page.runs) painter.Paint(cr, run);
+  paintRuns(page.runs);
   for (const TurnedLabel& label : page.turned) {
     cairo_save(cr);
     cairo_translate(cr, label.x + label.width, label.y);
     cairo_rotate(cr, M_PI / 2);
-    for (const TextRun& run : label.runs) painter.Paint(cr, run);
+    paintRuns(label.runs);
     cairo_restore(cr);
   }
   cairo_restore(cr);
 }
 
 void WritePdf(const std::vector<Page>& pages, const std::string& path) {
-  OutputFile file(path);
+  DrawingFile file(path);
   const Page& first = pages.front();
   Surface surface(cairo_pdf_surface_create_for_stream(
-      &OutputFile::Write, &file, first.width * kPointsPerUnit, first.height * kPointsPerUnit));
+      &DrawingFile::Write, &file, first.width * kPointsPerUnit, first.height * kPointsPerUnit));
   const Context cr(cairo_create(surface.get()));
   const TextPainter painter;
   cairo_scale(cr.get(), kPointsPerUnit, kPointsPerUnit);
   for (const Page& page : pages) {
     cairo_pdf_surface_set_size(surface.get(), page.width * kPointsPerUnit,
                                page.height * kPointsPerUnit);
-    PaintPage(cr.get(), page, painter);
+    PaintPage(cr.get(), page, painter, {});
     cairo_show_page(cr.get());
   }
   cairo_surface_finish(surface.get());
-  const cairo_status_t status = cairo_surface_status(surface.get());
-  file.Close();
-  Check(status, path);
+  file.Close(cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS);
 }
 
-void WritePngSurface(cairo_surface_t* surface, const std::string& path) {
-  cairo_surface_flush(surface);
-  OutputFile file(path);
-  const cairo_status_t status =
-      cairo_surface_write_to_png_stream(surface, &OutputFile::Write, &file);
-  file.Close();
-  Check(status, path);
-}
-
+// A preview: the sheets one below the other on grey, drawn and written a band at a time.
 void WritePng(const std::vector<Page>& pages, int dpi, const std::string& path) {
   int width = 0;
   int height = -kPageGap;
@@ -262,63 +248,20 @@ void WritePng(const std::vector<Page>& pages, int dpi, const std::string& path) 
   // A preview too large for one image is drawn at a lower resolution.
   const double scale = std::min({std::clamp(dpi, 10, 1200) / double(kUnitsPerInch),
                                  kMaxImageSide / double(width), kMaxImageSide / double(height)});
-  const Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24,
-                                                   static_cast<int>(std::ceil(width * scale)),
-                                                   static_cast<int>(std::ceil(height * scale))));
-  Check(cairo_surface_status(surface.get()), path);
-  const Context cr(cairo_create(surface.get()));
+  const PngShape shape{static_cast<int>(std::ceil(width * scale)),
+                       static_cast<int>(std::ceil(height * scale))};
   const TextPainter painter;
-  cairo_set_source_rgb(cr.get(), 0.75, 0.75, 0.75);
-  cairo_paint(cr.get());
-  cairo_scale(cr.get(), scale, scale);
-  for (const Page& page : pages) {
-    PaintPage(cr.get(), page, painter);
-    cairo_translate(cr.get(), 0, page.height + kPageGap);
-  }
-  WritePngSurface(surface.get(), path);
-}
-
-// Writes a one-bit image (ink set) as a PNG of one bit a pixel, black (0) where ink is, saying
-// its resolution, so that a printer application prints it at its size.
-void WriteOneBitPng(cairo_surface_t* image, int dpi, const std::string& path) {
-  const int width = cairo_image_surface_get_width(image);
-  const int height = cairo_image_surface_get_height(image);
-  const int stride = cairo_image_surface_get_stride(image);
-  const unsigned char* dots = cairo_image_surface_get_data(image);
-  OutputFile file(path);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  const auto write = [](png_structp p, png_bytep data, png_size_t length) {
-    if (OutputFile::Write(png_get_io_ptr(p), data, static_cast<unsigned int>(length)) !=
-        CAIRO_STATUS_SUCCESS)
-      png_error(p, "write");
-  };
-  volatile bool written = false;  // set after the setjmp, read after a longjmp
-  std::vector<png_byte> row(static_cast<std::size_t>(stride));
-  if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
-    png_set_write_fn(png, &file, write, nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 1,
-                 PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    const auto perMetre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
-    png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
-      // cairo keeps the first pixel in a byte's lowest bit, PNG in its highest.
-      for (int i = 0; i < stride; ++i) {
-        const unsigned char b = dots[y * stride + i];
-        unsigned char reversed = 0;
-        for (int bit = 0; bit < 8; ++bit) reversed |= ((b >> bit) & 1) << (7 - bit);
-        row[static_cast<std::size_t>(i)] = static_cast<png_byte>(~reversed);
-      }
-      png_write_row(png, row.data());
+  DrawingFile file(path);
+  const bool drawn = DrawPngInBands(shape, file, [&](cairo_t* cr) {
+    cairo_set_source_rgb(cr, 0.75, 0.75, 0.75);
+    cairo_paint(cr);
+    cairo_scale(cr, scale, scale);
+    for (const Page& page : pages) {
+      PaintPage(cr, page, painter, {.onlyWhatShows = true});
+      cairo_translate(cr, 0, page.height + kPageGap);
     }
-    png_write_end(png, info);
-    written = true;
-  }
-  png_destroy_write_struct(&png, &info);
-  file.Close();
-  if (!written) throw Failure(DosError::DeviceIoError, path);
+  });
+  file.Close(drawn);
 }
 
 // The labels of a thermal printer as the picture it prints: one dot a pixel at its resolution,
@@ -332,25 +275,23 @@ void WriteThermalPng(const std::vector<Page>& pages, int dpi, const std::string&
     width = std::max(width, static_cast<int>(std::lround(page.width * scale)));
     height += static_cast<int>(std::lround(page.height * scale));
   }
-  if (width > kMaxImageSide || height > kMaxImageSide) throw Failure(DosError::DeviceFault, path);
-  // Drawn as ink on clear dots, then turned over: a one-bit PNG is black where its bit is 0.
-  const Surface surface(cairo_image_surface_create(CAIRO_FORMAT_A1, width, height));
-  Check(cairo_surface_status(surface.get()), path);
-  const Context cr(cairo_create(surface.get()));
-  cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_NONE);
+  if (width > kMaxImageSide || height > kMaxPngRows) throw Failure(DosError::DeviceFault, path);
   const FontOptions sharp(cairo_font_options_create());
   cairo_font_options_set_antialias(sharp.get(), CAIRO_ANTIALIAS_NONE);
-  cairo_set_font_options(cr.get(), sharp.get());
   const TextPainter painter(CAIRO_ANTIALIAS_NONE);
-  for (const Page& page : pages) {
-    cairo_save(cr.get());
-    cairo_scale(cr.get(), scale, scale);
-    PaintPage(cr.get(), page, painter, true);
-    cairo_restore(cr.get());
-    cairo_translate(cr.get(), 0, std::lround(page.height * scale));
-  }
-  cairo_surface_flush(surface.get());
-  WriteOneBitPng(surface.get(), dpi, path);
+  DrawingFile file(path);
+  const bool drawn = DrawPngInBands({width, height, true, dpi}, file, [&](cairo_t* cr) {
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_font_options(cr, sharp.get());
+    for (const Page& page : pages) {
+      cairo_save(cr);
+      cairo_scale(cr, scale, scale);
+      PaintPage(cr, page, painter, {.inkOnly = true, .onlyWhatShows = true});
+      cairo_restore(cr);
+      cairo_translate(cr, 0, std::lround(page.height * scale));
+    }
+  });
+  file.Close(drawn);
 }
 
 }  // namespace

@@ -175,18 +175,8 @@ TEST(ListDirectoryOnFat, ADamagedDirectoryIsNotComplete) {
     int before;  // the entries before the damage: its first cluster holds 16 slots
   };
   const Case cases[] = {
-      {"its first cluster beyond the disk",
-       "mkfs.fat -C disk.img 1440 >/dev/null && mmd -i disk.img ::DOCS && "
-       "mcopy -i disk.img f ::DOCS/A.TXT && " +
-           testing::PointDirectoryBeyondTheDisk("disk.img", "DOCS       "),
-       0},
-      {"its chain looping back",
-       // 20 entries and "." and "..": more than the 16 slots of its first cluster.
-       "mkfs.fat -C -F 16 -s 1 disk.img 16384 >/dev/null && mmd -i disk.img ::DOCS && "
-       "mkdir -p d && for i in $(seq 1 20); do : > d/F$i.TXT; done && "
-       "mcopy -i disk.img d/* ::DOCS/ && " +
-           testing::LoopDirectoryChain("disk.img", "DOCS       "),
-       16},
+      {"its first cluster beyond the disk", testing::DocsBeyondTheDisk(), 0},
+      {"its chain looping back", testing::DocsLoopingBack(), 16},
   };
   const std::string dir = testing::TestDirectory();
   for (const Case& c : cases) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -289,6 +290,54 @@ TEST_F(LabelSheets, ARollsPictureIsOneBitADotAtItsPrintersResolutionEachLabelInI
       EXPECT_GT(inked, 0) << "label " << label + 1;
     }
     EXPECT_LT(testing::RowInk(image.get(), labelHeight - 1).first, 0);
+  }
+}
+
+// A picture too tall for cairo's images, read with libpng as a grey byte a pixel; no pixels
+// when it cannot be read.
+struct GreyPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> pixels;
+
+  bool RowHoldsInk(int y) const {
+    const auto row = pixels.begin() + static_cast<std::ptrdiff_t>(y) * width;
+    return std::any_of(row, row + width, [](unsigned char grey) { return grey < 128; });
+  }
+};
+GreyPicture LoadGreyPng(const std::string& path) {
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return {};
+  image.format = PNG_FORMAT_GRAY;
+  std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) return {};
+  return {static_cast<int>(image.width), static_cast<int>(image.height), std::move(pixels)};
+}
+
+// A roll's picture is drawn a band at a time, so that a long job is one picture however many
+// labels it holds: 40 DYMO 30252 labels of 3 1/2 inches at 300 dots an inch are 42,000 rows,
+// more than one of cairo's images can hold.
+TEST_F(LabelSheets, ALongRollIsOnePictureOfEveryLabel) {
+  const std::vector<SheetTemplate> rolls = ShippedTemplates(PaperKind::Roll);
+  const auto roll = std::find_if(rolls.begin(), rolls.end(),
+                                 [](const SheetTemplate& r) { return r.name == "dymo-30252"; });
+  ASSERT_NE(roll, rolls.end());
+  constexpr int kLabels = 40;
+  constexpr int kLabelHeight = 1050;  // 3 1/2 inches
+  const GreyPicture picture =
+      LoadGreyPng(PrintOnRoll(*roll, roll->stock, kLabels, OutputFormat::Png));
+  ASSERT_FALSE(picture.pixels.empty());
+  EXPECT_EQ(picture.width, 338);  // 1 1/8 inches
+  ASSERT_EQ(picture.height, kLabels * kLabelHeight);
+  for (const int label : {0, kLabels - 1}) {
+    SCOPED_TRACE(label + 1);
+    int inked = 0;
+    for (int y = label * kLabelHeight; y < (label + 1) * kLabelHeight; ++y) {
+      inked += picture.RowHoldsInk(y);
+    }
+    EXPECT_GT(inked, 0);
+    EXPECT_FALSE(picture.RowHoldsInk((label + 1) * kLabelHeight - 1));
   }
 }
 

@@ -384,6 +384,52 @@ TEST(QuillmarkRender, AnInterruptedDrawingLeavesTheOldFile) {
   EXPECT_EQ(kept, "the drawing before");
 }
 
+// The most memory (resident, in KB) that a run of the render tool with `arguments` in `dir`
+// held, as GNU time measures it; -1 for a run that failed. (A process started from this one
+// would count this one's memory as its own: time is small when it starts the tool.)
+long ToolPeakKilobytes(const std::string& dir, const std::string& arguments) {
+  const int status = std::system(("cd '" + dir + "' && /usr/bin/time -f %M -o peak.txt '" +
+                                  testing::RenderTool() + "' " + arguments + " 2>errors.txt")
+                                     .c_str());
+  if (status != 0) return -1;
+  return std::stol(testing::HostFileBytes(dir + "/peak.txt"));
+}
+
+// A PNG is drawn and written a band of rows at a time: a job's memory does not grow with its
+// picture. At 50 dpi rather than 10 the picture holds 25 times the pixels, 35 to 50 MB more
+// than at 10 dpi were it held whole, for a hundred labels on one sheet of continuous paper as
+// for 40 Letter sheets; the tool takes at most 2 MB more.
+TEST(QuillmarkRender, APicturesMemoryDoesNotGrowWithItsSize) {
+  const std::string dir = testing::ScratchDirectory("vprinter_bands");
+  {
+    std::ofstream labels(dir + "/labels.prn", std::ios::binary);
+    for (int copy = 0; copy < 50; ++copy) labels << DemoStream();  // two labels each
+    std::ofstream sheets(dir + "/sheets.prn", std::ios::binary);
+    for (int sheet = 1; sheet <= 40; ++sheet) sheets << "SHEET " << sheet << "\r\n\f";
+  }
+  struct Case {
+    const char* name;
+    std::string arguments;
+    int height;  // at 50 dpi
+  };
+  const Case cases[] = {
+      {"100 labels on continuous paper", "labels.prn --paper continuous", 30025},
+      {"40 Letter sheets", "sheets.prn --paper letter", 40 * 550 + 39 * 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const long small = ToolPeakKilobytes(dir, c.arguments + " --dpi 10 -o small.png");
+    const long large = ToolPeakKilobytes(dir, c.arguments + " --dpi 50 -o large.png");
+    ASSERT_GT(small, 0) << testing::HostFileBytes(dir + "/errors.txt");
+    ASSERT_GT(large, 0) << testing::HostFileBytes(dir + "/errors.txt");
+    EXPECT_LE(large - small, 2 * 1024) << small << " KB at 10 dpi, " << large << " KB at 50 dpi";
+    const testing::PngImage picture = testing::LoadPng(dir + "/large.png");
+    ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(picture.get()), 425);
+    EXPECT_EQ(cairo_image_surface_get_height(picture.get()), c.height);
+  }
+}
+
 // A long job keeps every sheet, however much paper it takes: 3,000 form feeds are 3,000
 // sheets, and a box of 2,100 disk inserts is 2,100 sheets of one insert each.
 TEST(RenderJob, ALongJobLosesNoSheet) {

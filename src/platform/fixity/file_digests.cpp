@@ -19,13 +19,7 @@ namespace {
 constexpr std::size_t kDeepestLevel = 32;
 constexpr std::size_t kSourceReadBytes = 1 << 20;
 
-Digests HashOpenFile(int fd, const std::string& hostPath) {
-  Hasher hasher;
-  ReadEach(fd, hostPath, [&](std::span<const std::uint8_t> piece) { hasher.Add(piece); });
-  return hasher.Finish();
-}
-
-// Every byte of `source` from its start, a large piece at a time.
+// Every byte of `source` from its start, a large piece at a time (see Hasher::Add).
 Digests HashSource(SectorSource& source) {
   Hasher hasher;
   std::vector<std::uint8_t> buffer(kSourceReadBytes);
@@ -91,15 +85,14 @@ class Walk {
 }  // namespace
 
 Digests HashHostFile(const std::string& hostPath) {
-  const OpenedDiskFile opened = OpenDiskFile(hostPath);
-  return HashOpenFile(opened.fd.get(), hostPath);
+  return HashSource(*DescriptorSectors(OpenDiskFile(hostPath).fd));
 }
 
 ImageDigests HashImageFile(const std::string& hostPath) {
   OpenedDiskFile opened = OpenDiskFile(hostPath);
-  ImageDigests digests{HashOpenFile(opened.fd.get(), hostPath), std::nullopt};
-  if (opened.blockDevice) return digests;
   std::unique_ptr<SectorSource> file = DescriptorSectors(std::move(opened.fd));
+  ImageDigests digests{HashSource(*file), std::nullopt};
+  if (opened.blockDevice) return digests;
   if (SniffFile(*file).kind == ImageKind::Raw) return digests;
   digests.decoded = HashSource(*ImageSectors(std::move(file)));
   return digests;

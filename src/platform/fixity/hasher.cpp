@@ -1,56 +1,39 @@
 #include "platform/fixity/hasher.h"
 
-#include <openssl/evp.h>
+#include <nettle/md5.h>
+#include <nettle/sha1.h>
+#include <nettle/sha2.h>
 
-#include <stdexcept>
+#include <thread>
 
 namespace quillmark {
 namespace {
 
-struct ContextFree {
-  void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-};
-using Context = std::unique_ptr<EVP_MD_CTX, ContextFree>;
+// The least piece whose three digests are worth a thread each.
+constexpr std::size_t kSharedPieceBytes = 256 * 1024;
 
-// A digest context for `type`, ready for the first bytes. libcrypto fails here only when it
-// cannot allocate, or when the digest is not available, as a FIPS-only provider may refuse
-// MD5: nothing the program can work around.
-Context Start(const EVP_MD* type) {
-  Context context(EVP_MD_CTX_new());
-  if (!context || EVP_DigestInit_ex(context.get(), type, nullptr) != 1)
-    throw std::runtime_error("libcrypto cannot start a digest");
-  return context;
-}
-
-std::string Hex(const unsigned char* bytes, unsigned int length) {
+std::string Hex(const std::uint8_t* bytes, std::size_t length) {
   constexpr char kDigits[] = "0123456789abcdef";
   std::string hex;
   hex.reserve(length * 2);
-  for (unsigned int i = 0; i < length; ++i) {
+  for (std::size_t i = 0; i < length; ++i) {
     hex.push_back(kDigits[bytes[i] >> 4]);
     hex.push_back(kDigits[bytes[i] & 0xF]);
   }
   return hex;
 }
 
-// The digest of what `context` was given, in hex; the context starts again.
-std::string Take(EVP_MD_CTX* context) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  const EVP_MD* type = EVP_MD_CTX_get0_md(context);
-  if (EVP_DigestFinal_ex(context, digest, &length) != 1 ||
-      EVP_DigestInit_ex(context, type, nullptr) != 1) {
-    throw std::runtime_error("libcrypto cannot finish a digest");
-  }
-  return Hex(digest, length);
-}
-
 }  // namespace
 
 struct Hasher::Contexts {
-  Context md5 = Start(EVP_md5());
-  Context sha1 = Start(EVP_sha1());
-  Context sha256 = Start(EVP_sha256());
+  md5_ctx md5;
+  sha1_ctx sha1;
+  sha256_ctx sha256;
+  Contexts() {
+    md5_init(&md5);
+    sha1_init(&sha1);
+    sha256_init(&sha256);
+  }
 };
 
 Hasher::Hasher() : contexts_(std::make_unique<Contexts>()) {}
@@ -58,19 +41,35 @@ Hasher::~Hasher() = default;
 
 void Hasher::Add(std::span<const std::uint8_t> bytes) {
   if (bytes.empty()) return;
-  for (EVP_MD_CTX* context :
-       {contexts_->md5.get(), contexts_->sha1.get(), contexts_->sha256.get()}) {
-    if (EVP_DigestUpdate(context, bytes.data(), bytes.size()) != 1)
-      throw std::runtime_error("libcrypto cannot digest");
+  Contexts& c = *contexts_;
+  const auto md5 = [&] { md5_update(&c.md5, bytes.size(), bytes.data()); };
+  const auto sha1 = [&] { sha1_update(&c.sha1, bytes.size(), bytes.data()); };
+  if (bytes.size() < kSharedPieceBytes) {
+    md5();
+    sha1();
+    sha256_update(&c.sha256, bytes.size(), bytes.data());
+    return;
   }
+  // A large piece, as a whole image is read, is digested three ways at once, each on a
+  // processor of its own: the three take the time of the slowest.
+  std::thread md5Thread(md5), sha1Thread(sha1);
+  sha256_update(&c.sha256, bytes.size(), bytes.data());
+  md5Thread.join();
+  sha1Thread.join();
 }
 
 void Hasher::Add(std::string_view bytes) {
   Add({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
+// Each digest function puts its context back to the start, ready for the next bytes.
 Digests Hasher::Finish() {
-  return {Take(contexts_->md5.get()), Take(contexts_->sha1.get()), Take(contexts_->sha256.get())};
+  Contexts& c = *contexts_;
+  std::uint8_t md5[MD5_DIGEST_SIZE], sha1[SHA1_DIGEST_SIZE], sha256[SHA256_DIGEST_SIZE];
+  md5_digest(&c.md5, sizeof md5, md5);
+  sha1_digest(&c.sha1, sizeof sha1, sha1);
+  sha256_digest(&c.sha256, sizeof sha256, sha256);
+  return {Hex(md5, sizeof md5), Hex(sha1, sizeof sha1), Hex(sha256, sizeof sha256)};
 }
 
 Digests HashBytes(std::string_view bytes) {

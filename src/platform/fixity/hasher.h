@@ -8,7 +8,7 @@
 
 namespace quillmark {
 
-// MD5, SHA-1 and SHA-256 of bytes handed over piece by piece, through libcrypto.
+// MD5, SHA-1 and SHA-256 of bytes handed over piece by piece, through nettle.
 class Hasher {
  public:
   Hasher();

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <string_view>
 
 namespace quillmark {
 
@@ -15,7 +16,12 @@ std::string ProgramDirectory() {
 }
 
 std::string HelperProgram(const std::string& name) {
-  return ProgramDirectory() + QM_HELPER_PATH + name;
+  // A helper runs a fellow helper (quillmark-hash runs quillmark-unpack) from its own folder.
+  std::string_view folder = QM_HELPER_PATH;
+  while (folder.starts_with("../")) folder.remove_prefix(3);
+  const std::string directory = ProgramDirectory();
+  if (directory.ends_with("/" + std::string(folder))) return directory + name;
+  return directory + QM_HELPER_PATH + name;
 }
 
 }  // namespace quillmark

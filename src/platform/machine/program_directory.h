@@ -10,7 +10,7 @@ std::string ProgramDirectory();
 
 // The helper program `name` (quillmark-unpack, quillmark-spool), which only the programs run:
 // installed apart from the commands, at the same path from the running program's directory
-// (../libexec/quillmark/NAME), in the build tree as in the package.
+// (../libexec/quillmark/NAME), in the build tree as in the package; for a helper, beside it.
 std::string HelperProgram(const std::string& name);
 
 }  // namespace quillmark

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/machine/failure.h"
 #include "platform/machine/tool_errors.h"
 
 namespace quillmark {
@@ -62,6 +63,22 @@ int RunTool(int argc, char** argv, const ToolDescription& tool,
                static_cast<int>(tool.name.size()), tool.name.data(), errno ? ": " : "",
                errno ? std::strerror(errno) : "");
   return status == 0 ? 1 : status;
+}
+
+int RunHelperStep(std::string_view name, const std::function<int()>& step,
+                  const std::function<std::string(const Failure&)>& reason) {
+  const auto say = [&](const std::string& why) {
+    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(name.size()), name.data(), why.c_str());
+  };
+  try {
+    return step();
+  } catch (const Failure& failure) {
+    say(reason(failure));
+    return failure.number();
+  } catch (const std::exception& fault) {
+    say(fault.what());
+    return ErrorNumber(DosError::DiskMediaError);
+  }
 }
 
 }  // namespace quillmark

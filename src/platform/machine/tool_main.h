@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/machine/command_line.h"
+#include "platform/machine/failure.h"
 
 namespace quillmark {
 
@@ -28,5 +29,12 @@ std::string HelpText(const ToolDescription& tool);
 // that has gone) it is said, and a tool that would have exited with 0 exits with 1.
 int RunTool(int argc, char** argv, const ToolDescription& tool,
             const std::function<int(const CommandLine&)>& run);
+
+// How a helper (a program only the programs run, such as quillmark-unpack) ends: with what
+// `step` returns, or, when it fails, with the failure's number (72 for a fault that is no
+// Failure) after one line on standard error, "NAME: " and `reason` of the failure (a
+// fault's own text).
+int RunHelperStep(std::string_view name, const std::function<int()>& step,
+                  const std::function<std::string(const Failure&)>& reason);
 
 }  // namespace quillmark

@@ -51,6 +51,22 @@ inline std::string LoopDirectoryChain(const std::string& image, const std::strin
          image + " bs=1 seek=$((fat + 2 * first)) conv=notrunc 2>/dev/null";
 }
 
+// Shell commands that make disk.img with a directory DOCS damaged (the host file f is copied
+// into it first): its first cluster beyond the disk, on a 1.44 MB floppy;
+inline std::string DocsBeyondTheDisk() {
+  return "mkfs.fat -C disk.img 1440 >/dev/null && mmd -i disk.img ::DOCS && "
+         "mcopy -i disk.img f ::DOCS/A.TXT && " +
+         PointDirectoryBeyondTheDisk("disk.img", "DOCS       ");
+}
+// or, on FAT16 with one sector a cluster, its chain looping back after its first cluster of 16
+// slots, which ".", ".." and 14 of its 20 files take.
+inline std::string DocsLoopingBack() {
+  return "mkfs.fat -C -F 16 -s 1 disk.img 16384 >/dev/null && mmd -i disk.img ::DOCS && "
+         "mkdir -p d && for i in $(seq 1 20); do : > d/F$i.TXT; done && "
+         "mcopy -i disk.img d/* ::DOCS/ && " +
+         LoopDirectoryChain("disk.img", "DOCS       ");
+}
+
 // The bytes of a host file, empty when there is none.
 inline std::string HostFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,0 +1,64 @@
+#!/bin/bash
+# fiwalk_agrees.sh CATALOGUE SCRATCH: writes the DFXML of FAT12, FAT16 and FAT32 images, made
+# here with mkfs.fat and mtools (long names, sub-directories, a deleted file, a deleted long
+# name, a broken cluster chain), with quillmark-catalogue --dfxml and with Debian's fiwalk, and
+# compares them file by file (compare_with_fiwalk.py). Skipped (77) when fiwalk is missing.
+set -eu
+catalogue=$1 work=$2
+here=$(cd "$(dirname "$0")" && pwd)
+command -v fiwalk >/dev/null || { echo "fiwalk is not installed (package sleuthkit)"; exit 77; }
+export TZ=UTC MTOOLS_SKIP_CHECK=1 LANG=C.UTF-8
+rm -rf "$work" && mkdir -p "$work" && cd "$work"
+
+mkdir -p tree/Sub/Deeper tree/Docs
+printf 'hello' > tree/HELLO.TXT
+head -c 3000 /dev/urandom > 'tree/A long name with spaces.bin'
+head -c 70000 /dev/urandom > tree/Sub/MANY.DAT
+head -c 1500 /dev/urandom > tree/Sub/BROKEN.BIN
+printf 'x' > tree/Sub/Deeper/lower.txt
+printf 'née' > "tree/Docs/Ünïcödé & 'quoted'.txt"
+: > tree/EMPTY.TXT
+printf 'gone' > tree/GONE.TXT
+head -c 2000 /dev/urandom > 'tree/Deleted with a long name.doc'
+touch -d '1999-12-31 23:59:58' tree/HELLO.TXT
+
+# Points the FAT entry of BROKEN.BIN's first cluster back at itself: its chain loops after one
+# cluster.
+break_chain() {
+  python3 - "$1" <<'END'
+import struct, sys
+path = sys.argv[1]
+disk = bytearray(open(path, 'rb').read())
+sector = struct.unpack_from('<H', disk, 11)[0]
+fat = struct.unpack_from('<H', disk, 14)[0] * sector
+per_fat = struct.unpack_from('<H', disk, 22)[0]
+slot = disk.index(b'BROKEN  BIN')
+first = struct.unpack_from('<H', disk, slot + 26)[0] | struct.unpack_from('<H', disk, slot + 20)[0] << 16
+clusters = (len(disk) // sector) // max(1, disk[13])
+if per_fat == 0:  # FAT32
+    struct.pack_into('<I', disk, fat + 4 * first, first)
+elif clusters < 4085:  # FAT12
+    at = fat + first * 3 // 2
+    word = struct.unpack_from('<H', disk, at)[0]
+    word = (word & 0x000F) | (first << 4) if first % 2 else (word & 0xF000) | first
+    struct.pack_into('<H', disk, at, word)
+else:  # FAT16
+    struct.pack_into('<H', disk, fat + 2 * first, first)
+open(path, 'wb').write(disk)
+END
+}
+
+status=0
+for kind in fat12:1440: fat16:16384:-F16 fat32:40000:-F32; do
+  IFS=: read -r name kilobytes flags <<<"$kind"
+  image=$name.img
+  mkfs.fat -C $flags -n "${name^^}" "$image" "$kilobytes" >/dev/null
+  mcopy -s -m -i "$image" tree/* ::/
+  mdel -i "$image" ::/GONE.TXT '::/Deleted with a long name.doc'
+  break_chain "$image"
+  "$catalogue" --dfxml "$image" > "$name.ours.xml"
+  fiwalk -X "$name.fiwalk.xml" "$image"
+  echo "== $name"
+  python3 "$here/compare_with_fiwalk.py" "$name.ours.xml" "$name.fiwalk.xml" || status=1
+done
+exit $status
