@@ -85,5 +85,7 @@ bench "label batch" "$source/bench/label_batch_bench.sh" \
 bench "PNG rendering" "$source/bench/png_render_bench.sh" \
   bash "$source/bench/png_render_bench.sh" "$build"
 bench "disk library" "$build/bench/library_bench" "$build/bench/library_bench"
+bench "recording, in instructions" "$source/bench/record_instructions_bench.sh" \
+  bash "$source/bench/record_instructions_bench.sh" "$build"
 bench "fixity and DFXML" "$source/bench/fixity_bench.sh" bash "$source/bench/fixity_bench.sh" "$build"
 exit "$failed"

@@ -1,6 +1,6 @@
 // Any bytes a library file may hold: opening it (migrating and marking it where it needs to)
-// and reading back every disk and a search either works or fails with LibraryFault, never
-// otherwise. The seeds under fuzz/seeds are library files the real tools made.
+// and reading back every disk, its reads, its checksums, the event log, the duplicates and a
+// search either works or fails with LibraryFault, never otherwise. The seeds under fuzz/seeds are library files the real tools made.
 #include <unistd.h>
 
 #include <cstdint>
@@ -26,7 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quillmark::DiskLibrary library(sqlite, path, quillmark::DiskLibrary::Access::ReadExisting);
     for (const quillmark::DiskSummary& disk : quillmark::ListDisks(library.database())) {
       quillmark::ReadOfDisk(library.database(), disk.id);
+      quillmark::ReadHistory(library.database(), disk.id);
+      quillmark::FixityOfDisk(library.database(), disk.id);
     }
+    quillmark::Events(library.database(), std::nullopt);
+    quillmark::Duplicates(library.database());
     quillmark::Search(library.database(), "seed");
     quillmark::Search(library.database(), "*.TXT");
   } catch (const quillmark::LibraryFault&) {

@@ -66,7 +66,7 @@ std::vector<std::string> PrepareLabels(DiskRead& read, const std::string& disk,
   if (choices.volume || settings.volumePrompt) {
     catalogue.disk.volume = VolumeAsTyped(choices.volume.value_or(catalogue.disk.volume));
   }
-  library.RecordRead(read.source, catalogue);
+  library.RecordRead(read.source, catalogue, read.listing.entries);
   if (!choices.excluded.empty()) Exclude(catalogue, choices.excluded, library);
   for (std::size_t line = 0; line < choices.diskComments.size(); ++line) {
     CommentRow row{disk, std::to_string(line + 1), choices.diskComments[line]};

@@ -63,21 +63,40 @@ PlacedDisk PlaceDisk(const Drives& drives, const std::string& disk, char letter)
 }
 
 DiskRead ReadNamedDisk(const Drives& drives, const std::string& disk, char letter,
-                       CalendarDate today) {
+                       CalendarDate today, const std::string& program, Levels levels) {
   const PlacedDisk placed = PlaceDisk(drives, disk, letter);
   const Drives& mapped = placed.drives;
   letter = placed.letter;
   Dos dos(mapped);
   const DosFiles files(mapped);
   UnattendedGuard failures;
-  // The disk opened once for the read and its serial number: no sector is read twice.
+  // The disk opened once for the read, its full listing and its serial number: no sector is
+  // read twice.
   const DriveHold hold(mapped);
   try {
     DiskRead read{ReadCatalogue(dos, files, std::string(1, letter), today, failures),
                   {LibraryTimestamp(std::chrono::system_clock::now()), letter,
-                   mapped.Target(letter), std::nullopt}};
+                   mapped.Target(letter), std::nullopt, program},
+                  {}};
     read.source.serial = Serial(mapped, letter);
+    if (levels == Levels::Every) read.listing = ListEveryLevel(placed);
     return read;
+  } catch (const Failure& failure) {
+    throw DiskFault{FailureReason(failure)};
+  }
+}
+
+ReadSource SourceNamed(const Drives& drives, const std::string& disk, char letter,
+                       const std::string& program) {
+  const std::optional<char> drive = DriveNamed(disk);
+  return {LibraryTimestamp(std::chrono::system_clock::now()), drive.value_or(letter),
+          drive ? drives.Target(*drive) : disk, std::nullopt, program};
+}
+
+FullListing ListEveryLevel(const PlacedDisk& disk) {
+  try {
+    const OpenedDrive opened = disk.drives.Open(disk.letter);
+    return ListEveryLevel(*opened.volume);
   } catch (const Failure& failure) {
     throw DiskFault{FailureReason(failure)};
   }

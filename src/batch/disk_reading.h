@@ -6,6 +6,7 @@
 #include "platform/machine/failure.h"
 #include "platform/machine/machine.h"
 #include "records/catalogue.h"
+#include "records/full_listing.h"
 
 namespace quillmark {
 
@@ -14,11 +15,16 @@ struct DiskFault {
   std::string reason;
 };
 
-// One read of a disk a tool was given, and where it came from, as the library records it.
+// One read of a disk a tool was given, and where it came from, as the library records it;
+// every level of it where the read was asked to list them.
 struct DiskRead {
   Catalogue catalogue;
   ReadSource source;
+  FullListing listing;
 };
+
+// Whether a read lists every level of the disk as well as the label's rows.
+enum class Levels { LabelRows, Every };
 
 // The drives with the disk that a command-line argument names in a drive, and that drive:
 // an image file, a block device or a directory by its path goes into drive `letter`; a drive
@@ -35,10 +41,22 @@ std::string FailureReason(const Failure& failure);
 
 // Reads the disk that a command-line argument names as Read Drive reads it (ReadCatalogue:
 // the root and two levels, at most 254 entries, sorted), without prompts, the disk placed
-// as PlaceDisk places it. A directory that could not be listed leaves the catalogue
-// incomplete. Throws DiskFault when the disk cannot be read at all.
+// as PlaceDisk places it, as `program` (the library's word for who read it), and with
+// Levels::Every its full listing in the same hold of the disk. A directory that could not
+// be listed leaves the catalogue incomplete. Throws DiskFault when the disk cannot be read
+// at all.
 DiskRead ReadNamedDisk(const Drives& drives, const std::string& disk, char letter,
-                       CalendarDate today);
+                       CalendarDate today, const std::string& program, Levels levels);
+
+// Where a disk that a command-line argument names was read from, as the library records it:
+// the target of the drive a drive letter names, else the path; when, and by which program;
+// no serial number.
+ReadSource SourceNamed(const Drives& drives, const std::string& disk, char letter,
+                       const std::string& program);
+
+// Lists every level of the disk placed as PlaceDisk places it. Throws DiskFault when its
+// root cannot be read.
+FullListing ListEveryLevel(const PlacedDisk& disk);
 
 // Today's date on the host clock.
 CalendarDate Today();

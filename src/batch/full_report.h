@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/full_listing.h"
+#include "records/full_listing.h"
 
 namespace quillmark {
 

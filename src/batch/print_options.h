@@ -21,8 +21,8 @@ inline constexpr ToolOption kPortOption{
 
 inline constexpr ToolOption kWaitOption{
     "wait", 0, "SECONDS", "wait this long (default 60) for a print queue's job to end"};
-inline constexpr ToolOption kNoWaitOption{
-    "no-wait", 0, "", "leave the job to the queue without waiting for its end"};
+inline constexpr ToolOption kNoWaitOption{"no-wait", 0, "",
+                                          "leave the job to the queue without waiting for its end"};
 
 // How long a tool waits for the end of its print jobs: --wait SECONDS (1 to 3600), or
 // nothing for --no-wait.

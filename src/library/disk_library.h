@@ -2,11 +2,15 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "library/sqlite.h"
+#include "platform/disk/digests.h"
 #include "records/catalogue.h"
+#include "records/full_listing.h"
 
 namespace quillmark {
 
@@ -16,6 +20,25 @@ struct ReadSource {
   char drive = 'A';
   std::string target;                   // what the drive is on the host: image, device, directory
   std::optional<std::uint32_t> serial;  // the FAT volume serial number, where there is one
+  std::string program = "quillmark";    // who read it: "quillmark", "quillmark-label", ...
+};
+
+// What became of a disk, as the library's event log names it.
+enum class EventType { Read, FixityMade, FixityVerified, Comment, Print, Export, Forget };
+
+// The word the library keeps for an event: "read", "fixity made", ... "forget".
+const char* EventWord(EventType type);
+
+// One entry of the event log: what happened to which disk (and read), when, by which
+// program, how it ended ("complete", "partial", "failed", "same", "printed", ...), and the
+// details in words.
+struct EventRecord {
+  std::optional<std::int64_t> diskId;
+  std::optional<std::int64_t> readId;
+  EventType type = EventType::Read;
+  std::string program;
+  std::string outcome;
+  std::string detail;
 };
 
 // How a Print Label ended: its labels sent, given up before a byte was sent (Abort at
@@ -50,8 +73,21 @@ class DiskLibrary {
 
   // Records a read of the disk `catalogue` holds under the disk it is, recognised by its
   // serial number and volume name, else by its listing, as complete or partial as the
-  // catalogue is; returns the new read's id.
-  std::int64_t RecordRead(const ReadSource& source, const Catalogue& catalogue);
+  // catalogue is, with every entry of `listing` (the disk's every level, where it was
+  // listed) and the read in the event log, its target made absolute; returns the new read's
+  // id.
+  std::int64_t RecordRead(const ReadSource& source, const Catalogue& catalogue,
+                          std::span<const ListedEntry> listing = {});
+  // Records a disk that could not be read at all, and why, under the disk last failed at
+  // the same target, else as a disk of its own; returns the read's id.
+  std::int64_t RecordFailedRead(const ReadSource& source, const std::string& reason);
+  // The checksums of a recorded read: of its image (where it is a file) and of each file of
+  // every level it listed, matched to its listed entry by its DOS path; a "fixity made"
+  // event by `program`.
+  void RecordFixity(std::int64_t readId, const std::optional<ImageDigests>& image,
+                    std::span<const FileDigests> files, const std::string& program);
+  // Adds an entry to the event log, at this moment.
+  void RecordEvent(const EventRecord& event);
   // The comment of row `row` (1-254) of a recorded read, as accepted.
   void RecordFileComment(std::int64_t readId, int row, const std::string& comment);
   // Disk comment line `line` (1-5) of a recorded read, as accepted.
@@ -68,6 +104,11 @@ class DiskLibrary {
 
   Database database_;
 };
+
+// The image checksums as the library keeps them, by algorithm: "md5", "sha1", "sha256" of
+// the file, and "decoded md5" ... of the sector image a container decodes to.
+std::vector<std::pair<std::string, std::string>> FixityRows(
+    const std::optional<ImageDigests>& image);
 
 // Whether `file` is the library file at `library` or one SQLite keeps beside it (its log, its
 // index of the log, its journal), by any name: writing over it would lose the library.

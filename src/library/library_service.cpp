@@ -50,11 +50,17 @@ std::vector<int> KeptRows(const Catalogue& before, const Catalogue& after) {
   return kept;
 }
 
-void LibraryService::RecordRead(const ReadSource& source, const Catalogue& catalogue) {
-  Guard([&](DiskLibrary& library) { readId_ = library.RecordRead(source, catalogue); });
+void LibraryService::RecordRead(const ReadSource& source, const Catalogue& catalogue,
+                                std::span<const ListedEntry> listing) {
+  Guard([&](DiskLibrary& library) { readId_ = library.RecordRead(source, catalogue, listing); });
   recordedCount_ = catalogue.count;
   recordedRows_.clear();
   for (int row = 1; row <= catalogue.count; ++row) recordedRows_.push_back(row);
+}
+
+void LibraryService::RecordFailedRead(const ReadSource& source, const std::string& reason) {
+  readId_.reset();
+  Guard([&](DiskLibrary& library) { library.RecordFailedRead(source, reason); });
 }
 
 void LibraryService::RecordFileComment(int row, const std::string& comment) {

@@ -31,8 +31,14 @@ class LibraryService {
   // for them nor touches the file. Without SQLite the library is unavailable like a damaged
   // file.
   void Open(const std::optional<std::string>& path) { path_ = path; }
+  // Whether steps are recorded: a library is named and has not failed.
+  bool Recording() const { return path_.has_value(); }
 
-  void RecordRead(const ReadSource& source, const Catalogue& catalogue);
+  void RecordRead(const ReadSource& source, const Catalogue& catalogue,
+                  std::span<const ListedEntry> listing = {});
+  // A disk that could not be read at all (see DiskLibrary::RecordFailedRead): comments
+  // belong to no read until the next one.
+  void RecordFailedRead(const ReadSource& source, const std::string& reason);
   // Until the next RecordRead, comments belong to no recorded read.
   void ForgetCurrentRead() { readId_.reset(); }
   // Comments belong to the read recorded last; before any, there is nothing to write. A row

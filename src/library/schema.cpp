@@ -121,6 +121,69 @@ ALTER TABLE disk_read ADD COLUMN complete INTEGER NOT NULL DEFAULT 1 CHECK (comp
 ALTER TABLE print_job ADD COLUMN outcome TEXT NOT NULL DEFAULT 'printed'
   CHECK (outcome IN ('printed', 'abandoned', 'failed'));
 )sql",
+    // Version 6: what a read holds beyond the label's rows, and what became of each disk.
+    // - Each disk a stable identifier (a random UUID, as RFC 9562 version 4 makes it) and the
+    //   accession number its keeper gives it.
+    // - Each read every entry of its disk at every level, in the order it was listed, with
+    //   its path in long names and its own long name (the VFAT long name, or the host's),
+    //   and the SHA-256 of each file's bytes where they were hashed. Its full-text index holds
+    //   only what the catalogue's index does not (in_text): a file beyond the catalogue's
+    //   rows, or one whose long name is not its DOS name, so that a read of a disk the rows
+    //   hold whole indexes each name once.
+    // - A read that could not take the disk at all, with why: the disk is still recorded.
+    // - The checksums of each read's image, by algorithm.
+    // - What happened to each disk, when, by which program, and how it ended.
+    // Reads kept before hold their catalogue rows only.
+    R"sql(
+ALTER TABLE disk ADD COLUMN uuid TEXT;
+ALTER TABLE disk ADD COLUMN accession TEXT;
+UPDATE disk SET uuid = lower(hex(randomblob(4)) || '-' || hex(randomblob(2)) || '-4' ||
+  substr(hex(randomblob(2)), 2) || '-' || substr('89AB', 1 + (abs(random()) % 4), 1) ||
+  substr(hex(randomblob(2)), 2) || '-' || hex(randomblob(6)));
+CREATE UNIQUE INDEX disk_by_uuid ON disk (uuid);
+ALTER TABLE disk_read ADD COLUMN failure TEXT;
+CREATE TABLE listed_file (
+  id INTEGER PRIMARY KEY,
+  read_id INTEGER NOT NULL REFERENCES disk_read (id) ON DELETE CASCADE,
+  position INTEGER NOT NULL,
+  directory TEXT NOT NULL,
+  name TEXT NOT NULL,
+  long_path TEXT NOT NULL,
+  long_name TEXT NOT NULL,
+  size INTEGER NOT NULL,
+  date INTEGER,
+  time INTEGER NOT NULL,
+  attributes INTEGER NOT NULL,
+  sha256 TEXT,
+  in_text INTEGER NOT NULL CHECK (in_text IN (0, 1)),
+  UNIQUE (read_id, position)
+);
+CREATE INDEX listed_file_by_sha256 ON listed_file (sha256) WHERE sha256 IS NOT NULL;
+CREATE VIRTUAL TABLE listed_text USING fts5 (name, long_name, content = 'listed_file',
+  content_rowid = 'id');
+CREATE TRIGGER listed_text_delete AFTER DELETE ON listed_file WHEN old.in_text = 1 BEGIN
+  INSERT INTO listed_text (listed_text, rowid, name, long_name)
+    VALUES ('delete', old.id, old.name, old.long_name);
+END;
+CREATE TABLE image_fixity (
+  read_id INTEGER NOT NULL REFERENCES disk_read (id) ON DELETE CASCADE,
+  algorithm TEXT NOT NULL,
+  digest TEXT NOT NULL,
+  PRIMARY KEY (read_id, algorithm)
+);
+CREATE TABLE event (
+  id INTEGER PRIMARY KEY,
+  disk_id INTEGER REFERENCES disk (id) ON DELETE SET NULL,
+  read_id INTEGER REFERENCES disk_read (id) ON DELETE SET NULL,
+  at TEXT NOT NULL,
+  type TEXT NOT NULL CHECK (type IN ('read', 'fixity made', 'fixity verified', 'comment',
+    'print', 'export', 'forget')),
+  program TEXT NOT NULL,
+  outcome TEXT NOT NULL,
+  detail TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX event_by_disk ON event (disk_id);
+)sql",
 };
 static_assert(std::size(kMigrations) == kNewestSchemaVersion);
 

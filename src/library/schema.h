@@ -4,7 +4,7 @@
 namespace quillmark {
 
 // The schema version this program writes.
-constexpr int kNewestSchemaVersion = 5;
+constexpr int kNewestSchemaVersion = 6;
 
 // The schema version of a library file, 0 for a file that holds nothing yet. Throws
 // LibraryFault for another program's file ("not a Quillmark disk library (...)") and for a

@@ -8,6 +8,7 @@
 #include "config/choose_configuration.h"
 #include "labels/print_labels.h"
 #include "platform/text/cp437.h"
+#include "records/full_listing.h"
 #include "shell/menu_commands.h"
 #include "shell/print_faults.h"
 #include "shell/printer_channel.h"
@@ -16,19 +17,29 @@
 namespace quillmark {
 namespace {
 
-// Where the disk just read came from: the drive, what it is on the host, and the serial
-// number of a FAT disk, read afresh from its boot sector.
-ReadSource SourceOfRead(const App& app) {
+// The disk just read as the library records it: where it came from (the drive, what it is
+// on the host, and the serial number of a FAT disk, read afresh from its boot sector), and
+// every level of it, listed only when a library records it.
+struct ReadDisk {
+  ReadSource source;
+  FullListing listing;
+};
+
+ReadDisk ReadForLibrary(const App& app) {
   const char drive = app.settings.driveLetter.empty() ? app.drives.CurrentDrive()
                                                       : UpperCase(app.settings.driveLetter[0]);
-  ReadSource source{LibraryTimestamp(std::chrono::system_clock::now()), drive,
-                    app.drives.Target(drive), std::nullopt};
+  ReadDisk read{{LibraryTimestamp(std::chrono::system_clock::now()), drive,
+                 app.drives.Target(drive), std::nullopt, "quillmark"},
+                {}};
   try {
-    source.serial = app.drives.Open(drive).volume->Serial();
+    const OpenedDrive opened = app.drives.Open(drive);
+    read.source.serial = opened.volume->Serial();
+    if (app.library.Recording()) read.listing = ListEveryLevel(*opened.volume);
   } catch (const Failure&) {
-    // The disk was read a moment ago; gone now, it is recorded without its number.
+    // The disk was read a moment ago; gone now, it is recorded without its number, or its
+    // listing says what the catalogue holds.
   }
-  return source;
+  return read;
 }
 
 // Records a Print Label of the catalogue with its settings and how it ended.
@@ -52,7 +63,8 @@ void ReadDriveCommand(App& app, int) {
   // Comments typed after a read that is abandoned belong to no recorded read.
   app.library.ForgetCurrentRead();
   ReadDrive(app.console, app.catalogue, app.settings, app.dos, app.files, app.failures);
-  app.library.RecordRead(SourceOfRead(app), app.catalogue);
+  const ReadDisk read = ReadForLibrary(app);
+  app.library.RecordRead(read.source, app.catalogue, read.listing.entries);
 }
 
 void PrintLabelCommand(App& app, int) {

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "batch/disk_reading.h"
-#include "batch/full_listing.h"
 #include "batch/full_report.h"
 #include "batch/in_order.h"
 #include "batch/tool_main.h"
@@ -30,6 +29,7 @@
 #include "platform/machine/environment.h"
 #include "platform/text/cp437.h"
 #include "records/entry_texts.h"
+#include "records/full_listing.h"
 
 namespace quillmark {
 namespace {
@@ -132,9 +132,10 @@ struct DiskReading {
 
 DiskReading ReadOne(const Options& options, const Drives& drives, const std::string& disk,
                     CalendarDate today) {
-  DiskReading reading{ReadNamedDisk(drives, disk, 'A', today), {}};
-  if (options.full) reading.listing = ListEveryLevel(PlaceDisk(drives, disk, 'A'));
-  return reading;
+  DiskRead read = ReadNamedDisk(drives, disk, 'A', today, kTool,
+                                options.full ? Levels::Every : Levels::LabelRows);
+  FullListing listing = std::move(read.listing);
+  return {std::move(read), std::move(listing)};
 }
 
 // Prints one disk as text, or keeps it for CSV and JSON; returns the exit status it asks for

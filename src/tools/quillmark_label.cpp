@@ -213,7 +213,10 @@ class BoxLabeller {
     bool allLabelled = true;
     InOrder<DiskRead>(
         count, options_.jobs,
-        [&](std::size_t i) { return ReadNamedDisk(drives_, options_.disks[i], letter_, today); },
+        [&](std::size_t i) {
+          return ReadNamedDisk(drives_, options_.disks[i], letter_, today, kTool,
+                               options_.record ? Levels::Every : Levels::LabelRows);
+        },
         [&](std::size_t i, Outcome<DiskRead> read) {
           const std::string& disk = options_.disks[i];
           if (progress_) {
@@ -221,7 +224,7 @@ class BoxLabeller {
                          disk.c_str());
           }
           try {
-            Label(disk, read.Take());
+            Label(disk, Taken(disk, read));
           } catch (const DiskFault& fault) {
             SayAboutDisk(progress_, disk, "cannot be labelled: " + fault.reason);
             allLabelled = false;
@@ -232,9 +235,21 @@ class BoxLabeller {
   }
 
  private:
-  // Throws DiskFault for a disk that could not be read completely.
+  // The read of `disk`; one that failed is recorded as failed, and its DiskFault thrown on.
+  DiskRead Taken(const std::string& disk, Outcome<DiskRead>& read) {
+    try {
+      return read.Take();
+    } catch (const DiskFault& fault) {
+      library_.RecordFailedRead(SourceNamed(drives_, disk, letter_, kTool), fault.reason);
+      throw;
+    }
+  }
+
+  // Throws DiskFault for a disk that could not be read completely, once its read is
+  // recorded.
   void Label(const std::string& disk, DiskRead read) {
     if (!read.catalogue.complete) {
+      library_.RecordRead(read.source, read.catalogue, read.listing.entries);
       throw DiskFault{"damaged: some of its directories could not be read; not labelled"};
     }
     for (const std::string& target :

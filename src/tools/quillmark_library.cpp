@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "batch/disk_fixity.h"
+#include "batch/disk_reading.h"
 #include "batch/label_output.h"
 #include "batch/print_options.h"
 #include "batch/tool_main.h"
@@ -28,9 +30,10 @@ constexpr char kTool[] = "quillmark-library";
 // The library a command reads, with the SQLite it is read through.
 class ToolLibrary {
  public:
-  explicit ToolLibrary(const std::string& path)
-      : path_(path), library_(sqlite_, path, DiskLibrary::Access::ReadExisting) {}
+  ToolLibrary(const std::string& path, DiskLibrary::Access access)
+      : path_(path), library_(sqlite_, path, access) {}
   Database& database() { return library_.database(); }
+  DiskLibrary& library() { return library_; }
   const std::string& path() const { return path_; }
 
  private:
@@ -39,11 +42,11 @@ class ToolLibrary {
   DiskLibrary library_;
 };
 
-ToolLibrary OpenLibrary() {
+ToolLibrary OpenLibrary(DiskLibrary::Access access = DiskLibrary::Access::ReadExisting) {
   const std::optional<std::string> path = LibraryPath(ProcessEnvironment());
   if (!path) throw ToolError{"the disk library is off (QM4_LIBRARY=off) or HOME is not set"};
   try {
-    return ToolLibrary(*path);
+    return ToolLibrary(*path, access);
   } catch (const LibraryFault& fault) {
     throw ToolError{*path + ": " + fault.what()};
   }
@@ -62,24 +65,62 @@ std::int64_t OneDisk(Database& database, const std::string& disk) {
   return ids.front();
 }
 
-void Write(const std::string& text, const std::optional<std::string>& file) {
-  if (!file) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    if (std::fflush(stdout) != 0) throw ToolError{"cannot write the standard output"};
-    return;
+// Where a command's text goes, written as it is made: standard output, or FILE, which takes
+// the place of the old one only once the text is whole.
+class ToolOutput {
+ public:
+  explicit ToolOutput(const std::optional<std::string>& file) : name_(file) {
+    if (file) file_.emplace(Opened(*file));
   }
-  try {
-    ReplacedFile out(*file);
-    out.Write(text);
-    out.Commit();
-  } catch (const Failure& failure) {
-    throw ToolError{"cannot write " + *file + ": " + FailureText(failure.error())};
+
+  void Write(const std::string& text) {
+    if (!file_) {
+      if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) StdoutFailed();
+      return;
+    }
+    try {
+      file_->Write(text);
+    } catch (const Failure& failure) {
+      throw ToolError{"cannot write " + *name_ + ": " + FailureText(failure.error())};
+    }
   }
+
+  void Commit() {
+    if (!file_) {
+      if (std::fflush(stdout) != 0) StdoutFailed();
+      return;
+    }
+    try {
+      file_->Commit();
+    } catch (const Failure& failure) {
+      throw ToolError{"cannot write " + *name_ + ": " + FailureText(failure.error())};
+    }
+  }
+
+ private:
+  static ReplacedFile Opened(const std::string& file) {
+    try {
+      return ReplacedFile(file);
+    } catch (const Failure& failure) {
+      throw ToolError{"cannot write " + file + ": " + FailureText(failure.error())};
+    }
+  }
+  [[noreturn]] static void StdoutFailed() { throw ToolError{"cannot write the standard output"}; }
+
+  std::optional<std::string> name_;
+  std::optional<ReplacedFile> file_;
+};
+
+// Text for the standard output.
+void Write(const std::string& text) {
+  ToolOutput out(std::nullopt);
+  out.Write(text);
+  out.Commit();
 }
 
 int List(const CommandLine&) {
   ToolLibrary library = OpenLibrary();
-  Write(ListText(ListDisks(library.database())), std::nullopt);
+  Write(ListText(ListDisks(library.database())));
   return 0;
 }
 
@@ -87,8 +128,82 @@ int Show(const CommandLine& line) {
   ToolLibrary library = OpenLibrary();
   Database& database = library.database();
   const std::int64_t disk = OneDisk(database, line.operands[0]);
-  Write(ShowText(ReadOfDisk(database, disk), PrintsOfDisk(database, disk)), std::nullopt);
+  const RecordedRead read = ReadOfDisk(database, disk);
+  std::string text = ShowText(read, PrintsOfDisk(database, disk));
+  if (const std::optional<StoredFixity> fixity = FixityOfDisk(database, disk)) {
+    text += FixityText(*fixity);
+  }
+  text += HistoryText(ReadHistory(database, disk));
+  if (line.Has("full") && read.failure.empty()) {
+    text += read.listing.empty() ? "Every level: not listed on this read\n" : FullListingText(read);
+  }
+  Write(text);
   return 0;
+}
+
+int Set(const CommandLine& line) {
+  std::optional<std::string> accession;
+  for (const GivenOption& given : line.options) {
+    if (given.name == "accession") accession = given.value;
+  }
+  if (!accession) throw UsageError{"set: nothing to set (--accession TEXT)"};
+  ToolLibrary library = OpenLibrary(DiskLibrary::Access::CreateAndWrite);
+  Database& database = library.database();
+  SetAccession(database, OneDisk(database, line.operands[0]), *accession, kTool);
+  return 0;
+}
+
+int EventsCommand(const CommandLine& line) {
+  ToolLibrary library = OpenLibrary();
+  Database& database = library.database();
+  std::optional<std::int64_t> disk;
+  if (!line.operands.empty()) disk = OneDisk(database, line.operands[0]);
+  Write(EventsText(Events(database, disk)));
+  return 0;
+}
+
+// The checksums of the image at `path`, where it is a file that can be read.
+std::optional<ImageDigests> ImageIfAny(const std::string& path) {
+  try {
+    return HashImageAt(path);
+  } catch (const Failure&) {
+    return std::nullopt;
+  }
+}
+
+// Records each disk without printing it: read as quillmark-label reads it, with every level
+// listed. A disk that cannot be read is recorded as such, and said.
+int Add(const CommandLine& line) {
+  ToolLibrary library = OpenLibrary(DiskLibrary::Access::CreateAndWrite);
+  const Drives drives(ProcessEnvironment());
+  const CalendarDate today = Today();
+  int status = 0;
+  for (const std::string& disk : line.operands) {
+    try {
+      const DiskRead read = ReadNamedDisk(drives, disk, 'A', today, kTool, Levels::Every);
+      const std::int64_t readId =
+          library.library().RecordRead(read.source, read.catalogue, read.listing.entries);
+      const DiskFixity fixity = HashPlacedDisk(PlaceDisk(drives, disk, 'A'), read.source.target);
+      library.library().RecordFixity(readId, fixity.image, fixity.files, kTool);
+      if (!read.catalogue.complete) {
+        std::fprintf(stderr, "%s: %s: partial: some of its directories could not be read\n", kTool,
+                     disk.c_str());
+        status = 1;
+      }
+    } catch (const DiskFault& fault) {
+      const ReadSource source = SourceNamed(drives, disk, 'A', kTool);
+      const std::int64_t readId = library.library().RecordFailedRead(source, fault.reason);
+      if (const std::optional<ImageDigests> image = ImageIfAny(source.target)) {
+        library.library().RecordFixity(readId, image, {}, kTool);
+      }
+      std::fprintf(stderr, "%s: %s: recorded as unread: %s\n", kTool, disk.c_str(),
+                   fault.reason.c_str());
+      status = 1;
+    } catch (const LibraryFault& fault) {
+      throw ToolError{library.path() + ": " + fault.what()};
+    }
+  }
+  return status;
 }
 
 int SearchCommand(const CommandLine& line) {
@@ -96,7 +211,7 @@ int SearchCommand(const CommandLine& line) {
   for (const std::string& word : line.operands) pattern += (pattern.empty() ? "" : " ") + word;
   ToolLibrary library = OpenLibrary();
   const std::vector<SearchHit> hits = Search(library.database(), pattern);
-  Write(SearchText(hits), std::nullopt);
+  Write(SearchText(hits));
   if (hits.empty()) throw ToolError{"nothing found for " + pattern};
   return 0;
 }
@@ -123,9 +238,21 @@ int Export(const CommandLine& line) {
     if (found.empty()) throw ToolError{"no disk " + disk + " in the library"};
     ids.insert(ids.end(), found.begin(), found.end());
   }
-  std::vector<RecordedRead> reads;
-  for (std::int64_t id : ids) reads.push_back(ReadOfDisk(database, id));
-  Write(json ? ExportJson(reads) : ExportCsv(reads), file);
+  // A disk at a time: a large library is never held whole.
+  ToolOutput out(file);
+  out.Write(json ? JsonOpening() : CsvHeader());
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const RecordedRead read = ReadOfDisk(database, ids[i]);
+    out.Write(json ? JsonRecord(read, i == 0) : CsvRecords(read));
+  }
+  if (json) out.Write(JsonClosing());
+  out.Commit();
+  // A library that may only be read is exported all the same, without its log.
+  if (!database.ReadOnly()) {
+    library.library().RecordEvent(
+        {std::nullopt, std::nullopt, EventType::Export, kTool, json ? "json" : "csv",
+         std::to_string(ids.size()) + " disks to " + file.value_or("the standard output")});
+  }
   return 0;
 }
 
@@ -142,9 +269,13 @@ int Print(const CommandLine& line) {
   Database& database = library.database();
   // A partial read lacks the files of the directories it could not list: its labels would
   // leave them off without a word, unless asked for.
-  const Catalogue catalogue = ReadOfDisk(database, OneDisk(database, disk),
-                                         partial ? ReadChoice::Newest : ReadChoice::CompleteFirst)
-                                  .catalogue;
+  const RecordedRead read = ReadOfDisk(database, OneDisk(database, disk),
+                                       partial ? ReadChoice::Newest : ReadChoice::CompleteFirst);
+  const Catalogue& catalogue = read.catalogue;
+  if (!read.failure.empty()) {
+    throw ToolError{disk + " could not be read (" + read.failure +
+                    "): there are no labels to print"};
+  }
   if (!catalogue.complete && !partial) {
     throw ToolError{"the read of " + disk +
                     " is partial (some directories could not be read): --partial prints it"};
@@ -158,10 +289,64 @@ int Print(const CommandLine& line) {
                      [&](const PrintFaultRecord& fault) { RecordPrintFault(database, fault); });
 }
 
+// What `verify` finds of one disk's image, recorded as a "fixity verified" event; returns
+// whether it is the same.
+bool VerifyDisk(DiskLibrary& library, std::int64_t diskId, const std::string& disk) {
+  Database& database = library.database();
+  const std::optional<StoredFixity> stored = FixityOfDisk(database, diskId, disk);
+  if (!stored) {
+    std::printf("%s: no checksums recorded\n", disk.c_str());
+    return false;
+  }
+  std::string outcome = "same";
+  std::string detail = stored->target;
+  try {
+    const std::vector<std::string> changed =
+        ChangedChecksums(stored->digests, FixityRows(HashImageAt(stored->target)));
+    if (!changed.empty()) {
+      outcome = "changed";
+      detail += ":";
+      for (const std::string& algorithm : changed) detail += " " + algorithm;
+      detail += " differ";
+    }
+  } catch (const Failure&) {
+    outcome = "missing";
+  }
+  library.RecordEvent({diskId, stored->readId, EventType::FixityVerified, kTool, outcome, detail});
+  std::printf("%s: %s (%s)\n", disk.c_str(), outcome.c_str(), detail.c_str());
+  return outcome == "same";
+}
+
+int Verify(const CommandLine& line) {
+  ToolLibrary library = OpenLibrary(DiskLibrary::Access::CreateAndWrite);
+  Database& database = library.database();
+  const bool all = line.Has("all");
+  if (all == !line.operands.empty()) {
+    throw UsageError{"usage: quillmark-library verify DISK... | --all"};
+  }
+  std::vector<std::pair<std::int64_t, std::string>> disks;
+  if (all) {
+    for (const DiskSummary& disk : ListDisks(database)) {
+      disks.push_back({disk.id, std::to_string(disk.id)});
+    }
+  }
+  for (const std::string& disk : line.operands) disks.push_back({OneDisk(database, disk), disk});
+  bool same = true;
+  for (const auto& [id, disk] : disks) same = VerifyDisk(library.library(), id, disk) && same;
+  if (std::fflush(stdout) != 0) throw ToolError{"cannot write the standard output"};
+  return same ? 0 : 1;
+}
+
+int DuplicatesCommand(const CommandLine&) {
+  ToolLibrary library = OpenLibrary();
+  Write(DuplicatesText(Duplicates(library.database())));
+  return 0;
+}
+
 int Forget(const CommandLine& line) {
   ToolLibrary library = OpenLibrary();
   Database& database = library.database();
-  ForgetDisk(database, OneDisk(database, line.operands[0]));
+  ForgetDisk(database, OneDisk(database, line.operands[0]), kTool);
   return 0;
 }
 
@@ -173,13 +358,29 @@ constexpr ToolOption kExportOptions[] = {
 };
 
 constexpr ToolOption kPrintOptions[] = {
-    kStockOption, kFormatOption, kCopiesOption, kConfigOption, kPortOption, kWaitOption,
-    kNoWaitOption,
-    {"partial", 0, "", "print a partial read (the newest read, partial or not)"},
+    kStockOption,  kFormatOption,
+    kCopiesOption, kConfigOption,
+    kPortOption,   kWaitOption,
+    kNoWaitOption, {"partial", 0, "", "print a partial read (the newest read, partial or not)"},
     kHelpOption,
 };
 
 constexpr ToolOption kHelpOnly[] = {kHelpOption};
+
+constexpr ToolOption kShowOptions[] = {
+    {"full", 0, "", "list every entry at every level too, with its long name"},
+    kHelpOption,
+};
+
+constexpr ToolOption kVerifyOptions[] = {
+    {"all", 0, "", "verify every disk"},
+    kHelpOption,
+};
+
+constexpr ToolOption kSetOptions[] = {
+    {"accession", 0, "TEXT", "the disk's accession number (empty to remove it)"},
+    kHelpOption,
+};
 
 // Any number of operands: an export names as many disks as it is given.
 constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
@@ -198,13 +399,39 @@ constexpr Command kCommands[] = {
      "Lists the disks, the one read last first: id, volume, serial number, entries and reads,\n"
      "and when it was read; \"partial\" marks a disk whose every read is partial.\n",
      kHelpOnly, 0, 0, List},
-    {"show", "show DISK",
-     "Shows the read of a disk: its newest complete read, or its newest partial read (marked)\n"
-     "when none is complete; its rows, each by its path (DIR\\NAME, or NAME in the root), with\n"
-     "their comments, and its disk comments. A row or disk comment line left empty takes the\n"
-     "comment typed on an earlier read, said with the read's time. DISK is the id list shows,\n"
-     "the serial number or the volume name.\n",
-     kHelpOnly, 1, 1, Show},
+    {"show", "show DISK [--full]",
+     "Shows the read of a disk: its UUID and accession number, its newest complete read, or\n"
+     "its newest partial read (marked) when none is complete; its rows, each by its path\n"
+     "(DIR\\NAME, or NAME in the root), with their comments, and its disk comments. A row or\n"
+     "disk comment line left empty takes the comment typed on an earlier read, said with the\n"
+     "read's time. --full lists every entry at every level as well, with its long name. DISK\n"
+     "is the id list shows, the UUID, the accession number, the path of the image it was\n"
+     "read from, the serial number or the volume name.\n",
+     kShowOptions, 1, 1, Show},
+    {"add", "add DISK...",
+     "Records each disk (an image file, a block device, a directory, or A: for a drive of\n"
+     "Quillmark) without printing it: its catalogue, every entry at every level, and the\n"
+     "checksums (MD5, SHA-1, SHA-256) of its image and of each of its files. A disk that\n"
+     "cannot be read is recorded as unread, with why and its image's checksums. Exits 1 when\n"
+     "one could not be read whole.\n",
+     kHelpOnly, 1, kAny, Add},
+    {"verify", "verify DISK... | --all",
+     "Hashes the image of each disk again at the path it was read from, and records and\n"
+     "says what it finds: same, changed (which checksums differ) or missing. Exits 1 when\n"
+     "one is not the same or has no checksums recorded.\n",
+     kVerifyOptions, 0, kAny, Verify},
+    {"duplicates", "duplicates",
+     "Lists the files found on more than one disk, by the SHA-256 of their bytes, with every\n"
+     "place they are: the disk, the file's path, and where the disk was read from.\n",
+     kHelpOnly, 0, 0, DuplicatesCommand},
+    {"set", "set DISK --accession TEXT",
+     "Gives a disk its accession number, searchable and shown by list and show.\n", kSetOptions, 1,
+     1, Set},
+    {"events", "events [DISK]",
+     "Lists the event log, oldest first, of every disk or of DISK: each read (complete,\n"
+     "partial, failed and why), comment, print, accession number set and forget, when, by\n"
+     "which program, how it ended.\n",
+     kHelpOnly, 0, 1, EventsCommand},
     {"search", "search PATTERN",
      "Finds files and comments on every read of every disk. A PATTERN with * or ? is\n"
      "a DOS wildcard over file names (*.TXT); otherwise each word must start a word of a file\n"

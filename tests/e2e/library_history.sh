@@ -89,7 +89,7 @@ expect_screen QUILMARK.CFG
 keys_then "Disk not read completely!" R 1
 keys_then "ONLYDAMAGED" Enter
 quit_program
-[ "$(listed ONLYDAMAGED 7)" = partial ] || fail "$CASE: not marked: $("$TOOL" list)"
+[ "$(listed ONLYDAMAGED 8)" = partial ] || fail "$CASE: not marked: $("$TOOL" list)"
 has "$("$TOOL" show ONLYDAMAGED)" "Partial: some directories could not be read"
 refused=$("$TOOL" print ONLYDAMAGED --config "$CONFIG" 2>&1 >"$FIXTURES/refused.prn")
 status=$?

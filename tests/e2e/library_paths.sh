@@ -25,7 +25,7 @@ quit_program
 
 # show: each row by its path in the catalogue's order, the name's column as wide as the
 # longest path; rows of one name keep the order they were listed in, the root's first.
-rows=$(library show PATHS | sed -n '5,$p')
+rows=$(library show PATHS | sed -n '6,$p' | sed '/^Reads:$/,$d')
 expected='GAMES\DOOM.EXE             30  3-01-1993 10:15:00am _____A
 GAMES                   <DIR>            10:00:00am ____D_
 PATHS                   <VOL>             9:26:52am ___V__
@@ -41,10 +41,10 @@ expect_search() {
   found=$(library search "$pattern")
   [ "$found" = "$expected" ] || fail "search $pattern:"$'\n'"$found"$'\n'"not:"$'\n'"$expected"
 }
-expect_search 'README.*' $'1 PATHS  README.TXT\n1 PATHS  GAMES\\README.TXT'
-expect_search SLOT1 '1 PATHS  GAMES\SAVES\SLOT1.SAV'
-expect_search '*.SAV' '1 PATHS  GAMES\SAVES\SLOT1.SAV'
-expect_search SAVES '1 PATHS  GAMES\SAVES'
+expect_search 'README.*' "1 PATHS  README.TXT  (from $IMAGE)"$'\n'"1 PATHS  GAMES\\README.TXT  (from $IMAGE)"
+expect_search SLOT1 "1 PATHS  GAMES\\SAVES\\SLOT1.SAV  (from $IMAGE)"
+expect_search '*.SAV' "1 PATHS  GAMES\\SAVES\\SLOT1.SAV  (from $IMAGE)"
+expect_search SAVES "1 PATHS  GAMES\\SAVES  (from $IMAGE)"
 
 # export: the directory of each row, "" in the root, as Python's csv and json read them.
 library export --csv -o "$FIXTURES/paths.csv" || fail "export --csv failed"

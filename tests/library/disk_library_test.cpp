@@ -42,7 +42,7 @@ TEST(DiskLibrary, CreatesAPrivateWalFileAtTheNewestSchema) {
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600u);
   EXPECT_EQ(Pragma(library.database(), "journal_mode"), "wal");
-  EXPECT_EQ(Pragma(library.database(), "user_version"), "5");
+  EXPECT_EQ(Pragma(library.database(), "user_version"), std::to_string(kNewestSchemaVersion));
 }
 
 TEST(DiskLibrary, RefusesAFileOfANewerSchema) {
@@ -267,7 +267,7 @@ TEST(DiskLibrary, MigratesAVersionOneFileInPlace) {
     EXPECT_THROW(old.Prepare("SELECT directory FROM entry"), LibraryFault);
   }
   DiskLibrary library(sqlite, path, DiskLibrary::Access::CreateAndWrite);
-  EXPECT_EQ(Pragma(library.database(), "user_version"), "5");
+  EXPECT_EQ(Pragma(library.database(), "user_version"), std::to_string(kNewestSchemaVersion));
   const RecordedRead old = ReadOfDisk(library.database(), 1);
   ASSERT_EQ(old.catalogue.count, 1);
   EXPECT_EQ(old.catalogue.row(1).name, "OLD.TXT     ");
@@ -296,21 +296,26 @@ std::string FileText(const std::string& path) {
   return text.str();
 }
 
+// Makes the library file at `path` from an sqlite3 .dump of one an older Quillmark wrote, at
+// schema `version`.
+void RestoreDump(SqliteApi& sqlite, const std::string& path, const char* dump,
+                 const char* version) {
+  Database old(sqlite, path, true);
+  old.Execute(FileText(dump));
+  EXPECT_EQ(Pragma(old, "user_version"), version);
+}
+
 // A file Quillmark wrote at schema 4 (two reads of one disk, comments typed on each, two
-// prints) is brought to schema 5 in place: its reads count as complete and its prints as
+// prints) is brought to the newest schema in place: its reads count as complete and its prints as
 // printed, as nothing told them apart then, and every comment it holds is shown with the
 // read the commands take, searched and kept in the full-text index.
 TEST(DiskLibrary, MigratesASchemaFourFileItsCommentsAndPrintsKept) {
   SqliteApi sqlite;
   const std::string path = LibraryScratch() + "/library.sqlite";
-  {
-    Database old(sqlite, path, true);
-    old.Execute(FileText(QM_SOURCE_DIR "/tests/library/schema4_library.sql"));
-    EXPECT_EQ(Pragma(old, "user_version"), "4");
-  }
+  RestoreDump(sqlite, path, QM_SOURCE_DIR "/tests/library/schema4_library.sql", "4");
   DiskLibrary library(sqlite, path, DiskLibrary::Access::CreateAndWrite);
   Database& database = library.database();
-  EXPECT_EQ(Pragma(database, "user_version"), "5");
+  EXPECT_EQ(Pragma(database, "user_version"), std::to_string(kNewestSchemaVersion));
   EXPECT_EQ(Pragma(database, "integrity_check"), "ok");
   EXPECT_NO_THROW(
       database.Execute("INSERT INTO entry_text (entry_text) VALUES ('integrity-check');"
@@ -354,6 +359,142 @@ TEST(DiskLibrary, MigratesASchemaFourFileItsCommentsAndPrintsKept) {
   EXPECT_EQ(newest.id, 3);
   EXPECT_FALSE(newest.catalogue.complete);
   EXPECT_EQ(ListDisks(database).at(0).entries, 5);
+}
+
+// A file today's quillmark-label --record wrote at schema 5 (two reads of a disk whose
+// GAMES\SAVES\OLD\SLOT0.SAV lies deeper than the catalogue's rows reach) is brought to
+// schema 6 in place: its disk gets a UUID, its reads and comments stay as they were, its
+// reads hold no full listing and failed at nothing, and the log starts empty. A read of the
+// same disk after it records every level, and search finds the deep file.
+TEST(DiskLibrary, MigratesASchemaFiveFileItsReadsKeptAndThenKeepsEveryLevel) {
+  SqliteApi sqlite;
+  const std::string path = LibraryScratch() + "/library.sqlite";
+  RestoreDump(sqlite, path, QM_SOURCE_DIR "/tests/library/schema5_library.sql", "5");
+  DiskLibrary library(sqlite, path, DiskLibrary::Access::CreateAndWrite);
+  Database& database = library.database();
+  EXPECT_EQ(Pragma(database, "user_version"), "6");
+  EXPECT_EQ(Pragma(database, "integrity_check"), "ok");
+  EXPECT_NO_THROW(
+      database.Execute("INSERT INTO entry_text (entry_text) VALUES ('integrity-check');"
+                       "INSERT INTO comment_text (comment_text) VALUES ('integrity-check');"
+                       "INSERT INTO listed_text (listed_text) VALUES ('integrity-check')"));
+  const std::vector<DiskSummary> disks = ListDisks(database);
+  ASSERT_EQ(disks.size(), 1u);
+  EXPECT_EQ(disks[0].reads, 2);
+  EXPECT_EQ(disks[0].uuid.size(), 36u);
+  EXPECT_EQ(disks[0].uuid[14], '4') << disks[0].uuid;
+  EXPECT_NE(std::string("89ab").find(disks[0].uuid[19]), std::string::npos) << disks[0].uuid;
+  EXPECT_EQ(FindDisks(database, disks[0].uuid), std::vector<std::int64_t>{disks[0].id});
+  EXPECT_EQ(FindDisks(database, "old.img"), std::vector<std::int64_t>{disks[0].id});
+  EXPECT_EQ(Count(database, "event"), 0);
+  EXPECT_EQ(Count(database, "listed_file"), 0);
+  EXPECT_EQ(PrintsOfDisk(database, disks[0].id).printed, 2);
+
+  RecordedRead read = ReadOfDisk(database, disks[0].id);
+  EXPECT_EQ(read.id, 2);
+  EXPECT_TRUE(read.failure.empty());
+  EXPECT_TRUE(read.listing.empty());
+  EXPECT_EQ(read.catalogue.count, 8);
+  EXPECT_EQ(read.catalogue.row(1).comment, "alpha on the first read");
+  EXPECT_FALSE(read.commentFrom.at(0).empty());
+  EXPECT_EQ(read.catalogue.row(6).comment, "notes on the second read");
+  EXPECT_EQ(read.catalogue.disk.diskComments[0], "disk line of the first read");
+  EXPECT_TRUE(Search(database, "SLOT0").empty());
+
+  // The same disk read again, every level listed.
+  std::vector<ListedEntry> listing;
+  for (int row = 1; row <= read.catalogue.count; ++row) {
+    listing.push_back({read.catalogue.row(row), "", ""});
+  }
+  FileEntry deep = read.catalogue.row(1);
+  deep.name = "SLOT0.SAV   ";
+  deep.directory = "GAMES\\SAVES\\OLD";
+  listing.push_back({deep, "Games/Saves/Old/Slot zero.sav", ""});
+  const std::int64_t again = library.RecordRead(read.source, read.catalogue, listing);
+  read = ReadOfDisk(database, disks[0].id);
+  EXPECT_EQ(read.id, again);
+  ASSERT_EQ(read.listing.size(), 9u);
+  EXPECT_EQ(read.listing[8].row.directory, "GAMES\\SAVES\\OLD");
+  EXPECT_EQ(read.listing[8].longPath, "Games/Saves/Old/Slot zero.sav");
+  for (const char* pattern : {"SLOT0", "slot0.sav", "zero", "*.SAV", "SLOT?.*"}) {
+    SCOPED_TRACE(pattern);
+    const std::vector<SearchHit> hits = Search(database, pattern);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].name, "SLOT0.SAV");
+    EXPECT_EQ(hits[0].directory, "GAMES\\SAVES\\OLD");
+    // The new read's: a path recorded from now on is made absolute.
+    EXPECT_EQ(hits[0].target, std::filesystem::absolute("old.img").string());
+  }
+  // A file both in the rows and the listing is one hit, with its comment.
+  const std::vector<SearchHit> alpha = Search(database, "ALPHA");
+  ASSERT_EQ(alpha.size(), 2u) << "the old read's comment and the new read's empty one";
+  const std::vector<LoggedEvent> events = Events(database, disks[0].id);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].type, "read");
+  EXPECT_EQ(events[0].outcome, "complete");
+
+  // Forgotten, the disk leaves the full-text index of the listing whole and empty of it.
+  ForgetDisk(database, disks[0].id, "quillmark-library");
+  EXPECT_EQ(Count(database, "listed_file"), 0);
+  EXPECT_NO_THROW(database.Execute(
+      "INSERT INTO listed_text (listed_text, rank) VALUES ('integrity-check', 1)"));
+  EXPECT_TRUE(Search(database, "zero").empty());
+}
+
+// A disk that cannot be read at all is recorded, with why, and taken again as the same
+// unread disk at the same path; it never stands for a read disk, and forget keeps its log.
+TEST(DiskLibrary, RecordsAnUnreadDiskWithItsReasonAndLogsWhatBecameOfIt) {
+  SqliteApi sqlite;
+  DiskLibrary library(sqlite, LibraryScratch() + "/library.sqlite",
+                      DiskLibrary::Access::CreateAndWrite);
+  Database& database = library.database();
+  ReadSource source{"t1", 'A', "/box/disk7.img", std::nullopt, "quillmark-label"};
+  library.RecordFailedRead(source, "not a FAT disk");
+  source.readAt = "t2";
+  library.RecordFailedRead(source, "not a FAT disk, still");
+  source.target = "/box/disk8.img";
+  library.RecordFailedRead(source, "no such file");
+  std::vector<DiskSummary> disks = ListDisks(database);
+  ASSERT_EQ(disks.size(), 2u);
+  EXPECT_TRUE(disks[1].unread);
+  EXPECT_EQ(disks[1].reads, 2);
+  EXPECT_NE(disks[0].uuid, disks[1].uuid);
+  const std::int64_t seven = FindDisks(database, "/box/disk7.img").at(0);
+  EXPECT_EQ(ReadOfDisk(database, seven).failure, "not a FAT disk, still");
+
+  const std::int64_t readId =
+      library.RecordRead({"t3", 'A', "/box/disk9.img", 9}, SmallCatalogue("NINE", 2));
+  library.RecordFileComment(readId, 1, "typed");
+  const std::int64_t nine = FindDisks(database, "NINE").at(0);
+  SetAccession(database, nine, "1993.004", "quillmark-library");
+  EXPECT_EQ(FindDisks(database, "1993.004"), std::vector<std::int64_t>{nine});
+  ASSERT_EQ(Search(database, "1993.004").size(), 1u);
+  EXPECT_EQ(Search(database, "1993.004")[0].kind, HitKind::Accession);
+  ForgetDisk(database, nine, "quillmark-library");
+  struct Logged {
+    const char* type;
+    const char* outcome;
+    const char* program;
+  };
+  const Logged expected[] = {
+      {"read", "failed", "quillmark-label"},
+      {"read", "failed", "quillmark-label"},
+      {"read", "failed", "quillmark-label"},
+      {"read", "complete", "quillmark"},
+      {"comment", "typed", "quillmark"},
+      {"comment", "accession set", "quillmark-library"},
+      {"forget", "forgotten", "quillmark-library"},
+  };
+  const std::vector<LoggedEvent> events = Events(database, std::nullopt);
+  ASSERT_EQ(events.size(), std::size(expected));
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(events[i].type, expected[i].type);
+    EXPECT_EQ(events[i].outcome, expected[i].outcome);
+    EXPECT_EQ(events[i].program, expected[i].program);
+  }
+  EXPECT_EQ(events[2].detail, "no such file");
+  EXPECT_NE(events[6].detail.find("NINE"), std::string::npos) << events[6].detail;
 }
 
 TEST(DiskLibrary, RecognisesADiskReadAgain) {
@@ -461,7 +602,8 @@ TEST(DiskLibrary, KeepsHostileTextAsData) {
   EXPECT_EQ(back.Text(0), LibraryText(hostile.substr(0, 12)));
   EXPECT_EQ(back.Text(1), LibraryText(hostile));
   EXPECT_EQ(back.Text(2), LibraryText(hostile));
-  EXPECT_EQ(back.Text(3), LibraryText(hostile));
+  // A relative target is kept as the path it names from the folder the program ran in.
+  EXPECT_EQ(back.Text(3), std::filesystem::absolute(hostile).string());
 }
 
 TEST(ListingFingerprint, TellsListingsApart) {

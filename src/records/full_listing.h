@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/disk_reading.h"
+#include "platform/disk/volume.h"
 #include "records/catalogue.h"
 
 namespace quillmark {
@@ -13,6 +13,7 @@ namespace quillmark {
 struct ListedEntry {
   FileEntry row;
   std::string longPath;
+  std::string sha256;  // of its bytes, lowercase hex, where they were hashed
 };
 
 // Every entry of a disk, beyond what a label holds: every level of sub-directories, with no
@@ -24,7 +25,7 @@ struct FullListing {
   bool complete = true;
 };
 
-// Lists the disk placed as PlaceDisk places it. Throws DiskFault when its root cannot be read.
-FullListing ListEveryLevel(const PlacedDisk& disk);
+// Lists every level of `volume`. Throws Failure when its root cannot be read.
+FullListing ListEveryLevel(Volume& volume);
 
 }  // namespace quillmark

@@ -1,6 +1,7 @@
-#include "batch/full_listing.h"
+#include "records/full_listing.h"
 
 #include "platform/disk/dos_record.h"
+#include "platform/machine/failure.h"
 #include "platform/text/cp437.h"
 
 namespace quillmark {
@@ -28,7 +29,7 @@ class Walk {
       const std::string shown = longName.empty() ? Cp437ToUtf8(entry.name) : longName;
       const std::string longPath =
           directory.longPath.empty() ? shown : directory.longPath + "/" + shown;
-      listing.entries.push_back({Row(entry, directory.dosPath), longPath});
+      listing.entries.push_back({Row(entry, directory.dosPath), longPath, {}});
       if ((entry.attributes & kDosDirectory) == 0) continue;
       VolumePath path = directory.path;
       path.push_back(entry.name);
@@ -73,15 +74,10 @@ class Walk {
 
 }  // namespace
 
-FullListing ListEveryLevel(const PlacedDisk& disk) {
-  try {
-    const OpenedDrive opened = disk.drives.Open(disk.letter);
-    Walk walk(*opened.volume);
-    walk.List({});
-    return walk.listing;
-  } catch (const Failure& failure) {
-    throw DiskFault{FailureReason(failure)};
-  }
+FullListing ListEveryLevel(Volume& volume) {
+  Walk walk(volume);
+  walk.List({});
+  return walk.listing;
 }
 
 }  // namespace quillmark
