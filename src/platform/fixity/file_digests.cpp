@@ -3,20 +3,17 @@
 #include <unistd.h>
 
 #include "platform/disk/dos_record.h"
+#include "platform/disk/every_level.h"
 #include "platform/disk/fat/sector_source.h"
 #include "platform/disk/images/image_kind.h"
 #include "platform/disk/images/image_sectors.h"
 #include "platform/fixity/hasher.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
-#include "platform/text/cp437.h"
 
 namespace quillmark {
 namespace {
 
-// A DOS path holds at most 64 characters: no directory lies deeper than 32 levels, and a
-// damaged disk whose directories lead back to one another ends here.
-constexpr std::size_t kDeepestLevel = 32;
 constexpr std::size_t kSourceReadBytes = 1 << 20;
 
 // Every byte of `source` from its start, a large piece at a time (see Hasher::Add).
@@ -31,56 +28,18 @@ Digests HashSource(SectorSource& source) {
   }
 }
 
-struct Directory {
-  VolumePath path;
-  std::string longPath;
-};
-
-class Walk {
- public:
-  explicit Walk(Volume& volume) : volume_(volume) {}
-
-  void List(const Directory& directory) {
-    std::vector<Directory> below;
-    for (const auto& [entry, longName] : volume_.ListNamed(directory.path)) {
-      if (entry.name == "." || entry.name == ".." || (entry.attributes & kDosVolumeLabel)) continue;
-      const std::string shown = longName.empty() ? Cp437ToUtf8(entry.name) : longName;
-      Directory named{directory.path,
-                      directory.longPath.empty() ? shown : directory.longPath + "/" + shown};
-      named.path.push_back(entry.name);
-      if (entry.attributes & kDosDirectory) {
-        below.push_back(std::move(named));
-        continue;
-      }
-      files.push_back(Hashed(named, entry.size));
-    }
-    for (const Directory& next : below) {
-      if (next.path.size() > kDeepestLevel) continue;
-      try {
-        List(next);
-      } catch (const Failure&) {
-        // A directory that cannot be read holds no file that can.
-      }
-    }
+// A file that is listed but cannot be read at all (a link that is not followed, a file that
+// went away) is hashed as the nothing that was read of it.
+FileDigests Hashed(Volume& volume, VolumePath path, const std::string& longPath,
+                   std::uint64_t size) {
+  try {
+    FileDigests hashed = HashVolumeFile(volume, path);
+    hashed.longPath = longPath;
+    return hashed;
+  } catch (const Failure&) {
+    return {std::move(path), longPath, size, 0, HashBytes({}), true};
   }
-
-  std::vector<FileDigests> files;
-
- private:
-  // A file that is listed but cannot be read at all (a link that is not followed, a file
-  // that went away) is hashed as the nothing that was read of it.
-  FileDigests Hashed(const Directory& file, std::uint64_t size) {
-    try {
-      FileDigests hashed = HashVolumeFile(volume_, file.path);
-      hashed.longPath = file.longPath;
-      return hashed;
-    } catch (const Failure&) {
-      return {file.path, file.longPath, size, 0, HashBytes({}), true};
-    }
-  }
-
-  Volume& volume_;
-};
+}
 
 }  // namespace
 
@@ -110,10 +69,19 @@ FileDigests HashVolumeFile(Volume& volume, const VolumePath& file) {
   return hashed;
 }
 
+// A directory that cannot be read holds no file that can.
 std::vector<FileDigests> HashVolumeFiles(Volume& volume) {
-  Walk walk(volume);
-  walk.List({});
-  return walk.files;
+  std::vector<FileDigests> files;
+  WalkEveryLevel(
+      volume,
+      [&](const LevelEntry& found) {
+        if (found.entry.attributes & (kDosDirectory | kDosVolumeLabel)) return;
+        VolumePath path = found.directory;
+        path.push_back(found.entry.name);
+        files.push_back(Hashed(volume, std::move(path), found.longPath, found.entry.size));
+      },
+      [](const VolumePath&) {});
+  return files;
 }
 
 }  // namespace quillmark

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/disk/dos_record.h"
+#include "platform/disk/every_level.h"
 #include "platform/disk/fat/fat_directory_reader.h"
 #include "platform/disk/fat/fat_volume.h"
 #include "platform/disk/fat/little_endian.h"
@@ -18,8 +19,6 @@ constexpr std::uint8_t kDeletedMark = 0xE5;
 // A deleted name has lost its first byte; forensic listings show it as "_".
 constexpr std::uint8_t kLostByte = '_';
 constexpr std::uint8_t kLongNamePiece = kDosReadOnly | kDosHidden | kDosSystem | kDosVolumeLabel;
-// A DOS path holds at most 64 characters: no directory lies deeper than 32 levels.
-constexpr std::size_t kDeepestLevel = 32;
 // A directory's data is its whole chain, however long.
 constexpr std::uint64_t kWholeChain = std::numeric_limits<std::uint64_t>::max();
 
