@@ -109,4 +109,11 @@ CalendarDate Today() {
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+std::string FaultWords(const Drives& drives, const std::string& disk, const DiskFault& fault) {
+  const std::optional<char> drive = DriveNamed(disk);
+  if (!drive) return disk + ": " + fault.reason;
+  if (auto advice = MissingDriveAdvice(drives, *drive)) return *advice;
+  return "drive " + std::string(1, *drive) + " (" + drives.Target(*drive) + "): " + fault.reason;
+}
+
 }  // namespace quillmark

@@ -61,4 +61,8 @@ FullListing ListEveryLevel(const PlacedDisk& disk);
 // Today's date on the host clock.
 CalendarDate Today();
 
+// Why a disk could not be read, for standard error: a path with the reason; a drive with
+// the path it is mapped to, or, when that path leads nowhere, what to set instead.
+std::string FaultWords(const Drives& drives, const std::string& disk, const DiskFault& fault);
+
 }  // namespace quillmark

@@ -15,7 +15,9 @@
 // printed, but its entries are missing; 2 also on a wrong command line.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,9 +26,10 @@
 #include "batch/in_order.h"
 #include "batch/tool_main.h"
 #include "catalogue/file_list_view.h"
-#include "dfxml/disk_dfxml.h"
 #include "library/library_report.h"
 #include "platform/machine/environment.h"
+#include "platform/machine/program_directory.h"
+#include "platform/machine/tool_errors.h"
 #include "platform/text/cp437.h"
 #include "records/entry_texts.h"
 #include "records/full_listing.h"
@@ -109,15 +112,6 @@ std::string DiskWords(const std::string& disk) {
   return DriveNamed(disk) ? "the disk in drive " + disk.substr(0, 1) : disk;
 }
 
-// Why a disk could not be read, for standard error: a path with the reason; a drive with
-// the path it is mapped to, or, when that path leads nowhere, what to set instead.
-std::string FaultWords(const Drives& drives, const std::string& disk, const DiskFault& fault) {
-  const std::optional<char> drive = DriveNamed(disk);
-  if (!drive) return disk + ": " + fault.reason;
-  if (auto advice = MissingDriveAdvice(drives, *drive)) return *advice;
-  return "drive " + std::string(1, *drive) + " (" + drives.Target(*drive) + "): " + fault.reason;
-}
-
 // What was read of the disks, for the CSV and JSON that follow them all.
 struct Reads {
   std::vector<RecordedRead> catalogues;
@@ -164,34 +158,26 @@ int TakeDisk(const Options& options, const std::string& disk, DiskReading readin
   return 2;
 }
 
-// Every disk into one DFXML document on standard output, one after another: each is hashed
-// and walked whole, so the disks are not read side by side.
-int WriteDfxml(const Options& options, const Drives& drives) {
-  std::string commandLine = std::string(kTool) + " --dfxml";
-  for (const std::string& disk : options.disks) commandLine += " " + disk;
-  DfxmlDocument document(STDOUT_FILENO, kTool, commandLine);
-  int status = 0;
-  for (const std::string& disk : options.disks) {
-    try {
-      const PlacedDisk placed = PlaceDisk(drives, disk, 'A');
-      WriteDiskDfxml(document, placed.drives.Target(placed.letter), disk, options.hashDevices);
-    } catch (const DiskFault& fault) {
-      std::fprintf(stderr, "%s: %s\n", kTool, FaultWords(drives, disk, fault).c_str());
-      status = 1;
-    } catch (const Failure& failure) {
-      std::fprintf(stderr, "%s: %s\n", kTool,
-                   FaultWords(drives, disk, DiskFault{FailureReason(failure)}).c_str());
-      status = 1;
-    }
-  }
-  document.Finish();
-  return status;
+// DFXML is written by a helper of its own, so that libxml2 and the hashing are loaded only
+// where they are used: the catalogue becomes it, with the same disks.
+[[noreturn]] void BecomeDfxmlWriter(const Options& options) {
+  const std::string helper = HelperProgram("quillmark-dfxml");
+  std::vector<std::string> arguments{helper};
+  if (options.hashDevices) arguments.push_back("--hash");
+  arguments.push_back("--");
+  arguments.insert(arguments.end(), options.disks.begin(), options.disks.end());
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  std::fflush(stdout);
+  ::execv(helper.c_str(), argv.data());
+  throw ToolError{"cannot run " + helper + ": " + std::strerror(errno)};
 }
 
 int Run(const CommandLine& line) {
   const Options options = ReadOptions(line);
   const Drives drives(ProcessEnvironment());
-  if (options.form == Form::Dfxml) return WriteDfxml(options, drives);
+  if (options.form == Form::Dfxml) BecomeDfxmlWriter(options);
   const CalendarDate today = Today();
   Reads reads;
   int status = 0;
