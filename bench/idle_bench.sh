@@ -14,6 +14,7 @@ runs=3
 source=$(cd "$(dirname "$0")/.." && pwd)
 
 # tm (tmux on the server named by SOCKET) and eventually (up to 5 s), as the e2e tests use them.
+export QM_SOURCE_DIR=$source  # the clock wrapper the shared helpers use lives there
 QM_BIN_DIR=$build/src source "$source/tests/e2e/lib.bash"
 work=$(mktemp -d)
 trap 'if [ -n "$SOCKET" ]; then tm kill-server 2>/dev/null || true; fi; rm -rf "$work"' EXIT
