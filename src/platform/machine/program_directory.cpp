@@ -16,7 +16,7 @@ std::string ProgramDirectory() {
 }
 
 std::string HelperProgram(const std::string& name) {
-  // A helper runs a fellow helper (quillmark-hash runs quillmark-unpack) from its own folder.
+  // A helper runs a fellow helper (quillmark-dfxml runs quillmark-unpack) from its own folder.
   std::string_view folder = QM_HELPER_PATH;
   while (folder.starts_with("../")) folder.remove_prefix(3);
   const std::string directory = ProgramDirectory();
