@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "library/disk_library.h"
+#include "disk_library/disk_library.h"
 #include "platform/machine/host_fd.h"
 #include "process_timing.h"
 

@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "platform/disk/fat/fat_volume.h"
-#include "platform/disk/images/decoded_disk.h"
-#include "platform/disk/images/decoding_process.h"
+#include "platform/disk/image_reader/decoded_disk.h"
+#include "platform/disk/image_reader/decoding_process.h"
 #include "platform/machine/failure.h"
-#include "platform/unpack/unpacked_image.h"
+#include "platform/image_decoder/unpacked_image.h"
 #include "volume_walk.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

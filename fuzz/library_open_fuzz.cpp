@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "library/disk_library.h"
-#include "library/library_queries.h"
+#include "disk_library/disk_library.h"
+#include "disk_library/library_queries.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static quillmark::SqliteApi sqlite;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "library/library_service.h"
+#include "disk_library/library_service.h"
 #include "platform/machine/control_flow.h"
 #include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
@@ -15,9 +15,9 @@
 #include "platform/printer/sheet_template.h"
 #include "platform/printer/virtual_printer_target.h"
 #include "platform/terminal/terminal_machine.h"
-#include "shell/app.h"
-#include "shell/drive_advice.h"
-#include "shell/start_up.h"
+#include "app/app.h"
+#include "app/drive_advice.h"
+#include "app/start_up.h"
 
 namespace {
 

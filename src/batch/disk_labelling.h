@@ -5,7 +5,7 @@
 
 #include "batch/comment_rows.h"
 #include "batch/disk_reading.h"
-#include "library/library_service.h"
+#include "disk_library/library_service.h"
 #include "records/settings.h"
 
 namespace quillmark {

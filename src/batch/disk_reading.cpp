@@ -12,7 +12,7 @@
 #include "catalogue/read_catalogue.h"
 #include "platform/disk/dos.h"
 #include "platform/disk/dos_files.h"
-#include "platform/disk/images/unpack_tool.h"
+#include "platform/disk/image_reader/unpack_tool.h"
 #include "platform/machine/failure.h"
 
 namespace quillmark {

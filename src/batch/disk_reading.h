@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "library/disk_library.h"
+#include "disk_library/disk_library.h"
 #include "platform/disk/drives.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/machine.h"

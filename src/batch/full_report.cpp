@@ -1,7 +1,7 @@
 #include "batch/full_report.h"
 
-#include "library/library_report.h"
-#include "library/library_text.h"
+#include "disk_library/library_report.h"
+#include "disk_library/library_text.h"
 
 namespace quillmark {
 

@@ -5,7 +5,7 @@
 
 #include "labels/label_geometry.h"
 #include "labels/print_labels.h"
-#include "library/disk_library.h"
+#include "disk_library/disk_library.h"
 #include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/tool_errors.h"

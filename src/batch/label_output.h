@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "library/print_faults.h"
+#include "disk_library/print_faults.h"
 #include "platform/machine/failure.h"
 #include "platform/printer/printer_ports.h"
 #include "records/catalogue.h"

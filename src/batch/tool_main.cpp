@@ -1,6 +1,6 @@
 #include "batch/tool_main.h"
 
-#include "library/sqlite.h"
+#include "disk_library/sqlite.h"
 #include "platform/machine/tool_errors.h"
 
 namespace quillmark {

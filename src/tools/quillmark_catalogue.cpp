@@ -26,7 +26,7 @@
 #include "batch/in_order.h"
 #include "batch/tool_main.h"
 #include "catalogue/file_list_view.h"
-#include "library/library_report.h"
+#include "disk_library/library_report.h"
 #include "platform/machine/environment.h"
 #include "platform/machine/program_directory.h"
 #include "platform/machine/tool_errors.h"

@@ -25,7 +25,7 @@
 #include "batch/print_options.h"
 #include "batch/tool_main.h"
 #include "labels/print_labels.h"
-#include "library/library_service.h"
+#include "disk_library/library_service.h"
 #include "platform/machine/environment.h"
 #include "platform/machine/tool_errors.h"
 #include "platform/text/cp437.h"

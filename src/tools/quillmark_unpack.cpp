@@ -1,6 +1,6 @@
 // quillmark-unpack: decodes the disk inside a copier's container file (ImageDisk, Teledisk,
 // CopyQM and the others libdsk reads) or a zip or gzip archive, read on standard input, and
-// writes it on standard output as the program takes it (see platform/disk/images/
+// writes it on standard output as the program takes it (see platform/disk/image_reader/
 // unpack_tool.h), an archive's image as it unpacks: the program and the other tools run it
 // for such a file, so that only this small process ever loads libdsk and libarchive. Exits 0
 // when the disk is written, else with the DOS error number that stopped it (72 for a file
@@ -15,13 +15,13 @@
 #include <string>
 
 #include "platform/disk/fat/sector_source.h"
-#include "platform/disk/images/disk_sizes.h"
-#include "platform/disk/images/unpack_tool.h"
+#include "platform/disk/image_reader/disk_sizes.h"
+#include "platform/disk/image_reader/unpack_tool.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
 #include "platform/machine/tool_errors.h"
 #include "platform/machine/tool_main.h"
-#include "platform/unpack/unpacked_image.h"
+#include "platform/image_decoder/unpacked_image.h"
 
 namespace quillmark {
 namespace {

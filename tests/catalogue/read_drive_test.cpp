@@ -11,7 +11,7 @@
 
 #include "platform/disk/host_tree.h"
 #include "records/entry_texts.h"
-#include "shell/failure_handler.h"
+#include "app/failure_handler.h"
 #include "support/dos_stamp.h"
 #include "support/golden.h"
 #include "support/scripted_machine.h"

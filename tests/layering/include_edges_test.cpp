@@ -149,14 +149,14 @@ TEST(IncludeEdges, CatchesWhatRunsUpSidewaysOrOutOfTheTree) {
       {"down one layer", {"catalogue/view_files.cpp", "ui/pick_list.h"}, true},
       {"down through a layer", {"catalogue/read_drive.h", "platform/disk/dos.h"}, true},
       {"within the folder", {"ui/window.cpp", "ui/console.h"}, true},
-      {"from main", {"main.cpp", "shell/app.h"}, true},
-      {"up", {"ui/console.h", "shell/app.h"}, false},
+      {"from main", {"main.cpp", "app/app.h"}, true},
+      {"up", {"ui/console.h", "app/app.h"}, false},
       {"sideways in the domain", {"labels/print_labels.cpp", "config/printer_code.h"}, false},
       {"sideways in the platform",
        {"platform/printer/printer_ports.cpp", "platform/disk/dos.h"},
        false},
       {"the toolkit to the DOS services", {"ui/pick_list.cpp", "dos/list_directory.h"}, false},
-      {"out of the tree", {"ui/window.cpp", "../shell/app.h"}, false},
+      {"out of the tree", {"ui/window.cpp", "../app/app.h"}, false},
       {"an unknown folder", {"ui/window.cpp", "nowhere/thing.h"}, false},
   };
   for (const Case& c : cases) {

@@ -1,4 +1,4 @@
-#include "platform/disk/images/decoded_disk.h"
+#include "platform/disk/image_reader/decoded_disk.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "host_tree.h"
-#include "platform/disk/images/decoding_process.h"
-#include "platform/disk/images/disk_sizes.h"
+#include "platform/disk/image_reader/decoding_process.h"
+#include "platform/disk/image_reader/disk_sizes.h"
 
 namespace quillmark {
 namespace {

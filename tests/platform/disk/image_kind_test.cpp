@@ -1,4 +1,4 @@
-#include "platform/disk/images/image_kind.h"
+#include "platform/disk/image_reader/image_kind.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/disk/images/image_sectors.h"
+#include "platform/disk/image_reader/image_sectors.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "platform/disk/images/unpack_tool.h"
+#include "platform/disk/image_reader/unpack_tool.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "host_tree.h"
-#include "platform/disk/images/decoded_disk.h"
-#include "platform/disk/images/disk_sizes.h"
+#include "platform/disk/image_reader/decoded_disk.h"
+#include "platform/disk/image_reader/disk_sizes.h"
 
 namespace quillmark {
 namespace {

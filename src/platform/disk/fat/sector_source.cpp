@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/disk/images/image_sectors.h"
+#include "platform/disk/image_reader/image_sectors.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
 

@@ -1,0 +1,24 @@
+#include "app/app.h"
+
+namespace quillmark {
+
+App::App(Machine& machine, LibraryService& library)
+    : machine(machine),
+      console(machine),
+      drives(machine.EnvironmentStrings()),
+      dos(drives),
+      files(drives),
+      // A printer that keeps the program waiting never keeps a signal from ending it.
+      printers(machine.EnvironmentStrings(), {},
+               {kPrinterDeadline, [&machine] { machine.ThrowIfInterrupted(); }}),
+      library(library),
+      settings(),
+      failures(console, settings.driveLetter) {
+  // What the program writes while it works ("- Reading -", "- Printing 1 of 2 -") is on the
+  // screen while the disk or the printer makes it wait, as it was on DOS at once.
+  const auto present = [&machine] { machine.Present(); };
+  drives.SetBeforeBlocking(present);
+  printerChannel.SetBeforeBlocking(present);
+}
+
+}  // namespace quillmark

@@ -1,0 +1,113 @@
+// The menu's commands over the catalogue and the printer: each hands the command the parts
+// of the App it works on.
+#include <chrono>
+
+#include "catalogue/comment_entry.h"
+#include "catalogue/read_drive.h"
+#include "catalogue/view_files.h"
+#include "config/choose_configuration.h"
+#include "labels/print_labels.h"
+#include "platform/text/cp437.h"
+#include "records/full_listing.h"
+#include "app/menu_commands.h"
+#include "app/print_faults.h"
+#include "app/printer_channel.h"
+#include "app/status_panel.h"
+
+namespace quillmark {
+namespace {
+
+// The disk just read as the library records it: where it came from (the drive, what it is
+// on the host, and the serial number of a FAT disk, read afresh from its boot sector), and
+// every level of it, listed only when a library records it.
+struct ReadDisk {
+  ReadSource source;
+  FullListing listing;
+};
+
+ReadDisk ReadForLibrary(const App& app) {
+  const char drive = app.settings.driveLetter.empty() ? app.drives.CurrentDrive()
+                                                      : UpperCase(app.settings.driveLetter[0]);
+  ReadDisk read{{LibraryTimestamp(std::chrono::system_clock::now()), drive,
+                 app.drives.Target(drive), std::nullopt, "quillmark"},
+                {}};
+  try {
+    const OpenedDrive opened = app.drives.Open(drive);
+    read.source.serial = opened.volume->Serial();
+    if (app.library.Recording()) read.listing = ListEveryLevel(*opened.volume);
+  } catch (const Failure&) {
+    // The disk was read a moment ago; gone now, it is recorded without its number, or its
+    // listing says what the catalogue holds.
+  }
+  return read;
+}
+
+// Records a Print Label of the catalogue with its settings and how it ended.
+void RecordPrint(App& app, PrintOutcome outcome) {
+  app.library.RecordPrint({LibraryTimestamp(std::chrono::system_clock::now()),
+                           app.configName,
+                           app.settings.labelSize,
+                           app.settings.labelFormat,
+                           app.copyCount,
+                           PortTarget(app),
+                           {},
+                           outcome});
+}
+
+}  // namespace
+
+void ReadDriveCommand(App& app, int) {
+  // From the first read on, failures are handled by the Continue/Abort prompt and the fatal
+  // report rather than the short report of start-up.
+  app.failures.Arm();
+  // Comments typed after a read that is abandoned belong to no recorded read.
+  app.library.ForgetCurrentRead();
+  ReadDrive(app.console, app.catalogue, app.settings, app.dos, app.files, app.failures);
+  const ReadDisk read = ReadForLibrary(app);
+  app.library.RecordRead(read.source, app.catalogue, read.listing.entries);
+}
+
+void PrintLabelCommand(App& app, int) {
+  ReportPrintFaults(app);
+  bool printed = false;
+  try {
+    printed = PrintLabels(app.console, app.catalogue, app.settings, app.copyCount,
+                          app.printerChannel, app.printers);
+  } catch (const Failure&) {
+    // The fatal report ends the program: the print is kept as failed before it goes.
+    RecordPrint(app, PrintOutcome::Failed);
+    throw;
+  }
+  RecordPrint(app, printed ? PrintOutcome::Printed : PrintOutcome::Abandoned);
+}
+
+void ViewFilesCommand(App& app, int) {
+  const Catalogue before = app.catalogue;
+  ViewFiles(app.console, app.catalogue);
+  app.library.KeepRows(KeptRows(before, app.catalogue));
+}
+
+void FileCommentsCommand(App& app, int) {
+  EnterFileComments(app.console, app.catalogue, [&app](int row, const std::string& comment) {
+    app.library.RecordFileComment(row, comment);
+  });
+}
+
+void DiskCommentsCommand(App& app, int) {
+  EnterDiskComments(
+      app.console, app.catalogue.disk, app.settings,
+      [&app](int line, const std::string& text) { app.library.RecordDiskComment(line, text); });
+}
+
+void LoadConfigurationCommand(App& app, int) {
+  ChooseConfiguration(
+      app.console, app.dos, app.files, app.settings, app.homeDir, app.configName,
+      app.searchAttributes,
+      [&app] {
+        app.labelCount = DrawStatusPanel(app.console, app.settings, app.catalogue,
+                                         {app.copyCount, app.configName});
+      },
+      [&app] { DrawCommentLines(app.console, app.catalogue.disk); });
+}
+
+}  // namespace quillmark

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/app.h"
+
+namespace quillmark {
+
+// Opens the printer channel on "LPT" and the settings' port, with the given output buffer.
+void OpenPrinterChannel(App& app, std::size_t bufferSize = PrinterChannel::kDefaultBufferSize);
+
+// What the settings' printer port prints to, as the environment names it (see PrinterPorts).
+std::string PortTarget(const App& app);
+
+// Sends condensed off, subscript off and reset, with nothing after them, and closes the
+// channel: what the printer gets before the program lets go of its port.
+void SendClosingCodes(App& app);
+
+}  // namespace quillmark
