@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drawing/render_job.h"
 #include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
@@ -26,7 +27,6 @@
 #include "platform/printer/sheet_template.h"
 #include "platform/printer/virtual_printer_target.h"
 #include "vprinter/glabels_templates.h"
-#include "vprinter/render_job.h"
 #include "vprinter/sheet_catalogue.h"
 
 namespace quillmark {

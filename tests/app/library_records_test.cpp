@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-#include "disk_library/disk_library.h"
-#include "platform/disk/host_tree.h"
 #include "app/app_fixture.h"
 #include "app/start_up.h"
-#include "vprinter/vprinter_test_tools.h"
+#include "disk_library/disk_library.h"
+#include "drawing/drawing_test_tools.h"
+#include "platform/disk/host_tree.h"
 
 namespace quillmark {
 namespace {

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "app/demo_floppy.h"
+#include "app/failure_handler.h"
 #include "catalogue/read_drive.h"
 #include "config/configuration_file.h"
 #include "config/printer_code.h"
+#include "drawing/drawing_test_tools.h"
 #include "labels/label_geometry.h"
 #include "labels/print_labels.h"
 #include "platform/disk/dos.h"
@@ -19,12 +22,9 @@
 #include "platform/printer/render_tool.h"
 #include "records/catalogue.h"
 #include "records/settings.h"
-#include "app/demo_floppy.h"
-#include "app/failure_handler.h"
 #include "support/golden.h"
 #include "support/scripted_machine.h"
 #include "ui/console.h"
-#include "vprinter/vprinter_test_tools.h"
 
 namespace quillmark {
 namespace {

@@ -1,4 +1,4 @@
-#include "vprinter/render_job.h"
+#include "drawing/render_job.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -10,11 +10,11 @@
 #include <memory>
 #include <vector>
 
+#include "drawing/banded_png.h"
+#include "drawing/drawing_file.h"
 #include "platform/machine/dos_error.h"
 #include "platform/machine/failure.h"
 #include "platform/text/cp437.h"
-#include "vprinter/banded_png.h"
-#include "vprinter/drawing_file.h"
 #include "vprinter/page_layout.h"
 #include "vprinter/sheet_layout.h"
 
