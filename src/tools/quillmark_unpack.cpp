@@ -17,11 +17,11 @@
 #include "platform/disk/fat/sector_source.h"
 #include "platform/disk/image_reader/disk_sizes.h"
 #include "platform/disk/image_reader/unpack_tool.h"
+#include "platform/image_decoder/unpacked_image.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
 #include "platform/machine/tool_errors.h"
 #include "platform/machine/tool_main.h"
-#include "platform/image_decoder/unpacked_image.h"
 
 namespace quillmark {
 namespace {
@@ -51,8 +51,7 @@ std::unique_ptr<SectorSource> Input() {
   std::string bytes;
   char chunk[65536];
   while (true) {
-    const ssize_t got = ::read(0, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got = RetryInterrupted([&] { return ::read(0, chunk, sizeof chunk); });
     if (got < 0) throw Failure(DosError::DeviceIoError);
     if (got == 0) return HeldSectors(std::move(bytes));
     bytes.append(chunk, static_cast<std::size_t>(got));
