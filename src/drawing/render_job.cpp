@@ -327,6 +327,7 @@ std::vector<std::string> RenderJob(const std::string& stream, const RenderOption
 
 // Fontconfig keeps the fonts it has matched in caches that live until the program ends; the
 // leak checker of sanitized builds would report them as lost at exit.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the sanitizer's runtime looks up
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }
