@@ -26,8 +26,7 @@ struct ReadDisk {
 };
 
 ReadDisk ReadForLibrary(const App& app) {
-  const char drive = app.settings.driveLetter.empty() ? app.drives.CurrentDrive()
-                                                      : UpperCase(app.settings.driveLetter[0]);
+  const char drive = DriveToRead(app.settings, app.drives);
   ReadDisk read{{LibraryTimestamp(std::chrono::system_clock::now()), drive,
                  app.drives.Target(drive), std::nullopt, "quillmark"},
                 {}};

@@ -10,7 +10,7 @@
 
 namespace quillmark {
 
-// Catalogues the disk in `drive` ("A"): the root and two levels of sub-directories, at most
+// Catalogues the disk in `drive` ('A'): the root and two levels of sub-directories, at most
 // 254 entries, no date kept for directories and the label, the volume name taken from the
 // label (see VolumeName), the read dated `today`, each row with the directory it was listed
 // in, and the rows sorted by name. The disk comments are left empty. A directory that cannot
@@ -18,12 +18,12 @@ namespace quillmark {
 // Every step that touches the disk runs through `failures`, which decides whether a failing
 // step is skipped, retried or ends the read; a disk that stops being ready is opened afresh
 // for the retry.
-Catalogue ReadCatalogue(Dos& dos, const DosFiles& files, const std::string& drive,
+Catalogue ReadCatalogue(Dos& dos, const DosFiles& files, char drive,
                         CalendarDate today, FailureGuard& failures);
 
 // The same read with its rows in the order they were collected: ReadCatalogue without the
 // sort, for a caller that has something to do (and show) before sorting.
-Catalogue CollectCatalogue(Dos& dos, const DosFiles& files, const std::string& drive,
+Catalogue CollectCatalogue(Dos& dos, const DosFiles& files, char drive,
                            CalendarDate today, FailureGuard& failures);
 
 // The read's failures as the program treats them when nobody is there to ask (the tools):

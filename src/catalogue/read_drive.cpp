@@ -34,6 +34,10 @@ std::string VolumeAsTyped(const std::string& typed) {
   return typed.empty() ? std::string(12, '\xFF') : UpperCase(typed.substr(0, 12));
 }
 
+char DriveToRead(const Settings& settings, const Drives& drives) {
+  return settings.driveLetter.empty() ? drives.CurrentDrive() : UpperCase(settings.driveLetter[0]);
+}
+
 void ReadDrive(Console& console, Catalogue& catalogue, const Settings& settings, Dos& dos,
                const DosFiles& files, FailureGuard& failures) {
   // Everything but the disk comments goes at once, so that an abandoned read leaves no
@@ -43,8 +47,8 @@ void ReadDrive(Console& console, Catalogue& catalogue, const Settings& settings,
   catalogue.disk.diskComments = diskComments;
   PrintAt(console, 12, 0, 4, 7, "  - Reading -  ");
 
-  catalogue =
-      CollectCatalogue(dos, files, settings.driveLetter, console.machine().Today(), failures);
+  catalogue = CollectCatalogue(dos, files, DriveToRead(settings, dos.drives()),
+                               console.machine().Today(), failures);
   catalogue.disk.diskComments = std::move(diskComments);
   if (!catalogue.complete) SayNotReadCompletely(console);
 

@@ -19,6 +19,10 @@ namespace quillmark {
 void ReadDrive(Console& console, Catalogue& catalogue, const Settings& settings, Dos& dos,
                const DosFiles& files, FailureGuard& failures);
 
+// The drive Read Drive reads: the one settings.driveLetter names, the current drive where it
+// names none.
+char DriveToRead(const Settings& settings, const Drives& drives);
+
 // The volume name the disk gets when `typed` is answered to the volume prompt: what the field
 // of 12 characters holds, in upper case; twelve characters 255 for an empty answer.
 std::string VolumeAsTyped(const std::string& typed);

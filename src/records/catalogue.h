@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/disk/dos_record.h"
+#include "platform/disk/volume.h"
 
 namespace quillmark {
 
@@ -25,6 +26,13 @@ struct FileEntry {
   bool IsVolumeLabel() const { return attributes.Has(kDosVolumeLabel); }
   friend bool operator==(const FileEntry&, const FileEntry&) = default;
 };
+
+// A directory entry as a catalogue row: the name blank-padded to 12, the date, time, size and
+// attributes as listed, no comment and no directory.
+FileEntry ListedRow(const VolumeEntry& entry);
+
+// A directory's path as a row keeps it: "" for the root, GAMES or GAMES\SAVES below it.
+std::string DirectoryText(const VolumePath& directory);
 
 // Facts about the last disk read, and the five disk comment lines.
 struct DiskInfo {

@@ -43,7 +43,7 @@ Catalogue ReadDriveA(const std::string& target, RecordingGuard& guard) {
   const Drives drives({"QM4_A=" + target});
   Dos dos(drives);
   const DosFiles files(drives);
-  return ReadCatalogue(dos, files, "A", {1993, 4, 12}, guard);
+  return ReadCatalogue(dos, files, 'A', {1993, 4, 12}, guard);
 }
 
 // The read needs no screen and no keyboard: the guard alone decides about the missing probe
@@ -141,7 +141,7 @@ TEST(ReadCatalogue, AFullCatalogueReadsNoFurther) {
     Dos dos(drives);
     const DosFiles files(drives);
     RecordingGuard guard;
-    const Catalogue catalogue = CollectCatalogue(dos, files, "A", {1993, 4, 12}, guard);
+    const Catalogue catalogue = CollectCatalogue(dos, files, 'A', {1993, 4, 12}, guard);
     ASSERT_EQ(catalogue.count, Catalogue::kMaxEntries);
     EXPECT_TRUE(catalogue.complete);
     const auto in = [&](const std::string& directory) {
