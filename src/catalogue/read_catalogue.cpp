@@ -73,8 +73,8 @@ std::string ReadDateText(const CalendarDate& date) {
 
 // Probes the disk, measures it and collects its entries, the disk opened once for all of it
 // so that no sector of a floppy is read twice. Returns the disk's space.
-DiskBytes ReadDisk(Catalogue& catalogue, Dos& dos, const DosFiles& files, char drive,
-                   FailureGuard& failures) {
+VolumeSpace ReadDisk(Catalogue& catalogue, Dos& dos, const DosFiles& files, char drive,
+                     FailureGuard& failures) {
   const DriveHold hold(dos.drives());
   // A disk that stops being ready may be retried: the step then runs on the disk opened
   // afresh, as the user may have put it in again or changed it.
@@ -90,8 +90,8 @@ DiskBytes ReadDisk(Catalogue& catalogue, Dos& dos, const DosFiles& files, char d
   };
   // The probe file is not expected to exist: "file not found" proves a readable disk.
   run([&] { files.OpenInput(std::string(1, drive) + ":\\zz.zz"); });
-  DiskBytes space;
-  run([&] { space = DiskSpace(dos, std::string(1, drive)); });
+  VolumeSpace space;
+  run([&] { space = DiskSpace(dos, drive); });
 
   catalogue.complete = CollectEntries(dos.drives(), drive, catalogue);
   return space;
@@ -102,10 +102,10 @@ DiskBytes ReadDisk(Catalogue& catalogue, Dos& dos, const DosFiles& files, char d
 Catalogue CollectCatalogue(Dos& dos, const DosFiles& files, char drive, CalendarDate today,
                            FailureGuard& failures) {
   Catalogue catalogue;
-  const DiskBytes space = ReadDisk(catalogue, dos, files, drive, failures);
+  const VolumeSpace space = ReadDisk(catalogue, dos, files, drive, failures);
   DiskInfo& disk = catalogue.disk;
-  disk.totalBytes = space.totalBytes;
-  disk.freeBytes = space.freeBytes;
+  disk.totalBytes = space.TotalBytes();
+  disk.freeBytes = space.FreeBytes();
   disk.readDate = ReadDateText(today);
   disk.filesRead = catalogue.count;
   for (int row = 1; row <= catalogue.count; ++row) {
