@@ -61,7 +61,8 @@ void ReadDriveCommand(App& app, int) {
   app.failures.Arm();
   // Comments typed after a read that is abandoned belong to no recorded read.
   app.library.ForgetCurrentRead();
-  ReadDrive(app.console, app.catalogue, app.settings, app.dos, app.files, app.failures);
+  ReadDrive(app.console, app.catalogue, app.settings,
+            {app.dos, app.files, app.failures, app.machine.Today()});
   const ReadDisk read = ReadForLibrary(app);
   app.library.RecordRead(read.source, app.catalogue, read.listing.entries);
 }

@@ -1,7 +1,6 @@
 #include "catalogue/read_catalogue.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,21 +64,14 @@ bool CollectEntries(const Drives& drives, char drive, Catalogue& catalogue) {
   return complete;
 }
 
-std::string ReadDateText(const CalendarDate& date) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d/%02d/%04d", date.month, date.day, date.year);
-  return text;
-}
-
 // Probes the disk, measures it and collects its entries, the disk opened once for all of it
 // so that no sector of a floppy is read twice. Returns the disk's space.
-VolumeSpace ReadDisk(Catalogue& catalogue, Dos& dos, const DosFiles& files, char drive,
-                     FailureGuard& failures) {
-  const DriveHold hold(dos.drives());
+VolumeSpace ReadDisk(Catalogue& catalogue, const DiskReading& reading, char drive) {
+  const DriveHold hold(reading.dos.drives());
   // A disk that stops being ready may be retried: the step then runs on the disk opened
   // afresh, as the user may have put it in again or changed it.
   const auto run = [&](const std::function<void()>& step) {
-    failures.Run([&] {
+    reading.failures.Run([&] {
       try {
         step();
       } catch (const Failure& failure) {
@@ -89,24 +81,23 @@ VolumeSpace ReadDisk(Catalogue& catalogue, Dos& dos, const DosFiles& files, char
     });
   };
   // The probe file is not expected to exist: "file not found" proves a readable disk.
-  run([&] { files.OpenInput(std::string(1, drive) + ":\\zz.zz"); });
+  run([&] { reading.files.OpenInput(std::string(1, drive) + ":\\zz.zz"); });
   VolumeSpace space;
-  run([&] { space = DiskSpace(dos, drive); });
+  run([&] { space = DiskSpace(reading.dos, drive); });
 
-  catalogue.complete = CollectEntries(dos.drives(), drive, catalogue);
+  catalogue.complete = CollectEntries(reading.dos.drives(), drive, catalogue);
   return space;
 }
 
 }  // namespace
 
-Catalogue CollectCatalogue(Dos& dos, const DosFiles& files, char drive, CalendarDate today,
-                           FailureGuard& failures) {
+Catalogue CollectCatalogue(const DiskReading& reading, char drive) {
   Catalogue catalogue;
-  const VolumeSpace space = ReadDisk(catalogue, dos, files, drive, failures);
+  const VolumeSpace space = ReadDisk(catalogue, reading, drive);
   DiskInfo& disk = catalogue.disk;
   disk.totalBytes = space.TotalBytes();
   disk.freeBytes = space.FreeBytes();
-  disk.readDate = ReadDateText(today);
+  disk.readDate = reading.today;
   disk.filesRead = catalogue.count;
   for (int row = 1; row <= catalogue.count; ++row) {
     FileEntry& entry = catalogue.row(row);
@@ -117,9 +108,8 @@ Catalogue CollectCatalogue(Dos& dos, const DosFiles& files, char drive, Calendar
   return catalogue;
 }
 
-Catalogue ReadCatalogue(Dos& dos, const DosFiles& files, char drive, CalendarDate today,
-                        FailureGuard& failures) {
-  Catalogue catalogue = CollectCatalogue(dos, files, drive, today, failures);
+Catalogue ReadCatalogue(const DiskReading& reading, char drive) {
+  Catalogue catalogue = CollectCatalogue(reading, drive);
   SortCatalogue(catalogue);
   return catalogue;
 }

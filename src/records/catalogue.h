@@ -6,6 +6,7 @@
 
 #include "platform/disk/dos_record.h"
 #include "platform/disk/volume.h"
+#include "platform/machine/machine.h"
 
 namespace quillmark {
 
@@ -36,9 +37,9 @@ std::string DirectoryText(const VolumePath& directory);
 
 // Facts about the last disk read, and the five disk comment lines.
 struct DiskInfo {
-  std::string volume;           // at most 12
-  std::string readDate;         // "12/20/2026"
-  std::int32_t totalBytes = 0;  // 0 until a disk has been read
+  std::string volume;                    // at most 12
+  std::optional<CalendarDate> readDate;  // none until a disk has been read
+  std::int32_t totalBytes = 0;
   std::int32_t freeBytes = 0;
   int filesRead = 0;
   std::array<std::string, 5> diskComments;  // lines 1-5 at [0]-[4]
