@@ -1,11 +1,11 @@
 // The choices the main menu carries out itself: format, size, drive, copies, printer port and
 // the configuration editor.
+#include "app/menu_commands.h"
+#include "app/printer_channel.h"
 #include "config/configuration_file.h"
 #include "config/edit_configuration.h"
 #include "config/numeric_value.h"
 #include "dos/file_attributes.h"
-#include "app/menu_commands.h"
-#include "app/printer_channel.h"
 #include "ui/dialogs.h"
 #include "ui/edit_field.h"
 #include "ui/window.h"
@@ -60,7 +60,6 @@ void NumberOfCopies(App& app, int) {
 void ChooseDrive(App& app, int choice) {
   const std::string letter = choice == 51 ? "A" : "B";
   app.settings.driveLetter = letter;
-  app.settings.searchPattern = letter + ":\\*.*";
   const std::string driveConfig = "DRIVE" + letter + ".CFG";
   if (!FileAttributes(app.dos, app.homeDir + driveConfig)) return;
   app.configName = driveConfig;

@@ -49,7 +49,6 @@ Settings ParseConfiguration(std::string_view fileBytes, const Settings& previous
     settings.volumePromptText = std::string(kOldestVolumePrompt);
   }
   settings.volumePrompt = VolumePromptAsks(settings.volumePromptText);
-  settings.searchPattern = settings.driveLetter + ":\\*.*";
   settings.labelFormatText = file.ReadItem();
   settings.labelFormat = InRangeOrFirst(WholeNumber(settings.labelFormatText), 4);
   // Version 2 and older had only one label size and no line for it.

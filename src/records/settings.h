@@ -24,7 +24,6 @@ constexpr std::size_t kPrinterCodeCount = 10;
 // edits them, and the values derived from them when a file is read.
 struct Settings {
   std::string driveLetter;
-  std::string searchPattern;     // driveLetter + ":\*.*"
   std::string volumePromptText;  // "Y" or "N", as the file holds it
   bool volumePrompt = false;     // ask for the volume name after a read
   std::string labelFormatText;

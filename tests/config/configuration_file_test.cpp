@@ -66,7 +66,7 @@ TEST(ParseConfiguration, ReadsBackWhatWasWrittenSaveTheDocumentedLosses) {
   }
 }
 
-TEST(ParseConfiguration, DerivesNumbersPatternAndCodeBytes) {
+TEST(ParseConfiguration, DerivesNumbersAndCodeBytes) {
   Settings written = SampleSettings();
   written.code(PrinterCodeId::Expand) = "027072";
   written.code(PrinterCodeId::ExpandOff) = "027051015";
@@ -74,7 +74,6 @@ TEST(ParseConfiguration, DerivesNumbersPatternAndCodeBytes) {
   written.code(PrinterCodeId::Reset) = "";
   const Settings read = ParseConfiguration(ConfigurationText(written), Settings{});
   EXPECT_EQ(TextFields(read), TextFields(written));
-  EXPECT_EQ(read.searchPattern, "A:\\*.*");
   EXPECT_EQ(read.labelFormat, 2);
   EXPECT_EQ(read.labelSize, 4);
   EXPECT_EQ(read.printerPort, 1);
@@ -161,7 +160,6 @@ TEST(ParseConfiguration, ReadsEveryFormOfFile) {
     EXPECT_EQ(read.volumePromptText, e.volumePrompt);
     EXPECT_EQ(read.volumePrompt, e.volumePrompt == "Y");
     EXPECT_EQ(read.driveLetter, e.driveLetter);
-    EXPECT_EQ(read.searchPattern, e.driveLetter + ":\\*.*");
     EXPECT_EQ(read.labelFormatText, e.labelFormatText);
     EXPECT_EQ(read.labelSizeText, e.labelSizeText);
     EXPECT_EQ(read.printerPortText, e.printerPortText);
