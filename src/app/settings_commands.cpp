@@ -31,7 +31,10 @@ void ChooseSize(App& app, int choice) {
 }
 
 void EditConfigurationCommand(App& app, int) {
-  EditConfiguration(app.console, app.dos, app.files, app.settings, app.homeDir, app.configName);
+  // A form without its file to start from shows the settings in use, the menus' choices among
+  // them; saved, they are the file's.
+  ConfigurationText form = TextOf(app.settings);
+  EditConfiguration(app.console, app.dos, app.files, form, app.homeDir, app.configName);
   RereadConfiguration(app);
   DrawWindow(app.console, {1, 1, 25, 80}, {FrameStyle::None}, {6, 2}, "");
 }
