@@ -55,14 +55,12 @@ class TrueSize : public testing::DemoFloppy {
     catalogue = Catalogue{};
     ReadConfiguration(files, "H:\\" + config, settings);
     if (pins == 24) {
-      settings.code(PrinterCodeId::LineSet) = kLineSet24Pin;
       settings.codeBytes[static_cast<std::size_t>(PrinterCodeId::LineSet)] =
           CodeToBytes(kLineSet24Pin);
     }
     settings.labelSize = stock;
-    settings.labelSizeText = std::to_string(stock);
     settings.volumePrompt = false;  // the volume name as the floppy holds it
-    ReadDrive(console, catalogue, settings, dos, files, failures);
+    ReadDrive(console, catalogue, settings, {dos, files, failures, machine.Today()});
     CutDiskCommentsToStock(catalogue.disk, settings);
     const int labels = CountLabels(catalogue, settings);
     const std::string copy = RenderLabelCopy(catalogue, settings, labels);

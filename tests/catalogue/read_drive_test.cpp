@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/failure_handler.h"
 #include "platform/disk/host_tree.h"
 #include "records/entry_texts.h"
-#include "app/failure_handler.h"
 #include "support/dos_stamp.h"
 #include "support/golden.h"
 #include "support/scripted_machine.h"
@@ -43,7 +43,6 @@ class ReadDriveTest : public ::testing::Test {
     ::tzset();
     ::setenv("MTOOLS_SKIP_CHECK", "1", 1);
     settings.driveLetter = "A";
-    settings.searchPattern = "A:\\*.*";
     settings.volumePrompt = false;
     failures.Arm();
   }
@@ -60,7 +59,7 @@ class ReadDriveTest : public ::testing::Test {
     Make("mkfs.fat -C disk.img " + mkfs + " 1440 >/dev/null\n" + script);
   }
 
-  void Read() { ReadDrive(console, catalogue, settings, dos, files, failures); }
+  void Read() { ReadDrive(console, catalogue, settings, {dos, files, failures, machine.Today()}); }
 
   ScriptedMachine machine;
   Console console{machine};
@@ -86,7 +85,7 @@ TEST_F(ReadDriveTest, ReadDrive_RootOfFilesOnlyCountsTheLabel) {
   EXPECT_EQ(catalogue.count, 3);
   EXPECT_EQ(catalogue.disk.filesRead, 3);
   EXPECT_EQ(catalogue.disk.volume, "FILES");
-  EXPECT_EQ(catalogue.disk.readDate, "12/20/2026");
+  EXPECT_EQ(catalogue.disk.readDate, (CalendarDate{2026, 12, 20}));
   EXPECT_EQ(std::to_string(catalogue.disk.totalBytes), kFloppyBytes);
   EXPECT_EQ(catalogue.disk.freeBytes, catalogue.disk.totalBytes - 3 * 512);  // 1234 in 3
   EXPECT_EQ(machine.Text(12, 33, 15), "  - Sorting -  ");
@@ -283,7 +282,6 @@ TEST_F(ReadDriveTest, ReadDrive_AHostDirectory) {
       "printf x > tree/Docs/Old/Older/Deep.txt && printf zz > tree/zz.zz\n"
       "find tree -exec touch -d '1993-12-31 00:00:00' {} +");
   settings.driveLetter = "H";
-  settings.searchPattern = "H:\\*.*";
   Read();
   const std::string file = "12-31-1993|12:00:00am|_____A\n";
   const std::string directory = "  <DIR>|          |12:00:00am|____D_\n";
@@ -305,7 +303,6 @@ TEST_F(ReadDriveTest, ReadDrive_LinksOutOfTheDriveOrBackUpAreNotFollowed) {
       "ln -s .. tree/Docs/Up\n"
       "find tree -exec touch -h -d '1993-12-31 00:00:00' {} +");
   settings.driveLetter = "H";
-  settings.searchPattern = "H:\\*.*";
   Read();
   EXPECT_EQ(Rows(catalogue),
             "DOCS        |  <DIR>|          |12:00:00am|____D_\n"
@@ -335,7 +332,6 @@ TEST_F(ReadDriveTest, ReadDrive_NoLimitOnDirectoriesOrEntriesPerDirectory) {
        {{1, "BIG         "}, {2, "F001        "}, {231, "F230        "}}},
   };
   settings.driveLetter = "H";
-  settings.searchPattern = "H:\\*.*";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RunIn(root, "rm -rf tree");
@@ -356,7 +352,8 @@ void FillAsARead(Catalogue& catalogue) {
                       "kept?",
                       ""};
   catalogue.count = 1;
-  catalogue.disk = {"OLD", "01/05/1992", 1457664, 1000, 1, {"first", "", "", "", "last"}};
+  catalogue.disk = {"OLD", CalendarDate{1992, 1, 5},     1457664, 1000,
+                    1,     {"first", "", "", "", "last"}};
 }
 
 // A drive mapped to an image that is not there is not ready: Continue asks again, Abort
@@ -372,7 +369,7 @@ TEST_F(ReadDriveTest, ReadDrive_AbortAtTheDiskPrompt) {
   EXPECT_EQ(catalogue.count, 0);
   const DiskInfo& disk = catalogue.disk;
   EXPECT_EQ(disk.volume, "");
-  EXPECT_EQ(disk.readDate, "");
+  EXPECT_EQ(disk.readDate, std::nullopt);
   EXPECT_EQ(disk.totalBytes, 0);
   EXPECT_EQ(disk.freeBytes, 0);
   EXPECT_EQ(disk.filesRead, 0);
@@ -395,7 +392,8 @@ TEST_F(ReadDriveTest, ReadDrive_SaysItIsReadingBeforeTheProbe) {
   FailureHandler watchedFailures{watchedConsole, settings.driveLetter};
   watchedFailures.Arm();
   watched.Keys("a");
-  EXPECT_THROW(ReadDrive(watchedConsole, catalogue, settings, dos, files, watchedFailures),
+  EXPECT_THROW(ReadDrive(watchedConsole, catalogue, settings,
+                         {dos, files, watchedFailures, watched.Today()}),
                CommandAbandoned);
   EXPECT_EQ(watched.row12, std::string(32, ' ') + "  - Reading -  " + std::string(33, ' '));
 }
