@@ -5,8 +5,7 @@
 namespace quillmark {
 
 void OpenPrinterChannel(App& app, std::size_t bufferSize) {
-  app.printerChannel.Open(app.printers, "LPT" + std::to_string(app.settings.printerPort),
-                          bufferSize);
+  app.printerChannel.Open(app.printers.Target(app.settings.printerPort), bufferSize);
 }
 
 std::string PortTarget(const App& app) {

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <thread>
 
+#include "disk_library/disk_library.h"
 #include "labels/label_geometry.h"
 #include "labels/print_labels.h"
-#include "disk_library/disk_library.h"
 #include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/tool_errors.h"
@@ -57,8 +57,8 @@ LabelOutput::LabelOutput(const std::optional<std::string>& target, const PrintJo
     : target_(target) {
   if (!target_) return;
   try {
-    ports_ = std::make_unique<PrinterPorts>(std::vector<std::string>{"QM4_LPT1=" + *target_});
-    channel_.Open(*ports_, "LPT1");
+    port_ = OpenPrinterTarget(*target_, ProcessEnvironment());
+    channel_.Open(*port_);
     channel_.HintJob(hint);
   } catch (const Failure& failure) {
     Fail(failure);
@@ -92,16 +92,15 @@ JobEnds LabelOutput::AwaitJobEnds(std::chrono::milliseconds wait) {
   using Clock = std::chrono::steady_clock;
   constexpr std::chrono::milliseconds kLookAgain{500};
   JobEnds ends;
-  PrinterTarget* const port = ports_ ? ports_->Port(1) : nullptr;
-  if (!port) return ends;
+  if (!port_) return ends;
   const Clock::time_point end = Clock::now() + wait;
   for (;;) {
-    for (SpooledJobFault& fault : port->TakeJobFaults()) ends.faults.push_back(std::move(fault));
-    ends.unended = port->UnendedJobs();
+    for (SpooledJobFault& fault : port_->TakeJobFaults()) ends.faults.push_back(std::move(fault));
+    ends.unended = port_->UnendedJobs();
     if (ends.unended.empty() || Clock::now() >= end) break;
     std::this_thread::sleep_for(std::min<Clock::duration>(kLookAgain, end - Clock::now()));
   }
-  if (!ends.unended.empty()) ends.queueState = port->StateInWords();
+  if (!ends.unended.empty()) ends.queueState = port_->StateInWords();
   return ends;
 }
 

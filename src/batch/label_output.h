@@ -71,7 +71,7 @@ class LabelOutput {
   [[noreturn]] void Fail(const Failure& failure) const;
 
   std::optional<std::string> target_;
-  std::unique_ptr<PrinterPorts> ports_;
+  std::unique_ptr<PrinterTarget> port_;  // declared before the channel, which it outlives
   PrinterChannel channel_;
 };
 

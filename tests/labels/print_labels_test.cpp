@@ -140,7 +140,7 @@ struct PrintLabelsTest : ::testing::Test {
     auto target = std::make_unique<WatchedPrinter>(machine);
     printer = target.get();
     ports.SetPort(port, std::move(target));
-    channel.Open(ports, "LPT" + std::to_string(port), 240);
+    channel.Open(ports.Target(port), 240);
     settings.printerPort = port;
   }
   void Print(int copyCount) {
