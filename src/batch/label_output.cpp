@@ -13,24 +13,8 @@
 #include "platform/printer/render_tool.h"
 #include "platform/printer/sheet_template.h"
 #include "platform/printer/virtual_printer_target.h"
-#include "records/entry_texts.h"
 
 namespace quillmark {
-
-namespace {
-
-// A comment kept in the disk library may hold what no field lets anyone type (it came from
-// an older program, or from the file edited by hand): its control bytes print as the
-// placeholder of a name's, never as codes that reset the printer or eject a page.
-void MakeCommentsPrintable(Catalogue& catalogue) {
-  for (std::string& line : catalogue.disk.diskComments) line = PrintableText(std::move(line));
-  for (int row = 1; row <= catalogue.count; ++row) {
-    std::string& comment = catalogue.row(row).comment;
-    comment = PrintableText(std::move(comment));
-  }
-}
-
-}  // namespace
 
 void CheckPrinterTarget(const std::string& given, const std::string& target) {
   const std::vector<std::string> environment = ProcessEnvironment();
@@ -43,7 +27,6 @@ void CheckPrinterTarget(const std::string& given, const std::string& target) {
 }
 
 std::string LabelJob(Catalogue catalogue, const Settings& settings, int copies) {
-  MakeCommentsPrintable(catalogue);
   const int labelCount = CountLabels(catalogue, settings);
   std::string job;
   for (int copy = 1; copy <= copies; ++copy) {

@@ -15,9 +15,7 @@
 namespace quillmark {
 
 // The label set of a catalogue as Print Label sends it for the same comments and settings:
-// `copies` copies, each cut to the stock first (CutDiskCommentsToStock), then rendered. A
-// control byte in a comment prints as the placeholder a disk's names print it as
-// (PrintableText).
+// `copies` copies, each cut to the stock first (CutDiskCommentsToStock), then rendered.
 std::string LabelJob(Catalogue catalogue, const Settings& settings, int copies);
 
 // Refuses a printer target the program itself refuses at start-up as QM4_LPT1 or QM4_LPT2:

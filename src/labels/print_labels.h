@@ -26,7 +26,8 @@ void CutDiskCommentsToStock(DiskInfo& disk, const Settings& settings);
 // One copy of the label set of the catalogue, as the printer receives it: the set-up codes,
 // the first label's header, the disk comments and the file lines with their continuation
 // labels and the closing tagline. The disk comments print as they stand: on the narrow
-// stocks, cut them first (CutDiskCommentsToStock).
+// stocks, cut them first (CutDiskCommentsToStock). A control byte of a name, the volume or a
+// comment prints as a placeholder (PrintableText), never as a code.
 std::string RenderLabelCopy(const Catalogue& catalogue, const Settings& settings, int labelCount);
 
 // Condensed off, subscript off and reset: what the printer gets before the program lets go

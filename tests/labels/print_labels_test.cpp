@@ -70,10 +70,11 @@ TEST(RenderLabelCopy, WithoutDiskCommentsTheFilesFollowTheHeader) {
             std::string::npos);
 }
 
-// A name or volume label from the disk with control bytes in it prints as the same text with
-// "?" for each, on every stock and in every format: no code reaches the printer, and every
-// column stays where it was.
-TEST(RenderLabelCopy, ControlBytesOfNamesPrintAsPlaceholders) {
+// A name or volume label from the disk, or a comment from anywhere but the keyboard (a disk
+// library, a comments file), with control bytes in it prints as the same text with "?" for
+// each, on every stock and in every format: no code reaches the printer, and every column
+// stays where it was.
+TEST(RenderLabelCopy, ControlBytesOfNamesAndCommentsPrintAsPlaceholders) {
   Catalogue raw = LabelCatalogue();
   Catalogue placeholders = LabelCatalogue();
   raw.disk.volume =
@@ -82,6 +83,15 @@ TEST(RenderLabelCopy, ControlBytesOfNamesPrintAsPlaceholders) {
   placeholders.disk.volume = "W?K???";
   raw.entries[2].name = "C\x1bN\x07I\x0c.S\x01\x1f";
   placeholders.entries[2].name = "C?N?I?.S??";
+  // The first disk comment heads the square label; file comments print in formats 3 and 4.
+  raw.disk.diskComments[0] = "Back\x1b@up";
+  placeholders.disk.diskComments[0] = "Back?@up";
+  raw.disk.diskComments[2] = "eject\x0cnow";
+  placeholders.disk.diskComments[2] = "eject?now";
+  raw.entries[0].comment =
+      "Start\x1b"
+      "E\x0f";
+  placeholders.entries[0].comment = "Start?E?";
   for (int size = 1; size <= 6; ++size) {
     for (int format = 1; format <= 4; ++format) {
       SCOPED_TRACE("stock " + std::to_string(size) + ", format " + std::to_string(format));
