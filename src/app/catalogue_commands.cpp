@@ -44,14 +44,8 @@ ReadDisk ReadForLibrary(const App& app) {
 
 // Records a Print Label of the catalogue with its settings and how it ended.
 void RecordPrint(App& app, PrintOutcome outcome) {
-  app.library.RecordPrint({LibraryTimestamp(std::chrono::system_clock::now()),
-                           app.configName,
-                           app.settings.labelSize,
-                           app.settings.labelFormat,
-                           app.copyCount,
-                           PortTarget(app),
-                           {},
-                           outcome});
+  app.library.RecordPrint(
+      PrintMadeNow(app.configName, app.settings, app.copyCount, PortTarget(app), outcome));
 }
 
 }  // namespace

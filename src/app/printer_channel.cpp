@@ -1,6 +1,6 @@
 #include "app/printer_channel.h"
 
-#include "labels/print_labels.h"
+#include "labels/label_job.h"
 
 namespace quillmark {
 

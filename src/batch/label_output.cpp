@@ -4,8 +4,6 @@
 #include <thread>
 
 #include "disk_library/disk_library.h"
-#include "labels/label_geometry.h"
-#include "labels/print_labels.h"
 #include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/tool_errors.h"
@@ -24,16 +22,6 @@ void CheckPrinterTarget(const std::string& given, const std::string& target) {
           VirtualPrinterProblem(target, folders, environment, RenderToolFor(environment))) {
     throw UsageError{given + ": " + *problem};
   }
-}
-
-std::string LabelJob(Catalogue catalogue, const Settings& settings, int copies) {
-  const int labelCount = CountLabels(catalogue, settings);
-  std::string job;
-  for (int copy = 1; copy <= copies; ++copy) {
-    CutDiskCommentsToStock(catalogue.disk, settings);
-    job += RenderLabelCopy(catalogue, settings, labelCount);
-  }
-  return job;
 }
 
 LabelOutput::LabelOutput(const std::optional<std::string>& target, const PrintJobHint& hint)
