@@ -3,7 +3,7 @@
 #include "config/configuration_file.h"
 #include "config/edit_configuration.h"
 #include "config/numeric_value.h"
-#include "dos/file_attributes.h"
+#include "device_queries/file_attributes.h"
 #include "app/menu_commands.h"
 #include "app/printer_channel.h"
 #include "ui/dialogs.h"

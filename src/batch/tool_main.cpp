@@ -1,7 +1,7 @@
 #include "batch/tool_main.h"
 
+#include "cli/tool_errors.h"
 #include "disk_library/sqlite.h"
-#include "platform/machine/tool_errors.h"
 
 namespace quillmark {
 

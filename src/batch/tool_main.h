@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "platform/machine/tool_main.h"
+#include "cli/tool_main.h"
 
 namespace quillmark {
 

@@ -1,6 +1,6 @@
 #include "labels/print_labels.h"
 
-#include "dos/printer_status.h"
+#include "device_queries/printer_status.h"
 #include "labels/label_job.h"
 #include "platform/text/cp437.h"
 #include "ui/dialogs.h"

@@ -13,10 +13,10 @@
 
 #include "batch/disk_reading.h"
 #include "batch/tool_main.h"
+#include "cli/tool_errors.h"
 #include "dfxml/disk_dfxml.h"
 #include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
-#include "platform/machine/tool_errors.h"
 
 namespace quillmark {
 namespace {

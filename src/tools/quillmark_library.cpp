@@ -15,6 +15,7 @@
 #include "batch/label_output.h"
 #include "batch/print_options.h"
 #include "batch/tool_main.h"
+#include "cli/tool_errors.h"
 #include "disk_library/library_queries.h"
 #include "disk_library/library_report.h"
 #include "disk_library/library_service.h"
@@ -22,7 +23,6 @@
 #include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/replaced_file.h"
-#include "platform/machine/tool_errors.h"
 
 namespace quillmark {
 namespace {

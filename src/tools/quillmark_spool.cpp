@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/tool_errors.h"
-#include "platform/machine/tool_main.h"
+#include "cli/tool_errors.h"
+#include "cli/tool_main.h"
 #include "spool/cups_connection.h"
 #include "spool/spool_jobs.h"
 #include "spool/spool_print.h"

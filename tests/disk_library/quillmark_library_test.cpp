@@ -194,7 +194,6 @@ TEST_F(ToolTest, AMissingOrSwitchedOffLibrary) {
 }
 
 TEST_F(ToolTest, ForgetRemovesTheDiskItsReadsAndItsSearchText) {
-  SqliteApi sqlite;
   EXPECT_EQ(Tool(path, "forget FULL\\'DISK").status, 0);
   EXPECT_EQ(Tool(path, "show 1").status, 1);
   EXPECT_EQ(Tool(path, "search DROP").status, 1);

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/machine/command_line.h"
+#include "cli/command_line.h"
 #include "platform/machine/failure.h"
 
 namespace quillmark {

@@ -1,12 +1,12 @@
-#include "platform/machine/tool_main.h"
+#include "cli/tool_main.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "cli/tool_errors.h"
 #include "platform/machine/failure.h"
-#include "platform/machine/tool_errors.h"
 
 namespace quillmark {
 namespace {
