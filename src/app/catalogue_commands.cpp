@@ -65,8 +65,8 @@ void PrintLabelCommand(App& app, int) {
   ReportPrintFaults(app);
   bool printed = false;
   try {
-    printed = PrintLabels(app.console, app.catalogue, app.settings, app.copyCount,
-                          app.printerChannel, app.printers);
+    printed = PrintLabels(app.console, app.catalogue, app.settings,
+                          {app.copyCount, app.printerChannel, app.printers});
   } catch (const Failure&) {
     // The fatal report ends the program: the print is kept as failed before it goes.
     RecordPrint(app, PrintOutcome::Failed);

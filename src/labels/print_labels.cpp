@@ -41,15 +41,16 @@ void ShowProgress(Console& console, int copy, int copyCount) {
 
 }  // namespace
 
-bool PrintLabels(Console& console, Catalogue& catalogue, const Settings& settings, int copyCount,
-                 PrinterChannel& printerChannel, PrinterPorts& ports) {
-  if (!ReadyToPrint(console, catalogue, settings, ports)) return false;
-  printerChannel.HintJob({.stock = settings.labelSize, .title = catalogue.disk.volume});
+bool PrintLabels(Console& console, Catalogue& catalogue, const Settings& settings,
+                 const LabelPrinting& printing) {
+  if (!ReadyToPrint(console, catalogue, settings, printing.ports)) return false;
+  PrinterChannel& channel = printing.channel;
+  channel.HintJob({.stock = settings.labelSize, .title = catalogue.disk.volume});
   const LabelJobSteps steps{
-      .beforeCopy = [&](int copy) { ShowProgress(console, copy, copyCount); },
-      .write = [&](const std::string& bytes) { printerChannel.Write(bytes); }};
-  LabelJob(catalogue, settings, copyCount, steps);
-  printerChannel.EndJob();
+      .beforeCopy = [&](int copy) { ShowProgress(console, copy, printing.copyCount); },
+      .write = [&](const std::string& bytes) { channel.Write(bytes); }};
+  LabelJob(catalogue, settings, printing.copyCount, steps);
+  channel.EndJob();
   return true;
 }
 

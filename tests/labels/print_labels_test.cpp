@@ -74,7 +74,7 @@ struct PrintLabelsTest : ::testing::Test {
     settings.printerPort = port;
   }
   void Print(int copyCount) {
-    PrintLabels(console, catalogue, settings, copyCount, channel, ports);
+    PrintLabels(console, catalogue, settings, {copyCount, channel, ports});
   }
 };
 
