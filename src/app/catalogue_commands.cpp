@@ -4,7 +4,6 @@
 
 #include "app/menu_commands.h"
 #include "app/print_faults.h"
-#include "app/printer_channel.h"
 #include "app/status_panel.h"
 #include "catalogue/comment_entry.h"
 #include "catalogue/read_drive.h"
@@ -44,8 +43,8 @@ ReadDisk ReadForLibrary(const App& app) {
 
 // Records a Print Label of the catalogue with its settings and how it ended.
 void RecordPrint(App& app, PrintOutcome outcome) {
-  app.library.RecordPrint(
-      PrintMadeNow(app.configName, app.settings, app.copyCount, PortTarget(app), outcome));
+  app.library.RecordPrint(PrintMadeNow(app.configName, app.settings, app.copyCount,
+                                       app.printers.Setting(app.settings.printerPort), outcome));
 }
 
 }  // namespace

@@ -8,9 +8,6 @@ namespace quillmark {
 // Failure 68 for a port other than 1 and 2.
 void OpenPrinterChannel(App& app, std::size_t bufferSize = PrinterChannel::kDefaultBufferSize);
 
-// What the settings' printer port prints to, as the environment names it (see PrinterPorts).
-std::string PortTarget(const App& app);
-
 // Sends condensed off, subscript off and reset, with nothing after them, and closes the
 // channel: what the printer gets before the program lets go of its port.
 void SendClosingCodes(App& app);

@@ -46,8 +46,9 @@ PrinterPorts::PrinterPorts(const std::vector<std::string>& environment,
                            std::vector<PrinterTargetMaker> makers, const PrinterWait& wait) {
   for (int port = 1; port <= 2; ++port) {
     const std::string name = "LPT" + std::to_string(port);
-    const std::string setting = Value(environment, "QM4_" + name, [&] { return name + ".PRN"; });
-    targets_[port - 1] = OpenPrinterTarget(setting, environment, workingDirectory, makers, wait);
+    settings_[port - 1] = Value(environment, "QM4_" + name, [&] { return name + ".PRN"; });
+    targets_[port - 1] =
+        OpenPrinterTarget(settings_[port - 1], environment, workingDirectory, makers, wait);
   }
 }
 
@@ -63,6 +64,10 @@ PrinterTarget& PrinterPorts::Target(int port) {
 
 void PrinterPorts::SetPort(int port, std::unique_ptr<PrinterTarget> target) {
   if (port == 1 || port == 2) targets_[port - 1] = std::move(target);
+}
+
+std::string PrinterPorts::Setting(int port) const {
+  return port == 1 || port == 2 ? settings_[port - 1] : std::string();
 }
 
 std::uint8_t PrinterPorts::BiosStatus(int biosPort) {

@@ -44,7 +44,11 @@ class PrinterPorts {
   PrinterTarget* Port(int port);
   // The target of port 1 or 2; throws Failure 68 (device unavailable) for any other port.
   PrinterTarget& Target(int port);
+  // Puts port 1 or 2 elsewhere; its setting stays the text it was read with.
   void SetPort(int port, std::unique_ptr<PrinterTarget> target);
+  // The text port 1 or 2 was set to: QM4_LPT1's or QM4_LPT2's, else "LPT1.PRN" or "LPT2.PRN";
+  // empty for any other port.
+  std::string Setting(int port) const;
 
   // The BIOS status byte of printer `biosPort` (0 for LPT1, as INT 17h numbers them);
   // kPrinterNotSelected for a port with no device.
@@ -52,6 +56,7 @@ class PrinterPorts {
 
  private:
   std::array<std::unique_ptr<PrinterTarget>, 2> targets_;
+  std::array<std::string, 2> settings_;
 };
 
 // An output channel to a printer target, opened the way the program opens a printer: bytes

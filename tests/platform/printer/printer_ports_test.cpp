@@ -129,6 +129,15 @@ TEST(PrinterPorts, DevicesAndOtherPorts) {
   EXPECT_EQ(ports.Port(3), nullptr);
 }
 
+// What each port was set to, as a print is recorded with it.
+TEST(PrinterPorts, EachKeepsTheTextItWasSetTo) {
+  PrinterPorts ports({"QM4_LPT2=|lp -d box -o raw"}, testing::TestDirectory());
+  ports.SetPort(2, std::make_unique<MemoryPrinterTarget>());
+  EXPECT_EQ(ports.Setting(1), "LPT1.PRN");
+  EXPECT_EQ(ports.Setting(2), "|lp -d box -o raw");
+  EXPECT_EQ(ports.Setting(3), "");
+}
+
 // Every failure of a target says why, in the host's words: the command's exit status, the
 // errno's text, the wait that ran out.
 TEST(PrinterPorts, AFailedJobSaysWhy) {
