@@ -4,7 +4,6 @@
 
 #include "app/menu_commands.h"
 #include "app/print_faults.h"
-#include "app/printer_channel.h"
 #include "app/status_panel.h"
 #include "catalogue/comment_entry.h"
 #include "catalogue/read_drive.h"
@@ -31,14 +30,8 @@ FullListing ListingForLibrary(const App& app, char drive) {
 
 // Records a Print Label of the catalogue with its settings and how it ended.
 void RecordPrint(App& app, PrintOutcome outcome) {
-  app.library.RecordPrint({LibraryTimestamp(std::chrono::system_clock::now()),
-                           app.configName,
-                           app.settings.labelSize,
-                           app.settings.labelFormat,
-                           app.copyCount,
-                           PortTarget(app),
-                           {},
-                           outcome});
+  app.library.RecordPrint(PrintMadeNow(app.configName, app.settings, app.copyCount,
+                                       app.printers.Setting(app.settings.printerPort), outcome));
 }
 
 }  // namespace
@@ -63,8 +56,8 @@ void PrintLabelCommand(App& app, int) {
   ReportPrintFaults(app);
   bool printed = false;
   try {
-    printed = PrintLabels(app.console, app.catalogue, app.settings, app.copyCount,
-                          app.printerChannel, app.printers);
+    printed = PrintLabels(app.console, app.catalogue, app.settings,
+                          {app.copyCount, app.printerChannel, app.printers});
   } catch (const Failure&) {
     // The fatal report ends the program: the print is kept as failed before it goes.
     RecordPrint(app, PrintOutcome::Failed);
