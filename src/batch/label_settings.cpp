@@ -35,7 +35,7 @@ Settings HostConfiguration(const std::string& path) {
   bytes << in.rdbuf();
   Settings settings;
   try {
-    settings = ParseConfiguration(bytes.str(), Settings{});
+    settings = SettingsOf(ParseConfiguration(bytes.str(), ""));
   } catch (const Failure&) {
     throw ToolError{path + " ends before its last printer code"};
   }

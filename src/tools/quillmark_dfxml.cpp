@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "batch/disk_reading.h"
-#include "batch/tool_main.h"
 #include "cli/tool_errors.h"
+#include "cli/tool_main.h"
 #include "dfxml/disk_dfxml.h"
 #include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
@@ -64,5 +64,5 @@ int Run(const CommandLine& line) {
 }  // namespace quillmark
 
 int main(int argc, char** argv) {
-  return quillmark::ToolMain(argc, argv, quillmark::kDescription, quillmark::Run);
+  return quillmark::RunTool(argc, argv, quillmark::kDescription, quillmark::Run);
 }

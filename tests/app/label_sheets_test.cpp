@@ -115,7 +115,6 @@ class LabelSheets : public testing::DemoFloppy {
   std::string Stream(int labelSize, int copies) {
     Settings stock = settings;
     stock.labelSize = labelSize;
-    stock.labelSizeText = std::to_string(labelSize);
     Catalogue copy = catalogue;
     CutDiskCommentsToStock(copy.disk, stock);
     std::string stream;
