@@ -21,6 +21,7 @@
 #include "platform/printer/printer_command_target.h"
 #include "platform/printer/render_tool.h"
 #include "platform/printer/sheet_template.h"
+#include "platform/text/decimal_number.h"
 
 namespace quillmark {
 namespace {
@@ -48,12 +49,7 @@ std::optional<VirtualSetting> Split(const std::string& text) {
 }
 
 std::optional<double> Number(std::string_view text) {
-  double number = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-      !std::isfinite(number))
-    return std::nullopt;
-  return number;
+  return DecimalNumber(text);
 }
 
 // A length in inches: "0.1", "0.1in" or "2.5mm".
