@@ -11,7 +11,7 @@
 #include "drawing/drawing_test_tools.h"
 #include "drawing/render_job.h"
 #include "labels/label_geometry.h"
-#include "labels/print_labels.h"
+#include "labels/label_job.h"
 #include "platform/disk/dos.h"
 #include "platform/disk/dos_files.h"
 #include "platform/disk/drives.h"

@@ -15,7 +15,7 @@
 #include "config/printer_code.h"
 #include "drawing/drawing_test_tools.h"
 #include "labels/label_geometry.h"
-#include "labels/print_labels.h"
+#include "labels/label_job.h"
 #include "platform/disk/dos.h"
 #include "platform/disk/dos_files.h"
 #include "platform/disk/drives.h"
