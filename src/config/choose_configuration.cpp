@@ -3,11 +3,12 @@
 #include <optional>
 #include <vector>
 
-#include "catalogue/file_list_view.h"
 #include "config/config_name.h"
 #include "config/load_configuration.h"
 #include "dos/list_directory.h"
+#include "records/entry_texts.h"
 #include "ui/colours.h"
+#include "ui/file_list_view.h"
 #include "ui/screen.h"
 #include "ui/window.h"
 
@@ -46,7 +47,7 @@ Pick PickConfigurationFile(Console& console, Dos& dos, const std::string& homeDi
   PrintAt(console, 14, 0, kYellow, kBrown, " Press <SPACEBAR> to Select File - Then Press Enter");
   PrintAt(console, 15, 0, kWhite, kBrown, std::string(41, '\xC4'));
   const std::vector<bool> marks = FileListView(console, 16, 16, {kYellow, kBrown}, {kWhite, kBrown},
-                                               kShadowedFrame, kVisibleRows, table);
+                                               kShadowedFrame, kVisibleRows, FileListLines(table));
   return {MarkedName(table, marks), !table.empty()};
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/disk/dos_record.h"
 #include "records/catalogue.h"
@@ -34,6 +36,12 @@ std::string DateColumn(const FileEntry& row);
 
 // A row's 10-column time.
 std::string TimeColumn(const FileEntry& row);
+
+// The 45-character list line of a row: name, size, date and time columns, two blanks apart.
+std::string FileListLine(const FileEntry& row);
+
+// The list lines of the rows of table from the first up to the first one with an empty name.
+std::vector<std::string> FileListLines(std::span<const FileEntry> table);
 
 // No DOS name can hold a "?" (it is the wildcard), so a reader of the label never takes the
 // placeholder for a character of the name itself; and every printer prints it, in any mode.

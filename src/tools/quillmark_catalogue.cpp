@@ -25,7 +25,6 @@
 #include "batch/full_report.h"
 #include "batch/in_order.h"
 #include "batch/tool_main.h"
-#include "catalogue/file_list_view.h"
 #include "disk_library/library_report.h"
 #include "platform/machine/environment.h"
 #include "platform/machine/program_directory.h"
