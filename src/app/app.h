@@ -27,7 +27,7 @@ namespace quillmark {
 // (-Wreorder and -Wuninitialized, errors here).
 struct App {
   // `library` records what the program reads and is told; the caller opens it (or not).
-  App(Machine& machine, LibraryService& library);
+  App(Machine& host, LibraryService& diskLibrary);
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 

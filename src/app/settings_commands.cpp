@@ -5,7 +5,7 @@
 #include "config/configuration_file.h"
 #include "config/edit_configuration.h"
 #include "config/numeric_value.h"
-#include "dos/file_attributes.h"
+#include "device_queries/file_attributes.h"
 #include "ui/dialogs.h"
 #include "ui/edit_field.h"
 #include "ui/window.h"

@@ -5,12 +5,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "cli/tool_errors.h"
 #include "config/config_home.h"
 #include "config/configuration_file.h"
 #include "platform/disk/dos.h"
 #include "platform/disk/dos_files.h"
 #include "platform/machine/failure.h"
-#include "platform/machine/tool_errors.h"
 #include "platform/text/cp437.h"
 #include "records/entry_texts.h"
 

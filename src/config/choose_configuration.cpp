@@ -5,7 +5,7 @@
 
 #include "config/config_name.h"
 #include "config/load_configuration.h"
-#include "dos/list_directory.h"
+#include "device_queries/list_directory.h"
 #include "records/entry_texts.h"
 #include "ui/colours.h"
 #include "ui/file_list_view.h"

@@ -7,7 +7,7 @@
 #include "config/configuration_file.h"
 #include "config/editor_screen.h"
 #include "config/printer_code.h"
-#include "dos/file_attributes.h"
+#include "device_queries/file_attributes.h"
 #include "ui/colours.h"
 #include "ui/edit_field.h"
 #include "ui/screen.h"
