@@ -26,8 +26,7 @@ struct ReadDisk {
 };
 
 ReadDisk ReadForLibrary(const App& app) {
-  const char drive = app.settings.driveLetter.empty() ? app.drives.CurrentDrive()
-                                                      : UpperCase(app.settings.driveLetter[0]);
+  const char drive = DriveToRead(app.settings, app.drives);
   ReadDisk read{{LibraryTimestamp(std::chrono::system_clock::now()), drive,
                  app.drives.Target(drive), std::nullopt, "quillmark"},
                 {}};
@@ -62,7 +61,8 @@ void ReadDriveCommand(App& app, int) {
   app.failures.Arm();
   // Comments typed after a read that is abandoned belong to no recorded read.
   app.library.ForgetCurrentRead();
-  ReadDrive(app.console, app.catalogue, app.settings, app.dos, app.files, app.failures);
+  ReadDrive(app.console, app.catalogue, app.settings,
+            {app.dos, app.files, app.failures, app.machine.Today()});
   const ReadDisk read = ReadForLibrary(app);
   app.library.RecordRead(read.source, app.catalogue, read.listing.entries);
 }

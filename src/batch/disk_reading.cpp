@@ -74,7 +74,7 @@ DiskRead ReadNamedDisk(const Drives& drives, const std::string& disk, char lette
   // read twice.
   const DriveHold hold(mapped);
   try {
-    DiskRead read{ReadCatalogue(dos, files, std::string(1, letter), today, failures),
+    DiskRead read{ReadCatalogue({dos, files, failures, today}, letter),
                   {LibraryTimestamp(std::chrono::system_clock::now()), letter,
                    mapped.Target(letter), std::nullopt, program},
                   {}};

@@ -27,7 +27,7 @@ bool IsNarrowStock(int labelSize) {
 bool ReadyToPrint(Console& console, const Catalogue& catalogue, const Settings& settings,
                   PrinterPorts& ports) {
   while (true) {
-    if (catalogue.disk.totalBytes == 0) {
+    if (!catalogue.disk.readDate) {
       ErrorTone(console);
       DrawWindow(console, {12, 5, 14, 75}, {FrameStyle::Single, Shadow::BelowLeft}, {14, 4}, "");
       ScrollingPrompt(console, 13, 0, {14, 4},

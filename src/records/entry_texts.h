@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/disk/dos_record.h"
@@ -42,6 +44,13 @@ std::string FileListLine(const FileEntry& row);
 
 // The list lines of the rows of table from the first up to the first one with an empty name.
 std::vector<std::string> FileListLines(std::span<const FileEntry> table);
+
+// The date of a read as the labels show it and the library keeps it, "12/20/2026"; empty
+// before any read.
+std::string ReadDateText(const std::optional<CalendarDate>& date);
+
+// The date a ReadDateText holds; nothing for any other text.
+std::optional<CalendarDate> ReadDateOfText(std::string_view text);
 
 // No DOS name can hold a "?" (it is the wildcard), so a reader of the label never takes the
 // placeholder for a character of the name itself; and every printer prints it, in any mode.

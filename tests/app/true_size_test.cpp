@@ -60,7 +60,7 @@ class TrueSize : public testing::DemoFloppy {
     }
     settings.labelSize = stock;
     settings.volumePrompt = false;  // the volume name as the floppy holds it
-    ReadDrive(console, catalogue, settings, dos, files, failures);
+    ReadDrive(console, catalogue, settings, {dos, files, failures, machine.Today()});
     CutDiskCommentsToStock(catalogue.disk, settings);
     const int labels = CountLabels(catalogue, settings);
     const std::string copy = RenderLabelCopy(catalogue, settings, labels);

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/failure_handler.h"
 #include "platform/disk/host_tree.h"
 #include "records/entry_texts.h"
-#include "app/failure_handler.h"
 #include "support/dos_stamp.h"
 #include "support/golden.h"
 #include "support/scripted_machine.h"
@@ -59,7 +59,7 @@ class ReadDriveTest : public ::testing::Test {
     Make("mkfs.fat -C disk.img " + mkfs + " 1440 >/dev/null\n" + script);
   }
 
-  void Read() { ReadDrive(console, catalogue, settings, dos, files, failures); }
+  void Read() { ReadDrive(console, catalogue, settings, {dos, files, failures, machine.Today()}); }
 
   ScriptedMachine machine;
   Console console{machine};
@@ -85,7 +85,7 @@ TEST_F(ReadDriveTest, ReadDrive_RootOfFilesOnlyCountsTheLabel) {
   EXPECT_EQ(catalogue.count, 3);
   EXPECT_EQ(catalogue.disk.filesRead, 3);
   EXPECT_EQ(catalogue.disk.volume, "FILES");
-  EXPECT_EQ(catalogue.disk.readDate, "12/20/2026");
+  EXPECT_EQ(catalogue.disk.readDate, (CalendarDate{2026, 12, 20}));
   EXPECT_EQ(std::to_string(catalogue.disk.totalBytes), kFloppyBytes);
   EXPECT_EQ(catalogue.disk.freeBytes, catalogue.disk.totalBytes - 3 * 512);  // 1234 in 3
   EXPECT_EQ(machine.Text(12, 33, 15), "  - Sorting -  ");
@@ -352,7 +352,8 @@ void FillAsARead(Catalogue& catalogue) {
                       "kept?",
                       ""};
   catalogue.count = 1;
-  catalogue.disk = {"OLD", "01/05/1992", 1457664, 1000, 1, {"first", "", "", "", "last"}};
+  catalogue.disk = {"OLD", CalendarDate{1992, 1, 5},     1457664, 1000,
+                    1,     {"first", "", "", "", "last"}};
 }
 
 // A drive mapped to an image that is not there is not ready: Continue asks again, Abort
@@ -368,7 +369,7 @@ TEST_F(ReadDriveTest, ReadDrive_AbortAtTheDiskPrompt) {
   EXPECT_EQ(catalogue.count, 0);
   const DiskInfo& disk = catalogue.disk;
   EXPECT_EQ(disk.volume, "");
-  EXPECT_EQ(disk.readDate, "");
+  EXPECT_EQ(disk.readDate, std::nullopt);
   EXPECT_EQ(disk.totalBytes, 0);
   EXPECT_EQ(disk.freeBytes, 0);
   EXPECT_EQ(disk.filesRead, 0);
@@ -391,7 +392,8 @@ TEST_F(ReadDriveTest, ReadDrive_SaysItIsReadingBeforeTheProbe) {
   FailureHandler watchedFailures{watchedConsole, settings.driveLetter};
   watchedFailures.Arm();
   watched.Keys("a");
-  EXPECT_THROW(ReadDrive(watchedConsole, catalogue, settings, dos, files, watchedFailures),
+  EXPECT_THROW(ReadDrive(watchedConsole, catalogue, settings,
+                         {dos, files, watchedFailures, watched.Today()}),
                CommandAbandoned);
   EXPECT_EQ(watched.row12, std::string(32, ' ') + "  - Reading -  " + std::string(33, ' '));
 }

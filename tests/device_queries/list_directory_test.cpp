@@ -130,13 +130,12 @@ TEST_F(HostDiskTest, FileAttributesTellsPresence) {
 }
 
 TEST_F(HostDiskTest, DiskSpaceIsPositiveAndInWholeClusters) {
-  const DiskBytes space = DiskSpace(dos_, "d");
-  EXPECT_GT(space.totalBytes, 0);
-  EXPECT_GE(space.freeBytes, 0);
-  EXPECT_LE(space.freeBytes, space.totalBytes);
-  const DiskClusters clusters = DiskFreeClusters(dos_, "D:");
-  EXPECT_EQ(clusters.bytesPerSector, 512);
-  EXPECT_EQ(space.totalBytes, clusters.totalClusters * clusters.sectorsPerCluster * 512);
+  const VolumeSpace space = DiskSpace(dos_, 'D');
+  EXPECT_GT(space.TotalBytes(), 0);
+  EXPECT_GE(space.FreeBytes(), 0);
+  EXPECT_LE(space.FreeBytes(), space.TotalBytes());
+  EXPECT_EQ(space.bytesPerSector, 512);
+  EXPECT_EQ(space.TotalBytes(), space.totalClusters * space.sectorsPerCluster * 512);
 }
 
 TEST(ListDirectoryOnFat, TheLabelAloneAndALowerCasedSubDirectory) {
@@ -208,15 +207,14 @@ TEST(ListDirectoryOnFat, AVolumeOverTwoGigabytesMeasuresJustUnderTwo) {
   testing::RunIn(dir, "truncate -s 3G big.img && mkfs.fat -F 32 big.img >/dev/null");
   const Drives drives({"QM4_A=" + dir + "/big.img"});
   Dos dos(drives);
-  const DiskClusters clusters = DiskFreeClusters(dos, "A");
-  EXPECT_EQ(clusters.totalClusters, 65535);
-  EXPECT_EQ(clusters.freeClusters, 65535);
-  EXPECT_EQ(clusters.sectorsPerCluster, 64);
-  EXPECT_EQ(clusters.bytesPerSector, 512);
-  const DiskBytes space = DiskSpace(dos, "A");
+  const VolumeSpace space = DiskSpace(dos, 'A');
+  EXPECT_EQ(space.totalClusters, 65535);
+  EXPECT_EQ(space.freeClusters, 65535);
+  EXPECT_EQ(space.sectorsPerCluster, 64);
+  EXPECT_EQ(space.bytesPerSector, 512);
   constexpr std::int32_t kLargest = 65535 * 64 * 512;  // 2,147,450,880
-  EXPECT_EQ(space.totalBytes, kLargest);
-  EXPECT_EQ(space.freeBytes, kLargest);
+  EXPECT_EQ(space.TotalBytes(), kLargest);
+  EXPECT_EQ(space.FreeBytes(), kLargest);
 }
 
 // DOS's size field is an unsigned double word: FAT32 holds files of 2 GB to 4 GB, whose top

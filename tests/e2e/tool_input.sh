@@ -77,7 +77,7 @@ done <<'CASES'
 start below 0|pdf,sheet=avery-5161,start=-1:x.pdf|start wants
 margin below 0|pdf,margin=-1:x.pdf|margin wants
 scale not a number|pdf,sheet=avery-5161,scale=nan:x.pdf|scale wants
-stock 0|pdf,stock=0:x.pdf|stock is 1 to 6
+stock 0|pdf,stock=0:x.pdf|stock wants a label stock from 1 to 6
 no file|pdf:|no file after the colon
 no such sheet|pdf,sheet=no-such:x.pdf|no sheet template
 CASES

@@ -164,7 +164,7 @@ TEST_F(PrintLabelsTest, ThreeCopiesEachWithItsProgressLineAndWholeLabelSet) {
 }
 
 TEST_F(PrintLabelsTest, NothingPrintsBeforeADiskHasBeenRead) {
-  catalogue.disk.totalBytes = 0;
+  catalogue.disk.readDate.reset();
   machine.Keys("x");
   Print(1);
   EXPECT_EQ(printer->bytes(), "");
@@ -198,7 +198,7 @@ TEST_F(PrintLabelsTest, ContinueTestsForADiskAgain) {
   printer->statusScript = {kNotSelected};
   // The disk is forgotten while the prompt waits: the next pass finds none.
   printer->onStatus = [&] {
-    catalogue.disk.totalBytes = 0;
+    catalogue.disk.readDate.reset();
     machine.Keys("x");
   };
   machine.Keys("c");

@@ -131,6 +131,17 @@ OpenedDrive Drives::Open(char letter) const {
   return opened;
 }
 
+DirectorySearch Drives::Search(char letter, const VolumePath& directory, std::string_view pattern,
+                               std::uint8_t attributes) const {
+  OpenedDrive opened;
+  try {
+    opened = Open(letter);
+  } catch (const Failure&) {
+    return DirectorySearch::Unreadable();
+  }
+  return DirectorySearch(opened.volume, opened.Names(directory), pattern, attributes);
+}
+
 std::optional<char> DriveNamed(std::string_view argument) {
   if (argument.size() != 2 || argument[1] != ':' || Index(argument[0]) < 0) return std::nullopt;
   return static_cast<char>('A' + Index(argument[0]));

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/disk/directory_search.h"
 #include "platform/disk/host_volume.h"
 #include "platform/disk/volume.h"
 
@@ -63,6 +64,13 @@ class Drives {
   // neither a directory, a file nor a block device (a FIFO, a socket, a character device),
   // 72 when an image or device is not a FAT disk. Never waits for a FIFO's writer.
   OpenedDrive Open(char letter) const;
+
+  // A search of `directory` (the components as the program spells them) on drive `letter`
+  // for the entries matching `pattern` that `attributes` admits (see DirectorySearch). The
+  // drive is opened as Open opens it; a drive that cannot be opened gives a search that
+  // finds nothing and is not complete.
+  DirectorySearch Search(char letter, const VolumePath& directory, std::string_view pattern,
+                         std::uint8_t attributes) const;
 
  private:
   friend class DriveHold;
