@@ -80,7 +80,7 @@ bool PrintLabels(Console& console, Catalogue& catalogue, const Settings& setting
   printerChannel.HintJob({.stock = settings.labelSize, .title = catalogue.disk.volume});
   // Counting up to the copy count, not until it is met, so that a count below 1 prints nothing.
   for (int copy = 1; copy <= copyCount; ++copy) {
-    PrintAt(console, 12, 0, 4, 7,
+    PrintAt(console, {12, 0}, {4, 7},
             " - Printing " + std::to_string(copy) + " of " + std::to_string(copyCount) + " - ");
     // Cut before the header, which on the square stock carries the first comment too: so the
     // first copy of a job prints the same lines as every later one.

@@ -14,8 +14,8 @@ std::vector<bool> FileListView(Console& console, int top, int left, Colours text
                                Colours frameColours, Frame frame, int rows,
                                const std::vector<std::string>& lines) {
   if (lines.empty()) return {};
-  return PickList(console, top, left, text, frameColours, frame, rows, kLineWidth, lines, kTitle,
-                  true)
+  return PickList(console, {{top, left}, text, frameColours, frame, rows, kLineWidth, kTitle, true},
+                  lines)
       .marks;
 }
 
