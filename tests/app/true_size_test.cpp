@@ -8,23 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "app/demo_floppy.h"
+#include "app/failure_handler.h"
 #include "catalogue/read_drive.h"
 #include "config/configuration_file.h"
 #include "config/printer_code.h"
+#include "drawing/drawing_test_tools.h"
 #include "labels/label_geometry.h"
-#include "labels/print_labels.h"
+#include "labels/label_job.h"
 #include "platform/disk/dos.h"
 #include "platform/disk/dos_files.h"
 #include "platform/disk/drives.h"
 #include "platform/printer/render_tool.h"
 #include "records/catalogue.h"
 #include "records/settings.h"
-#include "app/demo_floppy.h"
-#include "app/failure_handler.h"
 #include "support/golden.h"
 #include "support/scripted_machine.h"
 #include "ui/console.h"
-#include "vprinter/vprinter_test_tools.h"
 
 namespace quillmark {
 namespace {

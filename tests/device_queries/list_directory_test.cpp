@@ -11,6 +11,7 @@
 #include "device_queries/drive_facts.h"
 #include "device_queries/file_attributes.h"
 #include "platform/disk/host_tree.h"
+#include "platform/disk/refusing_volume.h"
 #include "records/entry_texts.h"
 #include "support/golden.h"
 
@@ -99,19 +100,23 @@ TEST_F(HostDiskTest, NoRowsForAMissingPathOrDrive) {
 }
 
 // A directory the host refuses to read lists no rows and is not complete; a directory of no
-// matching entries is.
+// matching entries is. Drive E is the same directory with LOCKED refused as the host refuses
+// a directory of mode 000, to root too; D's own LOCKED is refused by the host itself where the
+// test does not run as root, whom mode 000 does not stop.
 TEST_F(HostDiskTest, AnUnreadableHostDirectoryIsNotComplete) {
   testing::RunIn(root_, "mkdir Locked && touch Locked/Inside.txt && chmod 000 Locked");
-  std::vector<FileEntry> rows(5);
-  EXPECT_TRUE(ListDirectory(dos_, "D:\\*.XYZ", rows, 63).complete);
-  if (::geteuid() == 0) {
-    testing::RunIn(root_, "chmod 755 Locked");
-    GTEST_SKIP() << "running as root, whom mode 000 does not stop from reading a directory";
+  drives_.MapVolume('E', std::make_shared<testing::RefusingVolume>(root_, "LOCKED"));
+  std::vector<std::string> drives = {"E"};
+  if (::geteuid() != 0) drives.push_back("D");
+  for (const std::string& drive : drives) {
+    SCOPED_TRACE(drive);
+    std::vector<FileEntry> rows(5);
+    EXPECT_TRUE(ListDirectory(dos_, drive + ":\\*.XYZ", rows, 63).complete);
+    const DirectoryListing locked = ListDirectory(dos_, drive + ":\\LOCKED\\*.*", rows, 63);
+    EXPECT_EQ(locked.found, 0);
+    EXPECT_FALSE(locked.complete);
   }
-  const DirectoryListing locked = ListDirectory(dos_, "D:\\LOCKED\\*.*", rows, 63);
   testing::RunIn(root_, "chmod 755 Locked");
-  EXPECT_EQ(locked.found, 0);
-  EXPECT_FALSE(locked.complete);
 }
 
 TEST_F(HostDiskTest, FileAttributesTellsPresence) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/machine/failure.h"
+#include "platform/machine/host_fd.h"
 
 namespace quillmark {
 namespace {
@@ -74,9 +75,8 @@ int RunApart(const std::function<int()>& body) {
     ::_exit(body());
   }
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) throw Failure(DosError::DeviceIoError);
-  }
+  if (RetryInterrupted([&] { return ::waitpid(child, &status, 0); }) < 0)
+    throw Failure(DosError::DeviceIoError);
   return status;
 }
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "drawing/drawing_test_tools.h"
 #include "platform/machine/failure.h"
 #include "platform/printer/printer_calibration.h"
 #include "platform/printer/printer_ports.h"
 #include "platform/printer/sheet_template.h"
 #include "support/golden.h"
-#include "vprinter/vprinter_test_tools.h"
 
 namespace quillmark {
 namespace {
@@ -26,7 +26,7 @@ using testing::CommandOutput;
 
 void PrintJob(PrinterPorts& ports, const std::string& bytes) {
   PrinterChannel channel;
-  channel.Open(ports, "LPT1");
+  channel.Open(ports.Target(1));
   channel.Write(bytes);
   channel.Close();
 }
@@ -38,7 +38,7 @@ TEST(VirtualPrinterTarget, EachJobEndsWithTheFileWrittenAnew) {
   EXPECT_EQ(ports.BiosStatus(0), kPrinterReady);
 
   PrinterChannel channel;
-  channel.Open(ports, "LPT1");
+  channel.Open(ports.Target(1));
   channel.Write(
       "\x1b"
       "EFIRST.JOB\x1b"
@@ -61,7 +61,7 @@ TEST(VirtualPrinterTarget, AJobEndedOnAnOpenChannelIsDrawnAndCodesAloneAddNoShee
   PrinterPorts ports({"QM4_LPT1=pdf:labels.pdf", testing::RenderToolSetting()}, dir);
   const std::string pdf = dir + "/labels.pdf";
   PrinterChannel channel;
-  channel.Open(ports, "LPT1");
+  channel.Open(ports.Target(1));
   channel.Write("LABELS\r\n");
   channel.EndJob();  // as the Print Label command ends
   EXPECT_NE(CommandOutput("pdftotext '" + pdf + "' -").find("LABELS"), std::string::npos);
@@ -76,7 +76,7 @@ TEST(VirtualPrinterTarget, PngPreviewsAndAbsolutePaths) {
   PrinterPorts ports({"QM4_LPT2=png:" + dir + "/preview.png", testing::RenderToolSetting()},
                      "/nonexistent");
   PrinterChannel channel;
-  channel.Open(ports, "LPT2");
+  channel.Open(ports.Target(2));
   channel.Write("PREVIEW\r\n");
   channel.Close();
   const testing::PngImage image = testing::LoadPng(dir + "/preview.png");
@@ -196,7 +196,7 @@ TEST(VirtualPrinterTarget, EachJobKeepsTheLabelsOfItsStockWholeAndAStockSettingW
     const std::string dir = testing::ScratchDirectory("vprinter_target_hint");
     PrinterPorts ports({std::string("QM4_LPT1=") + c.setting, testing::RenderToolSetting()}, dir);
     PrinterChannel channel;
-    channel.Open(ports, "LPT1");
+    channel.Open(ports.Target(1));
     for (const std::string name : {"A", "B"}) {
       channel.HintJob({.stock = c.hintedStock, .title = ""});
       channel.Write(ElevenInchLabels(name));
@@ -365,7 +365,7 @@ TEST(VirtualPrinterPipe, AHintedJobKeepsItsLabelsWhole) {
   PrinterPorts ports({"QM4_LPT1=pdf:|cat > '" + dir + "/job.pdf'", testing::RenderToolSetting()},
                      "/nonexistent");
   PrinterChannel channel;
-  channel.Open(ports, "LPT1");
+  channel.Open(ports.Target(1));
   channel.HintJob({.stock = 1, .title = ""});
   channel.Write(ElevenInchLabels("A"));
   channel.Close();
@@ -390,7 +390,7 @@ TEST(VirtualPrinterTarget, AFileThatCannotBeWrittenIsADeviceFault) {
   PrinterPorts ports({"QM4_LPT1=pdf:missing/labels.pdf", testing::RenderToolSetting()}, dir);
   EXPECT_EQ(ports.BiosStatus(0), kPrinterUnusable);
   PrinterChannel channel;
-  channel.Open(ports, "LPT1");
+  channel.Open(ports.Target(1));
   channel.Write("LOST\r\n");
   try {
     channel.Close();
