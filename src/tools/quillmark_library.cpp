@@ -3,7 +3,12 @@
 // CSV or JSON, forget one. The library is the file Quillmark itself uses (QM4_LIBRARY, else
 // $XDG_DATA_HOME/quillmark/library.sqlite). Exits 0 when done, 1 when the library or a disk
 // cannot be found or read or print is given a partial read unasked, 2 on a wrong command line.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -19,8 +24,10 @@
 #include "disk_library/library_service.h"
 #include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
+#include "platform/machine/program_directory.h"
 #include "platform/machine/replaced_file.h"
 #include "platform/machine/tool_errors.h"
+#include "platform/printer/render_tool.h"
 
 namespace quillmark {
 namespace {
@@ -350,6 +357,32 @@ int Forget(const CommandLine& line) {
   return 0;
 }
 
+// The web pages are served by a helper of their own, so that only it loads the HTTP server
+// library: the command becomes it, with the same options. It draws labels with the render
+// tool beside this program.
+int Serve(const CommandLine& line) {
+  const std::string helper = HelperProgram("quillmark-web");
+  std::vector<std::string> arguments{helper};
+  for (const GivenOption& given : line.options) {
+    arguments.push_back("--" + std::string(given.name));
+    if (given.name != "read-only") arguments.push_back(given.value);
+  }
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  ::setenv("QM4_RENDER", RenderToolFor(ProcessEnvironment()).c_str(), 1);
+  std::fflush(stdout);
+  ::execv(helper.c_str(), argv.data());
+  throw ToolError{"cannot run " + helper + ": " + std::strerror(errno)};
+}
+
+constexpr ToolOption kServeOptions[] = {
+    {"listen", 0, "ADDR:PORT", "listen there (default: 127.0.0.1 and ::1 at a free port)"},
+    {"read-only", 0, "", "offer no comment fields and no print button"},
+    kPortOption,
+    kHelpOption,
+};
+
 constexpr ToolOption kExportOptions[] = {
     {"csv", 0, "", "CSV (RFC 4180, with a header row; the default)"},
     {"json", 0, "", "JSON"},
@@ -457,6 +490,14 @@ constexpr Command kCommands[] = {
      kPrintOptions, 1, 1, Print},
     {"forget", "forget DISK", "Removes a disk and every read of it from the library.\n", kHelpOnly,
      1, 1, Forget},
+    {"serve", "serve [--listen ADDR:PORT] [--read-only] [--port TARGET]",
+     "Serves the library as web pages until stopped (Ctrl+C): the collection, search, each\n"
+     "disk with its every level, events and downloads, its labels as they print, and the\n"
+     "duplicates; a file or disk comment typed there is recorded, and \"Print labels\" prints\n"
+     "to TARGET. It listens on 127.0.0.1 and ::1 at a free port unless --listen names an\n"
+     "address; any other than loopback takes the access token printed with its URL.\n"
+     "--read-only offers no comment fields and no print button.\n",
+     kServeOptions, 0, 0, Serve},
 };
 
 std::string Synopsis() {
