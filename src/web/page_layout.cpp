@@ -44,7 +44,7 @@ ul.tree li { font-family: monospace; white-space: pre; }
 ul.tree summary { cursor: pointer; }
 .note { color: #555; }
 .refused, .failed { color: #a00; }
-.preview { border: 1px solid #999; background: #fff; }
+.preview { outline: 1px solid #999; background: #fff; }  /* an outline keeps the true size */
 form.inline { display: inline; }
 input.comment { font-family: monospace; width: 40ch; }
 input.disk-comment { font-family: monospace; width: 56ch; }
