@@ -2,6 +2,10 @@
 // of the App it works on.
 #include <chrono>
 
+#include "app/menu_commands.h"
+#include "app/print_faults.h"
+#include "app/printer_channel.h"
+#include "app/status_panel.h"
 #include "catalogue/comment_entry.h"
 #include "catalogue/read_drive.h"
 #include "catalogue/view_files.h"
@@ -9,10 +13,6 @@
 #include "labels/print_labels.h"
 #include "platform/text/cp437.h"
 #include "records/full_listing.h"
-#include "app/menu_commands.h"
-#include "app/print_faults.h"
-#include "app/printer_channel.h"
-#include "app/status_panel.h"
 
 namespace quillmark {
 namespace {
@@ -104,8 +104,7 @@ void LoadConfigurationCommand(App& app, int) {
       app.console, app.dos, app.files, app.settings, app.homeDir, app.configName,
       app.searchAttributes,
       [&app] {
-        app.labelCount = DrawStatusPanel(app.console, app.settings, app.catalogue,
-                                         {app.copyCount, app.configName});
+        DrawStatusPanel(app.console, app.settings, app.catalogue, {app.copyCount, app.configName});
       },
       [&app] { DrawCommentLines(app.console, app.catalogue.disk); });
 }

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +17,8 @@
 #include "batch/disk_reading.h"
 #include "batch/label_output.h"
 #include "batch/print_options.h"
-#include "batch/tool_main.h"
+#include "cli/tool_errors.h"
+#include "cli/tool_main.h"
 #include "disk_library/library_queries.h"
 #include "disk_library/library_report.h"
 #include "disk_library/library_service.h"
@@ -26,7 +26,6 @@
 #include "platform/machine/failure.h"
 #include "platform/machine/program_directory.h"
 #include "platform/machine/replaced_file.h"
-#include "platform/machine/tool_errors.h"
 #include "platform/printer/render_tool.h"
 
 namespace quillmark {
@@ -380,14 +379,12 @@ constexpr ToolOption kServeOptions[] = {
     {"listen", 0, "ADDR:PORT", "listen there (default: 127.0.0.1 and ::1 at a free port)"},
     {"read-only", 0, "", "offer no comment fields and no print button"},
     kPortOption,
-    kHelpOption,
 };
 
 constexpr ToolOption kExportOptions[] = {
     {"csv", 0, "", "CSV (RFC 4180, with a header row; the default)"},
     {"json", 0, "", "JSON"},
     {"output", 'o', "FILE", "write to FILE instead of standard output"},
-    kHelpOption,
 };
 
 constexpr ToolOption kPrintOptions[] = {
@@ -395,43 +392,29 @@ constexpr ToolOption kPrintOptions[] = {
     kCopiesOption, kConfigOption,
     kPortOption,   kWaitOption,
     kNoWaitOption, {"partial", 0, "", "print a partial read (the newest read, partial or not)"},
-    kHelpOption,
 };
-
-constexpr ToolOption kHelpOnly[] = {kHelpOption};
 
 constexpr ToolOption kShowOptions[] = {
     {"full", 0, "", "list every entry at every level too, with its long name"},
-    kHelpOption,
 };
 
 constexpr ToolOption kVerifyOptions[] = {
     {"all", 0, "", "verify every disk"},
-    kHelpOption,
 };
 
 constexpr ToolOption kSetOptions[] = {
     {"accession", 0, "TEXT", "the disk's accession number (empty to remove it)"},
-    kHelpOption,
 };
 
-// Any number of operands: an export names as many disks as it is given.
-constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
-
-struct Command {
-  const char* name;
-  const char* usage;
-  const char* help;
-  std::span<const ToolOption> options;  // with -h/--help
-  std::size_t fewest, most;             // operands
-  int (*run)(const CommandLine&);       // the exit status
-};
-
-constexpr Command kCommands[] = {
-    {"list", "list",
+constexpr ToolCommand kCommands[] = {
+    {"list",
+     "list",
      "Lists the disks, the one read last first: id, volume, serial number, entries and reads,\n"
      "and when it was read; \"partial\" marks a disk whose every read is partial.\n",
-     kHelpOnly, 0, 0, List},
+     {},
+     0,
+     0,
+     List},
     {"show", "show DISK [--full]",
      "Shows the read of a disk: its UUID and accession number, its newest complete read, or\n"
      "its newest partial read (marked) when none is complete; its rows, each by its path\n"
@@ -441,40 +424,56 @@ constexpr Command kCommands[] = {
      "is the id list shows, the UUID, the accession number, the path of the image it was\n"
      "read from, the serial number or the volume name.\n",
      kShowOptions, 1, 1, Show},
-    {"add", "add DISK...",
+    {"add",
+     "add DISK...",
      "Records each disk (an image file, a block device, a directory, or A: for a drive of\n"
      "Quillmark) without printing it: its catalogue, every entry at every level, and the\n"
      "checksums (MD5, SHA-1, SHA-256) of its image and of each of its files. A disk that\n"
      "cannot be read is recorded as unread, with why and its image's checksums. Exits 1 when\n"
      "one could not be read whole.\n",
-     kHelpOnly, 1, kAny, Add},
+     {},
+     1,
+     kAnyOperands,
+     Add},
     {"verify", "verify DISK... | --all",
      "Hashes the image of each disk again at the path it was read from, and records and\n"
      "says what it finds: same, changed (which checksums differ) or missing. Exits 1 when\n"
      "one is not the same or has no checksums recorded.\n",
-     kVerifyOptions, 0, kAny, Verify},
-    {"duplicates", "duplicates",
+     kVerifyOptions, 0, kAnyOperands, Verify},
+    {"duplicates",
+     "duplicates",
      "Lists the files found on more than one disk, by the SHA-256 of their bytes, with every\n"
      "place they are: the disk, the file's path, and where the disk was read from.\n",
-     kHelpOnly, 0, 0, DuplicatesCommand},
+     {},
+     0,
+     0,
+     DuplicatesCommand},
     {"set", "set DISK --accession TEXT",
      "Gives a disk its accession number, searchable and shown by list and show.\n", kSetOptions, 1,
      1, Set},
-    {"events", "events [DISK]",
+    {"events",
+     "events [DISK]",
      "Lists the event log, oldest first, of every disk or of DISK: each read (complete,\n"
      "partial, failed and why), comment, print, accession number set and forget, when, by\n"
      "which program, how it ended.\n",
-     kHelpOnly, 0, 1, EventsCommand},
-    {"search", "search PATTERN",
+     {},
+     0,
+     1,
+     EventsCommand},
+    {"search",
+     "search PATTERN",
      "Finds files and comments on every read of every disk. A PATTERN with * or ? is\n"
      "a DOS wildcard over file names (*.TXT); otherwise each word must start a word of a file\n"
      "name, a file comment or a disk comment. Prints the disk (id and volume) and the path of\n"
      "each hit (DIR\\NAME, or NAME in the root). Exits 1 when nothing is found.\n",
-     kHelpOnly, 1, kAny, SearchCommand},
+     {},
+     1,
+     kAnyOperands,
+     SearchCommand},
     {"export", "export [--csv|--json] [-o FILE] [DISK...]",
      "Writes the read show shows of each disk named (of every disk without one) as CSV (RFC\n"
      "4180, with a header row; the default) or JSON, to standard output or to FILE.\n",
-     kExportOptions, 0, kAny, Export},
+     kExportOptions, 0, kAnyOperands, Export},
     {"print",
      "print DISK [--stock N] [--format N] [--copies N] [--config FILE] [--port TARGET]"
      " [--partial]\n"
@@ -488,8 +487,13 @@ constexpr Command kCommands[] = {
      "waited for up to 60 seconds (--wait SECONDS, or --no-wait): one that ends without\n"
      "printing is said and recorded, exit status 1; one still unended, exit status 4.\n",
      kPrintOptions, 1, 1, Print},
-    {"forget", "forget DISK", "Removes a disk and every read of it from the library.\n", kHelpOnly,
-     1, 1, Forget},
+    {"forget",
+     "forget DISK",
+     "Removes a disk and every read of it from the library.\n",
+     {},
+     1,
+     1,
+     Forget},
     {"serve", "serve [--listen ADDR:PORT] [--read-only] [--port TARGET]",
      "Serves the library as web pages until stopped (Ctrl+C): the collection, search, each\n"
      "disk with its every level, events and downloads, its labels as they print, and the\n"
@@ -500,45 +504,17 @@ constexpr Command kCommands[] = {
      kServeOptions, 0, 0, Serve},
 };
 
-std::string Synopsis() {
-  std::string text = "usage:\n";
-  for (const Command& command : kCommands) {
-    text += std::string("  ") + kTool + " " + command.usage + "\n";
-  }
-  return text + "  " + kTool + " --help | --version\n";
-}
-
-constexpr char kAbout[] =
+constexpr ToolDescription kDescription{
+    kTool,
+    {},
     "The disk library Quillmark keeps of every disk read and every comment typed (the file\n"
-    "QM4_LIBRARY names, else $XDG_DATA_HOME/quillmark/library.sqlite).\n"
-    "Each command takes --help.\n";
-
-int Run(const CommandLine& line) {
-  if (line.operands.empty()) throw UsageError{"no command given"};
-  const std::string& name = line.operands[0];
-  for (const Command& command : kCommands) {
-    if (name != command.name) continue;
-    const CommandLine given = ReadCommandLine(
-        command.options, std::vector<std::string>(line.operands.begin() + 1, line.operands.end()));
-    if (given.Has(kHelpOption.name)) {
-      std::printf("Usage: %s %s\n%s", kTool, command.usage, command.help);
-      if (command.options.size() > 1)
-        std::printf("Options:\n%s", OptionsHelp(command.options).c_str());
-      return 0;
-    }
-    if (given.operands.size() < command.fewest || given.operands.size() > command.most) {
-      throw UsageError{std::string("usage: ") + kTool + " " + command.usage};
-    }
-    return command.run(given);
-  }
-  throw UsageError{"unknown command " + name};
-}
+    "QM4_LIBRARY names, else $XDG_DATA_HOME/quillmark/library.sqlite).\n",
+    {},
+    kCommands};
 
 }  // namespace
 }  // namespace quillmark
 
 int main(int argc, char** argv) {
-  const std::string synopsis = quillmark::Synopsis();
-  return quillmark::ToolMain(argc, argv, {quillmark::kTool, synopsis, quillmark::kAbout, {}, true},
-                             quillmark::Run);
+  return quillmark::RunTool(argc, argv, quillmark::kDescription);
 }

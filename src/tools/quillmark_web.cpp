@@ -12,11 +12,11 @@
 
 #include "batch/label_output.h"
 #include "batch/print_options.h"
-#include "batch/tool_main.h"
+#include "cli/tool_errors.h"
+#include "cli/tool_main.h"
 #include "disk_library/library_service.h"
 #include "platform/machine/environment.h"
 #include "platform/machine/program_directory.h"
-#include "platform/machine/tool_errors.h"
 #include "platform/printer/render_tool.h"
 #include "web/http_server.h"
 #include "web/listen_address.h"
@@ -137,5 +137,5 @@ int Run(const CommandLine& line) {
 }  // namespace quillmark
 
 int main(int argc, char** argv) {
-  return quillmark::ToolMain(argc, argv, quillmark::kDescription, quillmark::Run);
+  return quillmark::RunTool(argc, argv, quillmark::kDescription, quillmark::Run);
 }

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "platform/machine/tool_errors.h"
+#include "cli/tool_errors.h"
 
 namespace quillmark {
 namespace {
