@@ -121,9 +121,9 @@ int Run(const CommandLine& line) {
   // Until now every request was refused, as none could name the port in its Host.
   site.ListenOn(server->Port());
   std::printf("%s: serving %s%s\n", kTool, path->c_str(), options.readOnly ? " (read only)" : "");
-  for (const ListenAddress& address : addresses) {
+  for (const std::string& address : server->Addresses()) {
     std::printf(
-        "  http://%s:%d/%s\n", address.shown.c_str(), server->Port(),
+        "  http://%s:%d/%s\n", address.c_str(), server->Port(),
         siteOptions.accessToken.empty() ? "" : ("?token=" + siteOptions.accessToken).c_str());
   }
   std::printf("Ctrl+C stops it.\n");

@@ -57,7 +57,9 @@ WebResponse Refusal(int status, const char* text) {
 MHD_Result Answer(void* own, MHD_Connection* connection, const char* url, const char* method,
                   const char*, const char* uploaded, std::size_t* uploadedSize, void** state) {
   if (*state == nullptr) {
-    *state = new Pending;  // freed by Finished, the connection's end, whatever became of it
+    // The server keeps only a pointer for the request: freed by Finished, which it calls at
+    // the request's end whatever became of it.
+    *state = new Pending;
     return MHD_YES;
   }
   auto* pending = static_cast<Pending*>(*state);
@@ -133,6 +135,7 @@ HttpServer::HttpServer(Site& site, const std::vector<ListenAddress>& addresses) 
                                std::strerror(errno));
     }
     daemons_.emplace_back(daemon);
+    shown_.push_back(listen.shown);
     if (port_ == 0) port_ = PortOf(daemon);
   }
 }

@@ -34,6 +34,8 @@ class HttpServer {
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
   int Port() const { return port_; }
+  // Each address listened on, as a URL names it.
+  const std::vector<std::string>& Addresses() const { return shown_; }
 
  private:
   struct Stop {
@@ -41,6 +43,7 @@ class HttpServer {
   };
   Site& site_;
   std::vector<std::unique_ptr<MHD_Daemon, Stop>> daemons_;
+  std::vector<std::string> shown_;
   int port_ = 0;
 };
 
