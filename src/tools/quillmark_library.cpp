@@ -3,16 +3,13 @@
 // CSV or JSON, forget one. The library is the file Quillmark itself uses (QM4_LIBRARY, else
 // $XDG_DATA_HOME/quillmark/library.sqlite). Exits 0 when done, 1 when the library or a disk
 // cannot be found or read or print is given a partial read unasked, 2 on a wrong command line.
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "batch/become_helper.h"
 #include "batch/disk_fixity.h"
 #include "batch/disk_reading.h"
 #include "batch/label_output.h"
@@ -24,7 +21,6 @@
 #include "disk_library/library_service.h"
 #include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
-#include "platform/machine/program_directory.h"
 #include "platform/machine/replaced_file.h"
 #include "platform/printer/render_tool.h"
 
@@ -360,19 +356,13 @@ int Forget(const CommandLine& line) {
 // library: the command becomes it, with the same options. It draws labels with the render
 // tool beside this program.
 int Serve(const CommandLine& line) {
-  const std::string helper = HelperProgram("quillmark-web");
-  std::vector<std::string> arguments{helper};
+  std::vector<std::string> arguments;
   for (const GivenOption& given : line.options) {
     arguments.push_back("--" + std::string(given.name));
     if (given.name != "read-only") arguments.push_back(given.value);
   }
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
   ::setenv("QM4_RENDER", RenderToolFor(ProcessEnvironment()).c_str(), 1);
-  std::fflush(stdout);
-  ::execv(helper.c_str(), argv.data());
-  throw ToolError{"cannot run " + helper + ": " + std::strerror(errno)};
+  BecomeHelper("quillmark-web", arguments);
 }
 
 constexpr ToolOption kServeOptions[] = {
