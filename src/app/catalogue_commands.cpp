@@ -4,12 +4,12 @@
 
 #include "app/menu_commands.h"
 #include "app/print_faults.h"
-#include "app/printer_channel.h"
 #include "app/status_panel.h"
 #include "catalogue/comment_entry.h"
 #include "catalogue/read_drive.h"
 #include "catalogue/view_files.h"
 #include "config/choose_configuration.h"
+#include "disk_library/read_source.h"
 #include "labels/print_labels.h"
 #include "platform/text/cp437.h"
 #include "records/full_listing.h"
@@ -17,41 +17,21 @@
 namespace quillmark {
 namespace {
 
-// The disk just read as the library records it: where it came from (the drive, what it is
-// on the host, and the serial number of a FAT disk, read afresh from its boot sector), and
-// every level of it, listed only when a library records it.
-struct ReadDisk {
-  ReadSource source;
-  FullListing listing;
-};
-
-ReadDisk ReadForLibrary(const App& app) {
-  const char drive = app.settings.driveLetter.empty() ? app.drives.CurrentDrive()
-                                                      : UpperCase(app.settings.driveLetter[0]);
-  ReadDisk read{{LibraryTimestamp(std::chrono::system_clock::now()), drive,
-                 app.drives.Target(drive), std::nullopt, "quillmark"},
-                {}};
+// Every level of the disk just read, where a library records it: from the disk the read
+// held. Gone by now, it leaves the listing to what the catalogue holds.
+FullListing ListingForLibrary(const App& app, char drive) {
+  if (!app.library.Recording()) return {};
   try {
-    const OpenedDrive opened = app.drives.Open(drive);
-    read.source.serial = opened.volume->Serial();
-    if (app.library.Recording()) read.listing = ListEveryLevel(*opened.volume);
+    return ListEveryLevel(*app.drives.Open(drive).volume);
   } catch (const Failure&) {
-    // The disk was read a moment ago; gone now, it is recorded without its number, or its
-    // listing says what the catalogue holds.
+    return {};
   }
-  return read;
 }
 
 // Records a Print Label of the catalogue with its settings and how it ended.
 void RecordPrint(App& app, PrintOutcome outcome) {
-  app.library.RecordPrint({LibraryTimestamp(std::chrono::system_clock::now()),
-                           app.configName,
-                           app.settings.labelSize,
-                           app.settings.labelFormat,
-                           app.copyCount,
-                           PortTarget(app),
-                           {},
-                           outcome});
+  app.library.RecordPrint(PrintMadeNow(app.configName, app.settings, app.copyCount,
+                                       app.printers.Setting(app.settings.printerPort), outcome));
 }
 
 }  // namespace
@@ -62,17 +42,22 @@ void ReadDriveCommand(App& app, int) {
   app.failures.Arm();
   // Comments typed after a read that is abandoned belong to no recorded read.
   app.library.ForgetCurrentRead();
-  ReadDrive(app.console, app.catalogue, app.settings, app.dos, app.files, app.failures);
-  const ReadDisk read = ReadForLibrary(app);
-  app.library.RecordRead(read.source, app.catalogue, read.listing.entries);
+  // The disk is held from its read to its recording: a floppy's boot sector and directories
+  // are read once.
+  const DriveHold hold(app.drives);
+  ReadDrive(app.console, app.catalogue, app.settings,
+            {app.dos, app.files, app.failures, app.machine.Today()});
+  const char drive = DriveToRead(app.settings, app.drives);
+  app.library.RecordRead(ReadSourceOf(app.drives, drive, "quillmark"), app.catalogue,
+                         ListingForLibrary(app, drive).entries);
 }
 
 void PrintLabelCommand(App& app, int) {
   ReportPrintFaults(app);
   bool printed = false;
   try {
-    printed = PrintLabels(app.console, app.catalogue, app.settings, app.copyCount,
-                          app.printerChannel, app.printers);
+    printed = PrintLabels(app.console, app.catalogue, app.settings,
+                          {app.copyCount, app.printerChannel, app.printers});
   } catch (const Failure&) {
     // The fatal report ends the program: the print is kept as failed before it goes.
     RecordPrint(app, PrintOutcome::Failed);

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "catalogue/read_catalogue.h"
+#include "disk_library/read_source.h"
 #include "platform/disk/dos.h"
 #include "platform/disk/dos_files.h"
 #include "platform/disk/image_reader/unpack_tool.h"
@@ -17,15 +18,6 @@
 
 namespace quillmark {
 namespace {
-
-// The serial number of a FAT disk, from the boot sector of the disk held for its read.
-std::optional<std::uint32_t> Serial(const Drives& drives, char letter) {
-  try {
-    return drives.Open(letter).volume->Serial();
-  } catch (const Failure&) {
-    return std::nullopt;
-  }
-}
 
 // A copier's container or an archive is no disk that can be read where the tool that decodes
 // it is not installed with this one: said, as that may be why.
@@ -74,11 +66,9 @@ DiskRead ReadNamedDisk(const Drives& drives, const std::string& disk, char lette
   // read twice.
   const DriveHold hold(mapped);
   try {
-    DiskRead read{ReadCatalogue(dos, files, std::string(1, letter), today, failures),
-                  {LibraryTimestamp(std::chrono::system_clock::now()), letter,
-                   mapped.Target(letter), std::nullopt, program},
+    DiskRead read{ReadCatalogue({dos, files, failures, today}, letter),
+                  ReadSourceOf(mapped, letter, program),
                   {}};
-    read.source.serial = Serial(mapped, letter);
     if (levels == Levels::Every) read.listing = ListEveryLevel(placed);
     return read;
   } catch (const Failure& failure) {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "batch/label_output.h"
 #include "disk_library/library_text.h"
+#include "labels/label_job.h"
 #include "platform/machine/failure.h"
 #include "platform/printer/render_tool.h"
 #include "web/html_text.h"
@@ -112,7 +112,10 @@ std::string DrawnLabels(const std::string& tool, const RecordedRead& read, const
   options.sheet = sheet;
   const ScratchFolder folder;
   const std::string output = folder.path() + (pdf ? "/labels.pdf" : "/labels.png");
-  RenderOnTool(tool, LabelJob(read.catalogue, settings, 1), options, output);
+  Catalogue catalogue = read.catalogue;
+  std::string stream;
+  LabelJob(catalogue, settings, 1, {.write = [&](const std::string& bytes) { stream += bytes; }});
+  RenderOnTool(tool, stream, options, output);
   return FileBytes(output);
 }
 

@@ -36,7 +36,7 @@ std::string DiskLink(std::int64_t id, const std::string& volume) {
   return "<a href=\"/disk/" + std::to_string(id) + "\">" + HtmlText(shown) + "</a>";
 }
 
-std::string Cell(const std::string& html, bool number = false) {
+std::string TableCell(const std::string& html, bool number = false) {
   return number ? "<td class=\"number\">" + html + "</td>" : "<td>" + html + "</td>";
 }
 
@@ -84,11 +84,12 @@ std::string HitRow(Database& database, const SearchHit& hit) {
       kind = "accession number";
       break;
   }
-  return "<tr>" + Cell(DiskLink(hit.diskId, hit.volume)) +
-         Cell(path.empty() ? "<span class=\"note\">" + kind + "</span>"
-                           : "<span class=\"name\">" + HtmlText(path) + "</span>") +
-         Cell(HtmlText(size), true) + Cell(HtmlText(date)) + Cell(HtmlText(hit.text)) +
-         Cell("<span class=\"note\">" + HtmlText(hit.target) + "</span>") + "</tr>\n";
+  return "<tr>" + TableCell(DiskLink(hit.diskId, hit.volume)) +
+         TableCell(path.empty() ? "<span class=\"note\">" + kind + "</span>"
+                                : "<span class=\"name\">" + HtmlText(path) + "</span>") +
+         TableCell(HtmlText(size), true) + TableCell(HtmlText(date)) +
+         TableCell(HtmlText(hit.text)) +
+         TableCell("<span class=\"note\">" + HtmlText(hit.target) + "</span>") + "</tr>\n";
 }
 
 std::string PageLink(const std::string& pattern, int page, const std::string& words) {
@@ -117,10 +118,13 @@ std::string CollectionPage(Database& database) {
   for (std::size_t i = 0; i < std::min(disks.size(), kLatestReads); ++i) {
     const DiskSummary& disk = disks[i];
     const std::string state = disk.unread ? " (unread)" : disk.complete ? "" : " (partial)";
-    body += "<tr>" + Cell(DiskLink(disk.id, disk.volume)) + Cell(std::to_string(disk.id), true) +
-            Cell(disk.serial ? SerialText(*disk.serial) : "") +
-            Cell(std::to_string(disk.entries), true) + Cell(std::to_string(disk.reads), true) +
-            Cell(HtmlText(disk.lastRead + state)) + Cell(HtmlText(disk.accession)) + "</tr>\n";
+    body += "<tr>" + TableCell(DiskLink(disk.id, disk.volume)) +
+            TableCell(std::to_string(disk.id), true) +
+            TableCell(disk.serial ? SerialText(*disk.serial) : "") +
+            TableCell(std::to_string(disk.entries), true) +
+            TableCell(std::to_string(disk.reads), true) +
+            TableCell(HtmlText(disk.lastRead + state)) + TableCell(HtmlText(disk.accession)) +
+            "</tr>\n";
   }
   return HtmlPage("Collection", body + "</table>\n");
 }
@@ -171,10 +175,12 @@ std::string DuplicatesPage(Database& database) {
     const std::string path =
         place.directory.empty() ? place.name : place.directory + "\\" + place.name;
     body += "<tr>" +
-            Cell("<span class=\"name\">" + HtmlText(place.sha256.substr(0, 16)) + "\u2026</span>") +
-            Cell(std::to_string(place.size), true) + Cell(DiskLink(place.diskId, place.volume)) +
-            Cell("<span class=\"name\">" + HtmlText(path) + "</span>") +
-            Cell("<span class=\"note\">" + HtmlText(place.target) + "</span>") + "</tr>\n";
+            TableCell("<span class=\"name\">" + HtmlText(place.sha256.substr(0, 16)) +
+                      "\u2026</span>") +
+            TableCell(std::to_string(place.size), true) +
+            TableCell(DiskLink(place.diskId, place.volume)) +
+            TableCell("<span class=\"name\">" + HtmlText(path) + "</span>") +
+            TableCell("<span class=\"note\">" + HtmlText(place.target) + "</span>") + "</tr>\n";
   }
   return HtmlPage("Duplicates", body + "</table>\n");
 }

@@ -1,6 +1,7 @@
 #include "web/site.h"
 
 #include <chrono>
+#include <functional>
 
 #include "batch/label_output.h"
 #include "batch/print_options.h"
@@ -8,6 +9,7 @@
 #include "cli/tool_errors.h"
 #include "disk_library/library_queries.h"
 #include "disk_library/library_report.h"
+#include "labels/label_job.h"
 #include "platform/machine/failure.h"
 #include "platform/text/cp437.h"
 #include "web/disk_page.h"
@@ -241,7 +243,8 @@ WebResponse Site::Write(const Route& route, const WebRequest& request) {
   try {
     LabelOutput output(options_.port,
                        {.stock = settings.labelSize, .title = read.catalogue.disk.volume});
-    output.Write(LabelJob(read.catalogue, settings, 1));
+    Catalogue catalogue = read.catalogue;
+    LabelJob(catalogue, settings, 1, {.write = std::bind_front(&LabelOutput::Write, &output)});
     output.End();
   } catch (const ToolError& error) {
     print.outcome = PrintOutcome::Failed;
