@@ -239,6 +239,12 @@ def refusals(server, fixtures, disk_id):
     check(status == "403", "a foreign Host: %s, not 403" % status)
     code, status = curl(server.url + "/disk/%d/print" % disk_id)
     check(status == "405", "a GET of the print: %s, not 405" % status)
+    # Bounded: a form far larger than the site's, headers larger than a connection's memory.
+    status, _ = fetch(server.url + "/disk/%d/print" % disk_id, b"a" * 20000,
+                      {"Content-Type": "application/x-www-form-urlencoded"})
+    check(status == 413, "a 20 KB form: %d, not 413" % status)
+    code, status = curl("-H", "X-Large: " + "b" * 40000, server.url + "/")
+    check(status == "431", "40 KB of headers: %s, not 431" % status)
     # Without --listen, nothing but loopback is listened on.
     others = [address for address in run("hostname", "-I").stdout.split()
               if not address.startswith("127.") and address != "::1"]
