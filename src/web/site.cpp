@@ -1,5 +1,6 @@
 #include "web/site.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -182,6 +183,10 @@ WebResponse Site::Read(const Route& route, const WebRequest& request, const std:
     default:
       break;
   }
+  return Labels(route.page, read, query);
+}
+
+WebResponse Site::Labels(Page page, const RecordedRead& read, const FormFields& query) {
   if (!read.failure.empty()) {
     return Message(409, "No labels", "The disk could not be read: there are no labels.");
   }
@@ -190,18 +195,24 @@ WebResponse Site::Read(const Route& route, const WebRequest& request, const std:
   choices.format = FieldNumber(query, "format", 1, 4);
   const Settings settings = PrintSettings(choices, options_.environment);
   const std::string sheet = FieldValue(query, "sheet").value_or("");
-  if (route.page == Page::LabelsPdf) {
+  const std::vector<ShippedSheet> sheets = ShippedSheets(options_.renderTool, settings.labelSize);
+  // Only a shipped sheet's name reaches the render tool, which would read any other as a path.
+  if (!sheet.empty() && std::ranges::none_of(sheets, [&](const ShippedSheet& shipped) {
+        return shipped.name == sheet;
+      })) {
+    return Message(404, "No such sheet", "No sheet of that name is shipped for this stock.");
+  }
+  if (page == Page::LabelsPdf) {
     return Download(DrawnLabels(options_.renderTool, read, settings, true, 0, sheet),
-                    "application/pdf", DiskName(route.disk) + ".pdf");
+                    "application/pdf", DiskName(read.diskId) + ".pdf");
   }
   const std::string png = DrawnLabels(options_.renderTool, read, settings, false, kPreviewDpi, "");
-  if (route.page == Page::LabelsPng) {
+  if (page == Page::LabelsPng) {
     WebResponse image = Html(png);
     image.contentType = "image/png";
     return image;
   }
-  return Html(LabelsPage(read, settings.labelSize, settings.labelFormat, png, kPreviewDpi,
-                         ShippedSheets(options_.renderTool, settings.labelSize)));
+  return Html(LabelsPage(read, settings.labelSize, settings.labelFormat, png, kPreviewDpi, sheets));
 }
 
 WebResponse Site::Write(const Route& route, const WebRequest& request) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "disk_library/disk_library.h"
+#include "disk_library/library_queries.h"
 #include "web/form_fields.h"
 #include "web/request_guard.h"
 #include "web/routes.h"
@@ -57,6 +58,8 @@ class Site {
  private:
   WebResponse Guarded(const WebRequest& request, const std::string& session);
   WebResponse Read(const Route& route, const WebRequest& request, const std::string& session);
+  // The labels of `read` as `page` asks for them: drawn, on a sheet, or the page of both.
+  WebResponse Labels(Page page, const RecordedRead& read, const FormFields& query);
   WebResponse Write(const Route& route, const WebRequest& request);
 
   DiskLibrary& library_;

@@ -245,6 +245,11 @@ def refusals(server, fixtures, disk_id):
     check(status == 413, "a 20 KB form: %d, not 413" % status)
     code, status = curl("-H", "X-Large: " + "b" * 40000, server.url + "/")
     check(status == "431", "40 KB of headers: %s, not 431" % status)
+    # A sheet is one of those shipped, never a path the render tool would read.
+    code, status = curl(server.url + "/disk/%d/labels.pdf?sheet=..%%2F..%%2Fetc%%2Fx" % disk_id)
+    check(status == "404", "a sheet outside the shipped ones: %s, not 404" % status)
+    code, status = curl(server.url + "/disk/%d/labels.pdf?sheet=avery-5161" % disk_id)
+    check(status == "200", "the PDF on a shipped sheet: %s" % status)
     # Without --listen, nothing but loopback is listened on.
     others = [address for address in run("hostname", "-I").stdout.split()
               if not address.startswith("127.") and address != "::1"]
