@@ -1,18 +1,23 @@
 // The menu's commands over the catalogue and the printer: each hands the command the parts
 // of the App it works on.
 #include <chrono>
+#include <functional>
+#include <optional>
 
+#include "app/menu_commands.h"
+#include "app/print_faults.h"
+#include "app/printer_channel.h"
+#include "app/status_panel.h"
 #include "catalogue/comment_entry.h"
 #include "catalogue/read_drive.h"
 #include "catalogue/view_files.h"
 #include "config/choose_configuration.h"
 #include "labels/print_labels.h"
+#include "platform/disk/failure_reason.h"
+#include "platform/disk/image_reader/hash_tool.h"
+#include "platform/machine/control_flow.h"
 #include "platform/text/cp437.h"
 #include "records/full_listing.h"
-#include "app/menu_commands.h"
-#include "app/print_faults.h"
-#include "app/printer_channel.h"
-#include "app/status_panel.h"
 
 namespace quillmark {
 namespace {
@@ -25,12 +30,21 @@ struct ReadDisk {
   FullListing listing;
 };
 
-ReadDisk ReadForLibrary(const App& app) {
+// Where the disk in the drive Read Drive reads comes from, with its image's checksums when a
+// library records it (an image file's only: a floppy drive is read no further than the
+// catalogue needs).
+ReadSource SourceForLibrary(const App& app) {
   const char drive = app.settings.driveLetter.empty() ? app.drives.CurrentDrive()
                                                       : UpperCase(app.settings.driveLetter[0]);
-  ReadDisk read{{LibraryTimestamp(std::chrono::system_clock::now()), drive,
-                 app.drives.Target(drive), std::nullopt, "quillmark"},
-                {}};
+  ReadSource source{LibraryTimestamp(std::chrono::system_clock::now()), drive,
+                    app.drives.Target(drive), std::nullopt, "quillmark"};
+  if (app.library.Recording()) source.image = HashDriveImage(source.target);
+  return source;
+}
+
+ReadDisk ReadForLibrary(const App& app) {
+  ReadDisk read{SourceForLibrary(app), {}};
+  const char drive = read.source.drive;
   try {
     const OpenedDrive opened = app.drives.Open(drive);
     read.source.serial = opened.volume->Serial();
@@ -40,6 +54,34 @@ ReadDisk ReadForLibrary(const App& app) {
     // listing says what the catalogue holds.
   }
   return read;
+}
+
+// The failure a read last met, whatever the policy then made of it: a read that is abandoned
+// or ends the program is recorded with its reason.
+class NotedFailures : public FailureGuard {
+ public:
+  explicit NotedFailures(FailureGuard& policy) : policy_(policy) {}
+  void Run(const std::function<void()>& step) override {
+    policy_.Run([&] {
+      try {
+        step();
+      } catch (const Failure& failure) {
+        last_ = failure;
+        throw;
+      }
+    });
+  }
+  const std::optional<Failure>& last() const { return last_; }
+
+ private:
+  FailureGuard& policy_;
+  std::optional<Failure> last_;
+};
+
+// A read given up at the disk prompt, or ended by the fatal report, as the failure that
+// stopped it.
+void RecordFailedRead(App& app, const std::optional<Failure>& failure) {
+  if (failure) app.library.RecordFailedRead(SourceForLibrary(app), FailureReason(*failure));
 }
 
 // Records a Print Label of the catalogue with its settings and how it ended.
@@ -62,7 +104,16 @@ void ReadDriveCommand(App& app, int) {
   app.failures.Arm();
   // Comments typed after a read that is abandoned belong to no recorded read.
   app.library.ForgetCurrentRead();
-  ReadDrive(app.console, app.catalogue, app.settings, app.dos, app.files, app.failures);
+  NotedFailures failures(app.failures);
+  try {
+    ReadDrive(app.console, app.catalogue, app.settings, app.dos, app.files, failures);
+  } catch (const CommandAbandoned&) {
+    RecordFailedRead(app, failures.last());
+    throw;
+  } catch (const ProgramEnd&) {
+    RecordFailedRead(app, failures.last());  // the fatal report
+    throw;
+  }
   const ReadDisk read = ReadForLibrary(app);
   app.library.RecordRead(read.source, app.catalogue, read.listing.entries);
 }

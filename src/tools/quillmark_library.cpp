@@ -162,18 +162,10 @@ int EventsCommand(const CommandLine& line) {
   return 0;
 }
 
-// The checksums of the image at `path`, where it is a file that can be read.
-std::optional<ImageDigests> ImageIfAny(const std::string& path) {
-  try {
-    return HashImageAt(path);
-  } catch (const Failure&) {
-    return std::nullopt;
-  }
-}
-
 // Records each disk without printing it: read as quillmark-label reads it, with every level
 // listed. A disk that cannot be read is recorded as such, and said.
 int Add(const CommandLine& line) {
+  const bool hashDevices = line.Has("hash");
   ToolLibrary library = OpenLibrary(DiskLibrary::Access::CreateAndWrite);
   const Drives drives(ProcessEnvironment());
   const CalendarDate today = Today();
@@ -183,7 +175,8 @@ int Add(const CommandLine& line) {
       const DiskRead read = ReadNamedDisk(drives, disk, 'A', today, kTool, Levels::Every);
       const std::int64_t readId =
           library.library().RecordRead(read.source, read.catalogue, read.listing.entries);
-      const DiskFixity fixity = HashPlacedDisk(PlaceDisk(drives, disk, 'A'), read.source.target);
+      const DiskFixity fixity =
+          HashPlacedDisk(PlaceDisk(drives, disk, 'A'), read.source.target, hashDevices);
       library.library().RecordFixity(readId, fixity.image, fixity.files, kTool);
       if (!read.catalogue.complete) {
         std::fprintf(stderr, "%s: %s: partial: some of its directories could not be read\n", kTool,
@@ -193,7 +186,7 @@ int Add(const CommandLine& line) {
     } catch (const DiskFault& fault) {
       const ReadSource source = SourceNamed(drives, disk, 'A', kTool);
       const std::int64_t readId = library.library().RecordFailedRead(source, fault.reason);
-      if (const std::optional<ImageDigests> image = ImageIfAny(source.target)) {
+      if (const std::optional<ImageDigests> image = ImageIfAny(source.target, hashDevices)) {
         library.library().RecordFixity(readId, image, {}, kTool);
       }
       std::fprintf(stderr, "%s: %s: recorded as unread: %s\n", kTool, disk.c_str(),
@@ -377,6 +370,11 @@ constexpr ToolOption kVerifyOptions[] = {
     kHelpOption,
 };
 
+constexpr ToolOption kAddOptions[] = {
+    {"hash", 0, "", "hash a block device's whole disk too (a minute for a floppy drive)"},
+    kHelpOption,
+};
+
 constexpr ToolOption kSetOptions[] = {
     {"accession", 0, "TEXT", "the disk's accession number (empty to remove it)"},
     kHelpOption,
@@ -408,13 +406,13 @@ constexpr Command kCommands[] = {
      "is the id list shows, the UUID, the accession number, the path of the image it was\n"
      "read from, the serial number or the volume name.\n",
      kShowOptions, 1, 1, Show},
-    {"add", "add DISK...",
+    {"add", "add [--hash] DISK...",
      "Records each disk (an image file, a block device, a directory, or A: for a drive of\n"
      "Quillmark) without printing it: its catalogue, every entry at every level, and the\n"
-     "checksums (MD5, SHA-1, SHA-256) of its image and of each of its files. A disk that\n"
-     "cannot be read is recorded as unread, with why and its image's checksums. Exits 1 when\n"
-     "one could not be read whole.\n",
-     kHelpOnly, 1, kAny, Add},
+     "checksums (MD5, SHA-1, SHA-256) of its image (of a block device only with --hash) and\n"
+     "of each of its files. A disk that cannot be read is recorded as unread, with why and\n"
+     "its image's checksums. Exits 1 when one could not be read whole.\n",
+     kAddOptions, 1, kAny, Add},
     {"verify", "verify DISK... | --all",
      "Hashes the image of each disk again at the path it was read from, and records and\n"
      "says what it finds: same, changed (which checksums differ) or missing. Exits 1 when\n"
