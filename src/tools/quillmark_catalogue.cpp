@@ -13,14 +13,12 @@
 // readable disk (said on standard error, the others still printed), else 2, with a warning
 // on standard error, when some directory of a disk could not be read: the catalogue is
 // printed, but its entries are missing; 2 also on a wrong command line.
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "batch/dfxml_writer.h"
 #include "batch/disk_reading.h"
 #include "batch/full_report.h"
 #include "batch/in_order.h"
@@ -28,7 +26,6 @@
 #include "catalogue/file_list_view.h"
 #include "disk_library/library_report.h"
 #include "platform/machine/environment.h"
-#include "platform/machine/program_directory.h"
 #include "platform/machine/tool_errors.h"
 #include "platform/text/cp437.h"
 #include "records/entry_texts.h"
@@ -158,26 +155,16 @@ int TakeDisk(const Options& options, const std::string& disk, DiskReading readin
   return 2;
 }
 
-// DFXML is written by a helper of its own, so that libxml2 and the hashing are loaded only
-// where they are used: the catalogue becomes it, with the same disks.
-[[noreturn]] void BecomeDfxmlWriter(const Options& options) {
-  const std::string helper = HelperProgram("quillmark-dfxml");
-  std::vector<std::string> arguments{helper};
-  if (options.hashDevices) arguments.push_back("--hash");
-  arguments.push_back("--");
-  arguments.insert(arguments.end(), options.disks.begin(), options.disks.end());
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  std::fflush(stdout);
-  ::execv(helper.c_str(), argv.data());
-  throw ToolError{"cannot run " + helper + ": " + std::strerror(errno)};
-}
-
 int Run(const CommandLine& line) {
   const Options options = ReadOptions(line);
   const Drives drives(ProcessEnvironment());
-  if (options.form == Form::Dfxml) BecomeDfxmlWriter(options);
+  // DFXML is written by a helper of its own, so that libxml2 and the hashing are loaded only
+  // where they are used: the catalogue becomes it, with the same disks.
+  if (options.form == Form::Dfxml) {
+    std::string commandLine = std::string(kTool) + " --dfxml";
+    for (const std::string& disk : options.disks) commandLine += " " + disk;
+    BecomeDfxmlWriter(DfxmlWriterArguments(kTool, commandLine, options.hashDevices, options.disks));
+  }
   const CalendarDate today = Today();
   Reads reads;
   int status = 0;

@@ -3,12 +3,15 @@
 // CSV or JSON, forget one. The library is the file Quillmark itself uses (QM4_LIBRARY, else
 // $XDG_DATA_HOME/quillmark/library.sqlite). Exits 0 when done, 1 when the library or a disk
 // cannot be found or read or print is given a partial read unasked, 2 on a wrong command line.
+#include <unistd.h>
+
 #include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "batch/dfxml_writer.h"
 #include "batch/disk_fixity.h"
 #include "batch/disk_reading.h"
 #include "batch/label_output.h"
@@ -84,6 +87,9 @@ class ToolOutput {
       throw ToolError{"cannot write " + *name_ + ": " + FailureText(failure.error())};
     }
   }
+
+  // Where the text goes, for a helper that writes it.
+  int fd() const { return file_ ? file_->fd() : STDOUT_FILENO; }
 
   void Commit() {
     if (!file_) {
@@ -209,13 +215,32 @@ int SearchCommand(const CommandLine& line) {
   return 0;
 }
 
+// The DFXML of the disks, written by the DFXML helper from each one's image, read again at
+// the path it was read from: the library keeps no byte runs, deleted entries or times to the
+// precision DFXML gives them. Returns the exit status.
+int ExportDfxml(const std::vector<std::string>& given, Database& database,
+                const std::vector<std::int64_t>& ids, ToolOutput& out) {
+  std::vector<std::string> images;
+  for (std::int64_t id : ids) images.push_back(ReadOfDisk(database, id).source.target);
+  std::string commandLine = std::string(kTool) + " export --dfxml";
+  for (const std::string& disk : given) commandLine += " " + disk;
+  const int status =
+      RunDfxmlWriter(DfxmlWriterArguments(kTool, commandLine, false, images), out.fd());
+  // A disk that could not be read is said by the helper; the others are written.
+  if (status > 1) throw ToolError{"the DFXML of the disks could not be written"};
+  return status;
+}
+
 int Export(const CommandLine& line) {
-  bool json = false;
+  enum class Form { Csv, Json, Dfxml } form = Form::Csv;
   std::optional<std::string> file;
   for (const GivenOption& given : line.options) {
-    if (given.name == "csv" || given.name == "json") json = given.name == "json";
+    if (given.name == "csv") form = Form::Csv;
+    if (given.name == "json") form = Form::Json;
+    if (given.name == "dfxml") form = Form::Dfxml;
     if (given.name == "output") file = given.value;
   }
+  const bool json = form == Form::Json;
   const std::vector<std::string>& disks = line.operands;
   ToolLibrary library = OpenLibrary();
   if (file && IsLibraryFile(library.path(), *file)) {
@@ -231,22 +256,28 @@ int Export(const CommandLine& line) {
     if (found.empty()) throw ToolError{"no disk " + disk + " in the library"};
     ids.insert(ids.end(), found.begin(), found.end());
   }
-  // A disk at a time: a large library is never held whole.
   ToolOutput out(file);
-  out.Write(json ? JsonOpening() : CsvHeader());
-  for (std::size_t i = 0; i < ids.size(); ++i) {
-    const RecordedRead read = ReadOfDisk(database, ids[i]);
-    out.Write(json ? JsonRecord(read, i == 0) : CsvRecords(read));
+  int status = 0;
+  if (form == Form::Dfxml) {
+    status = ExportDfxml(disks, database, ids, out);
+  } else {
+    // A disk at a time: a large library is never held whole.
+    out.Write(json ? JsonOpening() : CsvHeader());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      const RecordedRead read = ReadOfDisk(database, ids[i]);
+      out.Write(json ? JsonRecord(read, i == 0) : CsvRecords(read));
+    }
+    if (json) out.Write(JsonClosing());
   }
-  if (json) out.Write(JsonClosing());
   out.Commit();
   // A library that may only be read is exported all the same, without its log.
   if (!database.ReadOnly()) {
+    const char* const words[] = {"csv", "json", "dfxml"};
     library.library().RecordEvent(
-        {std::nullopt, std::nullopt, EventType::Export, kTool, json ? "json" : "csv",
+        {std::nullopt, std::nullopt, EventType::Export, kTool, words[static_cast<int>(form)],
          std::to_string(ids.size()) + " disks to " + file.value_or("the standard output")});
   }
-  return 0;
+  return status;
 }
 
 int Print(const CommandLine& line) {
@@ -346,6 +377,7 @@ int Forget(const CommandLine& line) {
 constexpr ToolOption kExportOptions[] = {
     {"csv", 0, "", "CSV (RFC 4180, with a header row; the default)"},
     {"json", 0, "", "JSON"},
+    {"dfxml", 0, "", "DFXML, each disk's image read again where it was read from"},
     {"output", 'o', "FILE", "write to FILE instead of standard output"},
     kHelpOption,
 };
@@ -436,9 +468,12 @@ constexpr Command kCommands[] = {
      "name, a file comment or a disk comment. Prints the disk (id and volume) and the path of\n"
      "each hit (DIR\\NAME, or NAME in the root). Exits 1 when nothing is found.\n",
      kHelpOnly, 1, kAny, SearchCommand},
-    {"export", "export [--csv|--json] [-o FILE] [DISK...]",
+    {"export", "export [--csv|--json|--dfxml] [-o FILE] [DISK...]",
      "Writes the read show shows of each disk named (of every disk without one) as CSV (RFC\n"
-     "4180, with a header row; the default) or JSON, to standard output or to FILE.\n",
+     "4180, with a header row; the default) or JSON, to standard output or to FILE; or the\n"
+     "DFXML of each disk's image, read again at the path it was read from, as\n"
+     "quillmark-catalogue --dfxml writes it. Exits 1 when an image could not be read (the\n"
+     "others are written).\n",
      kExportOptions, 0, kAny, Export},
     {"print",
      "print DISK [--stock N] [--format N] [--copies N] [--config FILE] [--port TARGET]"

@@ -1,10 +1,12 @@
 #!/bin/bash
-# fiwalk_agrees.sh CATALOGUE SCRATCH: writes the DFXML of FAT12, FAT16 and FAT32 images, made
-# here with mkfs.fat and mtools (long names, sub-directories, a deleted file, a deleted long
-# name, a broken cluster chain), with quillmark-catalogue --dfxml and with Debian's fiwalk, and
-# compares them file by file (compare_with_fiwalk.py). Skipped (77) when fiwalk is missing.
+# fiwalk_agrees.sh CATALOGUE LIBRARY SCRATCH: writes the DFXML of FAT12, FAT16 and FAT32
+# images, made here with mkfs.fat and mtools (long names, sub-directories, a deleted file, a
+# deleted long name, a broken cluster chain), with quillmark-catalogue --dfxml, with
+# quillmark-library export --dfxml of the disk once quillmark-library add has recorded it, and
+# with Debian's fiwalk, and compares them file by file (compare_with_fiwalk.py). Skipped (77)
+# when fiwalk is missing.
 set -eu
-catalogue=$1 work=$2
+catalogue=$1 library=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 command -v fiwalk >/dev/null || { echo "fiwalk is not installed (package sleuthkit)"; exit 77; }
 export TZ=UTC MTOOLS_SKIP_CHECK=1 LANG=C.UTF-8
@@ -60,5 +62,11 @@ for kind in fat12:1440: fat16:16384:-F16 fat32:40000:-F32; do
   fiwalk -X "$name.fiwalk.xml" "$image"
   echo "== $name"
   python3 "$here/compare_with_fiwalk.py" "$name.ours.xml" "$name.fiwalk.xml" || status=1
+  # The library's export reads the recorded disk's image again, where it was read from.
+  QM4_LIBRARY=$work/library.sqlite "$library" add "$image"
+  QM4_LIBRARY=$work/library.sqlite "$library" export --dfxml -o "$name.export.xml" "$work/$image" ||
+    { echo "$name: export --dfxml exited $?"; status=1; }
+  echo "== $name, exported from the library"
+  python3 "$here/compare_with_fiwalk.py" "$name.export.xml" "$name.fiwalk.xml" || status=1
 done
 exit $status

@@ -118,7 +118,7 @@ TEST_F(ToolTest, ExitStatusAndMessages) {
       {"list --help", 0, "Usage: quillmark-library list"},
       {"show --help", 0, "Usage: quillmark-library show DISK"},
       {"search --help", 0, "Usage: quillmark-library search PATTERN"},
-      {"export --help", 0, "Usage: quillmark-library export [--csv|--json] [-o FILE] [DISK...]"},
+      {"export --help", 0, "Usage: quillmark-library export [--csv|--json|--dfxml] [-o FILE] [DISK...]"},
       {"forget --help", 0, "Usage: quillmark-library forget DISK"},
       {"print --help", 0, "Usage: quillmark-library print DISK [--stock N]"},
       {"print", 2, "usage: quillmark-library print DISK"},
