@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/command_line.h"
-#include "platform/machine/tool_errors.h"
+#include "cli/command_line.h"
+#include "cli/tool_errors.h"
 
 namespace {
 

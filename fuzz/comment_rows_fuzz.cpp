@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "batch/comment_rows.h"
-#include "platform/machine/tool_errors.h"
+#include "cli/tool_errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {

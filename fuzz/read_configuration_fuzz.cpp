@@ -10,11 +10,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   try {
-    const quillmark::Settings settings = quillmark::ParseConfiguration(bytes, {});
+    const quillmark::ConfigurationText text = quillmark::ParseConfiguration(bytes, "");
+    const quillmark::Settings settings = quillmark::SettingsOf(text);
     if (settings.labelFormat < 1 || settings.labelFormat > 4) std::abort();
     if (settings.labelSize < 1 || settings.labelSize > 6) std::abort();
     for (std::size_t id = 0; id < quillmark::kPrinterCodeCount; ++id) {
-      if (settings.codeBytes[id].size() != (settings.codeText[id].size() + 2) / 3) std::abort();
+      if (settings.codeBytes[id].size() != (text.codes[id].size() + 2) / 3) std::abort();
     }
   } catch (const quillmark::Failure& failure) {
     if (failure.error() != quillmark::DosError::InputPastEnd) std::abort();

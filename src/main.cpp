@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
+#include "app/drive_advice.h"
+#include "app/start_up.h"
+#include "cli/standard_options.h"
 #include "disk_library/library_service.h"
 #include "platform/machine/control_flow.h"
 #include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
-#include "platform/machine/standard_options.h"
 #include "platform/printer/render_tool.h"
 #include "platform/printer/sheet_template.h"
 #include "platform/printer/virtual_printer_target.h"
 #include "platform/terminal/terminal_machine.h"
-#include "app/app.h"
-#include "app/drive_advice.h"
-#include "app/start_up.h"
 
 namespace {
 

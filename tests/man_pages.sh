@@ -1,6 +1,6 @@
 #!/bin/sh
 # Each manual page says all that its program's --help says: every option --help names (each
-# command's --help too, for a program of commands) and every environment variable is on the
+# command and its --help too, for a program of commands) and every environment variable is on the
 # page; quillmark(1) names every environment variable the programs read, and its SEE ALSO
 # every other program. The options come from the help text itself, so an option added to a
 # program and not to its page fails here.
@@ -40,6 +40,7 @@ for program in "$@"; do
   # usage lines: their help counts too. No other program is run with a command: it might act.
   if printf '%s\n' "$help" | grep -q 'command takes --help'; then
     for command in $(printf '%s\n' "$help" | sed -nE "s/^ *(usage: *)?$name ([a-z]+)( .*)?$/\2/p"); do
+      holds "$text" "$command" || problem "$name(1) lacks the command $command"
       help="$help
 $("$program" "$command" --help 2>&1 </dev/null)"
     done

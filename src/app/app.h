@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "app/failure_handler.h"
 #include "config/configuration_file.h"
 #include "disk_library/library_service.h"
 #include "platform/disk/dos.h"
@@ -10,7 +11,6 @@
 #include "platform/printer/printer_ports.h"
 #include "records/catalogue.h"
 #include "records/settings.h"
-#include "app/failure_handler.h"
 #include "ui/console.h"
 #include "ui/dialogs.h"
 #include "ui/menu_bar.h"
@@ -27,7 +27,7 @@ namespace quillmark {
 // (-Wreorder and -Wuninitialized, errors here).
 struct App {
   // `library` records what the program reads and is told; the caller opens it (or not).
-  App(Machine& machine, LibraryService& library);
+  App(Machine& host, LibraryService& diskLibrary);
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
@@ -57,7 +57,6 @@ struct App {
   std::string menuTitle;
   int reopenMenu = 0;
   int reopenItem = 0;
-  int labelCount = 0;
   DialogState dialogs;
   FailureHandler failures;
 };

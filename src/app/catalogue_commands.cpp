@@ -155,8 +155,7 @@ void LoadConfigurationCommand(App& app, int) {
       app.console, app.dos, app.files, app.settings, app.homeDir, app.configName,
       app.searchAttributes,
       [&app] {
-        app.labelCount = DrawStatusPanel(app.console, app.settings, app.catalogue,
-                                         {app.copyCount, app.configName});
+        DrawStatusPanel(app.console, app.settings, app.catalogue, {app.copyCount, app.configName});
       },
       [&app] { DrawCommentLines(app.console, app.catalogue.disk); });
 }

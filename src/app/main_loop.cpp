@@ -1,9 +1,9 @@
 #include "app/main_loop.h"
 
-#include "platform/machine/control_flow.h"
 #include "app/dispatch.h"
 #include "app/menu_texts.h"
 #include "app/status_panel.h"
+#include "platform/machine/control_flow.h"
 #include "ui/mouse.h"
 
 namespace quillmark {
@@ -15,8 +15,7 @@ int ShowMenu(App& app) {
   app.menuText = BuildMenuText(app.settings);
   app.menuTitle = MenuTitle();
   MouseMoveTo(app.console, 12, 40);
-  app.labelCount =
-      DrawStatusPanel(app.console, app.settings, app.catalogue, {app.copyCount, app.configName});
+  DrawStatusPanel(app.console, app.settings, app.catalogue, {app.copyCount, app.configName});
   // Whatever the printer channel holds goes out before the program waits for the user.
   app.printerChannel.Flush();
   const int choice = MenuBar(app.console, app.menuText, {app.screenFg, app.screenBg}, app.shadeChar,

@@ -1,5 +1,5 @@
 // Leaving the program, and the command shell that it comes back from.
-#include "dos/printer_status.h"
+#include "device_queries/printer_status.h"
 #include "platform/machine/control_flow.h"
 #include "platform/text/blanks.h"
 #include "platform/text/cp437.h"

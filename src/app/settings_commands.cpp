@@ -1,11 +1,11 @@
 // The choices the main menu carries out itself: format, size, drive, copies, printer port and
 // the configuration editor.
+#include "app/menu_commands.h"
+#include "app/printer_channel.h"
 #include "config/configuration_file.h"
 #include "config/edit_configuration.h"
 #include "config/numeric_value.h"
-#include "dos/file_attributes.h"
-#include "app/menu_commands.h"
-#include "app/printer_channel.h"
+#include "device_queries/file_attributes.h"
 #include "ui/dialogs.h"
 #include "ui/edit_field.h"
 #include "ui/window.h"
@@ -31,7 +31,10 @@ void ChooseSize(App& app, int choice) {
 }
 
 void EditConfigurationCommand(App& app, int) {
-  EditConfiguration(app.console, app.dos, app.files, app.settings, app.homeDir, app.configName);
+  // A form without its file to start from shows the settings in use, the menus' choices among
+  // them; saved, they are the file's.
+  ConfigurationText form = TextOf(app.settings);
+  EditConfiguration(app.console, app.dos, app.files, form, app.homeDir, app.configName);
   RereadConfiguration(app);
   DrawWindow(app.console, {1, 1, 25, 80}, {FrameStyle::None}, {6, 2}, "");
 }
@@ -60,7 +63,6 @@ void NumberOfCopies(App& app, int) {
 void ChooseDrive(App& app, int choice) {
   const std::string letter = choice == 51 ? "A" : "B";
   app.settings.driveLetter = letter;
-  app.settings.searchPattern = letter + ":\\*.*";
   const std::string driveConfig = "DRIVE" + letter + ".CFG";
   if (!FileAttributes(app.dos, app.homeDir + driveConfig)) return;
   app.configName = driveConfig;

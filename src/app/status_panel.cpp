@@ -17,9 +17,8 @@ void Label(Console& console, int row, int column, const std::string& text) {
 
 }  // namespace
 
-int DrawStatusPanel(Console& console, const Settings& settings, const Catalogue& catalogue,
-                    const PanelState& state) {
-  const int labelCount = CountLabels(catalogue, settings);
+void DrawStatusPanel(Console& console, const Settings& settings, const Catalogue& catalogue,
+                     const PanelState& state) {
   const DiskInfo& disk = catalogue.disk;
   DrawWindow(console, {12, 3, 23, 78}, {FrameStyle::DoubleHorizontal}, {1, kPanelBg},
              " Current Status ");
@@ -28,7 +27,7 @@ int DrawStatusPanel(Console& console, const Settings& settings, const Catalogue&
   Label(console, 14, 5, "  Volume: " + disk.volume);
   Label(console, 15, 5, "# Copies: " + std::to_string(state.copyCount));
   Label(console, 16, 5, "Ptr Port: " + std::to_string(settings.printerPort));
-  Label(console, 16, 24, "# Labels: " + std::to_string(labelCount));
+  Label(console, 16, 24, "# Labels: " + std::to_string(CountLabels(catalogue, settings)));
   Label(console, 14, 38, "\xDD");
   Label(console, 15, 38, "\xDD");
   Label(console, 13, 43, " # Files:" + SignedText(disk.filesRead));
@@ -39,7 +38,6 @@ int DrawStatusPanel(Console& console, const Settings& settings, const Catalogue&
   Label(console, 16, 45, std::string("Label Format: ") + FormatPanelName(settings.labelFormat));
   PrintAt(console, 17, 0, 1, kPanelBg, std::string(73, '\xCD'));
   DrawCommentLines(console, disk);
-  return labelCount;
 }
 
 void DrawCommentLines(Console& console, const DiskInfo& disk) {

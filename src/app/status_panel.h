@@ -13,9 +13,9 @@ struct PanelState {
   std::string configName;
 };
 
-// Draws the whole status panel (rows 12-23) and returns the label count it shows.
-int DrawStatusPanel(Console& console, const Settings& settings, const Catalogue& catalogue,
-                    const PanelState& state);
+// Draws the whole status panel (rows 12-23).
+void DrawStatusPanel(Console& console, const Settings& settings, const Catalogue& catalogue,
+                     const PanelState& state);
 
 // Draws only the five disk comment lines (rows 18-22).
 void DrawCommentLines(Console& console, const DiskInfo& disk);

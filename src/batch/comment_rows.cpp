@@ -1,6 +1,6 @@
 #include "batch/comment_rows.h"
 
-#include "platform/machine/tool_errors.h"
+#include "cli/tool_errors.h"
 
 namespace quillmark {
 namespace {

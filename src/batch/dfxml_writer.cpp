@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/machine/program_directory.h"
-#include "platform/machine/tool_errors.h"
+#include "cli/tool_errors.h"
 
 namespace quillmark {
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/machine/command_line.h"
+#include "cli/command_line.h"
 
 namespace quillmark {
 

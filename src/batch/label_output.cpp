@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <thread>
 
+#include "cli/tool_errors.h"
+#include "disk_library/disk_library.h"
 #include "labels/label_geometry.h"
 #include "labels/print_labels.h"
-#include "disk_library/disk_library.h"
 #include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
-#include "platform/machine/tool_errors.h"
 #include "platform/printer/printer_wait.h"
 #include "platform/printer/render_tool.h"
 #include "platform/printer/sheet_template.h"

@@ -5,12 +5,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "cli/tool_errors.h"
 #include "config/config_home.h"
 #include "config/configuration_file.h"
 #include "platform/disk/dos.h"
 #include "platform/disk/dos_files.h"
 #include "platform/machine/failure.h"
-#include "platform/machine/tool_errors.h"
 #include "platform/text/cp437.h"
 #include "records/entry_texts.h"
 
@@ -35,7 +35,7 @@ Settings HostConfiguration(const std::string& path) {
   bytes << in.rdbuf();
   Settings settings;
   try {
-    settings = ParseConfiguration(bytes.str(), Settings{});
+    settings = SettingsOf(ParseConfiguration(bytes.str(), ""));
   } catch (const Failure&) {
     throw ToolError{path + " ends before its last printer code"};
   }

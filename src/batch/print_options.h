@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/command_line.h"
+#include "cli/command_line.h"
 #include "records/settings.h"
 
 namespace quillmark {

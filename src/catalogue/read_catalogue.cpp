@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "dos/drive_facts.h"
-#include "dos/list_directory.h"
+#include "device_queries/drive_facts.h"
+#include "device_queries/list_directory.h"
 #include "platform/text/blanks.h"
 
 namespace quillmark {

@@ -6,7 +6,7 @@
 #include "catalogue/file_list_view.h"
 #include "config/config_name.h"
 #include "config/load_configuration.h"
-#include "dos/list_directory.h"
+#include "device_queries/list_directory.h"
 #include "ui/colours.h"
 #include "ui/screen.h"
 #include "ui/window.h"

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "config/home_dir.h"
-#include "dos/file_attributes.h"
+#include "device_queries/file_attributes.h"
 #include "platform/machine/environment.h"
 #include "platform/machine/private_folders.h"
 #include "platform/machine/program_directory.h"

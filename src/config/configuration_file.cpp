@@ -2,7 +2,6 @@
 
 #include "config/config_item_reader.h"
 #include "config/numeric_value.h"
-#include "config/printer_code.h"
 #include "platform/machine/failure.h"
 #include "platform/text/blanks.h"
 
@@ -11,14 +10,9 @@ namespace {
 
 constexpr char kVersion[] = "4.8";
 constexpr char kLineEnd[] = "\r\n";
-constexpr std::string_view kOldestVolumePrompt = "Y";  // the oldest files always asked
+constexpr char kOldestVolumePrompt[] = "Y";  // the oldest files always asked
+constexpr char kFirstStock[] = "1";          // the one stock of the files before version 3
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-
-// A number read from a file that lies outside its range is used as the first choice, so the
-// label geometry never sees a stock or a layout it does not have.
-int InRangeOrFirst(int value, int last) {
-  return value >= 1 && value <= last ? value : 1;
-}
 
 // A drive line edited by hand may hold blanks after the letter ("A  "): the drive is its
 // first non-blank character, so that every path built from it names a drive.
@@ -28,12 +22,9 @@ std::string DriveLetterOf(std::string_view item) {
 
 }  // namespace
 
-bool VolumePromptAsks(std::string_view text) {
-  return text == "Y";
-}
-
-Settings ParseConfiguration(std::string_view fileBytes, const Settings& previous) {
-  Settings settings = previous;
+ConfigurationText ParseConfiguration(std::string_view fileBytes,
+                                     const std::string& previousTagline) {
+  ConfigurationText text;
   // An editor on the host may have saved the file as UTF-8 with a byte-order mark; read as
   // text, it would make the version line the drive and shift every line after it by one.
   if (fileBytes.starts_with(kUtf8ByteOrderMark)) fileBytes.remove_prefix(kUtf8ByteOrderMark.size());
@@ -42,56 +33,49 @@ Settings ParseConfiguration(std::string_view fileBytes, const Settings& previous
   const double versionNumber = NumericValue(version);
   // The oldest files have no version and no volume prompt line: they begin with the drive.
   if (versionNumber > 0) {
-    settings.volumePromptText = file.ReadItem();
-    settings.driveLetter = DriveLetterOf(file.ReadItem());
+    text.volumePrompt = file.ReadItem();
+    text.driveLetter = DriveLetterOf(file.ReadItem());
   } else {
-    settings.driveLetter = DriveLetterOf(version);
-    settings.volumePromptText = std::string(kOldestVolumePrompt);
+    text.driveLetter = DriveLetterOf(version);
+    text.volumePrompt = kOldestVolumePrompt;
   }
-  settings.volumePrompt = VolumePromptAsks(settings.volumePromptText);
-  settings.searchPattern = settings.driveLetter + ":\\*.*";
-  settings.labelFormatText = file.ReadItem();
-  settings.labelFormat = InRangeOrFirst(WholeNumber(settings.labelFormatText), 4);
+  text.labelFormat = file.ReadItem();
   // Version 2 and older had only one label size and no line for it.
-  if (versionNumber > 2) {
-    settings.labelSizeText = file.ReadItem();
-    settings.labelSize = InRangeOrFirst(WholeNumber(settings.labelSizeText), 6);
-  } else {
-    settings.labelSize = 1;
-  }
-  settings.printerPortText = file.ReadItem();
-  settings.printerPort = WholeNumber(settings.printerPortText);
-  for (std::size_t id = 0; id < kPrinterCodeCount; ++id) {
-    settings.codeText[id] = file.ReadItem();
-    settings.codeBytes[id] = CodeToBytes(settings.codeText[id]);
-  }
-  if (!file.AtEnd()) settings.tagline = file.ReadItem();
-  return settings;
+  text.labelSize = versionNumber > 2 ? file.ReadItem() : kFirstStock;
+  text.printerPort = file.ReadItem();
+  for (std::string& code : text.codes) code = file.ReadItem();
+  text.tagline = file.AtEnd() ? previousTagline : file.ReadItem();
+  return text;
 }
 
-std::string ConfigurationText(const Settings& settings) {
-  std::string text = std::string(kVersion) + kLineEnd;
-  for (const std::string* value :
-       {&settings.volumePromptText, &settings.driveLetter, &settings.labelFormatText,
-        &settings.labelSizeText, &settings.printerPortText}) {
-    text += *value + kLineEnd;
+std::string ConfigurationFileBytes(const ConfigurationText& text) {
+  std::string bytes = std::string(kVersion) + kLineEnd;
+  for (const std::string* value : {&text.volumePrompt, &text.driveLetter, &text.labelFormat,
+                                   &text.labelSize, &text.printerPort}) {
+    bytes += *value + kLineEnd;
   }
-  for (const std::string& code : settings.codeText) text += code + kLineEnd;
-  return text + settings.tagline + kLineEnd;
+  for (const std::string& code : text.codes) bytes += code + kLineEnd;
+  return bytes + text.tagline + kLineEnd;
 }
 
-void ReadConfiguration(const DosFiles& files, const std::string& path, Settings& settings) {
+ConfigurationText ReadConfigurationText(const DosFiles& files, const std::string& path,
+                                        const std::string& previousTagline) {
   const std::string bytes = files.ReadWholeFile(path);
   try {
-    settings = ParseConfiguration(bytes, settings);
+    return ParseConfiguration(bytes, previousTagline);
   } catch (const Failure& failure) {
     // The file ended early: the report names the file, as the file layer's own failures do.
     throw failure.At(path);
   }
 }
 
-void WriteConfiguration(const DosFiles& files, const std::string& path, const Settings& settings) {
-  files.WriteWholeFile(path, ConfigurationText(settings));
+void ReadConfiguration(const DosFiles& files, const std::string& path, Settings& settings) {
+  settings = SettingsOf(ReadConfigurationText(files, path, settings.tagline));
+}
+
+void WriteConfiguration(const DosFiles& files, const std::string& path,
+                        const ConfigurationText& text) {
+  files.WriteWholeFile(path, ConfigurationFileBytes(text));
 }
 
 }  // namespace quillmark

@@ -4,9 +4,10 @@
 #include <string_view>
 
 #include "config/config_name.h"
+#include "config/configuration_file.h"
 #include "config/editor_screen.h"
 #include "config/printer_code.h"
-#include "dos/file_attributes.h"
+#include "device_queries/file_attributes.h"
 #include "ui/colours.h"
 #include "ui/edit_field.h"
 #include "ui/screen.h"
@@ -59,17 +60,20 @@ bool SizeAccepted(const std::string& t) {
 struct ChoiceField {
   int row, column;
   const char* prompt;
-  std::string Settings::*target;
+  std::string ConfigurationText::*target;
   bool upperCase;
   bool (*accepted)(const std::string&);
   const Hint* hint;  // drawn before every attempt and cleared after it
 };
 constexpr ChoiceField kChoiceFields[] = {
-    {3, 12, "DRIVE (A/B):       ", &Settings::driveLetter, true, DriveAccepted, nullptr},
-    {4, 12, "LABEL FORMAT (1-4):", &Settings::labelFormatText, false, FormatAccepted, &kFormatHint},
-    {5, 12, "LABEL SIZE (1-6):  ", &Settings::labelSizeText, false, SizeAccepted, &kSizeHint},
-    {3, 41, "PROMPT FOR VOLUME (Y/N):", &Settings::volumePromptText, true, YesNoAccepted, nullptr},
-    {4, 41, "PRINTER PORT (1-2):     ", &Settings::printerPortText, false, PortAccepted, nullptr},
+    {3, 12, "DRIVE (A/B):       ", &ConfigurationText::driveLetter, true, DriveAccepted, nullptr},
+    {4, 12, "LABEL FORMAT (1-4):", &ConfigurationText::labelFormat, false, FormatAccepted,
+     &kFormatHint},
+    {5, 12, "LABEL SIZE (1-6):  ", &ConfigurationText::labelSize, false, SizeAccepted, &kSizeHint},
+    {3, 41, "PROMPT FOR VOLUME (Y/N):", &ConfigurationText::volumePrompt, true, YesNoAccepted,
+     nullptr},
+    {4, 41, "PRINTER PORT (1-2):     ", &ConfigurationText::printerPort, false, PortAccepted,
+     nullptr},
 };
 
 // The ten code fields, rows 8-17 in file order; the hints stand beside the codes they name.
@@ -96,8 +100,8 @@ void DrawBackground(Console& console) {
   DrawBannerRow(console);
 }
 
-void EditChoice(Console& console, Settings& settings, const ChoiceField& field) {
-  std::string& value = settings.*field.target;
+void EditChoice(Console& console, ConfigurationText& text, const ChoiceField& field) {
+  std::string& value = text.*field.target;
   do {
     if (field.hint != nullptr) DrawHint(console, *field.hint);
     value = EditField(console, field.row, field.column, -1, {kYellow, kBlue}, field.prompt, value);
@@ -106,13 +110,12 @@ void EditChoice(Console& console, Settings& settings, const ChoiceField& field) 
   } while (!field.accepted(value));
 }
 
-void EditCodes(Console& console, Settings& settings) {
+void EditCodes(Console& console, ConfigurationText& text) {
   for (std::size_t id = 0; id < kPrinterCodeCount; ++id) {
     const CodeField& field = kCodeFields[id];
     if (field.hintBefore != nullptr) DrawHint(console, *field.hintBefore);
-    settings.codeText[id] =
-        EditPrinterCode(console, kFirstCodeRow + static_cast<int>(id), kFieldColumn, kLongWidth,
-                        {kYellow, kBlue}, field.prompt, settings.codeText[id]);
+    text.codes[id] = EditPrinterCode(console, kFirstCodeRow + static_cast<int>(id), kFieldColumn,
+                                     kLongWidth, {kYellow, kBlue}, field.prompt, text.codes[id]);
     if (field.clearAfter) ClearHintRows(console);
   }
 }
@@ -144,30 +147,29 @@ std::string EditSaveName(Console& console, const std::string& configName) {
 
 }  // namespace
 
-void EditConfiguration(Console& console, Dos& dos, const DosFiles& files, Settings& settings,
+void EditConfiguration(Console& console, Dos& dos, const DosFiles& files, ConfigurationText& text,
                        const std::string& homeDir, std::string& configName) {
   DrawBackground(console);
   if (FileAttributes(dos, homeDir + configName)) {
-    ReadConfiguration(files, homeDir + configName, settings);
+    text = ReadConfigurationText(files, homeDir + configName, text.tagline);
   }
   DrawWindow(console, {2, 10, 18, 70}, {FrameStyle::DoubleHorizontal, Shadow::BelowLeft},
              {kYellow, kBlue}, " Configuration ");
   DrawDivider(console, {6, 10, 6, 70}, FrameStyle::DoubleHorizontal, Orientation::Horizontal,
               {kYellow, kBlue});
-  for (const ChoiceField& field : kChoiceFields) EditChoice(console, settings, field);
-  settings.volumePrompt = VolumePromptAsks(settings.volumePromptText);
-  settings.tagline = EditField(console, 7, kFieldColumn, -kLongWidth, {kYellow, kBlue},
-                               "      TAGLINE:", settings.tagline);
+  for (const ChoiceField& field : kChoiceFields) EditChoice(console, text, field);
+  text.tagline = EditField(console, 7, kFieldColumn, -kLongWidth, {kYellow, kBlue},
+                           "      TAGLINE:", text.tagline);
   ClearHintRows(console);
-  EditCodes(console, settings);
+  EditCodes(console, text);
   configName = NormaliseConfigName(EditSaveName(console, configName));
-  WriteConfiguration(files, homeDir + configName, settings);
+  WriteConfiguration(files, homeDir + configName, text);
 }
 
 void RunConfigOnly(Console& console, Dos& dos, const DosFiles& files, const std::string& homeDir) {
-  Settings settings;
+  ConfigurationText empty;
   std::string configName = "QUILMARK.CFG";
-  EditConfiguration(console, dos, files, settings, homeDir, configName);
+  EditConfiguration(console, dos, files, empty, homeDir, configName);
 }
 
 }  // namespace quillmark

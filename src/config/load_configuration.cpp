@@ -1,6 +1,6 @@
 #include "config/load_configuration.h"
 
-#include "dos/file_attributes.h"
+#include "device_queries/file_attributes.h"
 #include "ui/colours.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"

@@ -11,8 +11,8 @@ namespace quillmark {
 // One copy of a label set being laid out: what it prints from, where it stands on its labels
 // and the printer bytes it has produced so far.
 struct LabelRun {
-  LabelRun(const Settings& settings, const DiskInfo& disk, int labelCount)
-      : settings(settings), disk(disk), labelCount(labelCount) {}
+  LabelRun(const Settings& runSettings, const DiskInfo& runDisk, int copyLabels)
+      : settings(runSettings), disk(runDisk), labelCount(copyLabels) {}
 
   const Settings& settings;  // stock, format, printer codes, tagline
   const DiskInfo& disk;      // volume and disk comments for the label headers

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dos/printer_status.h"
+#include "device_queries/printer_status.h"
 #include "labels/label_geometry.h"
 #include "labels/label_headers.h"
 #include "labels/label_renderer.h"

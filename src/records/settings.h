@@ -20,25 +20,17 @@ enum class PrinterCodeId : std::size_t {
 };
 constexpr std::size_t kPrinterCodeCount = 10;
 
-// Everything a configuration file stores: the texts as the file holds them and the editor
-// edits them, and the values derived from them when a file is read.
+// The settings the program works with: those a configuration file stands for when it is read
+// (config/configuration_text.h), as the menus have changed them since.
 struct Settings {
-  std::string driveLetter;
-  std::string searchPattern;     // driveLetter + ":\*.*"
-  std::string volumePromptText;  // "Y" or "N", as the file holds it
-  bool volumePrompt = false;     // ask for the volume name after a read
-  std::string labelFormatText;
-  int labelFormat = 0;  // 1-4
-  std::string labelSizeText;
-  int labelSize = 0;  // 1-6
-  std::string printerPortText;
-  int printerPort = 0;                                   // 1 or 2
-  std::array<std::string, kPrinterCodeCount> codeText;   // groups of three decimal digits
+  std::string driveLetter;    // the drive to read, as the file names it: one letter, or none
+  bool volumePrompt = false;  // ask for the volume name after a read
+  int labelFormat = 0;        // 1-4
+  int labelSize = 0;          // 1-6
+  int printerPort = 0;        // 1 or 2
   std::array<std::string, kPrinterCodeCount> codeBytes;  // the bytes sent to the printer
   std::string tagline;
 
-  std::string& code(PrinterCodeId id) { return codeText[static_cast<std::size_t>(id)]; }
-  const std::string& code(PrinterCodeId id) const { return codeText[static_cast<std::size_t>(id)]; }
   const std::string& bytes(PrinterCodeId id) const {
     return codeBytes[static_cast<std::size_t>(id)];
   }

@@ -22,11 +22,11 @@
 #include "batch/disk_reading.h"
 #include "batch/full_report.h"
 #include "batch/in_order.h"
-#include "batch/tool_main.h"
 #include "catalogue/file_list_view.h"
+#include "cli/tool_errors.h"
+#include "cli/tool_main.h"
 #include "disk_library/library_report.h"
 #include "platform/machine/environment.h"
-#include "platform/machine/tool_errors.h"
 #include "platform/text/cp437.h"
 #include "records/entry_texts.h"
 #include "records/full_listing.h"
@@ -194,5 +194,5 @@ int Run(const CommandLine& line) {
 }  // namespace quillmark
 
 int main(int argc, char** argv) {
-  return quillmark::ToolMain(argc, argv, quillmark::kDescription, quillmark::Run);
+  return quillmark::RunTool(argc, argv, quillmark::kDescription, quillmark::Run);
 }

@@ -10,8 +10,8 @@
 #include "platform/disk/image_reader/hash_tool.h"
 #include "platform/fixity/file_digests.h"
 #include "platform/machine/failure.h"
-#include "platform/machine/tool_errors.h"
-#include "platform/machine/tool_main.h"
+#include "cli/tool_errors.h"
+#include "cli/tool_main.h"
 
 namespace quillmark {
 namespace {

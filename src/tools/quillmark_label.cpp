@@ -24,11 +24,11 @@
 #include "batch/in_order.h"
 #include "batch/label_output.h"
 #include "batch/print_options.h"
-#include "batch/tool_main.h"
+#include "cli/tool_errors.h"
+#include "cli/tool_main.h"
 #include "disk_library/library_service.h"
 #include "labels/print_labels.h"
 #include "platform/machine/environment.h"
-#include "platform/machine/tool_errors.h"
 #include "platform/text/cp437.h"
 #include "platform/text/typed_text.h"
 #include "records/entry_texts.h"
@@ -352,5 +352,5 @@ int Run(const CommandLine& line) {
 }  // namespace quillmark
 
 int main(int argc, char** argv) {
-  return quillmark::ToolMain(argc, argv, quillmark::kDescription, quillmark::Run);
+  return quillmark::RunTool(argc, argv, quillmark::kDescription, quillmark::Run);
 }

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,14 +15,14 @@
 #include "batch/disk_reading.h"
 #include "batch/label_output.h"
 #include "batch/print_options.h"
-#include "batch/tool_main.h"
+#include "cli/tool_errors.h"
+#include "cli/tool_main.h"
 #include "disk_library/library_queries.h"
 #include "disk_library/library_report.h"
 #include "disk_library/library_service.h"
 #include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/replaced_file.h"
-#include "platform/machine/tool_errors.h"
 
 namespace quillmark {
 namespace {
@@ -181,8 +180,7 @@ int Add(const CommandLine& line) {
       const DiskRead read = ReadNamedDisk(drives, disk, 'A', today, kTool, Levels::Every);
       const std::int64_t readId =
           library.library().RecordRead(read.source, read.catalogue, read.listing.entries);
-      const DiskFixity fixity =
-          HashPlacedDisk(PlaceDisk(drives, disk, 'A'), read.source.target, hashDevices);
+      const DiskFixity fixity = HashPlacedDisk(PlaceDisk(drives, disk, 'A'), read.source.target, hashDevices);
       library.library().RecordFixity(readId, fixity.image, fixity.files, kTool);
       if (!read.catalogue.complete) {
         std::fprintf(stderr, "%s: %s: partial: some of its directories could not be read\n", kTool,
@@ -379,7 +377,6 @@ constexpr ToolOption kExportOptions[] = {
     {"json", 0, "", "JSON"},
     {"dfxml", 0, "", "DFXML, each disk's image read again where it was read from"},
     {"output", 'o', "FILE", "write to FILE instead of standard output"},
-    kHelpOption,
 };
 
 constexpr ToolOption kPrintOptions[] = {
@@ -387,48 +384,33 @@ constexpr ToolOption kPrintOptions[] = {
     kCopiesOption, kConfigOption,
     kPortOption,   kWaitOption,
     kNoWaitOption, {"partial", 0, "", "print a partial read (the newest read, partial or not)"},
-    kHelpOption,
 };
-
-constexpr ToolOption kHelpOnly[] = {kHelpOption};
 
 constexpr ToolOption kShowOptions[] = {
     {"full", 0, "", "list every entry at every level too, with its long name"},
-    kHelpOption,
 };
 
 constexpr ToolOption kVerifyOptions[] = {
     {"all", 0, "", "verify every disk"},
-    kHelpOption,
 };
 
 constexpr ToolOption kAddOptions[] = {
     {"hash", 0, "", "hash a block device's whole disk too (a minute for a floppy drive)"},
-    kHelpOption,
 };
 
 constexpr ToolOption kSetOptions[] = {
     {"accession", 0, "TEXT", "the disk's accession number (empty to remove it)"},
-    kHelpOption,
 };
 
-// Any number of operands: an export names as many disks as it is given.
-constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
-
-struct Command {
-  const char* name;
-  const char* usage;
-  const char* help;
-  std::span<const ToolOption> options;  // with -h/--help
-  std::size_t fewest, most;             // operands
-  int (*run)(const CommandLine&);       // the exit status
-};
-
-constexpr Command kCommands[] = {
-    {"list", "list",
+constexpr ToolCommand kCommands[] = {
+    {"list",
+     "list",
      "Lists the disks, the one read last first: id, volume, serial number, entries and reads,\n"
      "and when it was read; \"partial\" marks a disk whose every read is partial.\n",
-     kHelpOnly, 0, 0, List},
+     {},
+     0,
+     0,
+     List},
     {"show", "show DISK [--full]",
      "Shows the read of a disk: its UUID and accession number, its newest complete read, or\n"
      "its newest partial read (marked) when none is complete; its rows, each by its path\n"
@@ -444,37 +426,49 @@ constexpr Command kCommands[] = {
      "checksums (MD5, SHA-1, SHA-256) of its image (of a block device only with --hash) and\n"
      "of each of its files. A disk that cannot be read is recorded as unread, with why and\n"
      "its image's checksums. Exits 1 when one could not be read whole.\n",
-     kAddOptions, 1, kAny, Add},
+     kAddOptions, 1, kAnyOperands, Add},
     {"verify", "verify DISK... | --all",
      "Hashes the image of each disk again at the path it was read from, and records and\n"
      "says what it finds: same, changed (which checksums differ) or missing. Exits 1 when\n"
      "one is not the same or has no checksums recorded.\n",
-     kVerifyOptions, 0, kAny, Verify},
-    {"duplicates", "duplicates",
+     kVerifyOptions, 0, kAnyOperands, Verify},
+    {"duplicates",
+     "duplicates",
      "Lists the files found on more than one disk, by the SHA-256 of their bytes, with every\n"
      "place they are: the disk, the file's path, and where the disk was read from.\n",
-     kHelpOnly, 0, 0, DuplicatesCommand},
+     {},
+     0,
+     0,
+     DuplicatesCommand},
     {"set", "set DISK --accession TEXT",
      "Gives a disk its accession number, searchable and shown by list and show.\n", kSetOptions, 1,
      1, Set},
-    {"events", "events [DISK]",
+    {"events",
+     "events [DISK]",
      "Lists the event log, oldest first, of every disk or of DISK: each read (complete,\n"
      "partial, failed and why), comment, print, accession number set and forget, when, by\n"
      "which program, how it ended.\n",
-     kHelpOnly, 0, 1, EventsCommand},
-    {"search", "search PATTERN",
+     {},
+     0,
+     1,
+     EventsCommand},
+    {"search",
+     "search PATTERN",
      "Finds files and comments on every read of every disk. A PATTERN with * or ? is\n"
      "a DOS wildcard over file names (*.TXT); otherwise each word must start a word of a file\n"
      "name, a file comment or a disk comment. Prints the disk (id and volume) and the path of\n"
      "each hit (DIR\\NAME, or NAME in the root). Exits 1 when nothing is found.\n",
-     kHelpOnly, 1, kAny, SearchCommand},
+     {},
+     1,
+     kAnyOperands,
+     SearchCommand},
     {"export", "export [--csv|--json|--dfxml] [-o FILE] [DISK...]",
      "Writes the read show shows of each disk named (of every disk without one) as CSV (RFC\n"
      "4180, with a header row; the default) or JSON, to standard output or to FILE; or the\n"
      "DFXML of each disk's image, read again at the path it was read from, as\n"
      "quillmark-catalogue --dfxml writes it. Exits 1 when an image could not be read (the\n"
      "others are written).\n",
-     kExportOptions, 0, kAny, Export},
+     kExportOptions, 0, kAnyOperands, Export},
     {"print",
      "print DISK [--stock N] [--format N] [--copies N] [--config FILE] [--port TARGET]"
      " [--partial]\n"
@@ -488,49 +482,26 @@ constexpr Command kCommands[] = {
      "waited for up to 60 seconds (--wait SECONDS, or --no-wait): one that ends without\n"
      "printing is said and recorded, exit status 1; one still unended, exit status 4.\n",
      kPrintOptions, 1, 1, Print},
-    {"forget", "forget DISK", "Removes a disk and every read of it from the library.\n", kHelpOnly,
-     1, 1, Forget},
+    {"forget",
+     "forget DISK",
+     "Removes a disk and every read of it from the library.\n",
+     {},
+     1,
+     1,
+     Forget},
 };
 
-std::string Synopsis() {
-  std::string text = "usage:\n";
-  for (const Command& command : kCommands) {
-    text += std::string("  ") + kTool + " " + command.usage + "\n";
-  }
-  return text + "  " + kTool + " --help | --version\n";
-}
-
-constexpr char kAbout[] =
+constexpr ToolDescription kDescription{
+    kTool,
+    {},
     "The disk library Quillmark keeps of every disk read and every comment typed (the file\n"
-    "QM4_LIBRARY names, else $XDG_DATA_HOME/quillmark/library.sqlite).\n"
-    "Each command takes --help.\n";
-
-int Run(const CommandLine& line) {
-  if (line.operands.empty()) throw UsageError{"no command given"};
-  const std::string& name = line.operands[0];
-  for (const Command& command : kCommands) {
-    if (name != command.name) continue;
-    const CommandLine given = ReadCommandLine(
-        command.options, std::vector<std::string>(line.operands.begin() + 1, line.operands.end()));
-    if (given.Has(kHelpOption.name)) {
-      std::printf("Usage: %s %s\n%s", kTool, command.usage, command.help);
-      if (command.options.size() > 1)
-        std::printf("Options:\n%s", OptionsHelp(command.options).c_str());
-      return 0;
-    }
-    if (given.operands.size() < command.fewest || given.operands.size() > command.most) {
-      throw UsageError{std::string("usage: ") + kTool + " " + command.usage};
-    }
-    return command.run(given);
-  }
-  throw UsageError{"unknown command " + name};
-}
+    "QM4_LIBRARY names, else $XDG_DATA_HOME/quillmark/library.sqlite).\n",
+    {},
+    kCommands};
 
 }  // namespace
 }  // namespace quillmark
 
 int main(int argc, char** argv) {
-  const std::string synopsis = quillmark::Synopsis();
-  return quillmark::ToolMain(argc, argv, {quillmark::kTool, synopsis, quillmark::kAbout, {}, true},
-                             quillmark::Run);
+  return quillmark::RunTool(argc, argv, quillmark::kDescription);
 }

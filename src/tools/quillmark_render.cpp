@@ -16,11 +16,11 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/tool_errors.h"
+#include "cli/tool_main.h"
 #include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
-#include "platform/machine/tool_errors.h"
-#include "platform/machine/tool_main.h"
 #include "platform/printer/printer_calibration.h"
 #include "platform/printer/render_tool.h"
 #include "platform/printer/sheet_template.h"

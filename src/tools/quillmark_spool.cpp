@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/tool_errors.h"
-#include "platform/machine/tool_main.h"
+#include "cli/tool_errors.h"
+#include "cli/tool_main.h"
 #include "spool/cups_connection.h"
 #include "spool/spool_jobs.h"
 #include "spool/spool_print.h"
@@ -19,17 +19,6 @@
 
 namespace quillmark {
 namespace {
-
-constexpr char kTool[] = "quillmark-spool";
-constexpr ToolDescription kDescription{
-    kTool,
-    "usage: quillmark-spool status [QUEUE]\n"
-    "       quillmark-spool print [QUEUE] [--title TITLE] [--type MIME] [--option NAME=VALUE]...\n"
-    "       quillmark-spool jobs JOB...\n",
-    "status prints the queue's state; print sends standard input as one job and prints its\n"
-    "name (QUEUE-ID); jobs prints the state of each job named. No QUEUE: the default one.\n",
-    {},
-    true};
 
 constexpr ToolOption kPrintOptions[] = {
     {"title", 0, "TITLE", "the job's name"},
@@ -54,9 +43,8 @@ SpoolDocument DocumentOf(const CommandLine& line) {
   return document;
 }
 
-// The queue a command names: its one operand, or the default destination.
+// The queue a command names: its operand, or the default destination.
 std::string QueueOf(const CommandLine& line) {
-  if (line.operands.size() > 1) throw UsageError{"one queue at most"};
   return line.operands.empty() ? "" : line.operands.front();
 }
 
@@ -68,36 +56,64 @@ void EndWithParent() {
   if (::getppid() != parent) std::_Exit(1);  // it died before the watch was set
 }
 
-// Runs the command; its exit status. Throws UsageError, and ToolError for a refusal.
-int RunCommand(const CommandLine& line) {
-  if (line.operands.empty()) throw UsageError{"no command"};
-  const std::string& command = line.operands.front();
-  const std::vector<std::string> rest(line.operands.begin() + 1, line.operands.end());
+// A queue's refusal said as the tool's error.
+template <typename Answer>
+int Answered(const Answer& answer) {
   try {
-    if (command == "status") {
-      std::fputs(StatusAnswer(QueueOf(ReadCommandLine({}, rest))).c_str(), stdout);
-    } else if (command == "print") {
-      const CommandLine print = ReadCommandLine(kPrintOptions, rest);
-      SpoolDocument document = DocumentOf(print);
-      document.queue = QueueOf(print);
-      EndWithParent();
-      PrintDocument(document, STDIN_FILENO, stdout);
-    } else if (command == "jobs") {
-      const CommandLine jobs = ReadCommandLine({}, rest);
-      if (jobs.operands.empty()) throw UsageError{"jobs wants the jobs to tell"};
-      std::fputs(JobsAnswer(jobs.operands).c_str(), stdout);
-    } else {
-      throw UsageError{"unknown command " + command};
-    }
+    answer();
   } catch (const SpoolRefusal& refusal) {
     throw ToolError{refusal.reason};
   }
   return 0;
 }
 
+int Status(const CommandLine& line) {
+  return Answered([&] { std::fputs(StatusAnswer(QueueOf(line)).c_str(), stdout); });
+}
+
+int Print(const CommandLine& line) {
+  SpoolDocument document = DocumentOf(line);
+  document.queue = QueueOf(line);
+  EndWithParent();
+  return Answered([&] { PrintDocument(document, STDIN_FILENO, stdout); });
+}
+
+int Jobs(const CommandLine& line) {
+  return Answered([&] { std::fputs(JobsAnswer(line.operands).c_str(), stdout); });
+}
+
+constexpr ToolCommand kCommands[] = {
+    {"status",
+     "status [QUEUE]",
+     "Prints the state of QUEUE (of the default queue without one).\n",
+     {},
+     0,
+     1,
+     Status},
+    {"print", "print [QUEUE] [--title TITLE] [--type MIME] [--option NAME=VALUE]...",
+     "Sends standard input to QUEUE (to the default queue without one) as one job, and prints\n"
+     "its name (QUEUE-ID).\n",
+     kPrintOptions, 0, 1, Print},
+    {"jobs",
+     "jobs JOB...",
+     "Prints the state of each job named (QUEUE-ID).\n",
+     {},
+     1,
+     kAnyOperands,
+     Jobs},
+};
+
+constexpr ToolDescription kDescription{
+    "quillmark-spool",
+    {},
+    "Speaks to the print queues of CUPS for Quillmark: tells a queue's state, sends a job,\n"
+    "tells how jobs ended; see quillmark-spool(1).\n",
+    {},
+    kCommands};
+
 }  // namespace
 }  // namespace quillmark
 
 int main(int argc, char** argv) {
-  return quillmark::RunTool(argc, argv, quillmark::kDescription, quillmark::RunCommand);
+  return quillmark::RunTool(argc, argv, quillmark::kDescription);
 }

@@ -14,14 +14,14 @@
 #include <memory>
 #include <string>
 
+#include "cli/tool_errors.h"
+#include "cli/tool_main.h"
 #include "platform/disk/fat/sector_source.h"
 #include "platform/disk/image_reader/disk_sizes.h"
 #include "platform/disk/image_reader/unpack_tool.h"
+#include "platform/image_decoder/unpacked_image.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
-#include "platform/machine/tool_errors.h"
-#include "platform/machine/tool_main.h"
-#include "platform/image_decoder/unpacked_image.h"
 
 namespace quillmark {
 namespace {

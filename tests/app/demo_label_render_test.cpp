@@ -38,7 +38,6 @@ class DemoLabelRender : public testing::DemoFloppy {
   std::string Render(int stock, OutputFormat format, const std::string& name) {
     Settings stockSettings = settings;
     stockSettings.labelSize = stock;
-    stockSettings.labelSizeText = std::to_string(stock);
     Catalogue copy = catalogue;  // the narrow stocks cut the disk comments in the catalogue
     CutDiskCommentsToStock(copy.disk, stockSettings);
     const std::string stream =

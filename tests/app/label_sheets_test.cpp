@@ -115,7 +115,6 @@ class LabelSheets : public testing::DemoFloppy {
   std::string Stream(int labelSize, int copies) {
     Settings stock = settings;
     stock.labelSize = labelSize;
-    stock.labelSizeText = std::to_string(labelSize);
     Catalogue copy = catalogue;
     CutDiskCommentsToStock(copy.disk, stock);
     std::string stream;
@@ -275,21 +274,21 @@ TEST_F(LabelSheets, ARollsPictureIsOneBitADotAtItsPrintersResolutionEachLabelInI
     const std::string bytes = testing::HostFileBytes(png);
     ASSERT_GT(bytes.size(), 25u);
     EXPECT_EQ(bytes[24], 1);
-    const testing::PngImage image = testing::LoadPng(png);
-    ASSERT_EQ(cairo_surface_status(image.get()), CAIRO_STATUS_SUCCESS);
+    const testing::PngImage picture = testing::LoadPng(png);
+    ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
     const int labelWidth = static_cast<int>(std::lround(laid.paperWidth * roll.resolution));
     const int labelHeight = static_cast<int>(std::lround(laid.paperHeight * roll.resolution));
-    EXPECT_EQ(cairo_image_surface_get_width(image.get()), labelWidth);
-    EXPECT_EQ(cairo_image_surface_get_height(image.get()), 2 * labelHeight);
+    EXPECT_EQ(cairo_image_surface_get_width(picture.get()), labelWidth);
+    EXPECT_EQ(cairo_image_surface_get_height(picture.get()), 2 * labelHeight);
     // Each label holds ink, and no row of ink runs from one label into the next.
     for (int label = 0; label < 2; ++label) {
       int inked = 0;
       for (int y = label * labelHeight; y < (label + 1) * labelHeight; ++y) {
-        inked += testing::RowInk(image.get(), y).first >= 0;
+        inked += testing::RowInk(picture.get(), y).first >= 0;
       }
       EXPECT_GT(inked, 0) << "label " << label + 1;
     }
-    EXPECT_LT(testing::RowInk(image.get(), labelHeight - 1).first, 0);
+    EXPECT_LT(testing::RowInk(picture.get(), labelHeight - 1).first, 0);
   }
 }
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/machine/control_flow.h"
 #include "app/app_fixture.h"
 #include "app/start_up.h"
+#include "platform/machine/control_flow.h"
 
 namespace quillmark {
 namespace {
@@ -122,7 +122,6 @@ TEST_F(MainLoopTest, CommandsChangeWhatTheyName) {
   EXPECT_EQ(app().settings.labelSize, 5);
   EXPECT_EQ(app().settings.printerPort, 2);
   EXPECT_EQ(app().settings.driveLetter, "B");
-  EXPECT_EQ(app().settings.searchPattern, "B:\\*.*");
   EXPECT_EQ(app().configName, "QUILMARK.CFG");
   EXPECT_EQ(machine.Text(13, 1, 16), "  │    Drive: B ");
 }

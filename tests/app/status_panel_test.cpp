@@ -28,7 +28,8 @@ struct StatusPanelTest : ::testing::Test {
 };
 
 TEST_F(StatusPanelTest, BeforeAnyRead) {
-  EXPECT_EQ(DrawStatusPanel(console, settings, catalogue, {1, "QUILMARK.CFG"}), 1);
+  DrawStatusPanel(console, settings, catalogue, {1, "QUILMARK.CFG"});
+  EXPECT_EQ(machine.Text(16, 24, 11), "# Labels: 1");
   testing::ExpectGolden("app/status_panel_empty.txt", machine.ScreenText());
   EXPECT_EQ(machine.Video().At(13, 5).attr, 0x74);  // red on light grey
   EXPECT_EQ(machine.Video().At(18, 7).attr, 0x70);  // comment lines black on light grey
@@ -62,7 +63,7 @@ TEST_F(StatusPanelTest, LabelCountShown) {
     for (int k = 0; k < c.comments; ++k) catalogue.disk.diskComments[k] = "x";
     settings.labelFormat = c.format;
     settings.labelSize = c.size;
-    EXPECT_EQ(DrawStatusPanel(console, settings, catalogue, {1, "Q.CFG"}), c.labels);
+    DrawStatusPanel(console, settings, catalogue, {1, "Q.CFG"});
     EXPECT_EQ(machine.Text(16, 24, 11), "# Labels: " + std::to_string(c.labels));
   }
 }

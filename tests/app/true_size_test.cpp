@@ -55,12 +55,10 @@ class TrueSize : public testing::DemoFloppy {
     catalogue = Catalogue{};
     ReadConfiguration(files, "H:\\" + config, settings);
     if (pins == 24) {
-      settings.code(PrinterCodeId::LineSet) = kLineSet24Pin;
       settings.codeBytes[static_cast<std::size_t>(PrinterCodeId::LineSet)] =
           CodeToBytes(kLineSet24Pin);
     }
     settings.labelSize = stock;
-    settings.labelSizeText = std::to_string(stock);
     settings.volumePrompt = false;  // the volume name as the floppy holds it
     ReadDrive(console, catalogue, settings, dos, files, failures);
     CutDiskCommentsToStock(catalogue.disk, settings);

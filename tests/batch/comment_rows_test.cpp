@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/machine/tool_errors.h"
+#include "cli/tool_errors.h"
 
 namespace quillmark {
 namespace {

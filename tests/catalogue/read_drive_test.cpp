@@ -43,7 +43,6 @@ class ReadDriveTest : public ::testing::Test {
     ::tzset();
     ::setenv("MTOOLS_SKIP_CHECK", "1", 1);
     settings.driveLetter = "A";
-    settings.searchPattern = "A:\\*.*";
     settings.volumePrompt = false;
     failures.Arm();
   }
@@ -283,7 +282,6 @@ TEST_F(ReadDriveTest, ReadDrive_AHostDirectory) {
       "printf x > tree/Docs/Old/Older/Deep.txt && printf zz > tree/zz.zz\n"
       "find tree -exec touch -d '1993-12-31 00:00:00' {} +");
   settings.driveLetter = "H";
-  settings.searchPattern = "H:\\*.*";
   Read();
   const std::string file = "12-31-1993|12:00:00am|_____A\n";
   const std::string directory = "  <DIR>|          |12:00:00am|____D_\n";
@@ -305,7 +303,6 @@ TEST_F(ReadDriveTest, ReadDrive_LinksOutOfTheDriveOrBackUpAreNotFollowed) {
       "ln -s .. tree/Docs/Up\n"
       "find tree -exec touch -h -d '1993-12-31 00:00:00' {} +");
   settings.driveLetter = "H";
-  settings.searchPattern = "H:\\*.*";
   Read();
   EXPECT_EQ(Rows(catalogue),
             "DOCS        |  <DIR>|          |12:00:00am|____D_\n"
@@ -335,7 +332,6 @@ TEST_F(ReadDriveTest, ReadDrive_NoLimitOnDirectoriesOrEntriesPerDirectory) {
        {{1, "BIG         "}, {2, "F001        "}, {231, "F230        "}}},
   };
   settings.driveLetter = "H";
-  settings.searchPattern = "H:\\*.*";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RunIn(root, "rm -rf tree");

@@ -17,8 +17,8 @@ namespace {
 
 constexpr char kDown[] = "down";
 
-Settings WithTagline(const std::string& tagline) {
-  Settings s = SampleSettings();
+ConfigurationText WithTagline(const std::string& tagline) {
+  ConfigurationText s = SampleText();
   s.tagline = tagline;
   return s;
 }
@@ -34,7 +34,7 @@ struct ChooseConfigurationTest : ::testing::Test {
 
   void SetUp() override {
     for (const char* name : {"A.CFG", "B.CFG", "C.CFG"}) {
-      home.Write(name, ConfigurationText(WithTagline(std::string("from ") + name)));
+      home.Write(name, ConfigurationFileBytes(WithTagline(std::string("from ") + name)));
     }
     home.Write("NOTES.TXT", "not a configuration");
   }
@@ -67,7 +67,7 @@ TEST_F(ChooseConfigurationTest, ListsTheConfigurationFilesOfTheHomeDirectory) {
 }
 
 TEST_F(ChooseConfigurationTest, NothingMarkedReloadsTheCurrentFile) {
-  settings = WithTagline("changed in the menus");
+  settings = SettingsOf(WithTagline("changed in the menus"));
   settings.labelFormat = 4;  // chosen in the Format menu
   Keys({"\r"});
   Choose();
@@ -115,7 +115,7 @@ TEST_F(ChooseConfigurationTest, NothingLoadableLeavesWithTheSettingsAsTheyWere) 
       std::filesystem::remove(std::filesystem::path(home.host) / name);
     }
     machine = ScriptedMachine();
-    settings = WithTagline("changed in the menus");
+    settings = SettingsOf(WithTagline("changed in the menus"));
     settings.labelFormat = 4;
     const Settings before = settings;
     configName = "B.CFG";

@@ -6,24 +6,24 @@
 #include <sstream>
 #include <string>
 
+#include "config/configuration_text.h"
 #include "platform/disk/dos.h"
 #include "platform/disk/dos_files.h"
 #include "platform/disk/drives.h"
-#include "records/settings.h"
 #include "support/golden.h"
 
 namespace quillmark {
 
 // A configuration with every field different, so a value in the wrong field shows.
-inline Settings SampleSettings() {
-  Settings s;
-  s.volumePromptText = "N";
+inline ConfigurationText SampleText() {
+  ConfigurationText s;
+  s.volumePrompt = "N";
   s.driveLetter = "A";
-  s.labelFormatText = "2";
-  s.labelSizeText = "4";
-  s.printerPortText = "1";
-  s.codeText = {"027087001", "027087000", "015",    "018",       "027069",
-                "027070",    "027083001", "027084", "027051015", "027064"};
+  s.labelFormat = "2";
+  s.labelSize = "4";
+  s.printerPort = "1";
+  s.codes = {"027087001", "027087000", "015",    "018",       "027069",
+             "027070",    "027083001", "027084", "027051015", "027064"};
   s.tagline = "Backed up by Quillmark";
   return s;
 }

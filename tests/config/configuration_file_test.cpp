@@ -18,27 +18,11 @@ std::string Lines(const std::vector<std::string>& lines, const std::string& end 
   return text;
 }
 
-// The text fields only: the derived ones are never written.
-struct TextFields {
-  std::string volumePrompt, driveLetter, labelFormatText, labelSizeText, printerPortText;
-  std::array<std::string, kPrinterCodeCount> codeText;
-  std::string tagline;
-  explicit TextFields(const Settings& s)
-      : volumePrompt(s.volumePromptText),
-        driveLetter(s.driveLetter),
-        labelFormatText(s.labelFormatText),
-        labelSizeText(s.labelSizeText),
-        printerPortText(s.printerPortText),
-        codeText(s.codeText),
-        tagline(s.tagline) {}
-  friend bool operator==(const TextFields&, const TextFields&) = default;
-};
-
-TEST(ConfigurationText, WritesSeventeenLinesWithEmptyValuesAsEmptyLines) {
-  Settings empty;
-  EXPECT_EQ(ConfigurationText(empty), "4.8\r\n" + Lines(std::vector<std::string>(16, "")));
+TEST(ConfigurationFileBytes, WritesSeventeenLinesWithEmptyValuesAsEmptyLines) {
+  EXPECT_EQ(ConfigurationFileBytes(ConfigurationText{}),
+            "4.8\r\n" + Lines(std::vector<std::string>(16, "")));
   testing::ExpectGolden("config/full.cfg.txt",
-                        testing::ReadableBytes(ConfigurationText(SampleSettings())));
+                        testing::ReadableBytes(ConfigurationFileBytes(SampleText())));
 }
 
 TEST(ParseConfiguration, ReadsBackWhatWasWrittenSaveTheDocumentedLosses) {
@@ -57,24 +41,29 @@ TEST(ParseConfiguration, ReadsBackWhatWasWrittenSaveTheDocumentedLosses) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    Settings written = SampleSettings();
+    ConfigurationText written = SampleText();
     written.tagline = c.tagline;
-    Settings expected = written;
+    ConfigurationText expected = written;
     expected.tagline = c.readBack;
-    const Settings read = ParseConfiguration(ConfigurationText(written), Settings{});
-    EXPECT_EQ(TextFields(read), TextFields(expected));
+    EXPECT_EQ(ParseConfiguration(ConfigurationFileBytes(written), ""), expected);
   }
 }
 
-TEST(ParseConfiguration, DerivesNumbersPatternAndCodeBytes) {
-  Settings written = SampleSettings();
+TEST(ReadConfiguration, GivesTheSettingsTheFileStandsFor) {
+  ConfigHome home;
+  ConfigurationText written = SampleText();
   written.code(PrinterCodeId::Expand) = "027072";
   written.code(PrinterCodeId::ExpandOff) = "027051015";
   written.code(PrinterCodeId::Condensed) = "0277";
   written.code(PrinterCodeId::Reset) = "";
-  const Settings read = ParseConfiguration(ConfigurationText(written), Settings{});
-  EXPECT_EQ(TextFields(read), TextFields(written));
-  EXPECT_EQ(read.searchPattern, "A:\\*.*");
+  home.Write("SAMPLE.CFG", ConfigurationFileBytes(written));
+  EXPECT_EQ(ReadConfigurationText(home.files, "C:\\SAMPLE.CFG", ""), written);
+  Settings read;
+  read.labelSize = 6;  // every setting becomes the file's
+  ReadConfiguration(home.files, "C:\\SAMPLE.CFG", read);
+  EXPECT_EQ(read.driveLetter, "A");
+  EXPECT_FALSE(read.volumePrompt);
+  EXPECT_EQ(read.tagline, "Backed up by Quillmark");
   EXPECT_EQ(read.labelFormat, 2);
   EXPECT_EQ(read.labelSize, 4);
   EXPECT_EQ(read.printerPort, 1);
@@ -83,6 +72,12 @@ TEST(ParseConfiguration, DerivesNumbersPatternAndCodeBytes) {
   EXPECT_EQ(read.bytes(PrinterCodeId::Condensed), "\x1B\x07");
   EXPECT_EQ(read.bytes(PrinterCodeId::CondensedOff), "\x12");
   EXPECT_EQ(read.bytes(PrinterCodeId::Reset), "");
+  // A file without a tagline line leaves the tagline as it was.
+  const std::string sixteenLines = ConfigurationFileBytes(written);
+  home.Write("SAMPLE.CFG", sixteenLines.substr(0, sixteenLines.size() - read.tagline.size() - 2));
+  read.tagline = "kept";
+  ReadConfiguration(home.files, "C:\\SAMPLE.CFG", read);
+  EXPECT_EQ(read.tagline, "kept");
 }
 
 const std::vector<std::string> kCodes = {"001", "002", "003", "004", "005",
@@ -95,8 +90,8 @@ std::vector<std::string> Join(std::vector<std::string> head, const std::vector<s
 
 TEST(ParseConfiguration, ReadsEveryFormOfFile) {
   struct Expected {
-    std::string volumePrompt, driveLetter, labelFormatText, labelSizeText, printerPortText, tagline;
-    int labelFormat, labelSize, printerPort;
+    std::string volumePrompt, driveLetter, labelFormat, labelSize, printerPort, tagline;
+    int format, size, port;  // the settings they stand for
   };
   struct Case {
     const char* name;
@@ -119,7 +114,7 @@ TEST(ParseConfiguration, ReadsEveryFormOfFile) {
        {"N", "A", "2", "4", "1", "My disks", 2, 4, 1}},
       {"oldest form with a byte-order mark",
        "\xEF\xBB\xBF" + Lines(Join(Join({"A", "4", "2"}, kCodes), {"Old"})),
-       {"Y", "A", "4", "old size", "2", "Old", 4, 1, 2}},
+       {"Y", "A", "4", "1", "2", "Old", 4, 1, 2}},
       {"the last line without its line end",
        Lines(current) + "My disks",
        {"N", "A", "2", "4", "1", "My disks", 2, 4, 1}},
@@ -131,10 +126,10 @@ TEST(ParseConfiguration, ReadsEveryFormOfFile) {
        {"N", "A", "2", "4", "1", "old tagline", 2, 4, 1}},
       {"oldest form: the first line is the drive",
        Lines(Join(Join({"A", "4", "2"}, kCodes), {"Old"})),
-       {"Y", "A", "4", "old size", "2", "Old", 4, 1, 2}},
+       {"Y", "A", "4", "1", "2", "Old", 4, 1, 2}},
       {"version 2.0: no size line",
        Lines(Join(Join({"2.0", "N", "B", "3", "1"}, kCodes), {"Two"})),
-       {"N", "B", "3", "old size", "1", "Two", 3, 1, 1}},
+       {"N", "B", "3", "1", "1", "Two", 3, 1, 1}},
       {"format and size outside their ranges are used as 1",
        Lines(Join(Join({"4.8", "Y", "A", "7", "0", "1"}, kCodes), {"T"})),
        {"Y", "A", "7", "0", "1", "T", 1, 1, 1}},
@@ -146,31 +141,28 @@ TEST(ParseConfiguration, ReadsEveryFormOfFile) {
        {"Y", "A", "1", "1", "1", "T", 1, 1, 1}},
       {"the oldest form's drive line with trailing blanks",
        Lines(Join(Join({"B   ", "4", "2"}, kCodes), {"Old"})),
-       {"Y", "B", "4", "old size", "2", "Old", 4, 1, 2}},
+       {"Y", "B", "4", "1", "2", "Old", 4, 1, 2}},
       {"numbers round halves to even",
        Lines(Join(Join({"4.8", "Y", "A", "2.5", "3.5", "1.5"}, kCodes), {"T"})),
        {"Y", "A", "2.5", "3.5", "1.5", "T", 2, 4, 2}},
   };
-  Settings previous;
-  previous.tagline = "old tagline";
-  previous.labelSizeText = "old size";
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    const Settings read = ParseConfiguration(c.bytes, previous);
+    const ConfigurationText read = ParseConfiguration(c.bytes, "old tagline");
     const Expected& e = c.expected;
-    EXPECT_EQ(read.volumePromptText, e.volumePrompt);
-    EXPECT_EQ(read.volumePrompt, e.volumePrompt == "Y");
+    EXPECT_EQ(read.volumePrompt, e.volumePrompt);
     EXPECT_EQ(read.driveLetter, e.driveLetter);
-    EXPECT_EQ(read.searchPattern, e.driveLetter + ":\\*.*");
-    EXPECT_EQ(read.labelFormatText, e.labelFormatText);
-    EXPECT_EQ(read.labelSizeText, e.labelSizeText);
-    EXPECT_EQ(read.printerPortText, e.printerPortText);
-    EXPECT_EQ(read.tagline, e.tagline);
     EXPECT_EQ(read.labelFormat, e.labelFormat);
     EXPECT_EQ(read.labelSize, e.labelSize);
     EXPECT_EQ(read.printerPort, e.printerPort);
-    EXPECT_EQ(std::vector<std::string>(read.codeText.begin(), read.codeText.end()), kCodes);
-    EXPECT_EQ(read.bytes(PrinterCodeId::Reset), "\x0A");
+    EXPECT_EQ(read.tagline, e.tagline);
+    EXPECT_EQ(std::vector<std::string>(read.codes.begin(), read.codes.end()), kCodes);
+    const Settings settings = SettingsOf(read);
+    EXPECT_EQ(settings.volumePrompt, e.volumePrompt == "Y");
+    EXPECT_EQ(settings.labelFormat, e.format);
+    EXPECT_EQ(settings.labelSize, e.size);
+    EXPECT_EQ(settings.printerPort, e.port);
+    EXPECT_EQ(settings.bytes(PrinterCodeId::Reset), "\x0A");
   }
 }
 
@@ -181,7 +173,7 @@ TEST(ParseConfiguration, AFileThatEndsBeforeResetFailsWith62) {
     SCOPED_TRACE(ending.size());
     std::optional<int> failure;
     try {
-      ParseConfiguration(Lines(lines, ending), Settings{});
+      ParseConfiguration(Lines(lines, ending), "");
     } catch (const Failure& f) {
       failure = f.number();
     }
@@ -193,7 +185,7 @@ TEST(ParseConfiguration, AFileThatEndsBeforeResetFailsWith62) {
     ParseConfiguration(Lines(Join(lines, {"\x1A"
                                           "010",
                                           "tag"})),
-                       Settings{});
+                       "");
   } catch (const Failure& f) {
     failure = f.number();
   }

@@ -42,13 +42,11 @@ struct EditConfigurationTest : ::testing::Test {
   ScriptedMachine machine;
   Console console{machine};
   ConfigHome home;
-  Settings settings;
+  ConfigurationText text;
   std::string configName = "QUILMARK.CFG";
 
-  void SetUp() override { home.Write("QUILMARK.CFG", ConfigurationText(SampleSettings())); }
-  void Edit() {
-    EditConfiguration(console, home.dos, home.files, settings, home.homeDir, configName);
-  }
+  void SetUp() override { home.Write("QUILMARK.CFG", ConfigurationFileBytes(SampleText())); }
+  void Edit() { EditConfiguration(console, home.dos, home.files, text, home.homeDir, configName); }
   // Runs the form until the script is used up in the middle of it.
   void EditUntilStopped() { EXPECT_THROW(Edit(), ScriptExhausted); }
   std::string HintRows() const {
@@ -58,12 +56,12 @@ struct EditConfigurationTest : ::testing::Test {
 };
 
 TEST_F(EditConfigurationTest, FirstScreenShowsTheFormWithTheFileValues) {
-  settings.labelFormatText = "4";  // chosen in a menu: the file's value is what is shown
+  text.labelFormat = "4";  // the settings in use: the file's value is what is shown
   EditUntilStopped();
   testing::ExpectGolden("config/editor_first_screen.txt", machine.ScreenText());
   EXPECT_EQ(machine.Video().cursorRow, 3);
   EXPECT_EQ(machine.Video().cursorColumn, 34);
-  EXPECT_EQ(settings.labelFormatText, "2");
+  EXPECT_EQ(text.labelFormat, "2");
 }
 
 TEST_F(EditConfigurationTest, RefusedDriveReopensTheFieldAndLowerCaseIsStoredUpper) {
@@ -75,7 +73,7 @@ TEST_F(EditConfigurationTest, RefusedDriveReopensTheFieldAndLowerCaseIsStoredUpp
 
   machine.Keys(kEsc).Keys("x\r").Keys(kEsc).Keys("b\r");
   EditUntilStopped();
-  EXPECT_EQ(settings.driveLetter, "B");
+  EXPECT_EQ(text.driveLetter, "B");
   EXPECT_EQ(machine.Video().cursorRow, 4);  // on to the label format
   EXPECT_TRUE(machine.tones().empty());
 }
@@ -89,14 +87,13 @@ TEST_F(EditConfigurationTest, PromptAndPortTakeOnlyTheirOwnValues) {
 
   machine.Keys("\r\r\r").Keys(kEsc).Keys("x\r").Keys(kEsc).Keys("y\r").Keys(kEsc).Keys("3\r");
   EditUntilStopped();
-  EXPECT_EQ(settings.volumePromptText, "Y");
+  EXPECT_EQ(text.volumePrompt, "Y");
   EXPECT_EQ(machine.Video().cursorRow, 4);  // the port field again
   EXPECT_EQ(machine.Text(4, 66, 3), "►3◄");
 
   machine.Keys("\r\r\r").Keys(kEsc).Keys("y\r").Keys(kEsc).Keys("3\r").Keys(kEsc).Keys("2\r");
   EditUntilStopped();
-  EXPECT_EQ(settings.printerPortText, "2");
-  EXPECT_TRUE(settings.volumePrompt);       // the file said N; the form's Y holds from now on
+  EXPECT_EQ(text.printerPort, "2");
   EXPECT_EQ(machine.Video().cursorRow, 7);  // on to the tagline
   EXPECT_TRUE(machine.tones().empty());
 }
@@ -169,7 +166,7 @@ TEST_F(EditConfigurationTest, SaveFieldOffersTheCurrentNameAndNormalisesTheAnswe
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    home.Write("QUILMARK.CFG", ConfigurationText(SampleSettings()));
+    home.Write("QUILMARK.CFG", ConfigurationFileBytes(SampleText()));
     std::filesystem::remove(std::filesystem::path(home.host) / "MINE.CFG");
     configName = "QUILMARK.CFG";
     // A new tagline shows which file was written.
@@ -180,11 +177,11 @@ TEST_F(EditConfigurationTest, SaveFieldOffersTheCurrentNameAndNormalisesTheAnswe
     machine.Keys(c.keys);
     Edit();
     EXPECT_EQ(configName, c.saved);
-    Settings expected = SampleSettings();
+    ConfigurationText expected = SampleText();
     expected.tagline = "New tag";
-    EXPECT_EQ(home.Read(c.saved), ConfigurationText(expected));
+    EXPECT_EQ(home.Read(c.saved), ConfigurationFileBytes(expected));
     if (std::string(c.saved) != "QUILMARK.CFG") {
-      EXPECT_EQ(home.Read("QUILMARK.CFG"), ConfigurationText(SampleSettings()));
+      EXPECT_EQ(home.Read("QUILMARK.CFG"), ConfigurationFileBytes(SampleText()));
     }
     EXPECT_EQ(home.FileCount(), std::string(c.saved) == "QUILMARK.CFG" ? 1u : 2u);
   }
@@ -208,7 +205,7 @@ TEST_F(EditConfigurationTest, SaveFieldOffersALongNameWholeAndSavesItBack) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     configName = c.name + ".CFG";
-    home.Write(configName, ConfigurationText(SampleSettings()));
+    home.Write(configName, ConfigurationFileBytes(SampleText()));
     const std::size_t files = home.FileCount();
     machine.Keys("\r\r\r\r\r").Keys(kEsc).Keys("New tag\r").Keys(std::string(10, '\r'));
     EditUntilStopped();
@@ -218,9 +215,9 @@ TEST_F(EditConfigurationTest, SaveFieldOffersALongNameWholeAndSavesItBack) {
     Edit();
     EXPECT_EQ(configName, c.name + ".CFG");
     EXPECT_EQ(home.FileCount(), files);
-    Settings expected = SampleSettings();
+    ConfigurationText expected = SampleText();
     expected.tagline = "New tag";
-    EXPECT_EQ(home.Read(configName), ConfigurationText(expected));
+    EXPECT_EQ(home.Read(configName), ConfigurationFileBytes(expected));
   }
 }
 
@@ -249,7 +246,7 @@ TEST_F(EditConfigurationTest, FailedSaveLeavesTheOldFileAsItWas) {
   });
   std::optional<int> failure;
   try {
-    EditConfiguration(console, home.dos, fullDisk, settings, home.homeDir, configName);
+    EditConfiguration(console, home.dos, fullDisk, text, home.homeDir, configName);
   } catch (const Failure& f) {
     failure = f.number();
   }

@@ -28,7 +28,6 @@ TEST_F(LoadConfigurationTest, PresentFileIsReadWithoutAWord) {
   home.Write("mine.cfg", "4.8\r\nY\r\nB\r\n2\r\n3\r\n2\r\n027072\r\n" + nineEmptyCodes + "Tag\r\n");
   EXPECT_EQ(Load("MINE.CFG"), ConfigStatus::Read);  // host names match in any case
   EXPECT_EQ(settings.driveLetter, "B");
-  EXPECT_EQ(settings.searchPattern, "B:\\*.*");
   EXPECT_EQ(settings.labelSize, 3);
   EXPECT_EQ(settings.bytes(PrinterCodeId::Expand), "\x1B\x48");
   EXPECT_EQ(settings.tagline, "Tag");

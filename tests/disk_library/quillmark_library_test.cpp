@@ -115,12 +115,12 @@ TEST_F(ToolTest, ExitStatusAndMessages) {
       {"export -o /nonexistent/dir/x.csv", 1,
        "quillmark-library: cannot write /nonexistent/dir/x.csv"},
       {"--help", 0, "quillmark-library forget DISK"},
-      {"list --help", 0, "Usage: quillmark-library list"},
-      {"show --help", 0, "Usage: quillmark-library show DISK"},
-      {"search --help", 0, "Usage: quillmark-library search PATTERN"},
-      {"export --help", 0, "Usage: quillmark-library export [--csv|--json|--dfxml] [-o FILE] [DISK...]"},
-      {"forget --help", 0, "Usage: quillmark-library forget DISK"},
-      {"print --help", 0, "Usage: quillmark-library print DISK [--stock N]"},
+      {"list --help", 0, "usage: quillmark-library list"},
+      {"show --help", 0, "usage: quillmark-library show DISK"},
+      {"search --help", 0, "usage: quillmark-library search PATTERN"},
+      {"export --help", 0, "usage: quillmark-library export [--csv|--json|--dfxml] [-o FILE] [DISK...]"},
+      {"forget --help", 0, "usage: quillmark-library forget DISK"},
+      {"print --help", 0, "usage: quillmark-library print DISK [--stock N]"},
       {"print", 2, "usage: quillmark-library print DISK"},
       {"print 1 --stock 9", 2, "quillmark-library: --stock takes 1 to 6, not 9"},
       {"print 1 --copies", 2, "--copies needs a value"},
@@ -194,7 +194,6 @@ TEST_F(ToolTest, AMissingOrSwitchedOffLibrary) {
 }
 
 TEST_F(ToolTest, ForgetRemovesTheDiskItsReadsAndItsSearchText) {
-  SqliteApi sqlite;
   EXPECT_EQ(Tool(path, "forget FULL\\'DISK").status, 0);
   EXPECT_EQ(Tool(path, "show 1").status, 1);
   EXPECT_EQ(Tool(path, "search DROP").status, 1);

@@ -17,6 +17,32 @@ for path in "$QM_BIN_DIR"/quillmark{,-catalogue,-label,-render,-library} "$QM_HE
   [ -s "$WORK/err" ] && fail "$program: wrote on standard error: $(cat "$WORK/err")"
 done
 
+# 1a. Every tool, and every command of a tool of commands, reads its command line the same
+#     way: -h is --help, and an unknown option is said with a pointer to --help, status 2.
+refuses_unknown() {  # PROGRAM [COMMAND]: PROGRAM [COMMAND] --zap
+  local program=$1 name
+  name=$(basename "$program")
+  "$@" --zap </dev/null >"$WORK/out" 2>"$WORK/err"
+  local status=$?
+  [ "$status" = 2 ] && [ ! -s "$WORK/out" ] &&
+    [ "$(cat "$WORK/err")" = "$name: unknown option --zap
+Try '$name --help' for more information." ] ||
+    fail "${*#"$program"} --zap of $name: status $status, $(cat "$WORK/out" "$WORK/err")"
+}
+for path in "$QM_BIN_DIR"/quillmark-{catalogue,label,render,library} \
+  "$QM_HELPER_DIR"/quillmark-{spool,unpack,dfxml}; do
+  program=$(basename "$path")
+  [ "$("$path" -h)" = "$("$path" --help)" ] || fail "$program: -h is not --help"
+  refuses_unknown "$path"
+  "$path" --help | grep -q '^Each command takes --help' || continue
+  for command in $("$path" --help | sed -nE "s/^  $program ([a-z]+).*/\1/p"); do
+    out=$("$path" "$command" -h </dev/null) || fail "$program $command -h: status $?"
+    [ "$out" = "$("$path" "$command" --help </dev/null)" ] || fail "$program $command: -h is not --help"
+    grep -q "^usage: $program $command" <<<"$out" || fail "$program $command --help: $out"
+    refuses_unknown "$path" "$command"
+  done
+done
+
 # 2. Typed in a directory without configurations, QM4 unset: the user's configuration folder
 #    is made, given the bundled configurations, and the program starts on them.
 away=$FIXTURES/elsewhere

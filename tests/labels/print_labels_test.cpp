@@ -102,7 +102,7 @@ std::string Trimmed(std::string text) {
 // A printer port that keeps what it receives, answers its status queries from a script
 // (the last answer repeats) and notes the progress line on the screen as each buffer comes.
 struct WatchedPrinter : MemoryPrinterTarget {
-  explicit WatchedPrinter(ScriptedMachine& machine) : machine(machine) {}
+  explicit WatchedPrinter(ScriptedMachine& screen) : machine(screen) {}
   std::uint8_t Status() override {
     ++statusQueries;
     if (onStatus) onStatus();

@@ -155,7 +155,9 @@ TEST(IncludeEdges, CatchesWhatRunsUpSidewaysOrOutOfTheTree) {
       {"sideways in the platform",
        {"platform/printer/printer_ports.cpp", "platform/disk/dos.h"},
        false},
-      {"the toolkit to the DOS services", {"ui/pick_list.cpp", "dos/list_directory.h"}, false},
+      {"the toolkit to the DOS services",
+       {"ui/pick_list.cpp", "device_queries/list_directory.h"},
+       false},
       {"out of the tree", {"ui/window.cpp", "../app/app.h"}, false},
       {"an unknown folder", {"ui/window.cpp", "nowhere/thing.h"}, false},
   };

@@ -81,6 +81,20 @@ TEST(SpoolTool, AWrongCommandLineIsRefusedWithAPointerToHelp) {
   }
 }
 
+// Each command answers -h and --help as the tool does, with its own usage and options.
+TEST(SpoolTool, EachCommandTakesHelp) {
+  for (const char* arguments : {"status --help", "print -h", "jobs --help"}) {
+    SCOPED_TRACE(arguments);
+    const ToolRun run = Spool(arguments);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(
+        run.out.starts_with("usage: quillmark-spool " + std::string(arguments).substr(0, 4)))
+        << run.out;
+    EXPECT_EQ(run.err, "");
+  }
+  EXPECT_NE(Spool("print --help").out.find("  --title=TITLE"), std::string::npos);
+}
+
 class SpoolToolQueue : public testing::CupsServerTest {};
 
 TEST_F(SpoolToolQueue, Status_TellsTheQueuesState) {

@@ -1,4 +1,4 @@
-#include "dos/file_attributes.h"
+#include "device_queries/file_attributes.h"
 
 namespace quillmark {
 

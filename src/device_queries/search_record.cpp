@@ -1,4 +1,4 @@
-#include "dos/search_record.h"
+#include "device_queries/search_record.h"
 
 namespace quillmark {
 namespace {

@@ -1,10 +1,10 @@
-#include "platform/machine/command_line.h"
+#include "cli/command_line.h"
 
 #include <getopt.h>
 
 #include <algorithm>
 
-#include "platform/machine/tool_errors.h"
+#include "cli/tool_errors.h"
 
 namespace quillmark {
 namespace {

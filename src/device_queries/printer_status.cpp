@@ -1,4 +1,4 @@
-#include "dos/printer_status.h"
+#include "device_queries/printer_status.h"
 
 namespace quillmark {
 

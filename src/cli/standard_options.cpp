@@ -1,4 +1,4 @@
-#include "platform/machine/standard_options.h"
+#include "cli/standard_options.h"
 
 #include <cstdio>
 #include <string_view>

@@ -1,40 +1,28 @@
-#include "platform/machine/tool_main.h"
+#include "cli/tool_main.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "cli/tool_errors.h"
 #include "platform/machine/failure.h"
-#include "platform/machine/tool_errors.h"
 
 namespace quillmark {
 namespace {
-
-std::vector<ToolOption> WithStandardOptions(std::span<const ToolOption> options) {
-  std::vector<ToolOption> table(options.begin(), options.end());
-  table.push_back(kHelpOption);
-  table.push_back(kVersionOption);
-  return table;
-}
 
 // Runs the tool up to its exit status; every error of the command line or of the run said.
 int Status(int argc, char** argv, const ToolDescription& tool,
            const std::function<int(const CommandLine&)>& run) {
   const std::string name(tool.name);
   try {
-    const std::vector<ToolOption> table = WithStandardOptions(tool.options);
-    const CommandLine line =
-        ReadCommandLine(table, std::vector<std::string>(argv + 1, argv + argc), tool.commands);
-    if (line.Has(kHelpOption.name)) {
-      std::fputs(HelpText(tool).c_str(), stdout);
+    const ToolRequest request =
+        ReadToolRequest(tool, std::vector<std::string>(argv + 1, argv + argc));
+    if (request.answer) {
+      std::fputs(request.answer->c_str(), stdout);
       return 0;
     }
-    if (line.Has(kVersionOption.name)) {
-      std::printf("%s %s\n", name.c_str(), QM_VERSION);
-      return 0;
-    }
-    return run(line);
+    return request.command ? request.command->run(request.line) : run(request.line);
   } catch (const UsageError& error) {
     std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", name.c_str(),
                  error.message.c_str(), name.c_str());
@@ -42,15 +30,14 @@ int Status(int argc, char** argv, const ToolDescription& tool,
   } catch (const ToolError& error) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), error.message.c_str());
     return 1;
+  } catch (const std::exception& fault) {
+    // A fault no step of the tool said in its own words (the disk library's, say): its text.
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), fault.what());
+    return 1;
   }
 }
 
 }  // namespace
-
-std::string HelpText(const ToolDescription& tool) {
-  return std::string(tool.synopsis) + "\n" + std::string(tool.about) + "\nOptions:\n" +
-         OptionsHelp(WithStandardOptions(tool.options));
-}
 
 int RunTool(int argc, char** argv, const ToolDescription& tool,
             const std::function<int(const CommandLine&)>& run) {
@@ -63,6 +50,10 @@ int RunTool(int argc, char** argv, const ToolDescription& tool,
                static_cast<int>(tool.name.size()), tool.name.data(), errno ? ": " : "",
                errno ? std::strerror(errno) : "");
   return status == 0 ? 1 : status;
+}
+
+int RunTool(int argc, char** argv, const ToolDescription& tool) {
+  return RunTool(argc, argv, tool, {});
 }
 
 int RunHelperStep(std::string_view name, const std::function<int()>& step,

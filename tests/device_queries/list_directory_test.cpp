@@ -1,4 +1,4 @@
-#include "dos/list_directory.h"
+#include "device_queries/list_directory.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "dos/drive_facts.h"
-#include "dos/file_attributes.h"
+#include "device_queries/drive_facts.h"
+#include "device_queries/file_attributes.h"
 #include "platform/disk/host_tree.h"
 #include "records/entry_texts.h"
 #include "support/golden.h"

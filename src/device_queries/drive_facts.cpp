@@ -1,4 +1,4 @@
-#include "dos/drive_facts.h"
+#include "device_queries/drive_facts.h"
 
 namespace quillmark {
 

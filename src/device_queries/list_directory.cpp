@@ -1,8 +1,8 @@
-#include "dos/list_directory.h"
+#include "device_queries/list_directory.h"
 
 #include <utility>
 
-#include "dos/search_record.h"
+#include "device_queries/search_record.h"
 
 namespace quillmark {
 namespace {
