@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/machine/program_directory.h"
 #include "cli/tool_errors.h"
+#include "platform/machine/program_directory.h"
 
 namespace quillmark {
 namespace {

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/tool_errors.h"
+#include "cli/tool_main.h"
 #include "platform/disk/image_reader/hash_tool.h"
 #include "platform/fixity/file_digests.h"
 #include "platform/machine/failure.h"
-#include "cli/tool_errors.h"
-#include "cli/tool_main.h"
 
 namespace quillmark {
 namespace {

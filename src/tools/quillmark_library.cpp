@@ -180,7 +180,8 @@ int Add(const CommandLine& line) {
       const DiskRead read = ReadNamedDisk(drives, disk, 'A', today, kTool, Levels::Every);
       const std::int64_t readId =
           library.library().RecordRead(read.source, read.catalogue, read.listing.entries);
-      const DiskFixity fixity = HashPlacedDisk(PlaceDisk(drives, disk, 'A'), read.source.target, hashDevices);
+      const DiskFixity fixity =
+          HashPlacedDisk(PlaceDisk(drives, disk, 'A'), read.source.target, hashDevices);
       library.library().RecordFixity(readId, fixity.image, fixity.files, kTool);
       if (!read.catalogue.complete) {
         std::fprintf(stderr, "%s: %s: partial: some of its directories could not be read\n", kTool,
