@@ -320,9 +320,18 @@ auto HitKey(const SearchHit& hit) {
 // and de-duplicating index cost a common word's search more than finding its hits.
 void SortHits(std::vector<SearchHit>& hits) {
   const auto before = [](const SearchHit& a, const SearchHit& b) { return HitKey(a) < HitKey(b); };
-  // The full-text index gives a read's rows in the order they were recorded, mostly this one.
-  if (!std::is_sorted(hits.begin(), hits.end(), before))
-    std::sort(hits.begin(), hits.end(), before);
+  // The full-text index gives a read's rows in the order they were recorded, often this one.
+  if (!std::is_sorted(hits.begin(), hits.end(), before)) {
+    // Their places are sorted, and each hit moved once, not at every step of the sort.
+    std::vector<std::size_t> order(hits.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return before(hits[a], hits[b]); });
+    std::vector<SearchHit> sorted;
+    sorted.reserve(hits.size());
+    for (std::size_t i : order) sorted.push_back(std::move(hits[i]));
+    hits = std::move(sorted);
+  }
   hits.erase(
       std::unique(hits.begin(), hits.end(),
                   [](const SearchHit& a, const SearchHit& b) { return HitKey(a) == HitKey(b); }),
