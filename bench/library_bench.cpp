@@ -164,7 +164,7 @@ void MakeLibraryAndListings(const std::string& path, const std::filesystem::path
   for (int disk = 0; disk < kDisks; ++disk) {
     Catalogue catalogue;
     catalogue.disk.volume = "DISK" + std::to_string(disk);
-    catalogue.disk.readDate = "04/12/1993";
+    catalogue.disk.readDate = CalendarDate{1993, 4, 12};
     std::ofstream text(listings / (catalogue.disk.volume + ".txt"));
     for (int file = 1; file <= kFilesPerDisk; ++file) {
       FileEntry& entry = catalogue.row(file);

@@ -6,12 +6,12 @@
 
 #include "app/menu_commands.h"
 #include "app/print_faults.h"
-#include "app/printer_channel.h"
 #include "app/status_panel.h"
 #include "catalogue/comment_entry.h"
 #include "catalogue/read_drive.h"
 #include "catalogue/view_files.h"
 #include "config/choose_configuration.h"
+#include "disk_library/read_source.h"
 #include "labels/print_labels.h"
 #include "platform/disk/failure_reason.h"
 #include "platform/disk/image_reader/hash_tool.h"
@@ -22,38 +22,24 @@
 namespace quillmark {
 namespace {
 
-// The disk just read as the library records it: where it came from (the drive, what it is
-// on the host, and the serial number of a FAT disk, read afresh from its boot sector), and
-// every level of it, listed only when a library records it.
-struct ReadDisk {
-  ReadSource source;
-  FullListing listing;
-};
-
-// Where the disk in the drive Read Drive reads comes from, with its image's checksums when a
-// library records it (an image file's only: a floppy drive is read no further than the
-// catalogue needs).
-ReadSource SourceForLibrary(const App& app) {
-  const char drive = app.settings.driveLetter.empty() ? app.drives.CurrentDrive()
-                                                      : UpperCase(app.settings.driveLetter[0]);
-  ReadSource source{LibraryTimestamp(std::chrono::system_clock::now()), drive,
-                    app.drives.Target(drive), std::nullopt, "quillmark"};
-  if (app.library.Recording()) source.image = HashDriveImage(source.target);
-  return source;
+// Every level of the disk just read, where a library records it: from the disk the read
+// held. Gone by now, it leaves the listing to what the catalogue holds.
+FullListing ListingForLibrary(const App& app, char drive) {
+  if (!app.library.Recording()) return {};
+  try {
+    return ListEveryLevel(*app.drives.Open(drive).volume);
+  } catch (const Failure&) {
+    return {};
+  }
 }
 
-ReadDisk ReadForLibrary(const App& app) {
-  ReadDisk read{SourceForLibrary(app), {}};
-  const char drive = read.source.drive;
-  try {
-    const OpenedDrive opened = app.drives.Open(drive);
-    read.source.serial = opened.volume->Serial();
-    if (app.library.Recording()) read.listing = ListEveryLevel(*opened.volume);
-  } catch (const Failure&) {
-    // The disk was read a moment ago; gone now, it is recorded without its number, or its
-    // listing says what the catalogue holds.
-  }
-  return read;
+// Where the disk in `drive` came from (see ReadSourceOf), with its image's checksums when a
+// library records it (an image file's only: a floppy drive is read no further than the
+// catalogue needs).
+ReadSource SourceForLibrary(const App& app, char drive) {
+  ReadSource source = ReadSourceOf(app.drives, drive, "quillmark");
+  if (app.library.Recording()) source.image = HashDriveImage(source.target);
+  return source;
 }
 
 // The failure a read last met, whatever the policy then made of it: a read that is abandoned
@@ -78,22 +64,16 @@ class NotedFailures : public FailureGuard {
   std::optional<Failure> last_;
 };
 
-// A read given up at the disk prompt, or ended by the fatal report, as the failure that
-// stopped it.
-void RecordFailedRead(App& app, const std::optional<Failure>& failure) {
-  if (failure) app.library.RecordFailedRead(SourceForLibrary(app), FailureReason(*failure));
+// A read of `drive` given up at the disk prompt, or ended by the fatal report, as the
+// failure that stopped it.
+void RecordFailedRead(App& app, char drive, const std::optional<Failure>& failure) {
+  if (failure) app.library.RecordFailedRead(SourceForLibrary(app, drive), FailureReason(*failure));
 }
 
 // Records a Print Label of the catalogue with its settings and how it ended.
 void RecordPrint(App& app, PrintOutcome outcome) {
-  app.library.RecordPrint({LibraryTimestamp(std::chrono::system_clock::now()),
-                           app.configName,
-                           app.settings.labelSize,
-                           app.settings.labelFormat,
-                           app.copyCount,
-                           PortTarget(app),
-                           {},
-                           outcome});
+  app.library.RecordPrint(PrintMadeNow(app.configName, app.settings, app.copyCount,
+                                       app.printers.Setting(app.settings.printerPort), outcome));
 }
 
 }  // namespace
@@ -104,26 +84,31 @@ void ReadDriveCommand(App& app, int) {
   app.failures.Arm();
   // Comments typed after a read that is abandoned belong to no recorded read.
   app.library.ForgetCurrentRead();
+  // The disk is held from its read to its recording: a floppy's boot sector and directories
+  // are read once.
+  const DriveHold hold(app.drives);
+  const char drive = DriveToRead(app.settings, app.drives);
   NotedFailures failures(app.failures);
   try {
-    ReadDrive(app.console, app.catalogue, app.settings, app.dos, app.files, failures);
+    ReadDrive(app.console, app.catalogue, app.settings,
+              {app.dos, app.files, failures, app.machine.Today()});
   } catch (const CommandAbandoned&) {
-    RecordFailedRead(app, failures.last());
+    RecordFailedRead(app, drive, failures.last());
     throw;
   } catch (const ProgramEnd&) {
-    RecordFailedRead(app, failures.last());  // the fatal report
+    RecordFailedRead(app, drive, failures.last());  // the fatal report
     throw;
   }
-  const ReadDisk read = ReadForLibrary(app);
-  app.library.RecordRead(read.source, app.catalogue, read.listing.entries);
+  app.library.RecordRead(SourceForLibrary(app, drive), app.catalogue,
+                         ListingForLibrary(app, drive).entries);
 }
 
 void PrintLabelCommand(App& app, int) {
   ReportPrintFaults(app);
   bool printed = false;
   try {
-    printed = PrintLabels(app.console, app.catalogue, app.settings, app.copyCount,
-                          app.printerChannel, app.printers);
+    printed = PrintLabels(app.console, app.catalogue, app.settings,
+                          {app.copyCount, app.printerChannel, app.printers});
   } catch (const Failure&) {
     // The fatal report ends the program: the print is kept as failed before it goes.
     RecordPrint(app, PrintOutcome::Failed);

@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include "app/printer_channel.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
 #include "ui/window.h"
@@ -44,7 +43,8 @@ void ReportPrintFaults(App& app) {
   if (faults.empty()) return;
   const std::string notedAt = LibraryTimestamp(std::chrono::system_clock::now());
   for (const SpooledJobFault& fault : faults)
-    app.library.RecordPrintFault({notedAt, PortTarget(app), fault.job, fault.end});
+    app.library.RecordPrintFault(
+        {notedAt, app.printers.Setting(app.settings.printerPort), fault.job, fault.end});
   // The lines above the prompt's row, the frame round them ending where Print Label's does.
   const std::vector<std::string> lines = FaultLines(faults);
   const int top = 13 - static_cast<int>(lines.size());

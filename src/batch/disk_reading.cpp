@@ -1,7 +1,6 @@
 #include "batch/disk_reading.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -10,23 +9,12 @@
 #include <optional>
 
 #include "catalogue/read_catalogue.h"
+#include "disk_library/read_source.h"
 #include "platform/disk/dos.h"
 #include "platform/disk/dos_files.h"
 #include "platform/machine/failure.h"
 
 namespace quillmark {
-namespace {
-
-// The serial number of a FAT disk, from the boot sector of the disk held for its read.
-std::optional<std::uint32_t> Serial(const Drives& drives, char letter) {
-  try {
-    return drives.Open(letter).volume->Serial();
-  } catch (const Failure&) {
-    return std::nullopt;
-  }
-}
-
-}  // namespace
 
 PlacedDisk PlaceDisk(const Drives& drives, const std::string& disk, char letter) {
   PlacedDisk placed{drives, letter};
@@ -52,11 +40,9 @@ DiskRead ReadNamedDisk(const Drives& drives, const std::string& disk, char lette
   // read twice.
   const DriveHold hold(mapped);
   try {
-    DiskRead read{ReadCatalogue(dos, files, std::string(1, letter), today, failures),
-                  {LibraryTimestamp(std::chrono::system_clock::now()), letter,
-                   mapped.Target(letter), std::nullopt, program},
+    DiskRead read{ReadCatalogue({dos, files, failures, today}, letter),
+                  ReadSourceOf(mapped, letter, program),
                   {}};
-    read.source.serial = Serial(mapped, letter);
     if (levels == Levels::Every) read.listing = ListEveryLevel(placed);
     return read;
   } catch (const Failure& failure) {

@@ -5,32 +5,14 @@
 
 #include "cli/tool_errors.h"
 #include "disk_library/disk_library.h"
-#include "labels/label_geometry.h"
-#include "labels/print_labels.h"
 #include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
 #include "platform/printer/printer_wait.h"
 #include "platform/printer/render_tool.h"
 #include "platform/printer/sheet_template.h"
 #include "platform/printer/virtual_printer_target.h"
-#include "records/entry_texts.h"
 
 namespace quillmark {
-
-namespace {
-
-// A comment kept in the disk library may hold what no field lets anyone type (it came from
-// an older program, or from the file edited by hand): its control bytes print as the
-// placeholder of a name's, never as codes that reset the printer or eject a page.
-void MakeCommentsPrintable(Catalogue& catalogue) {
-  for (std::string& line : catalogue.disk.diskComments) line = PrintableText(std::move(line));
-  for (int row = 1; row <= catalogue.count; ++row) {
-    std::string& comment = catalogue.row(row).comment;
-    comment = PrintableText(std::move(comment));
-  }
-}
-
-}  // namespace
 
 void CheckPrinterTarget(const std::string& given, const std::string& target) {
   const std::vector<std::string> environment = ProcessEnvironment();
@@ -42,23 +24,12 @@ void CheckPrinterTarget(const std::string& given, const std::string& target) {
   }
 }
 
-std::string LabelJob(Catalogue catalogue, const Settings& settings, int copies) {
-  MakeCommentsPrintable(catalogue);
-  const int labelCount = CountLabels(catalogue, settings);
-  std::string job;
-  for (int copy = 1; copy <= copies; ++copy) {
-    CutDiskCommentsToStock(catalogue.disk, settings);
-    job += RenderLabelCopy(catalogue, settings, labelCount);
-  }
-  return job;
-}
-
 LabelOutput::LabelOutput(const std::optional<std::string>& target, const PrintJobHint& hint)
     : target_(target) {
   if (!target_) return;
   try {
-    ports_ = std::make_unique<PrinterPorts>(std::vector<std::string>{"QM4_LPT1=" + *target_});
-    channel_.Open(*ports_, "LPT1");
+    port_ = OpenPrinterTarget(*target_, ProcessEnvironment());
+    channel_.Open(*port_);
     channel_.HintJob(hint);
   } catch (const Failure& failure) {
     Fail(failure);
@@ -92,16 +63,15 @@ JobEnds LabelOutput::AwaitJobEnds(std::chrono::milliseconds wait) {
   using Clock = std::chrono::steady_clock;
   constexpr std::chrono::milliseconds kLookAgain{500};
   JobEnds ends;
-  PrinterTarget* const port = ports_ ? ports_->Port(1) : nullptr;
-  if (!port) return ends;
+  if (!port_) return ends;
   const Clock::time_point end = Clock::now() + wait;
   for (;;) {
-    for (SpooledJobFault& fault : port->TakeJobFaults()) ends.faults.push_back(std::move(fault));
-    ends.unended = port->UnendedJobs();
+    for (SpooledJobFault& fault : port_->TakeJobFaults()) ends.faults.push_back(std::move(fault));
+    ends.unended = port_->UnendedJobs();
     if (ends.unended.empty() || Clock::now() >= end) break;
     std::this_thread::sleep_for(std::min<Clock::duration>(kLookAgain, end - Clock::now()));
   }
-  if (!ends.unended.empty()) ends.queueState = port->StateInWords();
+  if (!ends.unended.empty()) ends.queueState = port_->StateInWords();
   return ends;
 }
 

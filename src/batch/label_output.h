@@ -9,16 +9,8 @@
 #include "disk_library/print_faults.h"
 #include "platform/machine/failure.h"
 #include "platform/printer/printer_ports.h"
-#include "records/catalogue.h"
-#include "records/settings.h"
 
 namespace quillmark {
-
-// The label set of a catalogue as Print Label sends it for the same comments and settings:
-// `copies` copies, each cut to the stock first (CutDiskCommentsToStock), then rendered. A
-// control byte in a comment prints as the placeholder a disk's names print it as
-// (PrintableText).
-std::string LabelJob(Catalogue catalogue, const Settings& settings, int copies);
 
 // Refuses a printer target the program itself refuses at start-up as QM4_LPT1 or QM4_LPT2:
 // a virtual printer whose setting is not sound (VirtualPrinterProblem). Throws UsageError
@@ -71,7 +63,7 @@ class LabelOutput {
   [[noreturn]] void Fail(const Failure& failure) const;
 
   std::optional<std::string> target_;
-  std::unique_ptr<PrinterPorts> ports_;
+  std::unique_ptr<PrinterTarget> port_;  // declared before the channel, which it outlives
   PrinterChannel channel_;
 };
 

@@ -1,7 +1,6 @@
 #include "catalogue/read_catalogue.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,9 +15,9 @@ namespace {
 // The deepest directories the catalogue reads: two levels below the root.
 constexpr int kDeepest = 2;
 
-// A directory waiting to be listed: "" for the root, GAMES or GAMES\SAVES below it.
+// A directory waiting to be listed: {} for the root, GAMES or GAMES\SAVES below it.
 struct Pending {
-  std::string path;
+  VolumePath path;
   int depth = 0;
 };
 
@@ -28,56 +27,51 @@ struct Pending {
 // (the first two of its entries, and the first two of its directories). The listing stops as
 // soon as the catalogue is full, reading no further entry. Returns false when the directory
 // could not be read as far as the listing went.
-bool ListInto(Dos& dos, const std::string& drive, const Pending& directory, Catalogue& catalogue,
+bool ListInto(const Drives& drives, char drive, const Pending& directory, Catalogue& catalogue,
               std::vector<Pending>& pending) {
   const bool root = directory.path.empty();
-  const std::string pattern = drive + ":\\" + (root ? "" : directory.path + "\\") + "*.*";
+  const std::string listedIn = DirectoryText(directory.path);
   const int skipped = root ? 0 : 2;
   int entries = 0;
   int directories = 0;
-  return VisitDirectory(dos, pattern, kEveryEntry, [&](const FileEntry& row) {
+  const auto visit = [&](const FileEntry& row) {
     if (row.IsDirectory() && directories++ >= skipped && directory.depth < kDeepest) {
-      const std::string name = WithoutTrailingBlanks(row.name);
-      pending.push_back({root ? name : directory.path + "\\" + name, directory.depth + 1});
+      VolumePath below = directory.path;
+      below.push_back(WithoutTrailingBlanks(row.name));
+      pending.push_back({std::move(below), directory.depth + 1});
     }
     if (entries++ < skipped) return true;
     FileEntry& entry = catalogue.entries[catalogue.count++];
     entry = row;
-    entry.directory = directory.path;
+    entry.directory = listedIn;
     return catalogue.count < Catalogue::kMaxEntries;
-  });
+  };
+  return VisitDirectory(drives, drive, directory.path, "*.*", kEveryEntry, visit);
 }
 
 // The root's entries, then those of each directory below it, level by level in the order the
 // directories were found, until the catalogue is full: a full catalogue lists no further
 // directory, as on a floppy every listing takes time. Returns whether every directory listed
 // could be read.
-bool CollectEntries(Dos& dos, const std::string& drive, Catalogue& catalogue) {
+bool CollectEntries(const Drives& drives, char drive, Catalogue& catalogue) {
   std::vector<Pending> pending{{}};
   bool complete = true;
   for (std::size_t next = 0; next < pending.size(); ++next) {
     if (catalogue.count == Catalogue::kMaxEntries) break;
     const Pending directory = pending[next];
-    if (!ListInto(dos, drive, directory, catalogue, pending)) complete = false;
+    if (!ListInto(drives, drive, directory, catalogue, pending)) complete = false;
   }
   return complete;
 }
 
-std::string ReadDateText(const CalendarDate& date) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d/%02d/%04d", date.month, date.day, date.year);
-  return text;
-}
-
 // Probes the disk, measures it and collects its entries, the disk opened once for all of it
 // so that no sector of a floppy is read twice. Returns the disk's space.
-DiskBytes ReadDisk(Catalogue& catalogue, Dos& dos, const DosFiles& files, const std::string& drive,
-                   FailureGuard& failures) {
-  const DriveHold hold(dos.drives());
+VolumeSpace ReadDisk(Catalogue& catalogue, const DiskReading& reading, char drive) {
+  const DriveHold hold(reading.dos.drives());
   // A disk that stops being ready may be retried: the step then runs on the disk opened
   // afresh, as the user may have put it in again or changed it.
   const auto run = [&](const std::function<void()>& step) {
-    failures.Run([&] {
+    reading.failures.Run([&] {
       try {
         step();
       } catch (const Failure& failure) {
@@ -87,24 +81,23 @@ DiskBytes ReadDisk(Catalogue& catalogue, Dos& dos, const DosFiles& files, const 
     });
   };
   // The probe file is not expected to exist: "file not found" proves a readable disk.
-  run([&] { files.OpenInput(drive + ":\\zz.zz"); });
-  DiskBytes space;
-  run([&] { space = DiskSpace(dos, drive); });
+  run([&] { reading.files.OpenInput(std::string(1, drive) + ":\\zz.zz"); });
+  VolumeSpace space;
+  run([&] { space = DiskSpace(reading.dos, drive); });
 
-  catalogue.complete = CollectEntries(dos, drive, catalogue);
+  catalogue.complete = CollectEntries(reading.dos.drives(), drive, catalogue);
   return space;
 }
 
 }  // namespace
 
-Catalogue CollectCatalogue(Dos& dos, const DosFiles& files, const std::string& drive,
-                           CalendarDate today, FailureGuard& failures) {
+Catalogue CollectCatalogue(const DiskReading& reading, char drive) {
   Catalogue catalogue;
-  const DiskBytes space = ReadDisk(catalogue, dos, files, drive, failures);
+  const VolumeSpace space = ReadDisk(catalogue, reading, drive);
   DiskInfo& disk = catalogue.disk;
-  disk.totalBytes = space.totalBytes;
-  disk.freeBytes = space.freeBytes;
-  disk.readDate = ReadDateText(today);
+  disk.totalBytes = space.TotalBytes();
+  disk.freeBytes = space.FreeBytes();
+  disk.readDate = reading.today;
   disk.filesRead = catalogue.count;
   for (int row = 1; row <= catalogue.count; ++row) {
     FileEntry& entry = catalogue.row(row);
@@ -115,9 +108,8 @@ Catalogue CollectCatalogue(Dos& dos, const DosFiles& files, const std::string& d
   return catalogue;
 }
 
-Catalogue ReadCatalogue(Dos& dos, const DosFiles& files, const std::string& drive,
-                        CalendarDate today, FailureGuard& failures) {
-  Catalogue catalogue = CollectCatalogue(dos, files, drive, today, failures);
+Catalogue ReadCatalogue(const DiskReading& reading, char drive) {
+  Catalogue catalogue = CollectCatalogue(reading, drive);
   SortCatalogue(catalogue);
   return catalogue;
 }

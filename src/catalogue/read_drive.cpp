@@ -34,8 +34,12 @@ std::string VolumeAsTyped(const std::string& typed) {
   return typed.empty() ? std::string(12, '\xFF') : UpperCase(typed.substr(0, 12));
 }
 
-void ReadDrive(Console& console, Catalogue& catalogue, const Settings& settings, Dos& dos,
-               const DosFiles& files, FailureGuard& failures) {
+char DriveToRead(const Settings& settings, const Drives& drives) {
+  return settings.driveLetter.empty() ? drives.CurrentDrive() : UpperCase(settings.driveLetter[0]);
+}
+
+void ReadDrive(Console& console, Catalogue& catalogue, const Settings& settings,
+               const DiskReading& reading) {
   // Everything but the disk comments goes at once, so that an abandoned read leaves no
   // figures of the previous disk beside its vanished rows.
   auto diskComments = std::move(catalogue.disk.diskComments);
@@ -43,8 +47,7 @@ void ReadDrive(Console& console, Catalogue& catalogue, const Settings& settings,
   catalogue.disk.diskComments = diskComments;
   PrintAt(console, 12, 0, 4, 7, "  - Reading -  ");
 
-  catalogue =
-      CollectCatalogue(dos, files, settings.driveLetter, console.machine().Today(), failures);
+  catalogue = CollectCatalogue(reading, DriveToRead(settings, reading.dos.drives()));
   catalogue.disk.diskComments = std::move(diskComments);
   if (!catalogue.complete) SayNotReadCompletely(console);
 

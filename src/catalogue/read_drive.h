@@ -11,13 +11,18 @@
 
 namespace quillmark {
 
-// Read Drive: catalogues the disk in settings.driveLetter (see ReadCatalogue), saying that it
-// is reading and then sorting, and asks for the volume name when settings.volumePrompt is
-// set. A disk that could not be read completely is reported after the read, and the report
-// waits for a key. The catalogue is emptied first, but for its disk comments, so that a read that
-// `failures` abandons (it throws CommandAbandoned) leaves it as before any read.
-void ReadDrive(Console& console, Catalogue& catalogue, const Settings& settings, Dos& dos,
-               const DosFiles& files, FailureGuard& failures);
+// Read Drive: catalogues the disk in the drive settings.driveLetter names (see ReadCatalogue and
+// DriveToRead), saying that it is reading and then sorting, and asks for the volume name when
+// settings.volumePrompt is set. A disk that could not be read completely is reported after the
+// read, and the report waits for a key. The catalogue is emptied first, but for its disk
+// comments, so that a read that `reading.failures` abandons (it throws CommandAbandoned) leaves
+// it as before any read.
+void ReadDrive(Console& console, Catalogue& catalogue, const Settings& settings,
+               const DiskReading& reading);
+
+// The drive Read Drive reads: the one settings.driveLetter names, the current drive where it
+// names none.
+char DriveToRead(const Settings& settings, const Drives& drives);
 
 // The volume name the disk gets when `typed` is answered to the volume prompt: what the field
 // of 12 characters holds, in upper case; twelve characters 255 for an empty answer.

@@ -33,7 +33,7 @@ void RemoveMarked(Catalogue& catalogue, const std::vector<bool>& marks) {
 }
 
 void ViewFiles(Console& console, Catalogue& catalogue) {
-  if (catalogue.disk.totalBytes == 0) {
+  if (!catalogue.disk.readDate) {
     SayNoDiskRead(console);
     return;
   }

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "device_queries/search_record.h"
+#include "platform/machine/failure.h"
 
 namespace quillmark {
 namespace {
@@ -14,42 +14,43 @@ bool Passes(DosAttributes attributes, int mask) {
 
 }  // namespace
 
-bool VisitDirectory(Dos& dos, const std::string& pattern, int mask,
+bool VisitDirectory(const Drives& drives, char drive, const VolumePath& directory,
+                    std::string_view pattern, int mask,
                     const std::function<bool(const FileEntry&)>& visit) {
-  SearchRecord record;
-  // DOS is always asked for every kind of entry; the mask only filters what comes back.
-  int failed = FindFirst(dos, pattern, record, kEveryEntry);
-  while (failed == 0) {
-    const DirEntry entry = ParseSearchRecord(record);
-    if (Passes(entry.attributes, mask)) {
-      FileEntry row;
-      row.name = entry.name;
-      row.date = entry.stamp.date;
-      row.time = entry.stamp.time;
-      row.size = entry.size;
-      row.attributes = entry.attributes;
-      // A visit that wants no more asks DOS for nothing more: on a floppy the next entry may
-      // cost a sector that nobody needs.
-      if (!visit(row)) return true;
-    }
-    failed = FindNext(dos, pattern, record, kEveryEntry);
+  // The search admits every kind of entry; the mask only filters what comes back.
+  DirectorySearch search = drives.Search(drive, directory, pattern, kEveryEntry);
+  while (const std::optional<VolumeEntry> entry = search.Next()) {
+    const FileEntry row = ListedRow(*entry);
+    // A visit that wants no more asks the disk for nothing more: on a floppy the next entry
+    // may cost a sector that nobody needs.
+    if (Passes(row.attributes, mask) && !visit(row)) return true;
   }
-  return failed != kSearchUnreadable;
+  return search.Complete();
 }
 
 DirectoryListing ListDirectory(Dos& dos, const std::string& pattern, std::span<FileEntry> rows,
                                int mask) {
+  DosLocation location;
+  try {
+    location = dos.drives().Locate(pattern);
+  } catch (const Failure&) {
+    return {0, false};
+  }
+  if (location.path.empty()) return {};  // a drive's root names no entry to match
+  const std::string names = location.path.back();
+  location.path.pop_back();
   int found = 0;
-  if (rows.empty())
-    return {0, VisitDirectory(dos, pattern, mask, [](const FileEntry&) { return false; })};
-  const bool complete = VisitDirectory(dos, pattern, mask, [&](const FileEntry& entry) {
+  const auto visit = [&](const FileEntry& entry) {
+    if (rows.empty()) return false;
     FileEntry& row = rows[found++];
     FileEntry listed = entry;  // the row keeps its own comment and directory
     listed.comment = std::move(row.comment);
     listed.directory = std::move(row.directory);
     row = std::move(listed);
     return static_cast<std::size_t>(found) < rows.size();
-  });
+  };
+  const bool complete =
+      VisitDirectory(dos.drives(), location.drive, location.path, names, mask, visit);
   return {found, complete};
 }
 

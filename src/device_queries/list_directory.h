@@ -2,6 +2,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/disk/dos.h"
 #include "platform/disk/dos_record.h"
@@ -19,11 +20,13 @@ struct DirectoryListing {
   bool complete = true;
 };
 
-// Calls `visit` with each entry of `pattern` ("A:\*.*") that passes `mask` (as ListDirectory
-// says), in directory order, as a row with the 12-character name, the date and time, the size
-// and the attributes, until `visit` returns false; DOS is then asked for nothing more. Returns
-// whether DOS could read the directory as far as the visit went.
-bool VisitDirectory(Dos& dos, const std::string& pattern, int mask,
+// Calls `visit` with each entry of `directory` on `drive` that matches `pattern` ("*.*") and
+// passes `mask` (as ListDirectory says), in directory order, as a row with the 12-character
+// name, the date and time, the size and the attributes, until `visit` returns false; the disk
+// is then asked for nothing more. Returns whether the directory could be read as far as the
+// visit went.
+bool VisitDirectory(const Drives& drives, char drive, const VolumePath& directory,
+                    std::string_view pattern, int mask,
                     const std::function<bool(const FileEntry&)>& visit);
 
 // Lists the entries of `pattern` ("A:\*.*", "A:\SUB\*.*") that pass `mask` into rows[0],

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "disk_library/library_text.h"
+#include "records/entry_texts.h"
 #include "disk_library/schema.h"
 #include "platform/machine/host_fd.h"
 #include "platform/machine/private_folders.h"
@@ -120,7 +121,7 @@ std::int64_t InsertRead(Database& database, std::int64_t diskId, const ReadSourc
       .Bind(3, std::string(1, source.drive))
       .Bind(4, AbsoluteTarget(source.target))
       .Bind(5, LibraryText(disk.volume))
-      .Bind(6, LibraryText(disk.readDate))
+      .Bind(6, ReadDateText(disk.readDate))
       .Bind(7, SerialOf(source))
       .Bind(8, std::int64_t{disk.totalBytes})
       .Bind(9, std::int64_t{disk.freeBytes})

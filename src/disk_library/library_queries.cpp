@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "disk_library/library_text.h"
+#include "records/entry_texts.h"
 #include "platform/text/cp437.h"
 
 namespace quillmark {
@@ -261,7 +262,7 @@ RecordedRead ReadOfDisk(Database& database, std::int64_t diskId, ReadChoice choi
   read.accession = facts.Text(13);
   DiskInfo& disk = read.catalogue.disk;
   disk.volume = Cp437FromLibrary(facts.Text(5));
-  disk.readDate = Cp437FromLibrary(facts.Text(6));
+  disk.readDate = ReadDateOfText(facts.Text(6));
   disk.totalBytes = static_cast<std::int32_t>(facts.Integer(7));
   disk.freeBytes = static_cast<std::int32_t>(facts.Integer(8));
   disk.filesRead = static_cast<int>(facts.Integer(9));

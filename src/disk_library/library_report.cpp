@@ -122,7 +122,7 @@ std::string JsonDisk(const RecordedRead& read) {
       ", \"target\": " + JsonString(read.source.target) +
       ", \"complete\": " + (read.catalogue.complete ? "true" : "false") +
       ", \"failure\": " + (read.failure.empty() ? "null" : JsonString(read.failure)) +
-      ", \"readDate\": " + JsonString(IsoReadDate(LibraryText(disk.readDate))) +
+      ", \"readDate\": " + JsonString(IsoReadDate(disk.readDate)) +
       ", \"totalBytes\": " + std::to_string(disk.totalBytes) +
       ", \"freeBytes\": " + std::to_string(disk.freeBytes) +
       ", \"imageFixity\": " + JsonFixity(read) + ", \"diskComments\": [";
@@ -340,13 +340,11 @@ std::string EventsText(const std::vector<LoggedEvent>& events) {
   return text;
 }
 
-std::string IsoReadDate(const std::string& date) {
-  // MM/DD/YYYY, as a read writes it.
-  const bool shaped = date.size() == 10 && date[2] == '/' && date[5] == '/' &&
-                      std::all_of(date.begin(), date.end(),
-                                  [](char c) { return c == '/' || (c >= '0' && c <= '9'); });
-  if (!shaped) return date;
-  return date.substr(6, 4) + "-" + date.substr(0, 2) + "-" + date.substr(3, 2);
+std::string IsoReadDate(const std::optional<CalendarDate>& date) {
+  if (!date) return {};
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date->year, date->month, date->day);
+  return text;
 }
 
 std::string CsvHeader() {
@@ -390,8 +388,7 @@ std::string CsvRecords(const RecordedRead& read) {
       read.source.readAt,
       std::string(1, read.source.drive),
       read.source.target};
-  std::vector<std::string> readFields = {read.uuid, read.accession,
-                                         IsoReadDate(LibraryText(disk.readDate)),
+  std::vector<std::string> readFields = {read.uuid, read.accession, IsoReadDate(disk.readDate),
                                          read.catalogue.complete ? "true" : "false"};
   std::vector<std::string> lastFields = {ImageDigest(read, "md5"), ImageDigest(read, "sha1"),
                                          ImageDigest(read, "sha256")};

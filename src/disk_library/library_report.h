@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,8 @@ std::string CsvLine(const std::vector<std::string>& fields);
 // A JSON string of UTF-8 text, its quotes, backslashes and control bytes escaped.
 std::string JsonString(const std::string& text);
 
-// A read's date as ISO 8601 ("2026-12-21" of "12/21/2026"); any other text as it is.
-std::string IsoReadDate(const std::string& date);
+// A read's date as ISO 8601, "2026-12-21"; empty for a read without one (a failed read).
+std::string IsoReadDate(const std::optional<CalendarDate>& date);
 
 // RFC 4180 CSV, a header row (CsvHeader) then the records of each read (CsvRecords): one a
 // file at every level where the read listed them, each with its catalogue row and comment

@@ -1,5 +1,6 @@
 #include "disk_library/library_service.h"
 
+#include <chrono>
 #include <string_view>
 #include <utility>
 
@@ -38,6 +39,18 @@ void LibraryService::Guard(const std::function<void(DiskLibrary&)>& step) {
     sqlite_.reset();
     readId_.reset();
   }
+}
+
+PrintRecord PrintMadeNow(const std::string& configName, const Settings& settings, int copies,
+                         const std::string& portTarget, PrintOutcome outcome) {
+  return {.printedAt = LibraryTimestamp(std::chrono::system_clock::now()),
+          .configName = configName,
+          .stock = settings.labelSize,
+          .format = settings.labelFormat,
+          .copies = copies,
+          .portTarget = portTarget,
+          .excludedRows = {},
+          .outcome = outcome};
 }
 
 std::vector<int> KeptRows(const Catalogue& before, const Catalogue& after) {

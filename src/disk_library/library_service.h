@@ -8,6 +8,7 @@
 #include "disk_library/disk_library.h"
 #include "disk_library/print_faults.h"
 #include "records/catalogue.h"
+#include "records/settings.h"
 
 namespace quillmark {
 
@@ -15,6 +16,12 @@ namespace quillmark {
 // else library.sqlite in $XDG_DATA_HOME/quillmark, where XDG_DATA_HOME defaults to
 // $HOME/.local/share. Nothing when the library is off or no folder is known.
 std::optional<std::string> LibraryPath(const std::vector<std::string>& environment);
+
+// A Print Label made now, as the library keeps it: `copies` copies on the stock and in the
+// format of `settings`, from the configuration `configName`, to the printer target
+// `portTarget`, ended as `outcome`. The rows left off it are the library's to add.
+PrintRecord PrintMadeNow(const std::string& configName, const Settings& settings, int copies,
+                         const std::string& portTarget, PrintOutcome outcome);
 
 // For each row of `after`, which holds some of the rows of `before` in their order, the
 // number the row had in `before`.

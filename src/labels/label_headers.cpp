@@ -58,12 +58,15 @@ void WriteVolumePart(LabelRun& run, int width) {
 }
 
 // The square label's top: the centred tagline, four empty lines and the first disk comment.
+// A comment kept in the disk library may hold what no field lets anyone type (it came from an
+// older program, or from the file edited by hand): its control bytes print as placeholders,
+// never as codes that reset the printer or eject a page.
 void WriteTaglineBlock(LabelRun& run) {
   run.Line(CentredText(run.settings.tagline, StockOf(3).tagWidth));
   for (int i = 0; i < 4; ++i) run.Line();
   run.output += "  ";
   run.Code(PrinterCodeId::SubscriptOff);
-  run.output += run.disk.diskComments[0];
+  run.output += PrintableText(run.disk.diskComments[0]);
   run.Code(PrinterCodeId::Subscript);
   run.Line();
 }
@@ -99,10 +102,10 @@ void WriteFirstLabelHeader(LabelRun& run) {
     WriteTaglineBlock(run);
   }
   if (layout.shortPictures) {
-    run.Line(FormatPicture(kShortAvailPicture, {ShortDate(disk.readDate), disk.freeBytes}));
+    run.Line(FormatPicture(kShortAvailPicture, {ShortDate(ReadDateText(disk.readDate)), disk.freeBytes}));
     run.output += FormatPicture(kShortTotalPicture, {disk.filesRead, disk.totalBytes});
   } else {
-    run.Line(FormatPicture(margin + std::string(kAvailPicture), {disk.readDate, disk.freeBytes}));
+    run.Line(FormatPicture(margin + std::string(kAvailPicture), {ReadDateText(disk.readDate), disk.freeBytes}));
     run.output +=
         FormatPicture(margin + std::string(kTotalPicture), {disk.filesRead, disk.totalBytes});
   }
@@ -134,7 +137,7 @@ void WriteDiskCommentLine(LabelRun& run, std::string_view comment) {
   run.output += Blanks(StockOf(run.settings.labelSize).headerMargin);
   run.Code(PrinterCodeId::BoldOn);
   run.output += layout.commentOpen;
-  run.output += comment;
+  run.output += PrintableText(std::string(comment));
   run.output += Blanks(layout.commentWidth - static_cast<int>(comment.size()));
   run.output += layout.commentClose;
   run.Code(PrinterCodeId::BoldOff);

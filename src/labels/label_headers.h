@@ -28,7 +28,7 @@ void WriteFirstLabelHeader(LabelRun& run);
 void WriteContinuationHeader(LabelRun& run);
 
 // One disk comment as a framed line of the stock (with its line end); the caller has already
-// cut it to the stock's width on the narrow stocks.
+// cut it to the stock's width on the narrow stocks. Its control bytes print as placeholders.
 void WriteDiskCommentLine(LabelRun& run, std::string_view comment);
 
 }  // namespace quillmark

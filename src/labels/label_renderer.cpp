@@ -62,11 +62,12 @@ const LineLayout& LayoutOf(int labelSize) {
 
 // The values an entry picture takes in order: name, size, and then the short date, or the
 // comment in the one-line Name/Comment form. Pictures with fewer fields leave the rest. A
-// control byte of a name read from the disk never reaches the printer as a code.
+// control byte of a name read from the disk, or of a comment kept by the disk library, never
+// reaches the printer as a code.
 std::vector<PictureValue> EntryValues(const FileEntry& entry, int labelFormat, bool twoLines) {
   const bool commentThird = labelFormat == 4 && !twoLines;
   return {PrintableText(entry.name), SizeColumn(entry),
-          commentThird ? entry.comment : ShortDate(DateColumn(entry))};
+          commentThird ? PrintableText(entry.comment) : ShortDate(DateColumn(entry))};
 }
 
 }  // namespace
@@ -89,7 +90,10 @@ void RenderFileLines(LabelRun& run, std::span<const FileEntry> rows, int count, 
     }
     run.output += layout.lineEnd;
     run.Line();
-    if (twoLines) run.Line(FormatPicture(layout.entries.commentPicture, {rows[first - 1].comment}));
+    if (twoLines) {
+      run.Line(
+          FormatPicture(layout.entries.commentPicture, {PrintableText(rows[first - 1].comment)}));
+    }
     run.labelLines += twoLines ? 2 : 1;
     CheckLabelBreak(run);
   }

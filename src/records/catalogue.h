@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/disk/dos_record.h"
+#include "platform/disk/volume.h"
+#include "platform/machine/machine.h"
 
 namespace quillmark {
 
@@ -26,11 +28,18 @@ struct FileEntry {
   friend bool operator==(const FileEntry&, const FileEntry&) = default;
 };
 
+// A directory entry as a catalogue row: the name blank-padded to 12, the date, time, size and
+// attributes as listed, no comment and no directory.
+FileEntry ListedRow(const VolumeEntry& entry);
+
+// A directory's path as a row keeps it: "" for the root, GAMES or GAMES\SAVES below it.
+std::string DirectoryText(const VolumePath& directory);
+
 // Facts about the last disk read, and the five disk comment lines.
 struct DiskInfo {
-  std::string volume;           // at most 12
-  std::string readDate;         // "12/20/2026"
-  std::int32_t totalBytes = 0;  // 0 until a disk has been read
+  std::string volume;                    // at most 12
+  std::optional<CalendarDate> readDate;  // none until a disk has been read
+  std::int32_t totalBytes = 0;
   std::int32_t freeBytes = 0;
   int filesRead = 0;
   std::array<std::string, 5> diskComments;  // lines 1-5 at [0]-[4]

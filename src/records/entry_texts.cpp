@@ -1,6 +1,7 @@
 #include "records/entry_texts.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "platform/text/typed_text.h"
@@ -91,6 +92,28 @@ std::string DateColumn(const FileEntry& row) {
 
 std::string TimeColumn(const FileEntry& row) {
   return TimeText(row.time);
+}
+
+std::string ReadDateText(const std::optional<CalendarDate>& date) {
+  if (!date) return {};
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d/%02d/%04d", date->month, date->day, date->year);
+  return text;
+}
+
+std::optional<CalendarDate> ReadDateOfText(std::string_view text) {
+  const auto digits = [&](std::size_t at, std::size_t count) -> std::optional<int> {
+    int value = 0;
+    for (const char c : text.substr(at, count)) {
+      if (c < '0' || c > '9') return std::nullopt;
+      value = value * 10 + (c - '0');
+    }
+    return value;
+  };
+  if (text.size() != 10 || text[2] != '/' || text[5] != '/') return std::nullopt;
+  const std::optional<int> month = digits(0, 2), day = digits(3, 2), year = digits(6, 4);
+  if (!month || !day || !year) return std::nullopt;
+  return CalendarDate{*year, *month, *day};
 }
 
 std::string PrintableText(std::string text) {

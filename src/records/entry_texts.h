@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/disk/dos_record.h"
 #include "records/catalogue.h"
@@ -34,6 +36,13 @@ std::string DateColumn(const FileEntry& row);
 
 // A row's 10-column time.
 std::string TimeColumn(const FileEntry& row);
+
+// The date of a read as the labels show it and the library keeps it, "12/20/2026"; empty
+// before any read.
+std::string ReadDateText(const std::optional<CalendarDate>& date);
+
+// The date a ReadDateText holds; nothing for any other text.
+std::optional<CalendarDate> ReadDateOfText(std::string_view text);
 
 // No DOS name can hold a "?" (it is the wildcard), so a reader of the label never takes the
 // placeholder for a character of the name itself; and every printer prints it, in any mode.

@@ -1,21 +1,14 @@
 #include "records/full_listing.h"
 
-#include "platform/disk/dos_record.h"
 #include "platform/disk/every_level.h"
 
 namespace quillmark {
 namespace {
 
 FileEntry Row(const VolumeEntry& entry, const VolumePath& directory) {
-  FileEntry row;
-  row.name = entry.name;
-  row.name.resize(12, ' ');
-  if ((entry.attributes & (kDosDirectory | kDosVolumeLabel)) == 0) row.date = entry.date;
-  row.time = entry.time;
-  row.size = entry.size;
-  row.attributes = {entry.attributes};
-  for (const std::string& name : directory)
-    row.directory += (row.directory.empty() ? "" : "\\") + name;
+  FileEntry row = ListedRow(entry);
+  if (row.IsDirectory() || row.IsVolumeLabel()) row.date.reset();
+  row.directory = DirectoryText(directory);
   return row;
 }
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -27,7 +28,7 @@
 #include "cli/tool_errors.h"
 #include "cli/tool_main.h"
 #include "disk_library/library_service.h"
-#include "labels/print_labels.h"
+#include "labels/label_job.h"
 #include "platform/machine/environment.h"
 #include "platform/text/cp437.h"
 #include "platform/text/typed_text.h"
@@ -273,7 +274,8 @@ class BoxLabeller {
       SayAboutDisk(progress_, disk, "warning: no comment line or file " + target);
     }
     try {
-      output_.Write(LabelJob(read.catalogue, settings_, options_.print.copies));
+      LabelJob(read.catalogue, settings_, options_.print.copies,
+               {.write = std::bind_front(&LabelOutput::Write, &output_)});
     } catch (const ToolError&) {
       RecordPrint(PrintOutcome::Failed);
       throw;
@@ -292,14 +294,9 @@ class BoxLabeller {
 
  private:
   std::optional<std::int64_t> RecordPrint(PrintOutcome outcome) {
-    return library_.RecordPrint({LibraryTimestamp(std::chrono::system_clock::now()),
-                                 options_.print.config.value_or("QUILMARK.CFG"),
-                                 settings_.labelSize,
-                                 settings_.labelFormat,
-                                 options_.print.copies,
-                                 options_.target.value_or("-"),
-                                 {},
-                                 outcome});
+    return library_.RecordPrint(PrintMadeNow(options_.print.config.value_or("QUILMARK.CFG"),
+                                             settings_, options_.print.copies,
+                                             options_.target.value_or("-"), outcome));
   }
 
   const Options& options_;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "disk_library/library_queries.h"
 #include "disk_library/library_report.h"
 #include "disk_library/library_service.h"
+#include "labels/label_job.h"
 #include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/replaced_file.h"
@@ -294,7 +296,7 @@ int Print(const CommandLine& line) {
   // leave them off without a word, unless asked for.
   const RecordedRead read = ReadOfDisk(database, OneDisk(database, disk),
                                        partial ? ReadChoice::Newest : ReadChoice::CompleteFirst);
-  const Catalogue& catalogue = read.catalogue;
+  Catalogue catalogue = read.catalogue;
   if (!read.failure.empty()) {
     throw ToolError{disk + " could not be read (" + read.failure +
                     "): there are no labels to print"};
@@ -304,7 +306,8 @@ int Print(const CommandLine& line) {
                     " is partial (some directories could not be read): --partial prints it"};
   }
   LabelOutput output(choices.port, {.stock = settings.labelSize, .title = catalogue.disk.volume});
-  output.Write(LabelJob(catalogue, settings, choices.copies));
+  LabelJob(catalogue, settings, choices.copies,
+           {.write = std::bind_front(&LabelOutput::Write, &output)});
   output.End();
   const JobWait& wait = choices.wait;
   if (!wait) return 0;

@@ -22,6 +22,7 @@
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
 #include "platform/printer/printer_calibration.h"
+#include "platform/printer/render_settings.h"
 #include "platform/printer/render_tool.h"
 #include "platform/printer/sheet_template.h"
 #include "platform/printer/virtual_printer_target.h"
@@ -96,13 +97,6 @@ OutputFormat FormatOf(const std::string& path) {
   throw UsageError{"the output file must end in .pdf or .png: " + path};
 }
 
-Paper PaperOf(std::string_view value) {
-  const std::optional<Paper> paper = PaperNamed(value);
-  if (!paper)
-    throw UsageError{"unknown paper '" + std::string(value) + "' (letter, a4 or continuous)"};
-  return *paper;
-}
-
 template <typename T>
 T NumberOf(std::string_view option, std::string_view value, T low, T high) {
   T number{};
@@ -153,18 +147,8 @@ void ApplyOption(const GivenOption& given, Command& command) {
     command.options.alignment = true;
   } else if (name == "skip-blank") {
     command.options.skipBlank = true;
-  } else if (name == "pins") {
-    command.options.pins = NumberOf(option, value, 9, 24);
-    if (command.options.pins != 9 && command.options.pins != 24)
-      throw UsageError{"--pins is 9 or 24"};
-  } else if (name == "paper") {
-    command.options.paper = PaperOf(value);
-  } else if (name == "margin") {
-    command.options.leftMargin = NumberOf(option, value, 0.0, 4.0);
   } else if (name == "dpi") {
     command.options.dpi = NumberOf(option, value, 10, 1200);
-  } else if (name == "stock") {
-    command.options.stock = NumberOf(option, value, 1, 6);
   } else if (name == "jobs") {
     command.options.jobs = JobsOf(value);
   } else if (name == "calibrate") {
@@ -177,18 +161,17 @@ void ApplyOption(const GivenOption& given, Command& command) {
     command.listing = true;
   } else if (name == "check-sheet") {
     command.check = value;
-  } else if (name == "sheet" || name == "start" || name == "offset" || name == "scale" ||
-             name == "rotation" || name == "printer") {
-    command.corrects |= name == "offset" || name == "scale" || name == "rotation";
-    // Read as a port reads its setting, so that both take the same values.
-    const std::string problem =
-        ApplyVirtualSettings(std::string(name) + "=" + std::string(value), command.options);
-    if (!problem.empty()) throw UsageError{problem};
   } else if (name == "port") {
     const std::optional<OutputFormat> format = FormatNamed(value);
     if (!format) throw UsageError{"--port is pdf or png"};
     command.options.format = *format;
     command.port = true;
+  } else {
+    // A drawing's setting, read as a port reads its own, so that both take the same values
+    // and say the same of a wrong one.
+    command.corrects |= name == "offset" || name == "scale" || name == "rotation";
+    const std::string problem = ApplyRenderSetting(name, value, command.options);
+    if (!problem.empty()) throw UsageError{"--" + problem};
   }
 }
 

@@ -35,7 +35,7 @@ class DemoFloppy : public ::testing::Test {
   // `catalogue`, as Read Drive does.
   void ReadDemo(const std::string& name = "QUILMARK.CFG") {
     ReadConfiguration(files, "H:\\" + name, settings);
-    ReadDrive(console, catalogue, settings, dos, files, failures);
+    ReadDrive(console, catalogue, settings, {dos, files, failures, machine.Today()});
   }
 
   std::string directory = ScratchDirectory(

@@ -13,10 +13,12 @@
 #include <tuple>
 #include <vector>
 
+#include "app/demo_floppy.h"
+#include "app/failure_handler.h"
 #include "catalogue/read_drive.h"
 #include "config/configuration_file.h"
 #include "labels/label_geometry.h"
-#include "labels/print_labels.h"
+#include "labels/label_job.h"
 #include "platform/disk/dos.h"
 #include "platform/disk/dos_files.h"
 #include "platform/disk/drives.h"
@@ -24,8 +26,6 @@
 #include "platform/printer/sheet_template.h"
 #include "records/catalogue.h"
 #include "records/settings.h"
-#include "app/demo_floppy.h"
-#include "app/failure_handler.h"
 #include "support/golden.h"
 #include "support/scripted_machine.h"
 #include "ui/console.h"

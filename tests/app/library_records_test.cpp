@@ -7,6 +7,7 @@
 #include "app/start_up.h"
 #include "disk_library/disk_library.h"
 #include "platform/disk/host_tree.h"
+#include "support/file_watch.h"
 #include "vprinter/vprinter_test_tools.h"
 
 namespace quillmark {
@@ -140,6 +141,17 @@ TEST_F(LibraryRecordsTest, EachReadDriveRecordsAReadOfTheSameDisk) {
   // The label and the two files.
   EXPECT_EQ(Reads(), (std::vector<std::string>{read + " 3 disk 1", read + " 3 disk 1"}));
   EXPECT_EQ(library.Complaint(), "");
+}
+
+// A floppy drive is slow: the read and its recording (the serial number from the boot sector,
+// every level of the disk) open the disk once, and so read its boot sector once.
+TEST_F(LibraryRecordsTest, AReadDriveAndItsRecordingOpenTheDiskOnce) {
+  machine.Keys("R1");
+  const testing::FileWatch watch(root + "/disk.img");
+  EXPECT_THROW(RunQuillmark(app()), ScriptExhausted);
+  EXPECT_EQ(watch.Events().opens, 1);
+  EXPECT_EQ(Reads(), (std::vector<std::string>{"A " + root + "/disk.img WORKDISK " +
+                                               std::to_string(0x1234ABCD) + " 3 disk 1"}));
 }
 
 TEST_F(LibraryRecordsTest, EachCommentIsRecordedAsItsFieldIsAccepted) {

@@ -34,10 +34,10 @@ TEST_F(MainLoopTest, DispatchReopensTheMenuTheUserCameFrom) {
   // What shows that the choice reached its own command and no other.
   using Reached = std::function<bool(const App&, const ScriptedMachine&)>;
   const Reached nothingRead = [](const App& a, const ScriptedMachine&) {
-    return a.catalogue.disk.totalBytes == 0;
+    return !a.catalogue.disk.readDate;
   };
   const Reached refusedBeforeARead = [](const App& a, const ScriptedMachine& m) {
-    return a.catalogue.disk.totalBytes == 0 && m.tones().size() == 3;
+    return !a.catalogue.disk.readDate && m.tones().size() == 3;
   };
   struct Case {
     const char* name;
@@ -327,6 +327,7 @@ TEST_F(MainLoopTest, ReadOnAnEmptyDriveAbortedKeepsTheReadMenu) {
   EXPECT_EQ(app().reopenMenu, 0);
   EXPECT_EQ(app().reopenItem, 2);
   EXPECT_EQ(app().catalogue.disk.totalBytes, 0);
+  EXPECT_FALSE(app().catalogue.disk.readDate);
 }
 
 TEST_F(MainLoopTest, AnAbortedReadLeavesNoFiguresOfTheDiskReadBefore) {

@@ -37,7 +37,7 @@ TEST_F(StatusPanelTest, BeforeAnyRead) {
 
 TEST_F(StatusPanelTest, AfterReadWithCommentsGolden) {
   Select(17);
-  catalogue.disk = {"LABELNAME12", "12/20/2026", 1457664, 1213952, 19, {}};
+  catalogue.disk = {"LABELNAME12", CalendarDate{2026, 12, 20}, 1457664, 1213952, 19, {}};
   catalogue.disk.diskComments = {"First line", "", "                        TITLE", "Fourth",
                                  "Fifth"};
   settings.labelSize = 5;

@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "app/demo_floppy.h"
+#include "app/failure_handler.h"
 #include "catalogue/read_drive.h"
 #include "config/configuration_file.h"
 #include "config/printer_code.h"
 #include "labels/label_geometry.h"
-#include "labels/print_labels.h"
+#include "labels/label_job.h"
 #include "platform/disk/dos.h"
 #include "platform/disk/dos_files.h"
 #include "platform/disk/drives.h"
 #include "platform/printer/render_tool.h"
 #include "records/catalogue.h"
 #include "records/settings.h"
-#include "app/demo_floppy.h"
-#include "app/failure_handler.h"
 #include "support/golden.h"
 #include "support/scripted_machine.h"
 #include "ui/console.h"
@@ -60,7 +60,7 @@ class TrueSize : public testing::DemoFloppy {
     }
     settings.labelSize = stock;
     settings.volumePrompt = false;  // the volume name as the floppy holds it
-    ReadDrive(console, catalogue, settings, dos, files, failures);
+    ReadDrive(console, catalogue, settings, {dos, files, failures, machine.Today()});
     CutDiskCommentsToStock(catalogue.disk, settings);
     const int labels = CountLabels(catalogue, settings);
     const std::string copy = RenderLabelCopy(catalogue, settings, labels);

@@ -43,7 +43,7 @@ Catalogue ReadDriveA(const std::string& target, RecordingGuard& guard) {
   const Drives drives({"QM4_A=" + target});
   Dos dos(drives);
   const DosFiles files(drives);
-  return ReadCatalogue(dos, files, "A", {1993, 4, 12}, guard);
+  return ReadCatalogue({dos, files, guard, {1993, 4, 12}}, 'A');
 }
 
 // The read needs no screen and no keyboard: the guard alone decides about the missing probe
@@ -68,7 +68,7 @@ TEST(ReadCatalogue, ReadsAnImageWithoutAScreen) {
   EXPECT_FALSE(catalogue.row(3).date.has_value());
   EXPECT_TRUE(catalogue.row(4).date.has_value());
   EXPECT_EQ(catalogue.disk.volume, "PURE");
-  EXPECT_EQ(catalogue.disk.readDate, "04/12/1993");
+  EXPECT_EQ(catalogue.disk.readDate, (CalendarDate{1993, 4, 12}));
   EXPECT_EQ(catalogue.disk.filesRead, 4);
   EXPECT_GT(catalogue.disk.totalBytes, 0);
   EXPECT_TRUE(catalogue.complete);
@@ -141,7 +141,7 @@ TEST(ReadCatalogue, AFullCatalogueReadsNoFurther) {
     Dos dos(drives);
     const DosFiles files(drives);
     RecordingGuard guard;
-    const Catalogue catalogue = CollectCatalogue(dos, files, "A", {1993, 4, 12}, guard);
+    const Catalogue catalogue = CollectCatalogue({dos, files, guard, {1993, 4, 12}}, 'A');
     ASSERT_EQ(catalogue.count, Catalogue::kMaxEntries);
     EXPECT_TRUE(catalogue.complete);
     const auto in = [&](const std::string& directory) {

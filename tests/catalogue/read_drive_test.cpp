@@ -1,18 +1,18 @@
 #include "catalogue/read_drive.h"
 
 #include <gtest/gtest.h>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/disk/host_tree.h"
-#include "records/entry_texts.h"
 #include "app/failure_handler.h"
+#include "platform/disk/host_tree.h"
+#include "platform/disk/refusing_volume.h"
+#include "records/entry_texts.h"
 #include "support/dos_stamp.h"
+#include "support/file_watch.h"
 #include "support/golden.h"
 #include "support/scripted_machine.h"
 
@@ -59,7 +59,7 @@ class ReadDriveTest : public ::testing::Test {
     Make("mkfs.fat -C disk.img " + mkfs + " 1440 >/dev/null\n" + script);
   }
 
-  void Read() { ReadDrive(console, catalogue, settings, dos, files, failures); }
+  void Read() { ReadDrive(console, catalogue, settings, {dos, files, failures, machine.Today()}); }
 
   ScriptedMachine machine;
   Console console{machine};
@@ -85,7 +85,7 @@ TEST_F(ReadDriveTest, ReadDrive_RootOfFilesOnlyCountsTheLabel) {
   EXPECT_EQ(catalogue.count, 3);
   EXPECT_EQ(catalogue.disk.filesRead, 3);
   EXPECT_EQ(catalogue.disk.volume, "FILES");
-  EXPECT_EQ(catalogue.disk.readDate, "12/20/2026");
+  EXPECT_EQ(catalogue.disk.readDate, (CalendarDate{2026, 12, 20}));
   EXPECT_EQ(std::to_string(catalogue.disk.totalBytes), kFloppyBytes);
   EXPECT_EQ(catalogue.disk.freeBytes, catalogue.disk.totalBytes - 3 * 512);  // 1234 in 3
   EXPECT_EQ(machine.Text(12, 33, 15), "  - Sorting -  ");
@@ -143,40 +143,6 @@ TEST_F(ReadDriveTest, ReadDrive_AnElevenCharacterLabelLosesItsDot) {
   EXPECT_EQ(catalogue.disk.volume, "LABELNAME12");
 }
 
-// What the kernel saw done to one file: how often it was opened, and whether it was written
-// or opened for writing. The closes are watched too: the kernel merges an event into the one
-// before it when both are the same, and a close stands between two opens.
-class FileWatch {
- public:
-  explicit FileWatch(const std::string& path) : fd_(::inotify_init1(IN_NONBLOCK)) {
-    EXPECT_GE(::inotify_add_watch(fd_, path.c_str(), IN_OPEN | IN_CLOSE | IN_MODIFY), 0);
-  }
-  ~FileWatch() { ::close(fd_); }
-  FileWatch(const FileWatch&) = delete;
-  FileWatch& operator=(const FileWatch&) = delete;
-
-  struct Seen {
-    int opens = 0;
-    bool written = false;
-  };
-  Seen Events() const {
-    Seen seen;
-    alignas(inotify_event) char buffer[4096];
-    for (ssize_t got; (got = ::read(fd_, buffer, sizeof buffer)) > 0;) {
-      for (ssize_t at = 0; at < got;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-        if (event->mask & IN_OPEN) ++seen.opens;
-        if (event->mask & (IN_MODIFY | IN_CLOSE_WRITE)) seen.written = true;
-        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-      }
-    }
-    return seen;
-  }
-
- private:
-  int fd_;
-};
-
 // A floppy drive is slow: one read opens the disk once, read-only, and so reads each sector
 // at most once; the next read opens it again and sees the disk put in meanwhile.
 TEST_F(ReadDriveTest, ReadDrive_OpensTheDiskOnceReadOnly) {
@@ -184,9 +150,9 @@ TEST_F(ReadDriveTest, ReadDrive_OpensTheDiskOnceReadOnly) {
              "printf abc > f && mmd -i disk.img ::/ONE ::/ONE/TWO ::/DOCS\n"
              "mcopy -m -i disk.img f ::/A.TXT && mcopy -m -i disk.img f ::/ONE/TWO/B.TXT");
   {
-    const FileWatch watch(image);
+    const testing::FileWatch watch(image);
     Read();
-    const FileWatch::Seen seen = watch.Events();
+    const testing::FileWatch::Seen seen = watch.Events();
     EXPECT_EQ(seen.opens, 1);
     EXPECT_FALSE(seen.written);
   }
@@ -352,7 +318,8 @@ void FillAsARead(Catalogue& catalogue) {
                       "kept?",
                       ""};
   catalogue.count = 1;
-  catalogue.disk = {"OLD", "01/05/1992", 1457664, 1000, 1, {"first", "", "", "", "last"}};
+  catalogue.disk = {"OLD", CalendarDate{1992, 1, 5},     1457664, 1000,
+                    1,     {"first", "", "", "", "last"}};
 }
 
 // A drive mapped to an image that is not there is not ready: Continue asks again, Abort
@@ -368,7 +335,7 @@ TEST_F(ReadDriveTest, ReadDrive_AbortAtTheDiskPrompt) {
   EXPECT_EQ(catalogue.count, 0);
   const DiskInfo& disk = catalogue.disk;
   EXPECT_EQ(disk.volume, "");
-  EXPECT_EQ(disk.readDate, "");
+  EXPECT_EQ(disk.readDate, std::nullopt);
   EXPECT_EQ(disk.totalBytes, 0);
   EXPECT_EQ(disk.freeBytes, 0);
   EXPECT_EQ(disk.filesRead, 0);
@@ -391,7 +358,8 @@ TEST_F(ReadDriveTest, ReadDrive_SaysItIsReadingBeforeTheProbe) {
   FailureHandler watchedFailures{watchedConsole, settings.driveLetter};
   watchedFailures.Arm();
   watched.Keys("a");
-  EXPECT_THROW(ReadDrive(watchedConsole, catalogue, settings, dos, files, watchedFailures),
+  EXPECT_THROW(ReadDrive(watchedConsole, catalogue, settings,
+                         {dos, files, watchedFailures, watched.Today()}),
                CommandAbandoned);
   EXPECT_EQ(watched.row12, std::string(32, ' ') + "  - Reading -  " + std::string(33, ' '));
 }
@@ -447,19 +415,14 @@ TEST_F(ReadDriveTest, ReadDrive_SaysWhenTheDiskCouldNotBeReadCompletely) {
 }
 
 // A sub-directory of a host directory that the host refuses to read, as it refuses one of mode
-// 000 to anyone but root.
+// 000 to anyone but root: its reader fails as the host's does (tests/e2e/damaged_disk.sh reads
+// a directory of mode 000 as an ordinary user).
 TEST_F(ReadDriveTest, ReadDrive_SaysWhenAHostDirectoryCouldNotBeRead) {
-  if (::geteuid() == 0) {
-    GTEST_SKIP() << "running as root, whom mode 000 does not stop from reading a directory; "
-                    "tests/e2e/damaged_disk.sh reads such a directory as an ordinary user";
-  }
-  Make(
-      "mkdir -p tree/Locked tree/Open && touch tree/Locked/In.txt tree/Open/Out.txt\n"
-      "chmod 000 tree/Locked");
+  Make("mkdir -p tree/Locked tree/Open && touch tree/Locked/In.txt tree/Open/Out.txt");
+  drives.MapVolume('H', std::make_shared<testing::RefusingVolume>(root + "/tree", "LOCKED"));
   settings.driveLetter = "H";
   machine.Keys("x");
   Read();
-  RunIn(root, "chmod 755 tree/Locked");
   EXPECT_FALSE(catalogue.complete);
   EXPECT_EQ(catalogue.count, 3);  // LOCKED, OPEN and OUT.TXT
   EXPECT_TRUE(machine.scriptDone());

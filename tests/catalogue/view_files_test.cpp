@@ -31,7 +31,7 @@ Catalogue ReadDisk(int count) {
         File("FILE" + std::string(2 - n.size(), '0') + n + ".TXT  ", 1234, ("c" + n).c_str());
   }
   catalogue.count = count;
-  catalogue.disk = {"DISK", "12/20/2026", 1457664, 1000, count, {"a disk comment"}};
+  catalogue.disk = {"DISK", CalendarDate{2026, 12, 20}, 1457664, 1000, count, {"a disk comment"}};
   return catalogue;
 }
 
@@ -148,6 +148,19 @@ TEST_F(ViewFilesTest, ViewFiles_AnEmptyDisk) {
   EXPECT_EQ(catalogue.count, 0);
   EXPECT_EQ(machine.RowText(10), std::string(80, ' '));
   EXPECT_NE(machine.RowText(8).find("Press ENTER"), std::string::npos);
+}
+
+// A disk that measures no bytes at all (a host directory on a file system that counts none) has
+// still been read: its files are listed.
+TEST_F(ViewFilesTest, ViewFiles_ADiskOfNoBytesHasBeenRead) {
+  Catalogue catalogue = ReadDisk(3);
+  catalogue.disk.totalBytes = 0;
+  catalogue.disk.freeBytes = 0;
+  machine.Keys("\r");
+  ViewFiles(console, catalogue);
+  EXPECT_TRUE(machine.tones().empty());
+  EXPECT_NE(machine.RowText(8).find("Press ENTER"), std::string::npos);
+  EXPECT_EQ(catalogue.count, 3);
 }
 
 }  // namespace

@@ -15,20 +15,40 @@ TEST(CurrentDrive, IsCWithAColon) {
   EXPECT_EQ(CurrentDrive(dos), "C:");
 }
 
-TEST(DiskSpace, MeasuresTheDriveNamedByItsFirstCharacter) {
+TEST(DiskSpace, MeasuresTheDriveInClustersAndBytes) {
   const std::string root = testing::TestDirectory();
   testing::RunIn(root, "mkfs.fat -C floppy.img 1440 >/dev/null");
-  const Drives drives({"QM4_B=" + root + "/floppy.img", "QM4_C=" + root});
+  const Drives drives({"QM4_B=" + root + "/floppy.img"});
   Dos dos(drives);
-  const DiskClusters floppy = DiskFreeClusters(dos, "b");
+  const VolumeSpace floppy = DiskSpace(dos, 'B');
   EXPECT_EQ(floppy.totalClusters, 2847);
+  EXPECT_EQ(floppy.freeClusters, 2847);
   EXPECT_EQ(floppy.sectorsPerCluster, 1);
   EXPECT_EQ(floppy.bytesPerSector, 512);
-  EXPECT_EQ(DiskSpace(dos, "b:").totalBytes, 2847 * 512);
-  EXPECT_EQ(DiskSpace(dos, "B").freeBytes, DiskSpace(dos, "b").totalBytes);
-  // An empty drive text measures the current drive, here the scratch directory.
-  EXPECT_EQ(DiskSpace(dos, "").totalBytes, DiskSpace(dos, "C").totalBytes);
-  EXPECT_THROW(DiskSpace(dos, "Q"), Failure);
+  EXPECT_EQ(floppy.TotalBytes(), 2847 * 512);
+  EXPECT_EQ(floppy.FreeBytes(), floppy.TotalBytes());
+  EXPECT_THROW(DiskSpace(dos, 'Q'), Failure);
+}
+
+// The counts are unsigned: a count with its top bit set still measures positive, up to the
+// largest DOS gives, 65535 clusters of 64 sectors of 512 bytes.
+TEST(VolumeSpace, BytesFromTheCountsTakenUnsigned) {
+  struct Case {
+    VolumeSpace space;
+    std::int32_t total;
+    std::int32_t free;
+  };
+  const Case cases[] = {
+      {{1, 512, 2000, 2847}, 2847 * 512, 2000 * 512},
+      {{4, 512, 0x8000, 0x8001}, 0x8001 * 2048, 0x8000 * 2048},
+      {{64, 512, 65535, 65535}, 2147450880, 2147450880},
+      {{}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.space.totalClusters);
+    EXPECT_EQ(c.space.TotalBytes(), c.total);
+    EXPECT_EQ(c.space.FreeBytes(), c.free);
+  }
 }
 
 }  // namespace

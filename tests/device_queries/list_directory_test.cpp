@@ -11,6 +11,7 @@
 #include "device_queries/drive_facts.h"
 #include "device_queries/file_attributes.h"
 #include "platform/disk/host_tree.h"
+#include "platform/disk/refusing_volume.h"
 #include "records/entry_texts.h"
 #include "support/golden.h"
 
@@ -99,19 +100,23 @@ TEST_F(HostDiskTest, NoRowsForAMissingPathOrDrive) {
 }
 
 // A directory the host refuses to read lists no rows and is not complete; a directory of no
-// matching entries is.
+// matching entries is. Drive E is the same directory with LOCKED refused as the host refuses
+// a directory of mode 000, to root too; D's own LOCKED is refused by the host itself where the
+// test does not run as root, whom mode 000 does not stop.
 TEST_F(HostDiskTest, AnUnreadableHostDirectoryIsNotComplete) {
   testing::RunIn(root_, "mkdir Locked && touch Locked/Inside.txt && chmod 000 Locked");
-  std::vector<FileEntry> rows(5);
-  EXPECT_TRUE(ListDirectory(dos_, "D:\\*.XYZ", rows, 63).complete);
-  if (::geteuid() == 0) {
-    testing::RunIn(root_, "chmod 755 Locked");
-    GTEST_SKIP() << "running as root, whom mode 000 does not stop from reading a directory";
+  drives_.MapVolume('E', std::make_shared<testing::RefusingVolume>(root_, "LOCKED"));
+  std::vector<std::string> drives = {"E"};
+  if (::geteuid() != 0) drives.push_back("D");
+  for (const std::string& drive : drives) {
+    SCOPED_TRACE(drive);
+    std::vector<FileEntry> rows(5);
+    EXPECT_TRUE(ListDirectory(dos_, drive + ":\\*.XYZ", rows, 63).complete);
+    const DirectoryListing locked = ListDirectory(dos_, drive + ":\\LOCKED\\*.*", rows, 63);
+    EXPECT_EQ(locked.found, 0);
+    EXPECT_FALSE(locked.complete);
   }
-  const DirectoryListing locked = ListDirectory(dos_, "D:\\LOCKED\\*.*", rows, 63);
   testing::RunIn(root_, "chmod 755 Locked");
-  EXPECT_EQ(locked.found, 0);
-  EXPECT_FALSE(locked.complete);
 }
 
 TEST_F(HostDiskTest, FileAttributesTellsPresence) {
@@ -130,13 +135,12 @@ TEST_F(HostDiskTest, FileAttributesTellsPresence) {
 }
 
 TEST_F(HostDiskTest, DiskSpaceIsPositiveAndInWholeClusters) {
-  const DiskBytes space = DiskSpace(dos_, "d");
-  EXPECT_GT(space.totalBytes, 0);
-  EXPECT_GE(space.freeBytes, 0);
-  EXPECT_LE(space.freeBytes, space.totalBytes);
-  const DiskClusters clusters = DiskFreeClusters(dos_, "D:");
-  EXPECT_EQ(clusters.bytesPerSector, 512);
-  EXPECT_EQ(space.totalBytes, clusters.totalClusters * clusters.sectorsPerCluster * 512);
+  const VolumeSpace space = DiskSpace(dos_, 'D');
+  EXPECT_GT(space.TotalBytes(), 0);
+  EXPECT_GE(space.FreeBytes(), 0);
+  EXPECT_LE(space.FreeBytes(), space.TotalBytes());
+  EXPECT_EQ(space.bytesPerSector, 512);
+  EXPECT_EQ(space.TotalBytes(), space.totalClusters * space.sectorsPerCluster * 512);
 }
 
 TEST(ListDirectoryOnFat, TheLabelAloneAndALowerCasedSubDirectory) {
@@ -208,15 +212,14 @@ TEST(ListDirectoryOnFat, AVolumeOverTwoGigabytesMeasuresJustUnderTwo) {
   testing::RunIn(dir, "truncate -s 3G big.img && mkfs.fat -F 32 big.img >/dev/null");
   const Drives drives({"QM4_A=" + dir + "/big.img"});
   Dos dos(drives);
-  const DiskClusters clusters = DiskFreeClusters(dos, "A");
-  EXPECT_EQ(clusters.totalClusters, 65535);
-  EXPECT_EQ(clusters.freeClusters, 65535);
-  EXPECT_EQ(clusters.sectorsPerCluster, 64);
-  EXPECT_EQ(clusters.bytesPerSector, 512);
-  const DiskBytes space = DiskSpace(dos, "A");
+  const VolumeSpace space = DiskSpace(dos, 'A');
+  EXPECT_EQ(space.totalClusters, 65535);
+  EXPECT_EQ(space.freeClusters, 65535);
+  EXPECT_EQ(space.sectorsPerCluster, 64);
+  EXPECT_EQ(space.bytesPerSector, 512);
   constexpr std::int32_t kLargest = 65535 * 64 * 512;  // 2,147,450,880
-  EXPECT_EQ(space.totalBytes, kLargest);
-  EXPECT_EQ(space.freeBytes, kLargest);
+  EXPECT_EQ(space.TotalBytes(), kLargest);
+  EXPECT_EQ(space.FreeBytes(), kLargest);
 }
 
 // DOS's size field is an unsigned double word: FAT32 holds files of 2 GB to 4 GB, whose top

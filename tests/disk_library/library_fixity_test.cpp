@@ -6,15 +6,14 @@
 namespace quillmark {
 namespace {
 
-TEST(IsoReadDate, WritesTheReadsDateAsIso8601AndLeavesAnyOtherText) {
+TEST(IsoReadDate, WritesTheReadsDateAsIso8601) {
   struct Case {
-    const char* date;
+    std::optional<CalendarDate> date;
     const char* iso;
   };
-  for (const Case& c : {Case{"12/21/2026", "2026-12-21"}, Case{"01/02/1993", "1993-01-02"},
-                        Case{"", ""}, Case{"1/2/1993", "1/2/1993"},
-                        Case{"12-21-2026", "12-21-2026"}, Case{"ab/cd/efgh", "ab/cd/efgh"}}) {
-    SCOPED_TRACE(c.date);
+  for (const Case& c : {Case{CalendarDate{2026, 12, 21}, "2026-12-21"},
+                        Case{CalendarDate{1993, 1, 2}, "1993-01-02"}, Case{std::nullopt, ""}}) {
+    SCOPED_TRACE(c.iso);
     EXPECT_EQ(IsoReadDate(c.date), c.iso);
   }
 }

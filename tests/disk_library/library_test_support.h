@@ -18,7 +18,7 @@ inline std::string LibraryScratch() {
 inline Catalogue SmallCatalogue(const std::string& volume, int count) {
   Catalogue catalogue;
   catalogue.disk.volume = volume;
-  catalogue.disk.readDate = "12/20/2026";
+  catalogue.disk.readDate = CalendarDate{2026, 12, 20};
   catalogue.disk.totalBytes = 1457664;
   catalogue.disk.freeBytes = 1000000;
   catalogue.disk.filesRead = count;

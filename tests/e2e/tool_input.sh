@@ -77,7 +77,7 @@ done <<'CASES'
 start below 0|pdf,sheet=avery-5161,start=-1:x.pdf|start wants
 margin below 0|pdf,margin=-1:x.pdf|margin wants
 scale not a number|pdf,sheet=avery-5161,scale=nan:x.pdf|scale wants
-stock 0|pdf,stock=0:x.pdf|stock is 1 to 6
+stock 0|pdf,stock=0:x.pdf|stock wants a label stock from 1 to 6
 no file|pdf:|no file after the colon
 no such sheet|pdf,sheet=no-such:x.pdf|no sheet template
 CASES
@@ -85,6 +85,19 @@ cd "$FIXTURES" && "$LABEL" --config "$CONFIG" -o x.pdf --sheet no-such "$IMAGE" 
 status=$?
 [ "$status" = 2 ] && grep -q "no sheet template" "$FIXTURES/err" && [ ! -e x.pdf ] ||
   fail "-o with no such sheet: status $status: $(cat "$FIXTURES/err")"
+
+# 3b. A virtual printer draws with the render tool QM4_RENDER names, as the program's port
+#     does: the stand-in gets the very stream standard output gets.
+cat >"$FIXTURES/render" <<SCRIPT
+#!/bin/sh
+cat >"$FIXTURES/rendered.prn"
+SCRIPT
+chmod +x "$FIXTURES/render"
+"$LABEL" --config "$CONFIG" "$IMAGE" >"$FIXTURES/stdout.prn" || fail "render tool: status $?"
+QM4_RENDER=$FIXTURES/render "$LABEL" --config "$CONFIG" --port "pdf:$FIXTURES/drawn.pdf" "$IMAGE" \
+  2>"$FIXTURES/err" || fail "render tool: status $?: $(cat "$FIXTURES/err")"
+cmp -s "$FIXTURES/stdout.prn" "$FIXTURES/rendered.prn" ||
+  fail "render tool: QM4_RENDER did not draw the labels$([ -e "$FIXTURES/drawn.pdf" ] && echo ", another tool did")"
 
 # 4. A configuration file an editor saved with a UTF-8 byte-order mark labels as the same file
 #    without it; one whose drive is no letter is blamed on the configuration, and the printer

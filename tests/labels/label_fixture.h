@@ -71,7 +71,7 @@ inline Catalogue LabelCatalogue() {
   };
   for (const FileEntry& row : rows) catalogue.entries[catalogue.count++] = row;
   catalogue.disk.volume = "BACKUP_1992";
-  catalogue.disk.readDate = "12/20/2026";
+  catalogue.disk.readDate = CalendarDate{2026, 12, 20};
   catalogue.disk.totalBytes = 1457664;
   catalogue.disk.freeBytes = 362496;
   catalogue.disk.filesRead = 22;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "labels/label_fixture.h"
-#include "labels/label_geometry.h"
+#include "labels/label_job.h"
 #include "platform/machine/failure.h"
 #include "support/golden.h"
 #include "support/memory_printer_target.h"
@@ -21,76 +21,6 @@ namespace {
 
 using testing::LabelCatalogue;
 using testing::LabelSettings;
-
-TEST(RenderLabelCopy, EveryStockAndFormatMatchesItsGolden) {
-  for (int size = 1; size <= 6; ++size) {
-    for (int format = 1; format <= 4; ++format) {
-      const std::string name =
-          "labels/stock" + std::to_string(size) + "_format" + std::to_string(format) + ".txt";
-      SCOPED_TRACE(name);
-      Catalogue catalogue = LabelCatalogue();
-      const Settings settings = LabelSettings(size, format);
-      CutDiskCommentsToStock(catalogue.disk, settings);
-      const std::string bytes =
-          RenderLabelCopy(catalogue, settings, CountLabels(catalogue, settings));
-      testing::ExpectGolden(name, testing::ReadableBytes(bytes));
-    }
-  }
-}
-
-TEST(CutDiskCommentsToStock, OnlyTheNarrowStocksCutTo42) {
-  const std::string longComment = "Second comment: longer than forty-two characters.";
-  for (int size = 1; size <= 6; ++size) {
-    SCOPED_TRACE(size);
-    DiskInfo disk;
-    disk.diskComments = {"short", "", longComment, "", ""};
-    CutDiskCommentsToStock(disk, LabelSettings(size, 1));
-    const bool narrow = size == 3 || size == 4;
-    EXPECT_EQ(disk.diskComments,
-              (std::array<std::string, 5>{
-                  "short", "", narrow ? longComment.substr(0, 42) : longComment, "", ""}));
-  }
-}
-
-// Rendering changes nothing it is given: a comment not cut first prints whole.
-TEST(RenderLabelCopy, PrintsTheDiskCommentsAsTheyStand) {
-  const Catalogue catalogue = LabelCatalogue();
-  const std::string bytes = RenderLabelCopy(catalogue, LabelSettings(3, 1), 2);
-  EXPECT_NE(bytes.find(catalogue.disk.diskComments[2]), std::string::npos);
-}
-
-TEST(RenderLabelCopy, WithoutDiskCommentsTheFilesFollowTheHeader) {
-  Catalogue catalogue = LabelCatalogue();
-  catalogue.disk.diskComments = {};
-  catalogue.disk.volume = std::string(12, '\xFF');  // the volume prompt left empty
-  const Settings settings = LabelSettings(1, 1);
-  const std::string bytes = RenderLabelCopy(catalogue, settings, 2);
-  EXPECT_NE(bytes.find("Total \x1bT\x1bW1 " + catalogue.disk.volume + "\x1bW0\r\n" +
-                       std::string(59, '-') + "\r\n\x1bW0\x1bS1\x1b" + "FAUTOEXEC.BAT"),
-            std::string::npos);
-}
-
-// A name or volume label from the disk with control bytes in it prints as the same text with
-// "?" for each, on every stock and in every format: no code reaches the printer, and every
-// column stays where it was.
-TEST(RenderLabelCopy, ControlBytesOfNamesPrintAsPlaceholders) {
-  Catalogue raw = LabelCatalogue();
-  Catalogue placeholders = LabelCatalogue();
-  raw.disk.volume =
-      "W\x1b"
-      "K\x07\x0c\x7f";
-  placeholders.disk.volume = "W?K???";
-  raw.entries[2].name = "C\x1bN\x07I\x0c.S\x01\x1f";
-  placeholders.entries[2].name = "C?N?I?.S??";
-  for (int size = 1; size <= 6; ++size) {
-    for (int format = 1; format <= 4; ++format) {
-      SCOPED_TRACE("stock " + std::to_string(size) + ", format " + std::to_string(format));
-      const Settings settings = LabelSettings(size, format);
-      EXPECT_EQ(RenderLabelCopy(raw, settings, CountLabels(raw, settings)),
-                RenderLabelCopy(placeholders, settings, CountLabels(placeholders, settings)));
-    }
-  }
-}
 
 // A row of the screen without the blanks around its text.
 std::string Trimmed(std::string text) {
@@ -140,11 +70,11 @@ struct PrintLabelsTest : ::testing::Test {
     auto target = std::make_unique<WatchedPrinter>(machine);
     printer = target.get();
     ports.SetPort(port, std::move(target));
-    channel.Open(ports, "LPT" + std::to_string(port), 240);
+    channel.Open(ports.Target(port), 240);
     settings.printerPort = port;
   }
   void Print(int copyCount) {
-    PrintLabels(console, catalogue, settings, copyCount, channel, ports);
+    PrintLabels(console, catalogue, settings, {copyCount, channel, ports});
   }
 };
 
@@ -164,7 +94,7 @@ TEST_F(PrintLabelsTest, ThreeCopiesEachWithItsProgressLineAndWholeLabelSet) {
 }
 
 TEST_F(PrintLabelsTest, NothingPrintsBeforeADiskHasBeenRead) {
-  catalogue.disk.totalBytes = 0;
+  catalogue.disk.readDate.reset();
   machine.Keys("x");
   Print(1);
   EXPECT_EQ(printer->bytes(), "");
@@ -198,7 +128,7 @@ TEST_F(PrintLabelsTest, ContinueTestsForADiskAgain) {
   printer->statusScript = {kNotSelected};
   // The disk is forgotten while the prompt waits: the next pass finds none.
   printer->onStatus = [&] {
-    catalogue.disk.totalBytes = 0;
+    catalogue.disk.readDate.reset();
     machine.Keys("x");
   };
   machine.Keys("c");

@@ -121,5 +121,24 @@ TEST(EntryColumns, ARowWithoutADateShowsBlanks) {
   EXPECT_EQ(TimeColumn(row), " 1:05:08pm");
 }
 
+// The date of a read as the labels print it and the library keeps it, and back from the
+// library's text; no other text is a date.
+TEST(ReadDateText, MonthDayYearAndBack) {
+  struct Case {
+    std::optional<CalendarDate> date;
+    const char* text;
+  };
+  for (const Case& c : {Case{CalendarDate{2026, 12, 20}, "12/20/2026"},
+                        Case{CalendarDate{1993, 4, 2}, "04/02/1993"}, Case{std::nullopt, ""}}) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ReadDateText(c.date), c.text);
+    EXPECT_EQ(ReadDateOfText(c.text), c.date);
+  }
+  for (const char* other : {"1/2/1993", "12-21-2026", "ab/cd/efgh", "12/20/2026 "}) {
+    SCOPED_TRACE(other);
+    EXPECT_EQ(ReadDateOfText(other), std::nullopt);
+  }
+}
+
 }  // namespace
 }  // namespace quillmark

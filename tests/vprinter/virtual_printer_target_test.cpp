@@ -26,7 +26,7 @@ using testing::CommandOutput;
 
 void PrintJob(PrinterPorts& ports, const std::string& bytes) {
   PrinterChannel channel;
-  channel.Open(ports, "LPT1");
+  channel.Open(ports.Target(1));
   channel.Write(bytes);
   channel.Close();
 }
@@ -38,7 +38,7 @@ TEST(VirtualPrinterTarget, EachJobEndsWithTheFileWrittenAnew) {
   EXPECT_EQ(ports.BiosStatus(0), kPrinterReady);
 
   PrinterChannel channel;
-  channel.Open(ports, "LPT1");
+  channel.Open(ports.Target(1));
   channel.Write(
       "\x1b"
       "EFIRST.JOB\x1b"
@@ -61,7 +61,7 @@ TEST(VirtualPrinterTarget, AJobEndedOnAnOpenChannelIsDrawnAndCodesAloneAddNoShee
   PrinterPorts ports({"QM4_LPT1=pdf:labels.pdf", testing::RenderToolSetting()}, dir);
   const std::string pdf = dir + "/labels.pdf";
   PrinterChannel channel;
-  channel.Open(ports, "LPT1");
+  channel.Open(ports.Target(1));
   channel.Write("LABELS\r\n");
   channel.EndJob();  // as the Print Label command ends
   EXPECT_NE(CommandOutput("pdftotext '" + pdf + "' -").find("LABELS"), std::string::npos);
@@ -76,7 +76,7 @@ TEST(VirtualPrinterTarget, PngPreviewsAndAbsolutePaths) {
   PrinterPorts ports({"QM4_LPT2=png:" + dir + "/preview.png", testing::RenderToolSetting()},
                      "/nonexistent");
   PrinterChannel channel;
-  channel.Open(ports, "LPT2");
+  channel.Open(ports.Target(2));
   channel.Write("PREVIEW\r\n");
   channel.Close();
   const testing::PngImage image = testing::LoadPng(dir + "/preview.png");
@@ -196,7 +196,7 @@ TEST(VirtualPrinterTarget, EachJobKeepsTheLabelsOfItsStockWholeAndAStockSettingW
     const std::string dir = testing::ScratchDirectory("vprinter_target_hint");
     PrinterPorts ports({std::string("QM4_LPT1=") + c.setting, testing::RenderToolSetting()}, dir);
     PrinterChannel channel;
-    channel.Open(ports, "LPT1");
+    channel.Open(ports.Target(1));
     for (const std::string name : {"A", "B"}) {
       channel.HintJob({.stock = c.hintedStock, .title = ""});
       channel.Write(ElevenInchLabels(name));
@@ -249,7 +249,7 @@ TEST(VirtualPrinterProblem, NamesWhatIsWrongWithAVirtualSetting) {
       {"pdf,a4,margin=-5:x.pdf", "margin wants inches from 0 to 4, not '-5'"},
       {"pdf,a5:x.pdf", "unknown setting 'a5'"},
       {"pdf,:x.pdf", "unknown setting ''"},
-      {"png,stock=7:x.png", "stock is 1 to 6, not '7'"},
+      {"png,stock=7:x.png", "stock wants a label stock from 1 to 6, not '7'"},
       {"pdf,a4:", "no file after the colon"},
       {"pdf,a4:|", "no command after the |"},
       {"pdf,start=2:x.pdf", "start, offset, scale, rotation and printer are for a label sheet"},
@@ -269,7 +269,7 @@ TEST(VirtualPrinterProblem, NamesWhatIsWrongWithAVirtualSetting) {
        "start wants the number of cells already used (0 or more), not '-1'"},
       {"pdf,sheet=avery-5196,start=9:x.pdf", "start 9 is past the 9 cells of avery-5196"},
       {"pdf,sheet=avery-5196,offset=1mm:x.pdf",
-       "offset wants X,Y in inches or mm (2 inches at most), not '1mm,'"},
+       "offset wants X,Y in inches or mm (2 inches at most), not '1mm'"},
       {"pdf,sheet=no-rows:x.pdf", "no-rows.sheet: no rows"},
       {"pdf,sheet=off-page:x.pdf", "off-page.sheet: cell 3 is off the page"},
       {"pdf,sheet=avery-5196,scale=2:x.pdf", "scale wants a factor from 0.9 to 1.1, not '2'"},
@@ -365,7 +365,7 @@ TEST(VirtualPrinterPipe, AHintedJobKeepsItsLabelsWhole) {
   PrinterPorts ports({"QM4_LPT1=pdf:|cat > '" + dir + "/job.pdf'", testing::RenderToolSetting()},
                      "/nonexistent");
   PrinterChannel channel;
-  channel.Open(ports, "LPT1");
+  channel.Open(ports.Target(1));
   channel.HintJob({.stock = 1, .title = ""});
   channel.Write(ElevenInchLabels("A"));
   channel.Close();
@@ -390,7 +390,7 @@ TEST(VirtualPrinterTarget, AFileThatCannotBeWrittenIsADeviceFault) {
   PrinterPorts ports({"QM4_LPT1=pdf:missing/labels.pdf", testing::RenderToolSetting()}, dir);
   EXPECT_EQ(ports.BiosStatus(0), kPrinterUnusable);
   PrinterChannel channel;
-  channel.Open(ports, "LPT1");
+  channel.Open(ports.Target(1));
   channel.Write("LOST\r\n");
   try {
     channel.Close();

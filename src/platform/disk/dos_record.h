@@ -1,5 +1,4 @@
 #pragma once
-#include <cstddef>
 #include <cstdint>
 
 namespace quillmark {
@@ -20,15 +19,5 @@ struct DosAttributes {
   constexpr bool Has(std::uint8_t bit) const { return (bits & bit) != 0; }
   friend constexpr bool operator==(DosAttributes, DosAttributes) = default;
 };
-
-// The 43-byte record DOS fills during a directory search: 21 bytes of DOS's own search
-// state, then the entry found: its attribute byte, time word, date word, size and NUL-ended
-// name. Words are little-endian.
-constexpr std::size_t kSearchRecordSize = 43;
-constexpr std::size_t kFoundAttributeAt = 21;
-constexpr std::size_t kFoundTimeAt = 22;
-constexpr std::size_t kFoundDateAt = 24;
-constexpr std::size_t kFoundSizeAt = 26;  // four bytes
-constexpr std::size_t kFoundNameAt = 30;  // at most 12 characters and the NUL
 
 }  // namespace quillmark

@@ -79,6 +79,11 @@ void Drives::MapDrive(char letter, std::string target) {
   if (index >= 0) targets_[index] = std::move(target);
 }
 
+void Drives::MapVolume(char letter, std::shared_ptr<Volume> volume) {
+  const int index = Index(letter);
+  if (index >= 0) volumes_[index] = std::move(volume);
+}
+
 const std::string& Drives::Target(char letter) const {
   static const std::string kNone;
   const int index = Index(letter);
@@ -115,6 +120,7 @@ DosLocation Drives::Locate(std::string_view dosPath) const {
 OpenedDrive Drives::Open(char letter) const {
   if (beforeBlocking_) beforeBlocking_();
   const int index = Index(letter);
+  if (index >= 0 && volumes_[index]) return {volumes_[index], nullptr};
   if (index >= 0 && held_[index]) return {held_[index], nullptr};
   const std::string& target = Target(letter);
   struct stat st {};
@@ -129,6 +135,17 @@ OpenedDrive Drives::Open(char letter) const {
     if (holds_ > 0 && index >= 0) held_[index] = opened.volume;
   }
   return opened;
+}
+
+DirectorySearch Drives::Search(char letter, const VolumePath& directory, std::string_view pattern,
+                               std::uint8_t attributes) const {
+  OpenedDrive opened;
+  try {
+    opened = Open(letter);
+  } catch (const Failure&) {
+    return DirectorySearch::Unreadable();
+  }
+  return DirectorySearch(opened.volume, opened.Names(directory), pattern, attributes);
 }
 
 std::optional<char> DriveNamed(std::string_view argument) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/disk/directory_search.h"
 #include "platform/disk/host_volume.h"
 #include "platform/disk/volume.h"
 
@@ -48,6 +49,10 @@ class Drives {
   // Maps drive `letter` (A-Z) to a host directory, image file or block device, in place of
   // what the environment names: a disk given by its path is read as the disk in that drive.
   void MapDrive(char letter, std::string target);
+  // Maps drive `letter` (A-Z) to a volume the caller has made, in place of what the
+  // environment names: a disk seen some other way than as a host path (a volume that fails as
+  // a disk can fail, for one). Files are not written there.
+  void MapVolume(char letter, std::shared_ptr<Volume> volume);
 
   char CurrentDrive() const { return 'C'; }
   // The host path drive `letter` (A-Z, either case) is mapped to; empty when it is unmapped.
@@ -64,11 +69,19 @@ class Drives {
   // 72 when an image or device is not a FAT disk. Never waits for a FIFO's writer.
   OpenedDrive Open(char letter) const;
 
+  // A search of `directory` (the components as the program spells them) on drive `letter`
+  // for the entries matching `pattern` that `attributes` admits (see DirectorySearch). The
+  // drive is opened as Open opens it; a drive that cannot be opened gives a search that
+  // finds nothing and is not complete.
+  DirectorySearch Search(char letter, const VolumePath& directory, std::string_view pattern,
+                         std::uint8_t attributes) const;
+
  private:
   friend class DriveHold;
   VolumePath WorkingDirectory(char drive) const;
 
   std::array<std::string, 26> targets_;
+  std::array<std::shared_ptr<Volume>, 26> volumes_;  // those MapVolume gave
   std::string workingDirectory_;
   std::function<void()> beforeBlocking_;
   // The FAT disks opened while a DriveHold lives, by drive; a cache, hence mutable.

@@ -24,12 +24,22 @@ struct NamedEntry {
   std::string longName;
 };
 
-// Capacity and free space in the 16-bit counts DOS returns.
+// Capacity and free space in the 16-bit counts DOS returns, and in bytes as the program
+// measures a disk: 32-bit signed figures of the counts taken unsigned, so that a disk of
+// more than 32767 clusters still measures positive.
 struct VolumeSpace {
   std::uint16_t sectorsPerCluster = 0;
   std::uint16_t bytesPerSector = 0;
   std::uint16_t freeClusters = 0;
   std::uint16_t totalClusters = 0;
+
+  std::int32_t TotalBytes() const { return InBytes(totalClusters); }
+  std::int32_t FreeBytes() const { return InBytes(freeClusters); }
+
+ private:
+  std::int32_t InBytes(std::uint16_t clusters) const {
+    return static_cast<std::int32_t>(std::uint32_t{clusters} * sectorsPerCluster * bytesPerSector);
+  }
 };
 
 // What a read of a file's data gave: how many bytes, and whether they are the whole file.

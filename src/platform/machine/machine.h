@@ -20,6 +20,7 @@ struct CalendarDate {
   int year = 1980;
   int month = 1;
   int day = 1;
+  friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
 };
 
 // The machine the program runs on: the text page, keyboard, mouse driver, speaker, clock,

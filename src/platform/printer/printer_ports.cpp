@@ -10,15 +10,9 @@
 #include "platform/machine/failure.h"
 #include "platform/printer/render_tool.h"
 #include "platform/printer/spool_tool.h"
-#include "platform/text/dos_upper.h"
 
 namespace quillmark {
 namespace {
-
-std::string ProcessWorkingDirectory() {
-  char buffer[PATH_MAX];
-  return ::getcwd(buffer, sizeof buffer) ? buffer : ".";
-}
 
 // The value of the variable `name` in `environment`, or `otherwise` when it is not set.
 std::string Value(const std::vector<std::string>& environment, const std::string& name,
@@ -29,6 +23,20 @@ std::string Value(const std::vector<std::string>& environment, const std::string
 
 }  // namespace
 
+std::string ProcessWorkingDirectory() {
+  char buffer[PATH_MAX];
+  return ::getcwd(buffer, sizeof buffer) ? buffer : ".";
+}
+
+std::unique_ptr<PrinterTarget> OpenPrinterTarget(const std::string& text,
+                                                 const std::vector<std::string>& environment,
+                                                 const std::string& workingDirectory,
+                                                 const std::vector<PrinterTargetMaker>& makers,
+                                                 const PrinterWait& wait) {
+  return MakePrinterTarget(text, workingDirectory, RenderToolFor(environment),
+                           Value(environment, "QM4_SPOOL", InstalledSpoolTool), makers, wait);
+}
+
 PrinterPorts::PrinterPorts(const std::vector<std::string>& environment,
                            std::vector<PrinterTargetMaker> makers, const PrinterWait& wait)
     : PrinterPorts(environment, ProcessWorkingDirectory(), std::move(makers), wait) {}
@@ -36,13 +44,11 @@ PrinterPorts::PrinterPorts(const std::vector<std::string>& environment,
 PrinterPorts::PrinterPorts(const std::vector<std::string>& environment,
                            const std::string& workingDirectory,
                            std::vector<PrinterTargetMaker> makers, const PrinterWait& wait) {
-  const std::string renderTool = Value(environment, "QM4_RENDER", RenderToolBeside);
-  const std::string spoolTool = Value(environment, "QM4_SPOOL", InstalledSpoolTool);
   for (int port = 1; port <= 2; ++port) {
     const std::string name = "LPT" + std::to_string(port);
-    const std::string setting = Value(environment, "QM4_" + name, [&] { return name + ".PRN"; });
+    settings_[port - 1] = Value(environment, "QM4_" + name, [&] { return name + ".PRN"; });
     targets_[port - 1] =
-        MakePrinterTarget(setting, workingDirectory, renderTool, spoolTool, makers, wait);
+        OpenPrinterTarget(settings_[port - 1], environment, workingDirectory, makers, wait);
   }
 }
 
@@ -50,8 +56,18 @@ PrinterTarget* PrinterPorts::Port(int port) {
   return port == 1 || port == 2 ? targets_[port - 1].get() : nullptr;
 }
 
+PrinterTarget& PrinterPorts::Target(int port) {
+  PrinterTarget* const target = Port(port);
+  if (!target) throw Failure(DosError::DeviceUnavailable, "LPT" + std::to_string(port));
+  return *target;
+}
+
 void PrinterPorts::SetPort(int port, std::unique_ptr<PrinterTarget> target) {
   if (port == 1 || port == 2) targets_[port - 1] = std::move(target);
+}
+
+std::string PrinterPorts::Setting(int port) const {
+  return port == 1 || port == 2 ? settings_[port - 1] : std::string();
 }
 
 std::uint8_t PrinterPorts::BiosStatus(int biosPort) {
@@ -68,13 +84,9 @@ PrinterChannel::~PrinterChannel() {
   }
 }
 
-void PrinterChannel::Open(PrinterPorts& ports, std::string_view device, std::size_t bufferSize) {
+void PrinterChannel::Open(PrinterTarget& target, std::size_t bufferSize) {
   Close();
-  std::string name = DosUpper(device);
-  if (name.ends_with(':')) name.pop_back();
-  PrinterTarget* target = name == "LPT1" ? ports.Port(1) : name == "LPT2" ? ports.Port(2) : nullptr;
-  if (!target) throw Failure(DosError::DeviceUnavailable, std::string(device));
-  target_ = target;
+  target_ = &target;
   bufferSize_ = bufferSize == 0 ? 1 : bufferSize;
   buffer_.clear();
 }

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -19,14 +17,12 @@
 #include "platform/printer/cups_printer_target.h"
 #include "platform/printer/printer_calibration.h"
 #include "platform/printer/printer_command_target.h"
+#include "platform/printer/render_settings.h"
 #include "platform/printer/render_tool.h"
 #include "platform/printer/sheet_template.h"
 
 namespace quillmark {
 namespace {
-
-constexpr double kMillimetresPerInch = 25.4;
-constexpr double kMaxMargin = 4;  // inches
 
 // "pdf,SETTING,...:FILE" taken apart; nothing for a text of another kind.
 struct VirtualSetting {
@@ -45,100 +41,6 @@ std::optional<VirtualSetting> Split(const std::string& text) {
   VirtualSetting setting{*format, {}, text.substr(colon + 1)};
   if (comma != std::string_view::npos) setting.settings = head.substr(comma + 1);
   return setting;
-}
-
-std::optional<double> Number(std::string_view text) {
-  double number = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-      !std::isfinite(number))
-    return std::nullopt;
-  return number;
-}
-
-// A length in inches: "0.1", "0.1in" or "2.5mm".
-std::optional<double> Inches(std::string_view text) {
-  if (text.ends_with("mm")) {
-    const std::optional<double> mm = Number(text.substr(0, text.size() - 2));
-    return mm ? std::optional<double>(*mm / kMillimetresPerInch) : std::nullopt;
-  }
-  return Number(text.ends_with("in") ? text.substr(0, text.size() - 2) : text);
-}
-
-std::string Quoted(std::string_view word) {
-  return "'" + std::string(word) + "'";
-}
-
-// Applies the setting `words[i]` (and the Y of an offset, the word after it), advancing `i`
-// past what it used. The reason when the setting is not one.
-std::string ApplySetting(const std::vector<std::string_view>& words, std::size_t& i,
-                         RenderOptions& options) {
-  const std::string_view word = words[i++];
-  if (const std::optional<Paper> paper = PaperNamed(word)) {
-    options.paper = *paper;
-    return {};
-  }
-  if (word == "9" || word == "24") {
-    options.pins = word == "9" ? 9 : 24;
-    return {};
-  }
-  const std::size_t equals = word.find('=');
-  const std::string_view key = word.substr(0, equals);
-  const std::string_view value = equals == std::string_view::npos ? "" : word.substr(equals + 1);
-  if (key == "margin") {
-    const std::optional<double> inches = Number(value);
-    if (!inches || *inches < 0 || *inches > kMaxMargin)
-      return "margin wants inches from 0 to 4, not " + Quoted(value);
-    options.leftMargin = *inches;
-  } else if (key == "stock") {
-    if (value.size() != 1 || value[0] < '1' || value[0] > '6')
-      return "stock is 1 to 6, not " + Quoted(value);
-    options.stock = value[0] - '0';
-  } else if (key == "sheet") {
-    if (value.empty()) return "sheet wants the name of a sheet template";
-    options.sheet = value;
-  } else if (key == "start") {
-    const std::optional<double> cells = Number(value);
-    if (!cells || *cells < 0 || *cells != std::floor(*cells) || *cells > 1000)
-      return "start wants the number of cells already used (0 or more), not " + Quoted(value);
-    options.start = static_cast<int>(*cells);
-  } else if (key == "scale") {
-    const std::optional<double> scale = Number(value);
-    if (!scale || *scale < kMinScale || *scale > kMaxScale)
-      return "scale wants a factor from 0.9 to 1.1, not " + Quoted(value);
-    options.scale = *scale;
-  } else if (key == "rotation") {
-    const std::optional<double> degrees = Number(value);
-    if (!degrees || std::abs(*degrees) > kMaxRotation)
-      return "rotation wants degrees from -1 to 1, not " + Quoted(value);
-    options.rotation = *degrees;
-  } else if (key == "printer") {
-    if (!CalibrationPath({"HOME=/"}, std::string(value)))
-      return "printer wants the name of a calibrated printer, not " + Quoted(value);
-    options.printer = value;
-  } else if (key == "offset") {
-    const std::string_view down = i < words.size() ? words[i++] : "";
-    const std::optional<double> x = Inches(value);
-    const std::optional<double> y = Inches(down);
-    if (!x || !y || std::abs(*x) > kMaxOffset || std::abs(*y) > kMaxOffset)
-      return "offset wants X,Y in inches or mm (2 inches at most), not " +
-             Quoted(std::string(value) + "," + std::string(down));
-    options.offsetX = *x;
-    options.offsetY = *y;
-  } else {
-    return "unknown setting " + Quoted(word);
-  }
-  return {};
-}
-
-std::vector<std::string_view> Words(std::string_view settings) {
-  std::vector<std::string_view> words;
-  for (;;) {
-    const std::size_t comma = settings.find(',');
-    words.push_back(settings.substr(0, comma));
-    if (comma == std::string_view::npos) return words;
-    settings.remove_prefix(comma + 1);
-  }
 }
 
 struct OptionsReading {
@@ -184,14 +86,6 @@ class TemporaryFolder {
 };
 
 }  // namespace
-
-std::string ApplyVirtualSettings(std::string_view settings, RenderOptions& options) {
-  const std::vector<std::string_view> words = Words(settings);
-  for (std::size_t i = 0; i < words.size();) {
-    if (std::string problem = ApplySetting(words, i, options); !problem.empty()) return problem;
-  }
-  return {};
-}
 
 void VirtualPrinterTarget::EndJob() {
   const int stock = std::exchange(jobStock_, 0);

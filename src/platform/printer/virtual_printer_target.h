@@ -96,11 +96,6 @@ std::unique_ptr<PrinterTarget> MakeVirtualPrinter(const std::string& text,
                                                   const PrinterWait& wait = {},
                                                   const std::string& spoolTool = InstalledSpoolTool());
 
-// Applies settings as they stand between a virtual printer's kind and its colon ("a4,24" or
-// "sheet=avery-5196,offset=1mm,0") to `options`. Empty, or what is wrong with the first
-// setting that is not one.
-std::string ApplyVirtualSettings(std::string_view settings, RenderOptions& options);
-
 // What is wrong with a virtual printer setting, in words that name the setting ("unknown
 // setting 'zz'", "no sheet template called 'x' in ..."), the templates looked for in
 // `sheetFolders` (SheetFolders) and, for a name none of them holds, asked of `renderTool`

@@ -19,6 +19,14 @@ std::time_t Utc(int year, int month, int day, int hour, int minute, int second) 
   return timegm(&t);
 }
 
+// The words as a directory entry holds them, written out: the one place the packing is not
+// worked out again the way the code works it out.
+TEST(PackDosStamp, PacksTheWordsOfADirectoryEntry) {
+  EXPECT_EQ(PackDosStamp(1992, 1, 5, 13, 5, 9), (DosStamp{0x1825, 0x68A4}));
+  EXPECT_EQ(PackDosStamp(1980, 1, 1, 0, 0, 0), (DosStamp{0x0021, 0x0000}));
+  EXPECT_EQ(PackDosStamp(2107, 12, 31, 23, 59, 58), (DosStamp{0xFF9F, 0xBF7D}));
+}
+
 TEST(DosStampOf, PacksLocalTimeClampedToDosYears) {
   ::setenv("TZ", "UTC", 1);
   ::tzset();

@@ -14,10 +14,14 @@
 
 #include "platform/machine/failure.h"
 #include "platform/text/cp437.h"
+#include "support/dos_stamp.h"
 #include "support/golden.h"
 
 namespace quillmark {
 namespace {
+
+using testing::DosDate;
+using testing::DosTime;
 
 // Every tool runs with a fixed clock zone and language, so dates and texts do not depend on
 // the machine.
@@ -277,16 +281,6 @@ TEST(FatVolume, EveryDirectoryAgreesWithMdir) {
     volume.reset();
     EXPECT_EQ(Sha256(image), checksum);
   }
-}
-
-std::uint16_t Packed(int high, int middle, int low, int lowDivisor) {
-  return static_cast<std::uint16_t>(high << 11 | middle << 5 | low / lowDivisor);
-}
-std::uint16_t DosTime(int hours, int minutes, int seconds) {
-  return Packed(hours, minutes, seconds, 2);
-}
-std::uint16_t DosDate(int year, int month, int day) {
-  return static_cast<std::uint16_t>((year - 1980) << 9 | month << 5 | day);
 }
 
 const VolumeEntry* Named(const std::vector<VolumeEntry>& entries, const std::string& name) {

@@ -111,7 +111,7 @@ inline void PrintThroughPort(const std::string& target, const std::string& bytes
   PrinterPorts ports({"QM4_LPT1=" + target, "QM4_RENDER=" QM_BINARY_DIR "/src/quillmark-render",
                       "QM4_SPOOL=" QM_BINARY_DIR "/libexec/quillmark/quillmark-spool"});
   PrinterChannel channel;
-  channel.Open(ports, "LPT1", 240);
+  channel.Open(ports.Target(1), 240);
   channel.HintJob(hint);
   channel.Write(bytes);
   channel.EndJob();

@@ -31,9 +31,9 @@ bool Eventually(const std::function<bool()>& done) {
   return done();
 }
 
-void PrintJob(PrinterPorts& ports, const std::string& device, const std::string& bytes) {
+void PrintJob(PrinterPorts& ports, int port, const std::string& bytes) {
   PrinterChannel channel;
-  channel.Open(ports, device, 240);
+  channel.Open(ports.Target(port), 240);
   channel.Write(bytes);
   channel.Close();
 }
@@ -64,7 +64,7 @@ TEST(PrinterChannel, BuffersAndEndsTheJobOnClose) {
   MemoryPrinterTarget& lpt2 = *memory;
   ports.SetPort(2, std::move(memory));
   PrinterChannel channel;
-  channel.Open(ports, "lpt2:", 4);
+  channel.Open(ports.Target(2), 4);
   channel.Write("abc");
   EXPECT_EQ(lpt2.bytes(), "");
   channel.Write("defghi");
@@ -76,7 +76,7 @@ TEST(PrinterChannel, BuffersAndEndsTheJobOnClose) {
   EXPECT_EQ(lpt2.jobs(), std::vector<std::string>{"abcdefghi"});
   EXPECT_FALSE(channel.IsOpen());
   EXPECT_EQ(testing::FailureNumber([&] { channel.Write("x"); }), 52);
-  EXPECT_EQ(testing::FailureNumber([&] { channel.Open(ports, "LPT3"); }), 68);
+  EXPECT_EQ(testing::FailureNumber([&] { ports.Target(3); }), 68);
 }
 
 TEST(PrinterChannel, PassesLongLinesWhole) {
@@ -85,7 +85,7 @@ TEST(PrinterChannel, PassesLongLinesWhole) {
   MemoryPrinterTarget& lpt1 = *memory;
   ports.SetPort(1, std::move(memory));
   PrinterChannel channel;
-  channel.Open(ports, "LPT1", 240);
+  channel.Open(ports.Target(1), 240);
   // A cut line of stock 6 and the margin of a sleeve: no line end added at 80 columns.
   const std::string cutLine = std::string(132, '-') + "\r\n";
   const std::string margin = std::string(40, ' ') + std::string(60, 'x') + "\r\n";
@@ -102,10 +102,10 @@ TEST(PrinterPorts, DefaultFilesAppendAcrossOpens) {
   testing::RunIn(dir, "printf old > LPT1.PRN");
   PrinterPorts ports({}, dir);
   EXPECT_EQ(ports.BiosStatus(0), kPrinterReady);
-  PrintJob(ports, "LPT1", "one\r\n");
-  PrintJob(ports, "LPT1", "two\r\n");
+  PrintJob(ports, 1, "one\r\n");
+  PrintJob(ports, 1, "two\r\n");
   EXPECT_EQ(testing::HostFileBytes(dir + "/LPT1.PRN"), "oldone\r\ntwo\r\n");
-  PrintJob(ports, "LPT2", "x");
+  PrintJob(ports, 2, "x");
   EXPECT_EQ(testing::HostFileBytes(dir + "/LPT2.PRN"), "x");
 }
 
@@ -116,17 +116,26 @@ TEST(PrinterPorts, AFileInAMissingDirectoryIsNotReady) {
   EXPECT_EQ(ports.BiosStatus(1), kPrinterUnusable);
   testing::RunIn(dir, "mkdir sub");
   EXPECT_EQ(ports.BiosStatus(1), kPrinterReady);
-  PrintJob(ports, "LPT2", "relative to the working directory");
+  PrintJob(ports, 2, "relative to the working directory");
   EXPECT_EQ(testing::HostFileBytes(dir + "/sub/out.prn"), "relative to the working directory");
 }
 
 TEST(PrinterPorts, DevicesAndOtherPorts) {
   PrinterPorts ports({"QM4_LPT1=/dev/null", "QM4_LPT2=/dev/usb/lp-none"}, "/");
   EXPECT_EQ(ports.BiosStatus(0), kPrinterReady) << "a character device without LPGETSTATUS";
-  PrintJob(ports, "LPT1", "gone");
+  PrintJob(ports, 1, "gone");
   EXPECT_EQ(ports.BiosStatus(1), kPrinterUnusable) << "an unplugged printer";
   EXPECT_EQ(ports.BiosStatus(2), kPrinterNotSelected);
   EXPECT_EQ(ports.Port(3), nullptr);
+}
+
+// What each port was set to, as a print is recorded with it.
+TEST(PrinterPorts, EachKeepsTheTextItWasSetTo) {
+  PrinterPorts ports({"QM4_LPT2=|lp -d box -o raw"}, testing::TestDirectory());
+  ports.SetPort(2, std::make_unique<MemoryPrinterTarget>());
+  EXPECT_EQ(ports.Setting(1), "LPT1.PRN");
+  EXPECT_EQ(ports.Setting(2), "|lp -d box -o raw");
+  EXPECT_EQ(ports.Setting(3), "");
 }
 
 // Every failure of a target says why, in the host's words: the command's exit status, the
@@ -153,7 +162,7 @@ TEST(PrinterPorts, AFailedJobSaysWhy) {
     SCOPED_TRACE(c.target);
     PrinterPorts ports({"QM4_LPT1=" + c.target}, dir, {}, {1s, [] {}});
     try {
-      PrintJob(ports, "LPT1", std::string(1 << 17, 'x'));
+      PrintJob(ports, 1, std::string(1 << 17, 'x'));
       ADD_FAILURE() << "no failure";
     } catch (const Failure& failure) {
       EXPECT_NE(std::string(failure.what()).find(c.why), std::string::npos) << failure.what();
@@ -174,7 +183,7 @@ TEST(PrinterPorts, MakersComeFirst) {
   PrinterPorts ports({"QM4_LPT2=mem:x"}, testing::TestDirectory(), {memory});
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(ports.Port(2), made);
-  PrintJob(ports, "LPT2", "captured");
+  PrintJob(ports, 2, "captured");
   EXPECT_EQ(made->bytes(), "captured");
 }
 
@@ -182,8 +191,8 @@ TEST(CommandPrinter, EachJobIsOneRun) {
   const std::string dir = testing::TestDirectory();
   PrinterPorts ports({"QM4_LPT1=|cat >> '" + dir + "/out'; echo END >> '" + dir + "/out'"}, dir);
   EXPECT_EQ(ports.BiosStatus(0), kPrinterReady);
-  PrintJob(ports, "LPT1", "one");
-  PrintJob(ports, "LPT1", "two");
+  PrintJob(ports, 1, "one");
+  PrintJob(ports, 1, "two");
   EXPECT_EQ(testing::HostFileBytes(dir + "/out"), "oneEND\ntwoEND\n");
 }
 

@@ -93,7 +93,7 @@ TEST(RenderOnTool, TheToolBesideTheProgram) {
 
 void PrintJob(PrinterPorts& ports, const std::string& bytes) {
   PrinterChannel channel;
-  channel.Open(ports, "LPT1");
+  channel.Open(ports.Target(1));
   channel.Write(bytes);
   channel.Close();
 }
