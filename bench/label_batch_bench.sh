@@ -4,9 +4,9 @@
 # cost at most half of what listing each disk in a process of its own does. Runs each side
 # five times and prints the minimum and the median wall time of each, and the ratio of the
 # medians (goal: at most 0.5). Then a box of 2,000 images, the same images as ImageDisk files
-# (each decoded by quillmark-unpack), labelled on one thread against a thread a processor:
-# the run on N processors should be at least 0.7 x N times as fast (N from 4 on), and never
-# slower on 1 or 2.
+# (each decoded by quillmark-unpack), labelled on one thread against a thread a processor,
+# the run confined (taskset) to 2, 4 and every processor: the run on N processors should be
+# at least 0.7 x N times as fast (N from 4 on), and never slower on 2.
 #
 #   bench/label_batch_bench.sh [BUILD]
 set -euo pipefail
@@ -49,15 +49,24 @@ for n in $(seq -w 1 2000); do
   ln "$box/template.imd" "$box/big$n.imd"
   big+=("$box/big$n.imd")
 done
+# On N processors (taskset), --jobs 1 against --jobs N: 2, 4 and every processor there is.
+label_big() {
+  taskset -c "$1" "$build/src/quillmark-label" --config "$source/demo/home/QUILMARK.CFG" \
+    --jobs "$2" "${big[@]}"
+}
 cores=$(nproc)
-label_big() { "$build/src/quillmark-label" --config "$source/demo/home/QUILMARK.CFG" --jobs "$1" "${big[@]}"; }
-one=() all=()
-for _ in 1 2 3; do
-  one+=("$(seconds label_big 1)")
-  all+=("$(seconds label_big "$cores")")
+for n in 2 4 "$cores"; do
+  [ "$n" -le "$cores" ] || continue
+  [ "$n" = "$cores" ] && [ "$n" -le 4 ] && continue
+  set=0-$((n - 1))
+  one=() all=()
+  for _ in 1 2 3; do
+    one+=("$(seconds label_big "$set" 1)")
+    all+=("$(seconds label_big "$set" "$n")")
+  done
+  read -r oneMin oneMedian <<<"$(stats "${one[@]}")"
+  read -r allMin allMedian <<<"$(stats "${all[@]}")"
+  goal=$(awk -v n="$n" 'BEGIN { print (n >= 4 ? 0.7 * n : 1.0) }')
+  awk -v om="$oneMin" -v od="$oneMedian" -v am="$allMin" -v ad="$allMedian" -v n="$n" -v goal="$goal" 'BEGIN {
+    printf "labelling 2,000 ImageDisk files, each decoded, on %d processors (taskset): quillmark-label --jobs 1 min %.3f s median %.3f s, --jobs %d min %.3f s median %.3f s; speed-up %.2f (goal at least %.1f)\n", n, om, od, n, am, ad, od / ad, goal }'
 done
-read -r oneMin oneMedian <<<"$(stats "${one[@]}")"
-read -r allMin allMedian <<<"$(stats "${all[@]}")"
-goal=$(awk -v n="$cores" 'BEGIN { print (n >= 4 ? 0.7 * n : 1.0) }')
-awk -v om="$oneMin" -v od="$oneMedian" -v am="$allMin" -v ad="$allMedian" -v n="$cores" -v goal="$goal" 'BEGIN {
-  printf "labelling 2,000 ImageDisk files, each decoded: quillmark-label --jobs 1 min %.3f s median %.3f s, --jobs %d (every processor) min %.3f s median %.3f s; speed-up %.2f (goal at least %.1f)\n", om, od, n, am, ad, od / ad, goal }'

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/text/characters.h"
+#include "platform/text/decimal_number.h"
 
 namespace quillmark {
 namespace {
@@ -17,7 +18,9 @@ double RoundHalfToEven(double value) {
   const double fraction = value - lower;
   if (fraction > 0.5) return lower + 1;
   if (fraction < 0.5) return lower;
-  return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
+  // Even when half of it is whole. (Told with floor, which the compiler writes inline: fmod
+  // would be one of the program's two calls into libm, a library loaded for them alone.)
+  return std::floor(lower / 2) * 2 == lower ? lower : lower + 1;
 }
 
 }  // namespace
@@ -47,8 +50,7 @@ double NumericValue(std::string_view text) {
   }
   if (!digits) return 0;
   if (number.front() == '.') number.insert(number.begin(), '0');
-  double value = 0;
-  std::from_chars(number.data(), number.data() + number.size(), value);
+  const double value = DecimalNumber(number).value_or(0);
   return negative ? -value : value;
 }
 

@@ -1,5 +1,7 @@
 #include "records/full_listing.h"
 
+#include <algorithm>
+
 #include "platform/disk/every_level.h"
 
 namespace quillmark {
@@ -21,6 +23,11 @@ FullListing ListEveryLevel(Volume& volume) {
   WalkEveryLevel(
       volume,
       [&](const LevelEntry& found) {
+        // Grown eight-fold at a time, not two-fold: each move writes every entry again, and
+        // room not yet written to costs no memory (a large disk lists tens of thousands).
+        if (listing.entries.size() == listing.entries.capacity()) {
+          listing.entries.reserve(std::max<std::size_t>(64, listing.entries.capacity() * 8));
+        }
         listing.entries.push_back({Row(found.entry, found.directory), found.longPath, {}});
       },
       [&](const VolumePath&) { listing.complete = false; });

@@ -157,6 +157,9 @@ int TakeDisk(const Options& options, const std::string& disk, DiskReading readin
 
 int Run(const CommandLine& line) {
   const Options options = ReadOptions(line);
+  // A listing of every level runs to megabytes: written in large pieces, not 4 KB ones.
+  static char output[64 * 1024];
+  std::setvbuf(stdout, output, _IOFBF, sizeof output);
   const Drives drives(ProcessEnvironment());
   // DFXML is written by a helper of its own, so that libxml2 and the hashing are loaded only
   // where they are used: the catalogue becomes it, with the same disks.

@@ -5,6 +5,7 @@
 // cannot be found or read or print is given a partial read unasked, 2 on a wrong command line.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "batch/dfxml_writer.h"
 #include "batch/disk_fixity.h"
 #include "batch/disk_reading.h"
+#include "batch/in_order.h"
 #include "batch/label_output.h"
 #include "batch/print_options.h"
 #include "cli/tool_errors.h"
@@ -169,40 +171,76 @@ int EventsCommand(const CommandLine& line) {
   return 0;
 }
 
+// What is read and hashed of one disk to add it, on any thread: its read and checksums, and
+// why it could not be read or hashed, if it could not, with its image's checksums then.
+struct AddedDisk {
+  std::optional<DiskRead> read;
+  DiskFixity fixity;
+  std::optional<std::string> fault;
+};
+
+// A block device's image is hashed only with `hashDevices`.
+AddedDisk ReadToAdd(const Drives& drives, const std::string& disk, CalendarDate today,
+                    bool hashDevices) {
+  AddedDisk added;
+  try {
+    added.read = ReadNamedDisk(drives, disk, 'A', today, kTool, Levels::Every);
+    added.fixity =
+        HashPlacedDisk(PlaceDisk(drives, disk, 'A'), added.read->source.target, hashDevices);
+  } catch (const DiskFault& fault) {
+    added.fault = fault.reason;
+    added.fixity = {ImageIfAny(SourceNamed(drives, disk, 'A', kTool).target, hashDevices), {}};
+  }
+  return added;
+}
+
+// Records what was read of `disk`, as it was read; returns the exit status it asks for.
+int RecordAdded(ToolLibrary& library, const Drives& drives, const std::string& disk,
+                const AddedDisk& added) {
+  if (added.read) {
+    const DiskRead& read = *added.read;
+    const std::int64_t readId =
+        library.library().RecordRead(read.source, read.catalogue, read.listing.entries);
+    if (!added.fault) {
+      library.library().RecordFixity(readId, added.fixity.image, added.fixity.files, kTool);
+      if (read.catalogue.complete) return 0;
+      std::fprintf(stderr, "%s: %s: partial: some of its directories could not be read\n", kTool,
+                   disk.c_str());
+      return 1;
+    }
+  }
+  const ReadSource source = SourceNamed(drives, disk, 'A', kTool);
+  const std::int64_t readId = library.library().RecordFailedRead(source, *added.fault);
+  if (added.fixity.image) library.library().RecordFixity(readId, added.fixity.image, {}, kTool);
+  std::fprintf(stderr, "%s: %s: recorded as unread: %s\n", kTool, disk.c_str(),
+               added.fault->c_str());
+  return 1;
+}
+
 // Records each disk without printing it: read as quillmark-label reads it, with every level
-// listed. A disk that cannot be read is recorded as such, and said.
+// listed, the disks read and hashed on a thread a processor (--jobs) and recorded in the order
+// given. A disk that cannot be read is recorded as such, and said.
 int Add(const CommandLine& line) {
-  const bool hashDevices = line.Has("hash");
   ToolLibrary library = OpenLibrary(DiskLibrary::Access::CreateAndWrite);
   const Drives drives(ProcessEnvironment());
   const CalendarDate today = Today();
-  int status = 0;
-  for (const std::string& disk : line.operands) {
-    try {
-      const DiskRead read = ReadNamedDisk(drives, disk, 'A', today, kTool, Levels::Every);
-      const std::int64_t readId =
-          library.library().RecordRead(read.source, read.catalogue, read.listing.entries);
-      const DiskFixity fixity =
-          HashPlacedDisk(PlaceDisk(drives, disk, 'A'), read.source.target, hashDevices);
-      library.library().RecordFixity(readId, fixity.image, fixity.files, kTool);
-      if (!read.catalogue.complete) {
-        std::fprintf(stderr, "%s: %s: partial: some of its directories could not be read\n", kTool,
-                     disk.c_str());
-        status = 1;
-      }
-    } catch (const DiskFault& fault) {
-      const ReadSource source = SourceNamed(drives, disk, 'A', kTool);
-      const std::int64_t readId = library.library().RecordFailedRead(source, fault.reason);
-      if (const std::optional<ImageDigests> image = ImageIfAny(source.target, hashDevices)) {
-        library.library().RecordFixity(readId, image, {}, kTool);
-      }
-      std::fprintf(stderr, "%s: %s: recorded as unread: %s\n", kTool, disk.c_str(),
-                   fault.reason.c_str());
-      status = 1;
-    } catch (const LibraryFault& fault) {
-      throw ToolError{library.path() + ": " + fault.what()};
-    }
+  unsigned jobs = ProcessorCount();
+  const bool hashDevices = line.Has("hash");
+  for (const GivenOption& given : line.options) {
+    if (given.name == "jobs") jobs = JobsValue(given.value);
   }
+  const std::vector<std::string>& disks = line.operands;
+  int status = 0;
+  InOrder<AddedDisk>(
+      disks.size(), jobs,
+      [&](std::size_t i) { return ReadToAdd(drives, disks[i], today, hashDevices); },
+      [&](std::size_t i, Outcome<AddedDisk> outcome) {
+        try {
+          status = std::max(status, RecordAdded(library, drives, disks[i], outcome.Take()));
+        } catch (const LibraryFault& fault) {
+          throw ToolError{library.path() + ": " + fault.what()};
+        }
+      });
   return status;
 }
 
@@ -394,12 +432,13 @@ constexpr ToolOption kShowOptions[] = {
     {"full", 0, "", "list every entry at every level too, with its long name"},
 };
 
-constexpr ToolOption kVerifyOptions[] = {
-    {"all", 0, "", "verify every disk"},
+constexpr ToolOption kAddOptions[] = {
+    kJobsOption,
+    {"hash", 0, "", "hash a block device's whole disk too (a minute for a floppy drive)"},
 };
 
-constexpr ToolOption kAddOptions[] = {
-    {"hash", 0, "", "hash a block device's whole disk too (a minute for a floppy drive)"},
+constexpr ToolOption kVerifyOptions[] = {
+    {"all", 0, "", "verify every disk"},
 };
 
 constexpr ToolOption kSetOptions[] = {
@@ -424,12 +463,14 @@ constexpr ToolCommand kCommands[] = {
      "is the id list shows, the UUID, the accession number, the path of the image it was\n"
      "read from, the serial number or the volume name.\n",
      kShowOptions, 1, 1, Show},
-    {"add", "add [--hash] DISK...",
+    {"add", "add [--hash] [--jobs N] DISK...",
      "Records each disk (an image file, a block device, a directory, or A: for a drive of\n"
      "Quillmark) without printing it: its catalogue, every entry at every level, and the\n"
      "checksums (MD5, SHA-1, SHA-256) of its image (of a block device only with --hash) and\n"
      "of each of its files. A disk that cannot be read is recorded as unread, with why and\n"
-     "its image's checksums. Exits 1 when one could not be read whole.\n",
+     "its image's checksums. Exits 1 when one could not be read whole. The disks are read and "
+     "hashed N at a time (--jobs, one a\n"
+     "processor by default) and recorded in the order given.\n",
      kAddOptions, 1, kAnyOperands, Add},
     {"verify", "verify DISK... | --all",
      "Hashes the image of each disk again at the path it was read from, and records and\n"

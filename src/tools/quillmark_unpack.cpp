@@ -12,11 +12,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/tool_errors.h"
 #include "cli/tool_main.h"
 #include "platform/disk/fat/sector_source.h"
+#include "platform/disk/image_reader/decoder_requests.h"
+#include "platform/disk/image_reader/decoding_process.h"
 #include "platform/disk/image_reader/disk_sizes.h"
 #include "platform/disk/image_reader/unpack_tool.h"
 #include "platform/image_decoder/unpacked_image.h"
@@ -27,12 +30,16 @@ namespace quillmark {
 namespace {
 
 constexpr char kTool[] = "quillmark-unpack";
+constexpr ToolOption kOptions[] = {
+    {"serve", 0, "", "decode file after file, as the descriptors on standard input ask"},
+};
 constexpr ToolDescription kDescription{
     kTool,
-    "usage: quillmark-unpack <FILE >DISK\n",
+    "usage: quillmark-unpack <FILE >DISK\n"
+    "       quillmark-unpack --serve\n",
     "Decodes the disk inside a copier's container file (ImageDisk, Teledisk, CopyQM, ...)\n"
     "or a zip or gzip archive on standard input, for Quillmark; see quillmark-unpack(1).\n",
-    {}};
+    kOptions};
 
 [[noreturn]] void TooLarge() {
   throw Failure(DosError::DiskMediaError, {}, LargerThanAnyArchive());
@@ -51,8 +58,7 @@ std::unique_ptr<SectorSource> Input() {
   std::string bytes;
   char chunk[65536];
   while (true) {
-    const ssize_t got = ::read(0, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got = RetryInterrupted([&] { return ::read(0, chunk, sizeof chunk); });
     if (got < 0) throw Failure(DosError::DeviceIoError);
     if (got == 0) return HeldSectors(std::move(bytes));
     bytes.append(chunk, static_cast<std::size_t>(got));
@@ -79,6 +85,27 @@ int Run() {
       Reason);
 }
 
+// Each request is decoded in a child of its own, as a run of the tool once would decode it: the
+// same standard input, output and error, the same ten seconds, its crash or its leaks its
+// own. The child is a copy of this process, libraries loaded and linked already.
+int Serve() {
+  while (std::optional<DecoderRequest> request = ReceiveDecoderRequest(0)) {
+    const int status = RunApart([&] {
+      for (int fd = 0; fd < 3; ++fd) {
+        if (::dup2((*request)[static_cast<std::size_t>(fd)].get(), fd) < 0) {
+          return ErrorNumber(DosError::DeviceIoError);
+        }
+      }
+      const int ended = Run();
+      std::fflush(nullptr);
+      return ended;
+    });
+    request.reset();
+    if (!SendDecoderAnswer(0, status)) break;
+  }
+  return 0;
+}
+
 }  // namespace
 }  // namespace quillmark
 
@@ -86,6 +113,7 @@ int main(int argc, char** argv) {
   using namespace quillmark;
   return RunTool(argc, argv, kDescription, [](const CommandLine& line) {
     if (!line.operands.empty()) throw UsageError{"reads standard input, and takes no FILE"};
+    if (!line.options.empty()) return Serve();
     return Run();
   });
 }

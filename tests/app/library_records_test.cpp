@@ -6,9 +6,9 @@
 #include "app/app_fixture.h"
 #include "app/start_up.h"
 #include "disk_library/disk_library.h"
+#include "drawing/drawing_test_tools.h"
 #include "platform/disk/host_tree.h"
 #include "support/file_watch.h"
-#include "vprinter/vprinter_test_tools.h"
 
 namespace quillmark {
 namespace {

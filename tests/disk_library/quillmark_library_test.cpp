@@ -145,7 +145,7 @@ TEST_F(ToolTest, ExitStatusAndMessages) {
       {"show 'ACC 7'", 0, "Accession: ACC 7"},
       {"show /img/full.img", 0, "Disk 1: FULL'DISK"},
       {"events 1", 0, "disk 1  comment  accession set  quillmark-library  accession number ACC 7"},
-      {"add", 2, "usage: quillmark-library add [--hash] DISK..."},
+      {"add", 2, "usage: quillmark-library add [--hash] [--jobs N] DISK..."},
       {"add /nonexistent.img", 1, "/nonexistent.img: recorded as unread: No such file"},
       {"show /nonexistent.img", 0, "Unread: No such file or directory"},
       {"search '*.;-,'", 0, "Q\"UOTE'.;-,"},

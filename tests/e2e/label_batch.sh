@@ -164,6 +164,22 @@ for jobs in 1 7; do
   [ $? = 1 ] || fail "catalogue of the box on $jobs jobs: status not 1"
 done
 cmp -s "$FIXTURES/list1" "$FIXTURES/list7" || fail "catalogue of the box: seven jobs list another text"
+# The box added to a library on one thread and on seven: the same messages and status, and the
+# same records, read for read (but for when each was read, and each disk's own UUID).
+for jobs in 1 7; do
+  QM4_LIBRARY="$FIXTURES/added$jobs.sqlite" "$QM_BIN_DIR/quillmark-library" add --jobs "$jobs" \
+    "${BOX[@]}" 2>"$FIXTURES/add-err$jobs"
+  [ $? = 1 ] || fail "add of the box on $jobs jobs: status not 1: $(cat "$FIXTURES/add-err$jobs")"
+  for command in "export --json" list events "show --full $FIXTURES/box/disk12.imd"; do
+    # shellcheck disable=SC2086
+    QM4_LIBRARY="$FIXTURES/added$jobs.sqlite" "$QM_BIN_DIR/quillmark-library" $command |
+      sed -E 's/[0-9]{4}-[0-9]{2}-[0-9]{2}[T ][0-9:.]+Z?/TIME/g; s/[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}/UUID/g'
+  done >"$FIXTURES/added$jobs"
+done
+cmp -s "$FIXTURES/add-err1" "$FIXTURES/add-err7" || fail "add of the box: seven jobs say other messages"
+cmp -s "$FIXTURES/added1" "$FIXTURES/added7" ||
+  fail "add of the box: seven jobs record otherwise:"$'\n'"$(diff "$FIXTURES/added1" "$FIXTURES/added7" | head)"
+grep -q "disk12.imd" "$FIXTURES/added1" || fail "add of the box: the ImageDisk file is not recorded"
 
 # 2a. A block device labels as the image it holds, where the machine lets the test attach
 #     an image read-only to a loop device (root, with loop devices); skipped elsewhere.

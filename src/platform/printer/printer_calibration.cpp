@@ -13,17 +13,15 @@
 #include "platform/machine/dos_error.h"
 #include "platform/machine/environment.h"
 #include "platform/printer/setting_lines.h"
+#include "platform/text/decimal_number.h"
 
 namespace quillmark {
 namespace {
 
 std::optional<double> Within(std::string_view text, double low, double high) {
   text = Trimmed(text);
-  double number = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-      !std::isfinite(number) || number < low || number > high)
-    return std::nullopt;
+  const std::optional<double> number = DecimalNumber(text);
+  if (!number || *number < low || *number > high) return std::nullopt;
   return number;
 }
 
@@ -48,9 +46,7 @@ bool ReadLine(std::string_view key, std::string_view value, PrinterCalibration& 
 }
 
 std::string Number(double number) {
-  char text[32];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, number);
-  return std::string(text, end);
+  return DecimalText(number);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/printer/printer_calibration.h"
+#include "platform/text/decimal_number.h"
 
 namespace quillmark {
 namespace {
@@ -15,12 +16,7 @@ constexpr double kMillimetresPerInch = 25.4;
 constexpr double kMaxMargin = 4;  // inches
 
 std::optional<double> Number(std::string_view text) {
-  double number = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-      !std::isfinite(number))
-    return std::nullopt;
-  return number;
+  return DecimalNumber(text);
 }
 
 // A number from `low` to `high`.

@@ -13,6 +13,7 @@
 #include "platform/machine/host_fd.h"
 #include "platform/machine/program_directory.h"
 #include "platform/printer/print_process.h"
+#include "platform/text/decimal_number.h"
 
 namespace quillmark {
 namespace {
@@ -24,9 +25,7 @@ constexpr std::chrono::hours kRenderDeadline{24};
 constexpr std::chrono::seconds kCheckDeadline{30};
 
 std::string NumberText(double number) {
-  char text[32];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, number);
-  return std::string(text, end);  // the shortest text that reads back as the same number
+  return DecimalText(number);
 }
 
 // "3:1520,0:12": the stock and the length of each job, as --jobs takes them.

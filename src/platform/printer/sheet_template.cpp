@@ -17,6 +17,7 @@
 #include "platform/machine/environment.h"
 #include "platform/machine/program_directory.h"
 #include "platform/printer/setting_lines.h"
+#include "platform/text/decimal_number.h"
 
 namespace quillmark {
 namespace {
@@ -51,11 +52,7 @@ struct Field {
 };
 
 std::optional<double> Number(std::string_view text) {
-  double number = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(number))
-    return std::nullopt;
-  return number;
+  return DecimalNumber(text);
 }
 
 bool Count(std::string_view value, int& count) {

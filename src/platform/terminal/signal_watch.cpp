@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <ranges>
 
 #include "platform/machine/failure.h"
 #include "platform/terminal/terminal_modes.h"
@@ -74,8 +75,8 @@ SignalWatch::SignalWatch() {
 }
 
 SignalWatch::~SignalWatch() {
-  for (auto it = installed_.rbegin(); it != installed_.rend(); ++it) {
-    ::sigaction(it->signal, &it->previous, nullptr);
+  for (const auto& handler : std::views::reverse(installed_)) {
+    ::sigaction(handler.signal, &handler.previous, nullptr);
   }
   signalPipe = -1;
 }

@@ -1,7 +1,6 @@
 #include "platform/terminal/speaker.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/machine/ticks.h"
 
@@ -19,7 +18,9 @@ std::string Speaker::Tone(int frequency, int ticks, double now) {
   const double seconds = ticks / kTicksPerSecond;
   runEnds_ += seconds;
   if (linuxConsole_) {
-    const long milliseconds = std::lround(seconds * 1000);
+    // Rounded as a tone's length is never below zero, not by lround: the program loads no
+    // libm for one call.
+    const auto milliseconds = static_cast<long>(seconds * 1000 + 0.5);
     waiting_.push_back({start, "\x1b[10;" + std::to_string(frequency) + "]"  // bell pitch in Hz
                                    + "\x1b[11;" + std::to_string(milliseconds) +
                                    "]"  // length in ms

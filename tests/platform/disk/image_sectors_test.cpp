@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -129,6 +131,41 @@ TEST_F(ImageFormats, EveryFormatCataloguesAsTheRawImageAndStaysUnwritten) {
       EXPECT_TRUE(StateOf(image) == before);
     }
   }
+}
+
+// The decoders this process has started that are still running (quillmark-unpack --serve).
+int DecodersRunning() {
+  int running = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string pid, name, state;
+    long parent = 0;
+    if (stat >> pid >> name >> state >> parent && parent == ::getpid() &&
+        name == "(quillmark-unpac)") {
+      ++running;
+    }
+  }
+  return running;
+}
+
+// A container costs one start of the decoder for the first file only: the same decoder
+// decodes every later one, damaged or not, each as a run of its own would.
+TEST_F(ImageFormats, OneDecoderServesEveryContainerAfterTheFirst) {
+  const std::string expected = Described(*OpenFatVolume(RawPath()));
+  const std::string imd = Make("imd", "dsktrans -itype raw -otype imd floppy.raw disk.img");
+  const std::string cut =
+      Make("cut", "dsktrans -otype imd floppy.raw f && head -c 6000 f >disk.img");
+  std::string reason;
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Described(*OpenFatVolume(imd)), expected);
+    const auto [number, said] = testing::Refusal([&] { Described(*OpenFatVolume(cut)); });
+    EXPECT_EQ(number, 72);
+    EXPECT_NE(said, "");
+    if (i == 0) reason = said;
+    EXPECT_EQ(said, reason);
+  }
+  EXPECT_EQ(DecodersRunning(), 1);
 }
 
 // A raw image in memory that counts the bytes read from it.

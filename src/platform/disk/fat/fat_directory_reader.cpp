@@ -27,7 +27,11 @@ std::optional<std::uint64_t> FatDirectoryReader::NextSector() {
     sectorInPart_ = 0;
     if (!cluster_) return std::nullopt;
   }
-  return ClusterSector(geometry_, *cluster_) + sectorInPart_++;
+  const std::uint64_t sector = ClusterSector(geometry_, *cluster_) + sectorInPart_++;
+  // A directory that goes on past the first sector of a cluster most likely fills it: the
+  // rest of the cluster is read in one read, not a read a sector.
+  if (sectorInPart_ == 2) sectors_.Load(sector, geometry_.sectorsPerCluster - 1);
+  return sector;
 }
 
 std::optional<DirectorySlot> FatDirectoryReader::NextSlot() {

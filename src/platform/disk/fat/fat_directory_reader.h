@@ -12,7 +12,8 @@
 namespace quillmark {
 
 // The slots of one FAT directory in disk order, a sector read only when its first slot is
-// asked for and none after the end mark. Cluster 0 stands for the root, as ".." of a
+// asked for and none after the end mark, but for the rest of a cluster, read whole once the
+// directory goes on past the cluster's first sector. Cluster 0 stands for the root, as ".." of a
 // first-level directory says.
 class FatDirectoryReader : public DirectoryReader {
  public:

@@ -19,49 +19,40 @@ void FatTable::FollowChain(std::uint32_t first, const std::function<bool(std::ui
   }
 }
 
-// Counted over the FAT's bytes a large run at a time. FAT16 and FAT32 entries never straddle a
-// sector; FAT12's do, but a FAT12 FAT is at most 12 sectors, so it is always one run.
+// The FAT is read a large run at a time into one buffer, which then answers every entry
+// asked for: counting it touches every sector of it, and a sector kept apiece would cost a
+// lookup and an allocation each (thousands on a large FAT32 volume).
 std::uint32_t FatTable::FreeClusters() {
+  if (free_) return *free_;
   const std::uint64_t size = sectors_.sectorSize();
   const std::uint64_t entries = std::uint64_t{geometry_.clusterCount} + 2;
   const std::uint64_t needed = (FatEnd(entries - 1) + size - 1) / size;
-  const std::uint64_t runSectors =
-      geometry_.type == FatType::Fat12 ? needed : std::max<std::uint64_t>(1, kFatRunBytes / size);
-  std::uint32_t free = 0;
-  std::uint64_t cluster = 2;
+  const std::uint64_t runSectors = std::max<std::uint64_t>(1, kFatRunBytes / size);
+  std::vector<std::uint8_t> whole(needed * size);
   for (std::uint64_t first = 0; first < needed; first += runSectors) {
-    const std::vector<std::uint8_t> run =
-        sectors_.Sectors(geometry_.fatStart + first, std::min(runSectors, needed - first));
-    const std::uint64_t runStart = first * size;
-    // The entries that end inside the run; a FAT12 run is the whole FAT.
-    const std::uint64_t end =
-        geometry_.type == FatType::Fat12
-            ? entries
-            : std::min(entries, (runStart + run.size()) / (FatEnd(0) - FatOffset(0)));
-    free += FreeIn(run, runStart, cluster, end);
-    cluster = end;
+    const std::uint64_t count = std::min(runSectors, needed - first);
+    sectors_.PassInto(geometry_.fatStart + first, count,
+                      std::span(whole).subspan(first * size, count * size));
   }
-  return free;
+  whole_ = std::move(whole);
+  free_ = FreeIn(2, entries);
+  return *free_;
 }
 
-// How many of the entries of clusters `from` to `to` (not included) in a run of the FAT read
-// from byte `runStart` are free. A loop of its own per FAT type: on a large FAT32 volume this
-// is most of a catalogue's work.
-std::uint32_t FatTable::FreeIn(std::span<const std::uint8_t> run, std::uint64_t runStart,
-                               std::uint64_t from, std::uint64_t to) const {
+// How many of the entries of clusters `from` to `to` (not included) are free. A loop of its
+// own per FAT type: on a large FAT32 volume this is most of a catalogue's work.
+std::uint32_t FatTable::FreeIn(std::uint64_t from, std::uint64_t to) const {
   std::uint32_t free = 0;
   switch (geometry_.type) {
     case FatType::Fat12:
-      for (std::uint64_t c = from; c < to; ++c)
-        free += EntryIn(run, FatOffset(c) - runStart, c) == 0;
+      for (std::uint64_t c = from; c < to; ++c) free += EntryIn(whole_, FatOffset(c), c) == 0;
       break;
     case FatType::Fat16:
-      for (std::uint64_t c = from; c < to; ++c) free += Word(run, c * 2 - runStart) == 0;
+      for (std::uint64_t c = from; c < to; ++c) free += Word(whole_, c * 2) == 0;
       break;
     case FatType::Fat32:
-      for (std::uint64_t c = from; c < to; ++c) {
-        free += (DoubleWord(run, c * 4 - runStart) & 0x0FFFFFFF) == 0;
-      }
+      for (std::uint64_t c = from; c < to; ++c)
+        free += (DoubleWord(whole_, c * 4) & 0x0FFFFFFF) == 0;
       break;
   }
   return free;
@@ -94,8 +85,9 @@ std::uint32_t FatTable::EntryIn(std::span<const std::uint8_t> bytes, std::uint64
 }
 
 std::uint32_t FatTable::Entry(std::uint32_t cluster) {
-  const std::uint64_t size = sectors_.sectorSize();
   const std::uint64_t offset = FatOffset(cluster);
+  if (!whole_.empty()) return EntryIn(whole_, offset, cluster);
+  const std::uint64_t size = sectors_.sectorSize();
   std::array<std::uint8_t, 4> bytes{};
   for (std::uint64_t i = 0; i < FatEnd(cluster) - offset; ++i) {  // it may straddle two sectors
     bytes[i] = sectors_.Sector(geometry_.fatStart + (offset + i) / size)[(offset + i) % size];

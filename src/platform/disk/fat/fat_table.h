@@ -14,7 +14,8 @@ namespace quillmark {
 // How much of the FAT one read takes when the whole of it is counted.
 constexpr std::size_t kFatRunBytes = 64 * 1024;
 
-// The first FAT of a volume, read sector by sector as chains reach into it.
+// The first FAT of a volume, read sector by sector as chains reach into it, and whole where
+// its free clusters are counted.
 class FatTable {
  public:
   FatTable(SectorCache& sectors, const FatGeometry& geometry);
@@ -24,7 +25,7 @@ class FatTable {
   // or leads to a free, reserved, bad or out-of-range cluster.
   void FollowChain(std::uint32_t first, const std::function<bool(std::uint32_t)>& visit);
 
-  // How many clusters the FAT marks free. Reads the whole FAT.
+  // How many clusters the FAT marks free. Reads the whole FAT, once, and keeps it.
   std::uint32_t FreeClusters();
 
  private:
@@ -32,14 +33,15 @@ class FatTable {
   std::uint32_t Entry(std::uint32_t cluster);
   std::uint64_t FatOffset(std::uint64_t cluster) const;
   std::uint64_t FatEnd(std::uint64_t cluster) const;
-  std::uint32_t FreeIn(std::span<const std::uint8_t> run, std::uint64_t runStart,
-                       std::uint64_t from, std::uint64_t to) const;
+  std::uint32_t FreeIn(std::uint64_t from, std::uint64_t to) const;
   std::uint32_t EntryIn(std::span<const std::uint8_t> bytes, std::uint64_t at,
                         std::uint64_t cluster) const;
   bool EndOfChain(std::uint32_t entry) const;
 
   SectorCache& sectors_;
   const FatGeometry& geometry_;
+  std::vector<std::uint8_t> whole_;  // the whole FAT, once it has been counted
+  std::optional<std::uint32_t> free_;
 };
 
 // A walk along one cluster chain, a cluster at a time, with the checks of FollowChain: the

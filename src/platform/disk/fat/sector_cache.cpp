@@ -1,5 +1,7 @@
 #include "platform/disk/fat/sector_cache.h"
 
+#include <algorithm>
+
 #include "platform/machine/failure.h"
 
 namespace quillmark {
@@ -8,11 +10,15 @@ SectorCache::SectorCache(SectorSource& source) : source_(source) {}
 
 std::vector<std::uint8_t> SectorCache::ReadBytes(std::uint64_t offset, std::size_t length) {
   std::vector<std::uint8_t> bytes(length);
-  std::size_t got = source_.ReadAt(offset, bytes);
+  ReadInto(offset, bytes);
+  return bytes;
+}
+
+void SectorCache::ReadInto(std::uint64_t offset, std::span<std::uint8_t> bytes) {
+  const std::size_t got = source_.ReadAt(offset, bytes);
   bytesRead_ += got;
   // The image or disk ends inside the volume.
-  if (got != length) throw Failure(DosError::DiskMediaError);
-  return bytes;
+  if (got != bytes.size()) throw Failure(DosError::DiskMediaError);
 }
 
 void SectorCache::SetVolume(std::uint64_t base, std::uint32_t bytesPerSector,
@@ -33,7 +39,7 @@ std::span<const std::uint8_t> SectorCache::Sector(std::uint64_t number) {
   return found->second;
 }
 
-std::vector<std::uint8_t> SectorCache::Sectors(std::uint64_t first, std::uint64_t count) {
+void SectorCache::Load(std::uint64_t first, std::uint64_t count) {
   const std::uint64_t end = first + count;
   for (std::uint64_t n = first; n < end;) {
     if (sectors_.contains(n)) {
@@ -47,9 +53,13 @@ std::vector<std::uint8_t> SectorCache::Sectors(std::uint64_t first, std::uint64_
       sectors_.emplace(n, std::vector<std::uint8_t>(at, at + sectorSize_));
     }
   }
+}
+
+std::vector<std::uint8_t> SectorCache::Sectors(std::uint64_t first, std::uint64_t count) {
+  Load(first, count);
   std::vector<std::uint8_t> bytes;
   bytes.reserve(count * sectorSize_);
-  for (std::uint64_t n = first; n < end; ++n) {
+  for (std::uint64_t n = first; n < first + count; ++n) {
     std::span<const std::uint8_t> sector = sectors_.find(n)->second;
     bytes.insert(bytes.end(), sector.begin(), sector.end());
   }
@@ -57,23 +67,28 @@ std::vector<std::uint8_t> SectorCache::Sectors(std::uint64_t first, std::uint64_
 }
 
 std::vector<std::uint8_t> SectorCache::Passing(std::uint64_t first, std::uint64_t count) {
+  std::vector<std::uint8_t> bytes(count * sectorSize_);
+  PassInto(first, count, bytes);
+  return bytes;
+}
+
+void SectorCache::PassInto(std::uint64_t first, std::uint64_t count,
+                           std::span<std::uint8_t> bytes) {
   const std::uint64_t end = first + count;
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(count * sectorSize_);
+  auto to = bytes.begin();
   for (std::uint64_t n = first; n < end;) {
     if (const auto kept = sectors_.find(n); kept != sectors_.end()) {
-      bytes.insert(bytes.end(), kept->second.begin(), kept->second.end());
+      to = std::copy(kept->second.begin(), kept->second.end(), to);
       ++n;
       continue;
     }
     std::uint64_t runEnd = n + 1;
     while (runEnd < end && !sectors_.contains(runEnd)) ++runEnd;
-    const std::vector<std::uint8_t> run =
-        ReadBytes(base_ + n * sectorSize_, (runEnd - n) * sectorSize_);
-    bytes.insert(bytes.end(), run.begin(), run.end());
+    const std::size_t length = (runEnd - n) * sectorSize_;
+    ReadInto(base_ + n * sectorSize_, {&*to, length});
+    to += static_cast<std::ptrdiff_t>(length);
     n = runEnd;
   }
-  return bytes;
 }
 
 }  // namespace quillmark

@@ -32,10 +32,16 @@ class SectorCache {
   // reads as their runs allow, and kept like any other sector. Fails as Sector.
   std::vector<std::uint8_t> Sectors(std::uint64_t first, std::uint64_t count);
 
+  // Reads those of the `count` sectors from `first` on that are not yet kept, in as few reads
+  // as their runs allow, and keeps them. Fails as Sector.
+  void Load(std::uint64_t first, std::uint64_t count);
+
   // The same sectors, read for one look and not kept: a file's data is read once, and a disk's
   // worth of it held would cost the disk's size in memory. Sectors kept already come from the
   // cache. Fails as Sector.
   std::vector<std::uint8_t> Passing(std::uint64_t first, std::uint64_t count);
+  // The same into `bytes`, which holds `count` sectors.
+  void PassInto(std::uint64_t first, std::uint64_t count, std::span<std::uint8_t> bytes);
 
   std::uint32_t sectorSize() const { return sectorSize_; }
   // Where the volume starts on the medium, in bytes (after a master boot record).
@@ -43,6 +49,8 @@ class SectorCache {
   std::uint64_t bytesRead() const { return bytesRead_; }
 
  private:
+  void ReadInto(std::uint64_t offset, std::span<std::uint8_t> bytes);
+
   SectorSource& source_;
   std::uint64_t base_ = 0;
   std::uint32_t sectorSize_ = 0;

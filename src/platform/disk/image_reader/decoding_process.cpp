@@ -1,21 +1,50 @@
 #include "platform/disk/image_reader/decoding_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <vector>
 
 #include "platform/machine/failure.h"
+#include "platform/machine/host_fd.h"
+
+extern char** environ;
 
 namespace quillmark {
 namespace {
 
 constexpr unsigned kDecodeSeconds = 10;
 constexpr std::size_t kCopyChunkBytes = 1024 * 1024;
+
+void Reap(pid_t child, int& status) {
+  if (RetryInterrupted([&] { return ::waitpid(child, &status, 0); }) < 0)
+    throw Failure(DosError::DeviceIoError);
+}
+
+// Waits for `child` to end within kDecodeSeconds, and kills it when it does not. (pidfd_open
+// is called through syscall: the C library's own header for it declares no C linkage.)
+void EndInTime(pid_t child) {
+  const HostFd ended(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kDecodeSeconds);
+  while (ended) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd end{ended.get(), POLLIN, 0};
+    const int ready = left.count() > 0 ? ::poll(&end, 1, static_cast<int>(left.count())) : 0;
+    if (ready > 0) return;
+    if (ready < 0 && errno == EINTR) continue;
+    break;
+  }
+  ::kill(child, SIGKILL);
+}
 
 }  // namespace
 
@@ -74,9 +103,40 @@ int RunApart(const std::function<int()>& body) {
     ::_exit(body());
   }
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) throw Failure(DosError::DeviceIoError);
-  }
+  Reap(child, status);
+  return status;
+}
+
+pid_t SpawnApart(const std::vector<std::string>& arguments, int input, int output, int errors) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input, 0);
+  posix_spawn_file_actions_adddup2(&actions, output, 1);
+  posix_spawn_file_actions_adddup2(&actions, errors, 2);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t signals;
+  sigfillset(&signals);
+  posix_spawnattr_setsigdefault(&attributes, &signals);
+  sigemptyset(&signals);
+  posix_spawnattr_setsigmask(&attributes, &signals);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  const int error = ::posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  return error == 0 ? child : -1;
+}
+
+int RunProgramApart(const std::string& path, int input, int output, int errors) {
+  const pid_t child = SpawnApart({path}, input, output, errors);
+  if (child < 0) return kNotStarted;
+  EndInTime(child);
+  int status = 0;
+  Reap(child, status);
   return status;
 }
 

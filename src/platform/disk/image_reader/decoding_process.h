@@ -1,8 +1,11 @@
 #pragma once
+#include <sys/types.h>
+
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/disk/fat/sector_source.h"
 #include "platform/machine/host_fd.h"
@@ -36,5 +39,21 @@ HostFd SealedCopy(SectorSource& file, std::size_t limit);
 // second, an archive of a Zip disk's image in one or two. `body` calls only what is safe between
 // fork and exec where it execs. Throws Failure 57 when no child can be made.
 int RunApart(const std::function<int()>& body);
+
+// Runs the program `path` in a process of its own, `input`, `output` and `errors` its
+// standard input, output and error, as RunApart runs a body that execs it: its signals at
+// their defaults and none blocked, killed after ten seconds. It is started without a copy of
+// this process (posix_spawn), so a process of many threads and much memory starts it as fast
+// as a small one, and its other threads are not held up while it starts. Returns its wait
+// status; a program that cannot be started ends as a shell's missing command does (127).
+// Throws Failure 57 when its end cannot be waited for.
+int RunProgramApart(const std::string& path, int input, int output, int errors);
+
+// Starts `arguments` (the program's path first) as RunProgramApart does, but neither waits for
+// it nor kills it: returns its process id, or -1 when it cannot be started.
+pid_t SpawnApart(const std::vector<std::string>& arguments, int input, int output, int errors);
+
+// How a program that could not be started ends, as a shell ends for a missing command.
+inline constexpr int kNotStarted = 127 << 8;
 
 }  // namespace quillmark

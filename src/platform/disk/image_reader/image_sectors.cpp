@@ -42,7 +42,7 @@ std::unique_ptr<SectorSource> ImageSectors(std::unique_ptr<SectorSource> file) {
     // read where the FAT reader asks, and nowhere else
     return std::make_unique<HeadHeldSectors>(std::move(file), std::move(head));
   }
-  return UnpackOnTool(InstalledUnpackTool(), *file);
+  return UnpackOnInstalledTool(*file);
 }
 
 }  // namespace quillmark

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/disk/image_reader/decoded_disk.h"
+#include "platform/disk/image_reader/decoder_pool.h"
 #include "platform/disk/image_reader/decoding_process.h"
 #include "platform/disk/image_reader/disk_sizes.h"
 #include "platform/disk/image_reader/image_kind.h"
@@ -17,23 +18,8 @@ namespace quillmark {
 namespace {
 
 constexpr char kToolName[] = "quillmark-unpack";
-// How the child ends when the tool cannot be started, as a shell ends for a missing command.
-constexpr int kNotRun = 127;
 // The most of the tool's message read: it says why in one line.
 constexpr std::size_t kMessageBytes = 1024;
-
-// Runs `tool` from `input` into `output`, its errors into `errors`, and returns how it ended.
-int RunTool(const std::string& tool, const HostFd& input, const HostFd& output,
-            const HostFd& errors) {
-  char* const argv[] = {const_cast<char*>(tool.c_str()), nullptr};
-  return RunApart([&] {
-    if (::dup2(input.get(), 0) < 0 || ::dup2(output.get(), 1) < 0 || ::dup2(errors.get(), 2) < 0) {
-      return kNotRun;
-    }
-    ::execv(argv[0], argv);
-    return kNotRun;
-  });
-}
 
 // Why the tool found no disk, as it said on its standard error ("quillmark-unpack: why"):
 // empty when it said nothing of the kind, as a tool that crashed or was never run.
@@ -74,6 +60,22 @@ HostFd ToolInput(SectorSource& file, std::size_t limit) {
   }
 }
 
+// The disk `run` decodes from `file` into a file in memory: the part a run of the tool once
+// and a request to a decoder share.
+template <typename Run>
+std::unique_ptr<SectorSource> Unpack(SectorSource& file, Run run) {
+  const bool container = SniffFile(file).kind == ImageKind::Container;
+  const HostFd input = ToolInput(file, container ? kLargestContainerBytes : kLargestArchiveBytes);
+  const HostFd output = MemoryFile();
+  const HostFd errors = MemoryFile();
+  const int status = run(input, output, errors);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw Failure(DosError::DiskMediaError, {}, ToolReason(errors));
+  }
+  Seal(output);
+  return ReceivedSectors(output);
+}
+
 }  // namespace
 
 std::string LargerThanAnyArchive() {
@@ -86,16 +88,15 @@ std::string InstalledUnpackTool() {
 }
 
 std::unique_ptr<SectorSource> UnpackOnTool(const std::string& tool, SectorSource& file) {
-  const bool container = SniffFile(file).kind == ImageKind::Container;
-  const HostFd input = ToolInput(file, container ? kLargestContainerBytes : kLargestArchiveBytes);
-  const HostFd output = MemoryFile();
-  const HostFd errors = MemoryFile();
-  const int status = RunTool(tool, input, output, errors);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw Failure(DosError::DiskMediaError, {}, ToolReason(errors));
-  }
-  Seal(output);
-  return ReceivedSectors(output);
+  return Unpack(file, [&](const HostFd& input, const HostFd& output, const HostFd& errors) {
+    return RunProgramApart(tool, input.get(), output.get(), errors.get());
+  });
+}
+
+std::unique_ptr<SectorSource> UnpackOnInstalledTool(SectorSource& file) {
+  return Unpack(file, [](const HostFd& input, const HostFd& output, const HostFd& errors) {
+    return Decoders().Decode(InstalledUnpackTool(), input, output, errors);
+  });
 }
 
 }  // namespace quillmark

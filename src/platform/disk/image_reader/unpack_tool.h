@@ -32,4 +32,8 @@ std::string InstalledUnpackTool();
 // stalls or is killed; 57 when the file cannot be read.
 std::unique_ptr<SectorSource> UnpackOnTool(const std::string& tool, SectorSource& file);
 
+// The same through the installed tool, started once with --serve and kept (see
+// decoder_requests.h): its later files cost no start of a process. Throws as UnpackOnTool.
+std::unique_ptr<SectorSource> UnpackOnInstalledTool(SectorSource& file);
+
 }  // namespace quillmark

@@ -1,4 +1,4 @@
-#include "vprinter/render_job.h"
+#include "drawing/render_job.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "drawing/drawing_test_tools.h"
 #include "platform/disk/host_tree.h"
 #include "platform/machine/failure.h"
 #include "support/golden.h"
 #include "vprinter/glabels_templates.h"
-#include "vprinter/vprinter_test_tools.h"
 
 namespace quillmark {
 namespace {

@@ -1,4 +1,4 @@
-#include "vprinter/banded_png.h"
+#include "drawing/banded_png.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "vprinter/png_rows.h"
+#include "drawing/png_rows.h"
 
 #include <png.h>
 

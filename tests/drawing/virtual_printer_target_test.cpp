@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "drawing/drawing_test_tools.h"
 #include "platform/machine/failure.h"
 #include "platform/printer/printer_calibration.h"
 #include "platform/printer/printer_ports.h"
 #include "platform/printer/sheet_template.h"
 #include "support/golden.h"
-#include "vprinter/vprinter_test_tools.h"
 
 namespace quillmark {
 namespace {

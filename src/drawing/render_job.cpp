@@ -1,4 +1,4 @@
-#include "vprinter/render_job.h"
+#include "drawing/render_job.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -10,11 +10,11 @@
 #include <memory>
 #include <vector>
 
+#include "drawing/banded_png.h"
+#include "drawing/drawing_file.h"
 #include "platform/machine/dos_error.h"
 #include "platform/machine/failure.h"
 #include "platform/text/cp437.h"
-#include "vprinter/banded_png.h"
-#include "vprinter/drawing_file.h"
 #include "vprinter/page_layout.h"
 #include "vprinter/sheet_layout.h"
 
@@ -327,6 +327,7 @@ std::vector<std::string> RenderJob(const std::string& stream, const RenderOption
 
 // Fontconfig keeps the fonts it has matched in caches that live until the program ends; the
 // leak checker of sanitized builds would report them as lost at exit.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the sanitizer's runtime looks up
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }

@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "vprinter/drawing_file.h"
-#include "vprinter/png_rows.h"
+#include "drawing/drawing_file.h"
+#include "drawing/png_rows.h"
 
 namespace quillmark {
 

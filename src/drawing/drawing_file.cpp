@@ -1,4 +1,4 @@
-#include "vprinter/drawing_file.h"
+#include "drawing/drawing_file.h"
 
 namespace quillmark {
 namespace {

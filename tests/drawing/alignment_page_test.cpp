@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "drawing/drawing_test_tools.h"
 #include "support/golden.h"
-#include "vprinter/vprinter_test_tools.h"
 
 namespace quillmark {
 namespace {

@@ -150,16 +150,16 @@ inline std::string PngSummary(cairo_surface_t* image) {
   return summary.str();
 }
 
-// Compares a rendered PNG with tests/golden/vprinter/<name>: same size, and at most 0.2% of
+// Compares a rendered PNG with tests/golden/drawing/<name>: same size, and at most 0.2% of
 // the pixels differing visibly (font rasterisers differ a little between machines); and its
 // PngSummary exactly with the text file beside it (<name> ending in .txt). With
 // QM_UPDATE_GOLDEN=1 both golden files are rewritten instead (look at them before committing
 // them).
 inline void ExpectGoldenPng(const std::string& name, const std::string& rendered) {
   const std::filesystem::path golden =
-      std::filesystem::path(QM_SOURCE_DIR) / "tests/golden/vprinter" / name;
+      std::filesystem::path(QM_SOURCE_DIR) / "tests/golden/drawing" / name;
   const std::string summaryName =
-      "vprinter/" + std::filesystem::path(name).replace_extension(".txt").string();
+      "drawing/" + std::filesystem::path(name).replace_extension(".txt").string();
   const char* update = std::getenv("QM_UPDATE_GOLDEN");
   if (update != nullptr && std::string(update) == "1") {
     std::filesystem::create_directories(golden.parent_path());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vprinter/drawing_file.h"
+#include "drawing/drawing_file.h"
 
 struct png_struct_def;
 struct png_info_def;
