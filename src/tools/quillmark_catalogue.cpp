@@ -22,7 +22,6 @@
 #include "batch/disk_reading.h"
 #include "batch/full_report.h"
 #include "batch/in_order.h"
-#include "catalogue/file_list_view.h"
 #include "cli/tool_errors.h"
 #include "cli/tool_main.h"
 #include "disk_library/library_report.h"

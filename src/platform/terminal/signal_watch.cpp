@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <ranges>
 
 #include "platform/machine/failure.h"
 #include "platform/terminal/terminal_modes.h"
@@ -75,8 +74,8 @@ SignalWatch::SignalWatch() {
 }
 
 SignalWatch::~SignalWatch() {
-  for (const auto& handler : std::views::reverse(installed_)) {
-    ::sigaction(handler.signal, &handler.previous, nullptr);
+  for (auto it = installed_.rbegin(); it != installed_.rend(); ++it) {
+    ::sigaction(it->signal, &it->previous, nullptr);
   }
   signalPipe = -1;
 }

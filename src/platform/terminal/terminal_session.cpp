@@ -3,8 +3,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <ranges>
-
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
 #include "platform/terminal/signal_watch.h"
@@ -50,7 +48,7 @@ void TerminalSession::Enter() {
 
 void TerminalSession::Leave(std::string_view position) {
   if (!entered_) return;
-  for (const auto& step : std::views::reverse(undo_)) step();
+  for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) (*it)();
   undo_.clear();
   Write(position);
   entered_ = false;
