@@ -1,6 +1,8 @@
 // The menu's commands over the catalogue and the printer: each hands the command the parts
 // of the App it works on.
 #include <chrono>
+#include <functional>
+#include <optional>
 
 #include "app/menu_commands.h"
 #include "app/print_faults.h"
@@ -11,6 +13,9 @@
 #include "config/choose_configuration.h"
 #include "disk_library/read_source.h"
 #include "labels/print_labels.h"
+#include "platform/disk/failure_reason.h"
+#include "platform/disk/image_reader/hash_tool.h"
+#include "platform/machine/control_flow.h"
 #include "platform/text/cp437.h"
 #include "records/full_listing.h"
 
@@ -26,6 +31,43 @@ FullListing ListingForLibrary(const App& app, char drive) {
   } catch (const Failure&) {
     return {};
   }
+}
+
+// Where the disk in `drive` came from (see ReadSourceOf), with its image's checksums when a
+// library records it (an image file's only: a floppy drive is read no further than the
+// catalogue needs).
+ReadSource SourceForLibrary(const App& app, char drive) {
+  ReadSource source = ReadSourceOf(app.drives, drive, "quillmark");
+  if (app.library.Recording()) source.image = HashDriveImage(source.target);
+  return source;
+}
+
+// The failure a read last met, whatever the policy then made of it: a read that is abandoned
+// or ends the program is recorded with its reason.
+class NotedFailures : public FailureGuard {
+ public:
+  explicit NotedFailures(FailureGuard& policy) : policy_(policy) {}
+  void Run(const std::function<void()>& step) override {
+    policy_.Run([&] {
+      try {
+        step();
+      } catch (const Failure& failure) {
+        last_ = failure;
+        throw;
+      }
+    });
+  }
+  const std::optional<Failure>& last() const { return last_; }
+
+ private:
+  FailureGuard& policy_;
+  std::optional<Failure> last_;
+};
+
+// A read of `drive` given up at the disk prompt, or ended by the fatal report, as the
+// failure that stopped it.
+void RecordFailedRead(App& app, char drive, const std::optional<Failure>& failure) {
+  if (failure) app.library.RecordFailedRead(SourceForLibrary(app, drive), FailureReason(*failure));
 }
 
 // Records a Print Label of the catalogue with its settings and how it ended.
@@ -45,10 +87,19 @@ void ReadDriveCommand(App& app, int) {
   // The disk is held from its read to its recording: a floppy's boot sector and directories
   // are read once.
   const DriveHold hold(app.drives);
-  ReadDrive(app.console, app.catalogue, app.settings,
-            {app.dos, app.files, app.failures, app.machine.Today()});
   const char drive = DriveToRead(app.settings, app.drives);
-  app.library.RecordRead(ReadSourceOf(app.drives, drive, "quillmark"), app.catalogue,
+  NotedFailures failures(app.failures);
+  try {
+    ReadDrive(app.console, app.catalogue, app.settings,
+              {app.dos, app.files, failures, app.machine.Today()});
+  } catch (const CommandAbandoned&) {
+    RecordFailedRead(app, drive, failures.last());
+    throw;
+  } catch (const ProgramEnd&) {
+    RecordFailedRead(app, drive, failures.last());  // the fatal report
+    throw;
+  }
+  app.library.RecordRead(SourceForLibrary(app, drive), app.catalogue,
                          ListingForLibrary(app, drive).entries);
 }
 

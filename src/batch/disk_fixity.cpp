@@ -6,10 +6,10 @@
 
 namespace quillmark {
 
-std::optional<ImageDigests> HashImageAt(const std::string& path) {
+std::optional<ImageDigests> HashImageAt(const std::string& path, bool hashDevices) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) throw Failure(DosError::FileNotFound);
-  if (!S_ISREG(st.st_mode)) return std::nullopt;
+  if (!S_ISREG(st.st_mode) && !(hashDevices && S_ISBLK(st.st_mode))) return std::nullopt;
   try {
     return HashImageFile(path);
   } catch (const Failure& failure) {
@@ -18,13 +18,17 @@ std::optional<ImageDigests> HashImageAt(const std::string& path) {
   }
 }
 
-DiskFixity HashPlacedDisk(const PlacedDisk& disk, const std::string& target) {
-  DiskFixity fixity;
+std::optional<ImageDigests> ImageIfAny(const std::string& path, bool hashDevices) {
   try {
-    fixity.image = HashImageAt(target);
+    return HashImageAt(path, hashDevices);
   } catch (const Failure&) {
-    // Gone since it was read: the files say what was read.
+    return std::nullopt;
   }
+}
+
+DiskFixity HashPlacedDisk(const PlacedDisk& disk, const std::string& target, bool hashDevices) {
+  // An image gone since it was read leaves the files to say what was read.
+  DiskFixity fixity{ImageIfAny(target, hashDevices), {}};
   try {
     const OpenedDrive opened = disk.drives.Open(disk.letter);
     fixity.files = HashVolumeFiles(*opened.volume);

@@ -3,6 +3,7 @@
 
 #include "disk_library/disk_library.h"
 #include "platform/disk/drives.h"
+#include "platform/disk/failure_reason.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/machine.h"
 #include "records/catalogue.h"
@@ -35,9 +36,6 @@ struct PlacedDisk {
   char letter;
 };
 PlacedDisk PlaceDisk(const Drives& drives, const std::string& disk, char letter);
-
-// Why a read of a disk failed, in words for the command line.
-std::string FailureReason(const Failure& failure);
 
 // Reads the disk that a command-line argument names as Read Drive reads it (ReadCatalogue:
 // the root and two levels, at most 254 entries, sorted), without prompts, the disk placed

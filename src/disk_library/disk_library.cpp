@@ -274,6 +274,20 @@ void RecordReadEvent(Database& database, std::int64_t readId, EventType type,
       .Run();
 }
 
+// The checksums of a read's image, each under its algorithm (see FixityRows).
+void InsertImageFixity(Database& database, std::int64_t readId,
+                       const std::optional<ImageDigests>& image) {
+  Statement digest = database.Prepare(
+      "INSERT OR REPLACE INTO image_fixity (read_id, algorithm, digest) VALUES (?1, ?2, ?3)");
+  for (const auto& [algorithm, value] : FixityRows(image)) {
+    digest.Bind(1, readId).Bind(2, algorithm).Bind(3, value).Run();
+  }
+}
+
+std::string ImageFixityWords(const std::optional<ImageDigests>& image) {
+  return image ? "image sha256 " + image->file.sha256 : std::string("no image");
+}
+
 }  // namespace
 
 bool IsLibraryFile(const std::string& library, const std::string& file) {
@@ -374,8 +388,17 @@ std::int64_t DiskLibrary::RecordRead(const ReadSource& source, const Catalogue& 
                catalogue.complete ? "complete" : "partial",
                std::to_string(catalogue.count) + " rows, " + std::to_string(listing.size()) +
                    " entries at every level"});
+  RecordSourceFixity(diskId, readId, source);
   step.Commit();
   return readId;
+}
+
+void DiskLibrary::RecordSourceFixity(std::int64_t diskId, std::int64_t readId,
+                                     const ReadSource& source) {
+  if (!source.image) return;
+  InsertImageFixity(database_, readId, source.image);
+  RecordEvent({diskId, readId, EventType::FixityMade, source.program, "made",
+               ImageFixityWords(source.image)});
 }
 
 std::int64_t DiskLibrary::RecordFailedRead(const ReadSource& source, const std::string& reason) {
@@ -400,6 +423,7 @@ std::int64_t DiskLibrary::RecordFailedRead(const ReadSource& source, const std::
       .Run();
   const std::int64_t readId = database_.LastInsertId();
   RecordEvent({diskId, readId, EventType::Read, source.program, "failed", reason});
+  RecordSourceFixity(diskId, readId, source);
   step.Commit();
   return readId;
 }
@@ -407,11 +431,7 @@ std::int64_t DiskLibrary::RecordFailedRead(const ReadSource& source, const std::
 void DiskLibrary::RecordFixity(std::int64_t readId, const std::optional<ImageDigests>& image,
                                std::span<const FileDigests> files, const std::string& program) {
   Transaction step(database_, Durability::Synced);
-  Statement digest = database_.Prepare(
-      "INSERT OR REPLACE INTO image_fixity (read_id, algorithm, digest) VALUES (?1, ?2, ?3)");
-  for (const auto& [algorithm, value] : FixityRows(image)) {
-    digest.Bind(1, readId).Bind(2, algorithm).Bind(3, value).Run();
-  }
+  InsertImageFixity(database_, readId, image);
   Statement file = database_.Prepare(
       "UPDATE listed_file SET sha256 = ?4 WHERE read_id = ?1 AND directory = ?2 AND name = ?3");
   std::size_t broken = 0;
@@ -437,8 +457,7 @@ void DiskLibrary::RecordFixity(std::int64_t readId, const std::optional<ImageDig
   std::optional<std::int64_t> diskId;
   if (disk.Step()) diskId = disk.Integer(0);
   RecordEvent({diskId, readId, EventType::FixityMade, program, "made",
-               (image ? "image sha256 " + image->file.sha256 + ", " : std::string("no image, ")) +
-                   std::to_string(files.size()) + " files hashed" +
+               ImageFixityWords(image) + ", " + std::to_string(files.size()) + " files hashed" +
                    (broken == 0 ? "" : ", " + std::to_string(broken) + " broken")});
   step.Commit();
 }

@@ -21,6 +21,7 @@ struct ReadSource {
   std::string target;                   // what the drive is on the host: image, device, directory
   std::optional<std::uint32_t> serial;  // the FAT volume serial number, where there is one
   std::string program = "quillmark";    // who read it: "quillmark", "quillmark-label", ...
+  std::optional<ImageDigests> image = std::nullopt;  // its image file's checksums, where hashed
 };
 
 // What became of a disk, as the library's event log names it.
@@ -74,12 +75,13 @@ class DiskLibrary {
   // Records a read of the disk `catalogue` holds under the disk it is, recognised by its
   // serial number and volume name, else by its listing, as complete or partial as the
   // catalogue is, with every entry of `listing` (the disk's every level, where it was
-  // listed) and the read in the event log, its target made absolute; returns the new read's
-  // id.
+  // listed) and the read in the event log, its target made absolute, and the image's
+  // checksums where the source has them; returns the new read's id.
   std::int64_t RecordRead(const ReadSource& source, const Catalogue& catalogue,
                           std::span<const ListedEntry> listing = {});
-  // Records a disk that could not be read at all, and why, under the disk last failed at
-  // the same target, else as a disk of its own; returns the read's id.
+  // Records a disk that could not be read at all, and why, with the image's checksums where
+  // the source has them, under the disk last failed at the same target, else as a disk of
+  // its own; returns the read's id.
   std::int64_t RecordFailedRead(const ReadSource& source, const std::string& reason);
   // The checksums of a recorded read: of its image (where it is a file) and of each file of
   // every level it listed, matched to its listed entry by its DOS path; a "fixity made"
@@ -101,6 +103,8 @@ class DiskLibrary {
 
  private:
   std::int64_t DiskOf(const ReadSource& source, const Catalogue& catalogue);
+  // The checksums of the source's image, where it has them, and their "fixity made" event.
+  void RecordSourceFixity(std::int64_t diskId, std::int64_t readId, const ReadSource& source);
 
   Database database_;
 };

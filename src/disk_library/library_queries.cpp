@@ -1,10 +1,12 @@
 #include "disk_library/library_queries.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "disk_library/library_text.h"
@@ -307,68 +309,99 @@ PrintCount PrintsOfDisk(Database& database, std::int64_t diskId) {
   return {prints.Integer(0), prints.Text(1)};
 }
 
+namespace {
+
+// The order hits are said in: by disk, files before disk comments before the accession
+// number, then by path and text, as bytes.
+auto HitKey(const SearchHit& hit) {
+  return std::tie(hit.diskId, hit.kind, hit.directory, hit.name, hit.text);
+}
+
+// Each hit once, in the order HitKey gives. Sorted here rather than by SQLite, whose sorter
+// and de-duplicating index cost a common word's search more than finding its hits.
+void SortHits(std::vector<SearchHit>& hits) {
+  const auto before = [](const SearchHit& a, const SearchHit& b) { return HitKey(a) < HitKey(b); };
+  // The full-text index gives a read's rows in the order they were recorded, often this one.
+  if (!std::is_sorted(hits.begin(), hits.end(), before)) {
+    // Their places are sorted, and each hit moved once, not at every step of the sort.
+    std::vector<std::size_t> order(hits.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return before(hits[a], hits[b]); });
+    std::vector<SearchHit> sorted;
+    sorted.reserve(hits.size());
+    for (std::size_t i : order) sorted.push_back(std::move(hits[i]));
+    hits = std::move(sorted);
+  }
+  hits.erase(
+      std::unique(hits.begin(), hits.end(),
+                  [](const SearchHit& a, const SearchHit& b) { return HitKey(a) == HitKey(b); }),
+      hits.end());
+}
+
+}  // namespace
+
 std::vector<SearchHit> Search(Database& database, const std::string& pattern) {
   // Every read of every disk, each file and text once a disk however many reads hold it: the
   // catalogue's rows with their comments, and every entry listed at every level with the
   // comment its row has on the same read.
   const bool wildcard = pattern.find_first_of("*?") != std::string::npos;
-  const std::string files =
+  const std::string hitsQuery =
       wildcard ? std::string(
-                     "SELECT r.disk_id AS disk, e.directory AS directory, rtrim(e.name) AS name,"
-                     " e.comment AS text, 0 AS kind FROM entry e JOIN disk_read r ON r.id ="
-                     " e.read_id WHERE ") +
+                     "SELECT r.disk_id, 0, e.directory, rtrim(e.name), e.comment FROM entry e"
+                     " JOIN disk_read r ON r.id = e.read_id WHERE ") +
                      NameGlob("e.name") +
-                     " UNION SELECT r.disk_id, f.directory, f.name, coalesce(e.comment, ''), 0"
+                     " UNION ALL SELECT r.disk_id, 0, f.directory, f.name, coalesce(e.comment, '')"
                      " FROM listed_file f JOIN disk_read r ON r.id = f.read_id" +
                      kRowOfListed + " WHERE " + NameGlob("f.name")
                : std::string(
-                     "SELECT r.disk_id AS disk, e.directory AS directory, rtrim(e.name) AS name,"
-                     " e.comment AS text, 0 AS kind FROM entry_text t JOIN entry e ON e.id ="
-                     " t.rowid JOIN disk_read r ON r.id = e.read_id WHERE entry_text MATCH ?1"
-                     " UNION SELECT r.disk_id, f.directory, f.name, coalesce(e.comment, ''), 0"
+                     "SELECT r.disk_id, 0, e.directory, rtrim(e.name), e.comment FROM entry_text t"
+                     " JOIN entry e ON e.id = t.rowid JOIN disk_read r ON r.id = e.read_id"
+                     " WHERE entry_text MATCH ?1"
+                     " UNION ALL SELECT r.disk_id, 0, f.directory, f.name, coalesce(e.comment, '')"
                      " FROM listed_text t JOIN listed_file f ON f.id = t.rowid"
                      " JOIN disk_read r ON r.id = f.read_id") +
                      kRowOfListed +
                      " WHERE listed_text MATCH ?1"
-                     " UNION SELECT r.disk_id, '', '', c.text, 1 FROM comment_text t"
+                     " UNION ALL SELECT r.disk_id, 1, '', '', c.text FROM comment_text t"
                      " JOIN disk_comment c ON c.id = t.rowid JOIN disk_read r ON r.id = c.read_id"
                      " WHERE comment_text MATCH ?1"
-                     " UNION SELECT id, '', '', accession, 2 FROM disk"
+                     " UNION ALL SELECT id, 2, '', '', accession FROM disk"
                      " WHERE upper(accession) = upper(?2)";
-  Statement hits =
-      database.Prepare("SELECT h.kind, h.disk, h.name, h.text, h.directory FROM (" + files +
-                       ") h ORDER BY h.disk, h.kind, h.directory, h.name,"
-                       " h.text");
+  Statement hits = database.Prepare(hitsQuery);
   const std::string query = wildcard ? WildcardGlob(pattern) : WordsQuery(pattern);
   if (query.empty()) return {};
   hits.Bind(1, query);
   if (!wildcard) hits.Bind(2, pattern);
+  std::vector<SearchHit> found;
+  while (hits.Step()) {
+    found.push_back({static_cast<HitKind>(hits.Integer(1)),
+                     hits.Integer(0),
+                     {},
+                     {},
+                     hits.Text(3),
+                     hits.Text(4),
+                     hits.Text(2)});
+  }
+  SortHits(found);
   // The volume and the path each disk was last read from, looked up once a disk: its hits
   // come together.
   Statement disk = database.Prepare(
       "SELECT d.volume, (SELECT target FROM disk_read WHERE disk_id = d.id ORDER BY id DESC"
       " LIMIT 1) FROM disk d WHERE d.id = ?1");
-  std::vector<SearchHit> found;
-  while (hits.Step()) {
-    SearchHit hit{static_cast<HitKind>(hits.Integer(0)),
-                  hits.Integer(1),
-                  {},
-                  {},
-                  hits.Text(2),
-                  hits.Text(3),
-                  hits.Text(4)};
-    if (!found.empty() && found.back().diskId == hit.diskId) {
-      hit.volume = found.back().volume;
-      hit.target = found.back().target;
-    } else {
-      disk.Bind(1, hit.diskId);
-      if (disk.Step()) {
-        hit.volume = disk.Text(0);
-        hit.target = disk.Text(1);
-      }
-      disk.Reset();
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    SearchHit& hit = found[i];
+    if (i > 0 && found[i - 1].diskId == hit.diskId) {
+      hit.volume = found[i - 1].volume;
+      hit.target = found[i - 1].target;
+      continue;
     }
-    found.push_back(std::move(hit));
+    disk.Bind(1, hit.diskId);
+    if (disk.Step()) {
+      hit.volume = disk.Text(0);
+      hit.target = disk.Text(1);
+    }
+    disk.Reset();
   }
   return found;
 }

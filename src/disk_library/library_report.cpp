@@ -13,8 +13,12 @@
 namespace quillmark {
 namespace {
 
-// Library text as a terminal may safely show it.
+// Library text as a terminal may safely show it. Most is printable ASCII, which shows as it
+// is: a search with many hits spent a third of its time turning it into CP437 and back.
 std::string Shown(const std::string& utf8) {
+  const bool printable =
+      std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+  if (printable) return utf8;
   return Cp437ToUtf8(Cp437FromLibrary(utf8));
 }
 
@@ -242,12 +246,20 @@ std::string ShowText(const RecordedRead& read, const PrintCount& prints) {
 
 std::string SearchText(const std::vector<SearchHit>& hits) {
   std::string text;
-  for (const SearchHit& hit : hits) {
-    text += std::to_string(hit.diskId) + " " + Shown(hit.volume) + "  ";
+  // A disk's hits come together: its volume and path are made fit to show once.
+  std::string disk;
+  std::string from;
+  for (std::size_t i = 0; i < hits.size(); ++i) {
+    const SearchHit& hit = hits[i];
+    if (i == 0 || hits[i - 1].diskId != hit.diskId) {
+      disk = std::to_string(hit.diskId) + " " + Shown(hit.volume) + "  ";
+      from = "  (from " + HostShown(hit.target) + ")\n";
+    }
+    text += disk;
     switch (hit.kind) {
       case HitKind::File:
-        text += Shown(PathOf(hit.directory, hit.name)) +
-                (hit.text.empty() ? "" : "  " + Shown(hit.text));
+        text += Shown(PathOf(hit.directory, hit.name));
+        if (!hit.text.empty()) text += "  " + Shown(hit.text);
         break;
       case HitKind::DiskComment:
         text += "disk comment: " + Shown(hit.text);
@@ -256,7 +268,7 @@ std::string SearchText(const std::vector<SearchHit>& hits) {
         text += "accession: " + Shown(hit.text);
         break;
     }
-    text += "  (from " + HostShown(hit.target) + ")\n";
+    text += from;
   }
   return text;
 }

@@ -43,7 +43,8 @@ class Statement {
   std::unique_ptr<sqlite3_stmt, FinalizeStatement> statement_;
 };
 
-// An open SQLite file, closed when the owner goes.
+// An open SQLite file, closed when the owner goes. It, and every Statement made with it, is
+// used by one thread at a time (it may pass from one thread to another between uses).
 class Database {
  public:
   // Opens `path` through `sqlite`, creating it when `create` is set. Throws LibraryFault.

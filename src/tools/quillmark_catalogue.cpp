@@ -13,15 +13,13 @@
 // readable disk (said on standard error, the others still printed), else 2, with a warning
 // on standard error, when some directory of a disk could not be read: the catalogue is
 // printed, but its entries are missing; 2 also on a wrong command line.
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "batch/become_helper.h"
+#include "batch/dfxml_writer.h"
 #include "batch/disk_reading.h"
 #include "batch/full_report.h"
 #include "batch/in_order.h"
@@ -29,7 +27,6 @@
 #include "cli/tool_main.h"
 #include "disk_library/library_report.h"
 #include "platform/machine/environment.h"
-#include "platform/machine/program_directory.h"
 #include "platform/text/cp437.h"
 #include "records/entry_texts.h"
 #include "records/full_listing.h"
@@ -158,23 +155,19 @@ int TakeDisk(const Options& options, const std::string& disk, DiskReading readin
   return 2;
 }
 
-// DFXML is written by a helper of its own, so that libxml2 and the hashing are loaded only
-// where they are used: the catalogue becomes it, with the same disks.
-[[noreturn]] void BecomeDfxmlWriter(const Options& options) {
-  std::vector<std::string> arguments;
-  if (options.hashDevices) arguments.push_back("--hash");
-  arguments.push_back("--");
-  arguments.insert(arguments.end(), options.disks.begin(), options.disks.end());
-  BecomeHelper("quillmark-dfxml", arguments);
-}
-
 int Run(const CommandLine& line) {
   const Options options = ReadOptions(line);
   // A listing of every level runs to megabytes: written in large pieces, not 4 KB ones.
   static char output[64 * 1024];
   std::setvbuf(stdout, output, _IOFBF, sizeof output);
   const Drives drives(ProcessEnvironment());
-  if (options.form == Form::Dfxml) BecomeDfxmlWriter(options);
+  // DFXML is written by a helper of its own, so that libxml2 and the hashing are loaded only
+  // where they are used: the catalogue becomes it, with the same disks.
+  if (options.form == Form::Dfxml) {
+    std::string commandLine = std::string(kTool) + " --dfxml";
+    for (const std::string& disk : options.disks) commandLine += " " + disk;
+    BecomeDfxmlWriter(DfxmlWriterArguments(kTool, commandLine, options.hashDevices, options.disks));
+  }
   const CalendarDate today = Today();
   Reads reads;
   int status = 0;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/disk_fixity.h"
 #include "batch/disk_labelling.h"
 #include "batch/disk_reading.h"
 #include "batch/in_order.h"
@@ -57,6 +58,7 @@ constexpr ToolOption kOptions[] = {
     {"sheet", 0, "NAME", "with -o, onto the label sheets of the template NAME"},
     {"printer", 0, "NAME", "with --sheet, corrected by the calibration of printer NAME"},
     {"record", 0, "", "add each read, its comments and its print to the disk library"},
+    {"hash", 0, "", "with --record, hash a block device's whole disk too"},
     kJobsOption,
 };
 
@@ -72,6 +74,7 @@ struct Options {
   std::optional<std::string> output, sheet, printer;
   std::optional<std::string> target;  // the printer target of --port or -o
   bool record = false;
+  bool hashDevices = false;
   unsigned jobs = ProcessorCount();
   std::optional<std::string> commentsFile;
   LabelChoices choices;
@@ -108,6 +111,8 @@ void ApplyOption(const GivenOption& given, Options& options) {
     options.printer = value;
   } else if (name == "record") {
     options.record = true;
+  } else if (name == "hash") {
+    options.hashDevices = true;
   } else if (name == "jobs") {
     options.jobs = JobsValue(value);
   }
@@ -131,6 +136,7 @@ Options ReadOptions(const CommandLine& line) {
   if (options.print.port && options.output) throw UsageError{"--port or -o, not both"};
   if (options.sheet && !options.output) throw UsageError{"--sheet needs -o FILE.pdf or FILE.png"};
   if (options.printer && !options.sheet) throw UsageError{"--printer needs --sheet NAME"};
+  if (options.hashDevices && !options.record) throw UsageError{"--hash needs --record"};
   if (options.output) {
     options.target = DrawingTarget(*options.output, options.sheet, options.printer);
     CheckPrinterTarget(options.sheet ? "--sheet " + *options.sheet : "-o " + *options.output,
@@ -215,8 +221,10 @@ class BoxLabeller {
     InOrder<DiskRead>(
         count, options_.jobs,
         [&](std::size_t i) {
-          return ReadNamedDisk(drives_, options_.disks[i], letter_, today, kTool,
-                               options_.record ? Levels::Every : Levels::LabelRows);
+          DiskRead read = ReadNamedDisk(drives_, options_.disks[i], letter_, today, kTool,
+                                        options_.record ? Levels::Every : Levels::LabelRows);
+          read.source.image = RecordedImage(read.source.target);
+          return read;
         },
         [&](std::size_t i, Outcome<DiskRead> read) {
           const std::string& disk = options_.disks[i];
@@ -241,9 +249,17 @@ class BoxLabeller {
     try {
       return read.Take();
     } catch (const DiskFault& fault) {
-      library_.RecordFailedRead(SourceNamed(drives_, disk, letter_, kTool), fault.reason);
+      ReadSource source = SourceNamed(drives_, disk, letter_, kTool);
+      source.image = RecordedImage(source.target);
+      library_.RecordFailedRead(source, fault.reason);
       throw;
     }
+  }
+
+  // The checksums of the image a disk is read from, for the library, which alone keeps them.
+  std::optional<ImageDigests> RecordedImage(const std::string& target) const {
+    if (!options_.record) return std::nullopt;
+    return ImageIfAny(target, options_.hashDevices);
   }
 
   // Throws DiskFault for a disk that could not be read completely, once its read is

@@ -3,6 +3,8 @@
 // CSV or JSON, forget one. The library is the file Quillmark itself uses (QM4_LIBRARY, else
 // $XDG_DATA_HOME/quillmark/library.sqlite). Exits 0 when done, 1 when the library or a disk
 // cannot be found or read or print is given a partial read unasked, 2 on a wrong command line.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "batch/become_helper.h"
+#include "batch/dfxml_writer.h"
 #include "batch/disk_fixity.h"
 #include "batch/disk_reading.h"
 #include "batch/in_order.h"
@@ -91,6 +94,9 @@ class ToolOutput {
     }
   }
 
+  // Where the text goes, for a helper that writes it.
+  int fd() const { return file_ ? file_->fd() : STDOUT_FILENO; }
+
   void Commit() {
     if (!file_) {
       if (std::fflush(stdout) != 0) StdoutFailed();
@@ -168,15 +174,6 @@ int EventsCommand(const CommandLine& line) {
   return 0;
 }
 
-// The checksums of the image at `path`, where it is a file that can be read.
-std::optional<ImageDigests> ImageIfAny(const std::string& path) {
-  try {
-    return HashImageAt(path);
-  } catch (const Failure&) {
-    return std::nullopt;
-  }
-}
-
 // What is read and hashed of one disk to add it, on any thread: its read and checksums, and
 // why it could not be read or hashed, if it could not, with its image's checksums then.
 struct AddedDisk {
@@ -185,14 +182,17 @@ struct AddedDisk {
   std::optional<std::string> fault;
 };
 
-AddedDisk ReadToAdd(const Drives& drives, const std::string& disk, CalendarDate today) {
+// A block device's image is hashed only with `hashDevices`.
+AddedDisk ReadToAdd(const Drives& drives, const std::string& disk, CalendarDate today,
+                    bool hashDevices) {
   AddedDisk added;
   try {
     added.read = ReadNamedDisk(drives, disk, 'A', today, kTool, Levels::Every);
-    added.fixity = HashPlacedDisk(PlaceDisk(drives, disk, 'A'), added.read->source.target);
+    added.fixity =
+        HashPlacedDisk(PlaceDisk(drives, disk, 'A'), added.read->source.target, hashDevices);
   } catch (const DiskFault& fault) {
     added.fault = fault.reason;
-    added.fixity = {ImageIfAny(SourceNamed(drives, disk, 'A', kTool).target), {}};
+    added.fixity = {ImageIfAny(SourceNamed(drives, disk, 'A', kTool).target, hashDevices), {}};
   }
   return added;
 }
@@ -228,13 +228,15 @@ int Add(const CommandLine& line) {
   const Drives drives(ProcessEnvironment());
   const CalendarDate today = Today();
   unsigned jobs = ProcessorCount();
+  const bool hashDevices = line.Has("hash");
   for (const GivenOption& given : line.options) {
     if (given.name == "jobs") jobs = JobsValue(given.value);
   }
   const std::vector<std::string>& disks = line.operands;
   int status = 0;
   InOrder<AddedDisk>(
-      disks.size(), jobs, [&](std::size_t i) { return ReadToAdd(drives, disks[i], today); },
+      disks.size(), jobs,
+      [&](std::size_t i) { return ReadToAdd(drives, disks[i], today, hashDevices); },
       [&](std::size_t i, Outcome<AddedDisk> outcome) {
         try {
           status = std::max(status, RecordAdded(library, drives, disks[i], outcome.Take()));
@@ -255,13 +257,32 @@ int SearchCommand(const CommandLine& line) {
   return 0;
 }
 
+// The DFXML of the disks, written by the DFXML helper from each one's image, read again at
+// the path it was read from: the library keeps no byte runs, deleted entries or times to the
+// precision DFXML gives them. Returns the exit status.
+int ExportDfxml(const std::vector<std::string>& given, Database& database,
+                const std::vector<std::int64_t>& ids, ToolOutput& out) {
+  std::vector<std::string> images;
+  for (std::int64_t id : ids) images.push_back(ReadOfDisk(database, id).source.target);
+  std::string commandLine = std::string(kTool) + " export --dfxml";
+  for (const std::string& disk : given) commandLine += " " + disk;
+  const int status =
+      RunDfxmlWriter(DfxmlWriterArguments(kTool, commandLine, false, images), out.fd());
+  // A disk that could not be read is said by the helper; the others are written.
+  if (status > 1) throw ToolError{"the DFXML of the disks could not be written"};
+  return status;
+}
+
 int Export(const CommandLine& line) {
-  bool json = false;
+  enum class Form { Csv, Json, Dfxml } form = Form::Csv;
   std::optional<std::string> file;
   for (const GivenOption& given : line.options) {
-    if (given.name == "csv" || given.name == "json") json = given.name == "json";
+    if (given.name == "csv") form = Form::Csv;
+    if (given.name == "json") form = Form::Json;
+    if (given.name == "dfxml") form = Form::Dfxml;
     if (given.name == "output") file = given.value;
   }
+  const bool json = form == Form::Json;
   const std::vector<std::string>& disks = line.operands;
   ToolLibrary library = OpenLibrary();
   if (file && IsLibraryFile(library.path(), *file)) {
@@ -277,22 +298,28 @@ int Export(const CommandLine& line) {
     if (found.empty()) throw ToolError{"no disk " + disk + " in the library"};
     ids.insert(ids.end(), found.begin(), found.end());
   }
-  // A disk at a time: a large library is never held whole.
   ToolOutput out(file);
-  out.Write(json ? JsonOpening() : CsvHeader());
-  for (std::size_t i = 0; i < ids.size(); ++i) {
-    const RecordedRead read = ReadOfDisk(database, ids[i]);
-    out.Write(json ? JsonRecord(read, i == 0) : CsvRecords(read));
+  int status = 0;
+  if (form == Form::Dfxml) {
+    status = ExportDfxml(disks, database, ids, out);
+  } else {
+    // A disk at a time: a large library is never held whole.
+    out.Write(json ? JsonOpening() : CsvHeader());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      const RecordedRead read = ReadOfDisk(database, ids[i]);
+      out.Write(json ? JsonRecord(read, i == 0) : CsvRecords(read));
+    }
+    if (json) out.Write(JsonClosing());
   }
-  if (json) out.Write(JsonClosing());
   out.Commit();
   // A library that may only be read is exported all the same, without its log.
   if (!database.ReadOnly()) {
+    const char* const words[] = {"csv", "json", "dfxml"};
     library.library().RecordEvent(
-        {std::nullopt, std::nullopt, EventType::Export, kTool, json ? "json" : "csv",
+        {std::nullopt, std::nullopt, EventType::Export, kTool, words[static_cast<int>(form)],
          std::to_string(ids.size()) + " disks to " + file.value_or("the standard output")});
   }
-  return 0;
+  return status;
 }
 
 int Print(const CommandLine& line) {
@@ -412,6 +439,7 @@ constexpr ToolOption kServeOptions[] = {
 constexpr ToolOption kExportOptions[] = {
     {"csv", 0, "", "CSV (RFC 4180, with a header row; the default)"},
     {"json", 0, "", "JSON"},
+    {"dfxml", 0, "", "DFXML, each disk's image read again where it was read from"},
     {"output", 'o', "FILE", "write to FILE instead of standard output"},
 };
 
@@ -426,7 +454,10 @@ constexpr ToolOption kShowOptions[] = {
     {"full", 0, "", "list every entry at every level too, with its long name"},
 };
 
-constexpr ToolOption kAddOptions[] = {kJobsOption};
+constexpr ToolOption kAddOptions[] = {
+    kJobsOption,
+    {"hash", 0, "", "hash a block device's whole disk too (a minute for a floppy drive)"},
+};
 
 constexpr ToolOption kVerifyOptions[] = {
     {"all", 0, "", "verify every disk"},
@@ -454,12 +485,13 @@ constexpr ToolCommand kCommands[] = {
      "is the id list shows, the UUID, the accession number, the path of the image it was\n"
      "read from, the serial number or the volume name.\n",
      kShowOptions, 1, 1, Show},
-    {"add", "add [--jobs N] DISK...",
+    {"add", "add [--hash] [--jobs N] DISK...",
      "Records each disk (an image file, a block device, a directory, or A: for a drive of\n"
      "Quillmark) without printing it: its catalogue, every entry at every level, and the\n"
-     "checksums (MD5, SHA-1, SHA-256) of its image and of each of its files. A disk that\n"
-     "cannot be read is recorded as unread, with why and its image's checksums. Exits 1 when\n"
-     "one could not be read whole. The disks are read and hashed N at a time (--jobs, one a\n"
+     "checksums (MD5, SHA-1, SHA-256) of its image (of a block device only with --hash) and\n"
+     "of each of its files. A disk that cannot be read is recorded as unread, with why and\n"
+     "its image's checksums. Exits 1 when one could not be read whole. The disks are read and "
+     "hashed N at a time (--jobs, one a\n"
      "processor by default) and recorded in the order given.\n",
      kAddOptions, 1, kAnyOperands, Add},
     {"verify", "verify DISK... | --all",
@@ -497,9 +529,12 @@ constexpr ToolCommand kCommands[] = {
      1,
      kAnyOperands,
      SearchCommand},
-    {"export", "export [--csv|--json] [-o FILE] [DISK...]",
+    {"export", "export [--csv|--json|--dfxml] [-o FILE] [DISK...]",
      "Writes the read show shows of each disk named (of every disk without one) as CSV (RFC\n"
-     "4180, with a header row; the default) or JSON, to standard output or to FILE.\n",
+     "4180, with a header row; the default) or JSON, to standard output or to FILE; or the\n"
+     "DFXML of each disk's image, read again at the path it was read from, as\n"
+     "quillmark-catalogue --dfxml writes it. Exits 1 when an image could not be read (the\n"
+     "others are written).\n",
      kExportOptions, 0, kAnyOperands, Export},
     {"print",
      "print DISK [--stock N] [--format N] [--copies N] [--config FILE] [--port TARGET]"

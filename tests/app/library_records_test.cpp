@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/app_fixture.h"
@@ -56,9 +57,82 @@ struct LibraryRecordsTest : testing::AppFixture {
     return seen;
   }
 
+  // The checksums the library keeps of each read's image, oldest read first: "read algorithm
+  // digest".
+  std::vector<std::string> ImageFixity() {
+    DiskLibrary check(sqlite, libraryPath, DiskLibrary::Access::ReadExisting);
+    Statement rows = check.database().Prepare(
+        "SELECT read_id || ' ' || algorithm || ' ' || digest FROM image_fixity"
+        " ORDER BY read_id, algorithm");
+    std::vector<std::string> seen;
+    while (rows.Step()) seen.push_back(rows.Text(0));
+    return seen;
+  }
+
+  // What md5sum, sha1sum and sha256sum give for `file`, as the rows of read `read` that
+  // ImageFixity lists, with `prefix` before each algorithm.
+  std::vector<std::string> SumsOf(const std::string& file, int read, const std::string& prefix) {
+    std::vector<std::string> rows;
+    for (const std::string sum : {"md5", "sha1", "sha256"}) {
+      rows.push_back(
+          std::to_string(read) + " " + prefix + sum + " " +
+          testing::CommandOutput(sum + "sum '" + file + "' | cut -d' ' -f1 | tr -d '\\n'"));
+    }
+    return rows;
+  }
+
   std::string libraryPath;
   SqliteApi sqlite;  // what the checks read the file through
 };
+
+// A drive that is an image file has its checksums recorded with the read, made by the hashing
+// helper (the program itself loads no hashing library); a gzip archive's also those of the
+// disk it holds.
+TEST_F(LibraryRecordsTest, AReadOfAnImageFileRecordsItsChecksums) {
+  testing::RunIn(root, "gzip -k -n disk.img");
+  environment[3] = "QM4_B=" + root + "/disk.img.gz";
+  machine.Keys("R1D2R1");
+  EXPECT_THROW(RunQuillmark(app()), ScriptExhausted);
+  std::vector<std::string> expected = SumsOf(root + "/disk.img", 1, "");
+  for (const std::string& row : SumsOf(root + "/disk.img", 2, "decoded ")) expected.push_back(row);
+  for (const std::string& row : SumsOf(root + "/disk.img.gz", 2, "")) expected.push_back(row);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(ImageFixity(), expected);
+  DiskLibrary check(sqlite, libraryPath, DiskLibrary::Access::ReadExisting);
+  Statement events = check.database().Prepare(
+      "SELECT count(*) FROM event WHERE type = 'fixity made' AND program = 'quillmark'");
+  ASSERT_TRUE(events.Step());
+  EXPECT_EQ(events.Integer(0), 2);
+  EXPECT_EQ(library.Complaint(), "");
+}
+
+// A Read Drive that fails is recorded as the tools record a disk they cannot read: where,
+// why, and the image's checksums where the file can be read. A disk that is no FAT disk ends
+// the program with the fatal report; a missing one is given up at the prompt.
+TEST_F(LibraryRecordsTest, AReadDriveThatFailsIsRecordedWithItsReason) {
+  WriteFile(root + "/junk.img", std::string(1474560, '\x5A'));
+  environment[2] = "QM4_A=" + root + "/missing.img";
+  environment[3] = "QM4_B=" + root + "/junk.img";
+  machine.Keys("R1a").Keys("D2R1");
+  EXPECT_EQ(RunQuillmark(app()), 1);
+  EXPECT_EQ(machine.RowText(1).substr(0, 28), "Error  72 found in line # 0 ");
+  DiskLibrary check(sqlite, libraryPath, DiskLibrary::Access::ReadExisting);
+  Statement reads = check.database().Prepare(
+      "SELECT r.drive || ' ' || r.target || ': ' || r.failure || ' (' ||"
+      " (SELECT outcome || ' by ' || program FROM event WHERE read_id = r.id AND type = 'read')"
+      " || ')' FROM disk_read r ORDER BY r.id");
+  std::vector<std::string> seen;
+  while (reads.Step()) seen.push_back(reads.Text(0));
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "A " + root +
+                          "/missing.img: no disk there: no medium, or neither a directory, an "
+                          "image file nor a block device (failed by quillmark)",
+                      "B " + root +
+                          "/junk.img: not a FAT disk, or its boot sector or FAT is damaged "
+                          "(failed by quillmark)"}));
+  EXPECT_EQ(ImageFixity(), SumsOf(root + "/junk.img", 2, ""));
+  EXPECT_EQ(library.Complaint(), "");
+}
 
 TEST_F(LibraryRecordsTest, EachReadDriveRecordsAReadOfTheSameDisk) {
   machine.Keys("R1R1");

@@ -5,8 +5,12 @@ Every file and directory fiwalk lists must be in OURS with the same size, alloca
 hashes, and OURS may list nothing fiwalk does not. What fiwalk lists that is no file of the
 disk is left out (see docs/dfxml.md): "." and "..", the volume label, its own $MBR, $FAT1,
 $FAT2 and $OrphanFiles. A file whose data could not all be read carries an <error> in OURS
-and its digests of what could be read; fiwalk gives it none. fiwalk hashes no empty file; we
-give it the digests of no bytes."""
+and its digests of what could be read; fiwalk gives it none, or the same digests unmarked, or
+(following a chain that loops) digests of a cluster read twice. fiwalk hashes no empty file;
+we give it the digests of no bytes. fiwalk leaves out an entry whose first cluster lies beyond
+the disk, which we list with its error, and names a file by a piece of a long name whose
+checksum matches no entry, which we name by its short name. Each of these is said as
+explained; anything else is a difference.""" 
 import sys
 import xml.etree.ElementTree as ET
 
@@ -42,11 +46,33 @@ def files(path):
     return listed
 
 
+def unreadable(entry):
+    """An entry of ours of which nothing could be read: its first cluster is beyond the disk."""
+    return entry['error'] is not None and not entry['runs']
+
+
+def looped(runs):
+    """fiwalk's runs of a chain that loops: one place read twice."""
+    offsets = [offset for offset, _ in runs]
+    return len(set(offsets)) < len(offsets)
+
+
 def main():
     ours, theirs = files(sys.argv[1]), files(sys.argv[2])
-    faults = []
+    faults, explained = [], []
+    # The same data under two names: fiwalk's from a long name whose checksum is wrong.
+    for name in sorted(set(theirs) - set(ours)):
+        twin = [n for n in set(ours) - set(theirs) if '~' in n.rsplit('/', 1)[-1]
+                and ours[n]['runs'] and ours[n]['runs'] == theirs[name]['runs']
+                and ours[n]['md5'] == theirs[name]['md5']]
+        if twin:
+            explained.append(f'{twin[0]}: fiwalk names it {name} after a long name whose checksum is wrong')
+            ours[name] = ours.pop(twin[0])
     for name in sorted(set(ours) - set(theirs)):
-        faults.append(f'{name}: listed by us, not by fiwalk')
+        if unreadable(ours[name]):
+            explained.append(f'{name}: its first cluster lies beyond the disk; fiwalk leaves it out')
+        else:
+            faults.append(f'{name}: listed by us, not by fiwalk')
     for name, their in sorted(theirs.items()):
         our = ours.get(name)
         if our is None:
@@ -56,17 +82,23 @@ def main():
             if our[field] != their[field]:
                 faults.append(f'{name}: {field} {our[field]} against fiwalk\'s {their[field]}')
         if our['error']:
-            if their['md5'] is not None:
-                faults.append(f'{name}: we could not read it all ({our["error"]}), fiwalk could')
+            if their['md5'] is None or (our['md5'], our['sha1']) == (their['md5'], their['sha1']):
+                continue
+            if looped(their['runs']):
+                explained.append(f'{name}: fiwalk reads its looping chain\'s cluster again')
+                continue
+            faults.append(f'{name}: we could not read it all ({our["error"]}), fiwalk could')
             continue
         if their['size'] == '0' and their['md5'] is None:
             continue
         for field in ('md5', 'sha1', 'runs'):
             if our[field] != their[field]:
                 faults.append(f'{name}: {field} {our[field]} against fiwalk\'s {their[field]}')
+    for line in explained:
+        print('explained:', line)
     for fault in faults:
         print(fault)
-    print(f'{len(theirs)} files compared, {len(faults)} differences')
+    print(f'{len(theirs)} files compared, {len(faults)} differences, {len(explained)} explained')
     return 1 if faults or not theirs else 0
 
 

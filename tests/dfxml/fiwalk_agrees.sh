@@ -1,10 +1,14 @@
 #!/bin/bash
-# fiwalk_agrees.sh CATALOGUE SCRATCH: writes the DFXML of FAT12, FAT16 and FAT32 images, made
-# here with mkfs.fat and mtools (long names, sub-directories, a deleted file, a deleted long
-# name, a broken cluster chain), with quillmark-catalogue --dfxml and with Debian's fiwalk, and
-# compares them file by file (compare_with_fiwalk.py). Skipped (77) when fiwalk is missing.
+# fiwalk_agrees.sh CATALOGUE LIBRARY SCRATCH: writes the DFXML of images made here with
+# mkfs.fat, mtools and dsktrans with quillmark-catalogue --dfxml, with quillmark-library export
+# --dfxml of the disk once quillmark-library add has recorded it, and with Debian's fiwalk, and
+# compares them file by file (compare_with_fiwalk.py). The images: FAT12, FAT16 and FAT32, a
+# 360 KB and a 2.88 MB floppy (each with long names, sub-directories four levels deep, a
+# deleted file, a deleted long name, a broken cluster chain), an ImageDisk container of a
+# floppy (fiwalk reads the sector image it holds), and a floppy with damaged entries. Skipped
+# (77) when fiwalk is missing.
 set -eu
-catalogue=$1 work=$2
+catalogue=$1 library=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 command -v fiwalk >/dev/null || { echo "fiwalk is not installed (package sleuthkit)"; exit 77; }
 export TZ=UTC MTOOLS_SKIP_CHECK=1 LANG=C.UTF-8
@@ -16,6 +20,8 @@ head -c 3000 /dev/urandom > 'tree/A long name with spaces.bin'
 head -c 70000 /dev/urandom > tree/Sub/MANY.DAT
 head -c 1500 /dev/urandom > tree/Sub/BROKEN.BIN
 printf 'x' > tree/Sub/Deeper/lower.txt
+mkdir -p tree/Sub/Deeper/Deepest/Floor
+printf 'at the bottom' > tree/Sub/Deeper/Deepest/Floor/bottom.txt
 printf 'née' > "tree/Docs/Ünïcödé & 'quoted'.txt"
 : > tree/EMPTY.TXT
 printf 'gone' > tree/GONE.TXT
@@ -49,16 +55,60 @@ END
 }
 
 status=0
-for kind in fat12:1440: fat16:16384:-F16 fat32:40000:-F32; do
+# compare NAME IMAGE [RAW]: ours of IMAGE, by the catalogue and by the library's export,
+# against fiwalk's of RAW (IMAGE unless given: fiwalk reads no container).
+compare() {
+  local name=$1 image=$2 raw=${3:-$2}
+  "$catalogue" --dfxml "$image" > "$name.ours.xml"
+  fiwalk -X "$name.fiwalk.xml" "$raw"
+  echo "== $name"
+  python3 "$here/compare_with_fiwalk.py" "$name.ours.xml" "$name.fiwalk.xml" || status=1
+  # The library's export reads the recorded disk's image again, where it was read from.
+  QM4_LIBRARY=$work/library.sqlite "$library" add "$image" || true
+  QM4_LIBRARY=$work/library.sqlite "$library" export --dfxml -o "$name.export.xml" "$work/$image" ||
+    { echo "$name: export --dfxml exited $?"; status=1; }
+  echo "== $name, exported from the library"
+  python3 "$here/compare_with_fiwalk.py" "$name.export.xml" "$name.fiwalk.xml" || status=1
+}
+
+for kind in fat12:1440: fat16:16384:-F16 fat32:40000:-F32 fd360:360: fd2880:2880:; do
   IFS=: read -r name kilobytes flags <<<"$kind"
   image=$name.img
   mkfs.fat -C $flags -n "${name^^}" "$image" "$kilobytes" >/dev/null
   mcopy -s -m -i "$image" tree/* ::/
   mdel -i "$image" ::/GONE.TXT '::/Deleted with a long name.doc'
   break_chain "$image"
-  "$catalogue" --dfxml "$image" > "$name.ours.xml"
-  fiwalk -X "$name.fiwalk.xml" "$image"
-  echo "== $name"
-  python3 "$here/compare_with_fiwalk.py" "$name.ours.xml" "$name.fiwalk.xml" || status=1
+  compare "$name" "$image"
 done
+
+# The same floppy in a copier's container: ours reads the container, fiwalk the sector image
+# it holds.
+dsktrans -itype raw -otype imd fat12.img fat12.imd >/dev/null 2>&1
+compare imd fat12.imd fat12.img
+
+# Damaged entries: a file whose first cluster lies beyond the disk, a directory whose does
+# too, a long name whose checksum matches no entry (left beside a file of its own), and a
+# file whose size runs past the end of its chain.
+mkfs.fat -C -n DAMAGED damaged.img 1440 >/dev/null
+mcopy -m -i damaged.img tree/HELLO.TXT ::/BEYOND.TXT
+mmd -i damaged.img ::/LOSTDIR
+mcopy -m -i damaged.img tree/Sub/Deeper/lower.txt ::/LOSTDIR/INSIDE.TXT
+mcopy -m -i damaged.img 'tree/A long name with spaces.bin' '::/Orphaned long name.bin'
+mcopy -m -i damaged.img tree/Sub/MANY.DAT ::/SHORT.DAT
+python3 - damaged.img <<'END'
+import struct, sys
+path = sys.argv[1]
+disk = bytearray(open(path, 'rb').read())
+def slot(name):
+    return disk.index(name)
+for name in (b'BEYOND  TXT', b'LOSTDIR    '):
+    struct.pack_into('<H', disk, slot(name) + 26, 0xFF0)
+# The long name's checksum byte no longer matches its short entry.
+at = slot(b'ORPHAN~1BIN') - 32
+disk[at + 13] ^= 0x5A
+# The size of SHORT.DAT grows past its clusters.
+struct.pack_into('<I', disk, slot(b'SHORT   DAT') + 28, 200000)
+open(path, 'wb').write(disk)
+END
+compare damaged damaged.img
 exit $status

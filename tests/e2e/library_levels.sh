@@ -40,6 +40,10 @@ has "$events" "disk 1  read  complete  quillmark-label"
 has "$events" "disk 2  read  failed  quillmark-label  not a FAT disk"
 has "$events" "disk 3  read  failed  quillmark-label  No such file or directory"
 has "$("$TOOL" show "$FIXTURES/junk.img")" "Unread: not a FAT disk"
+# The images are hashed as they are read, the one that is no FAT disk too.
+has "$("$TOOL" show "$IMAGE")" "Image sha256: $(sha256sum "$IMAGE" | cut -d' ' -f1)"
+has "$("$TOOL" show "$FIXTURES/junk.img")" "Image md5: $(md5sum "$FIXTURES/junk.img" | cut -d' ' -f1)"
+has "$events" "disk 1  fixity made  made  quillmark-label"
 
 # 2. The deep file, found by name, by wildcard and by its long name's words.
 CASE=search
@@ -65,6 +69,9 @@ keys_then "DEEP" R 1
 quit_program
 has "$("$TOOL" search SLOT1)" "GAMES\\SAVES\\OLD\\SLOT1.SAV  (from $FIXTURES/program.img)"
 has "$("$TOOL" events)" "read  complete  quillmark  "
+has "$("$TOOL" show "$FIXTURES/program.img")" \
+  "Image sha1: $(sha1sum "$FIXTURES/program.img" | cut -d' ' -f1)"
+has "$("$TOOL" events)" "fixity made  made  quillmark  "
 
 # 4. add records without printing; the accession number is shown, searched and names the disk.
 CASE=add

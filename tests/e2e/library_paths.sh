@@ -24,8 +24,9 @@ keys_then "# Files: 7" R 1
 quit_program
 
 # show: each row by its path in the catalogue's order, the name's column as wide as the
-# longest path; rows of one name keep the order they were listed in, the root's first.
-rows=$(library show PATHS | sed -n '6,$p' | sed '/^Reads:$/,$d')
+# longest path; rows of one name keep the order they were listed in, the root's first. The
+# image's checksums follow the rows.
+rows=$(library show PATHS | sed -n '6,$p' | sed '/^Image md5:/,$d')
 expected='GAMES\DOOM.EXE             30  3-01-1993 10:15:00am _____A
 GAMES                   <DIR>            10:00:00am ____D_
 PATHS                   <VOL>             9:26:52am ___V__
