@@ -5,7 +5,8 @@ DEBIAN_PACKAGES := cmake ninja-build g++ clang libclang-rt-dev pkg-config libgte
   libbenchmark-dev libcairo2-dev libsqlite3-dev libncurses-dev fonts-dejavu-core tmux dosfstools \
   mtools faketime attr poppler-utils procps strace libdsk4-dev libdsk-utils libarchive-dev zlib1g-dev zip time \
   cups libcups2-dev bash-completion libxml2-dev glabels-data printer-driver-dymo \
-  printer-driver-ptouch lprint nettle-dev sleuthkit
+  libmicrohttpd-dev chromium chromium-driver python3-selenium \
+  printer-driver-ptouch lprint nettle-dev sleuthkit clang-tidy clang-format
 
 .PHONY: all deps configure build test run clean
 

@@ -86,12 +86,15 @@ void DiskCommentsCommand(App& app, int) {
 
 void LoadConfigurationCommand(App& app, int) {
   ChooseConfiguration(
-      app.console, app.dos, app.files, app.settings, app.homeDir, app.configName,
-      app.searchAttributes,
-      [&app] {
-        DrawStatusPanel(app.console, app.settings, app.catalogue, {app.copyCount, app.configName});
-      },
-      [&app] { DrawCommentLines(app.console, app.catalogue.disk); });
+      app.console, app.dos, app.files, app.settings, app.configName,
+      {.homeDir = app.homeDir,
+       .searchAttributes = app.searchAttributes,
+       .drawStatusPanel =
+           [&app] {
+             DrawStatusPanel(app.console, app.settings, app.catalogue,
+                             {app.copyCount, app.configName});
+           },
+       .drawCommentLines = [&app] { DrawCommentLines(app.console, app.catalogue.disk); }});
 }
 
 }  // namespace quillmark

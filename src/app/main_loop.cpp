@@ -18,8 +18,13 @@ int ShowMenu(App& app) {
   DrawStatusPanel(app.console, app.settings, app.catalogue, {app.copyCount, app.configName});
   // Whatever the printer channel holds goes out before the program waits for the user.
   app.printerChannel.Flush();
-  const int choice = MenuBar(app.console, app.menuText, {app.screenFg, app.screenBg}, app.shadeChar,
-                             app.menuTitle, app.reopenMenu, app.reopenItem, app.mousePresent);
+  const int choice = MenuBar(app.console, app.menuText,
+                             {.screen = {app.screenFg, app.screenBg},
+                              .shadeChar = app.shadeChar,
+                              .menuTitle = app.menuTitle,
+                              .reopenMenu = app.reopenMenu,
+                              .reopenItem = app.reopenItem,
+                              .mousePresent = app.mousePresent});
   MouseHide(app.console);
   return choice;
 }

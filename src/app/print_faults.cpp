@@ -51,7 +51,7 @@ void ReportPrintFaults(App& app) {
   ErrorTone(app.console);
   DrawWindow(app.console, {top, 5, 15, 75}, {FrameStyle::Single, Shadow::BelowLeft}, {14, 4}, "");
   for (std::size_t i = 0; i < lines.size(); ++i)
-    PrintAt(app.console, top + 1 + static_cast<int>(i), 0, 15, 4, lines[i]);
+    PrintAt(app.console, {top + 1 + static_cast<int>(i), 0}, {15, 4}, lines[i]);
   ScrollingPrompt(app.console, 14, 0, {14, 4}, "   Any key to continue...   ");
 }
 

@@ -21,7 +21,7 @@ void QuitCommand(App& app, int) {
   if (PrinterStatus(app.printers, app.settings.printerPort) == 0) SendClosingCodes(app);
   app.console.SetColour(15, 0);
   app.console.Cls();
-  PrintAt(app.console, 12, 0, 15, 0, "Thanks for using Quillmark!");
+  PrintAt(app.console, {12, 0}, {15, 0}, "Thanks for using Quillmark!");
   app.console.Locate(22, 1);
   app.console.ShowCursor(6);
   throw ProgramEnd{0};
@@ -31,9 +31,9 @@ void ShellCommand(App& app, int) {
   Console& console = app.console;
   DrawWindow(console, {13, 10, 17, 65}, {FrameStyle::DoubleHorizontal, Shadow::BelowLeft}, {14, 4},
              "");
-  PrintAt(console, 15, 12, 15, 4, "Enter DOS command or press Enter for DOS prompt.");
-  PrintAt(console, 16, 12, 15, 4, "Enter EXIT to return to Quillmark.");
-  PrintAt(console, 14, 12, 15, 4, "Command to Execute: ");
+  PrintAt(console, {15, 12}, {15, 4}, "Enter DOS command or press Enter for DOS prompt.");
+  PrintAt(console, {16, 12}, {15, 4}, "Enter EXIT to return to Quillmark.");
+  PrintAt(console, {14, 12}, {15, 4}, "Command to Execute: ");
   // Blanks around the command mean nothing to the shell, and would hide an EXIT.
   const std::string command = Trimmed(LineInput(console));
   if (UpperCase(command) == "EXIT") return;

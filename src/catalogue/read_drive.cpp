@@ -15,7 +15,7 @@ namespace {
 void AskVolumeName(Console& console, DiskInfo& disk) {
   DrawWindow(console, {12, 20, 15, 60}, {FrameStyle::DoubleHorizontal, Shadow::BelowLeft}, {14, 9},
              "");
-  PrintAt(console, 13, 0, 14, 9, "Enter Volume name below or press enter.");
+  PrintAt(console, {13, 0}, {14, 9}, "Enter Volume name below or press enter.");
   disk.volume = VolumeAsTyped(EditField(console, 14, 33, -12, {14, 9}, "", disk.volume));
 }
 
@@ -45,14 +45,14 @@ void ReadDrive(Console& console, Catalogue& catalogue, const Settings& settings,
   auto diskComments = std::move(catalogue.disk.diskComments);
   catalogue = Catalogue{};
   catalogue.disk.diskComments = diskComments;
-  PrintAt(console, 12, 0, 4, 7, "  - Reading -  ");
+  PrintAt(console, {12, 0}, {4, 7}, "  - Reading -  ");
 
   catalogue = CollectCatalogue(reading, DriveToRead(settings, reading.dos.drives()));
   catalogue.disk.diskComments = std::move(diskComments);
   if (!catalogue.complete) SayNotReadCompletely(console);
 
   if (settings.volumePrompt) AskVolumeName(console, catalogue.disk);
-  PrintAt(console, 12, 0, 4, 7, "  - Sorting -  ");
+  PrintAt(console, {12, 0}, {4, 7}, "  - Sorting -  ");
   // On the screen while the rows are sorted, however short that is.
   console.machine().Present();
   SortCatalogue(catalogue);

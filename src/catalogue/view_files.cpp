@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "catalogue/file_list_view.h"
+#include "records/entry_texts.h"
 #include "ui/dialogs.h"
+#include "ui/file_list_view.h"
 #include "ui/screen.h"
 #include "ui/window.h"
 
@@ -39,14 +40,14 @@ void ViewFiles(Console& console, Catalogue& catalogue) {
   }
   DrawWindow(console, {6, 14, 9, 68}, {FrameStyle::DoubleHorizontal, Shadow::BelowLeft}, {15, 4},
              "");
-  PrintAt(console, 7, 0, 14, 4, " <SPACEBAR> Selects Files to be Excluded");
-  PrintAt(console, 8, 0, 14, 4,
+  PrintAt(console, {7, 0}, {14, 4}, " <SPACEBAR> Selects Files to be Excluded");
+  PrintAt(console, {8, 0}, {14, 4},
           "\xC4\xC4\xC4\xC4\xC4 Press ENTER to exit to main menu \xC4\xC4\xC4\xC4\xC4");
-  const std::vector<bool> marks =
-      FileListView(console, 9, 16, {14, 4}, {15, 4},
-                   {FrameStyle::DoubleHorizontal, Shadow::BelowLeft}, 14, catalogue.entries);
+  const std::vector<bool> marks = FileListView(console, 9, 16, {14, 4}, {15, 4},
+                                               {FrameStyle::DoubleHorizontal, Shadow::BelowLeft},
+                                               14, FileListLines(catalogue.entries));
   if (std::find(marks.begin(), marks.end(), true) != marks.end()) {
-    PrintAt(console, 8, 0, 11 + 16, 4, "                    UPDATING                   ");
+    PrintAt(console, {8, 0}, {11 + 16, 4}, "                    UPDATING                   ");
     console.machine().Present();  // on the screen while the marked rows go
     RemoveMarked(catalogue, marks);
   }

@@ -3,11 +3,12 @@
 #include <optional>
 #include <vector>
 
-#include "catalogue/file_list_view.h"
 #include "config/config_name.h"
 #include "config/load_configuration.h"
 #include "device_queries/list_directory.h"
+#include "records/entry_texts.h"
 #include "ui/colours.h"
+#include "ui/file_list_view.h"
 #include "ui/screen.h"
 #include "ui/window.h"
 
@@ -43,29 +44,29 @@ Pick PickConfigurationFile(Console& console, Dos& dos, const std::string& homeDi
   std::vector<FileEntry> table(kTableRows);
   table.resize(ListDirectory(dos, homeDir + "*.CFG", table, searchAttributes).found);
   DrawWindow(console, {13, 14, 16, 68}, kShadowedFrame, {kWhite, kBrown}, "");
-  PrintAt(console, 14, 0, kYellow, kBrown, " Press <SPACEBAR> to Select File - Then Press Enter");
-  PrintAt(console, 15, 0, kWhite, kBrown, std::string(41, '\xC4'));
+  PrintAt(console, {14, 0}, {kYellow, kBrown},
+          " Press <SPACEBAR> to Select File - Then Press Enter");
+  PrintAt(console, {15, 0}, {kWhite, kBrown}, std::string(41, '\xC4'));
   const std::vector<bool> marks = FileListView(console, 16, 16, {kYellow, kBrown}, {kWhite, kBrown},
-                                               kShadowedFrame, kVisibleRows, table);
+                                               kShadowedFrame, kVisibleRows, FileListLines(table));
   return {MarkedName(table, marks), !table.empty()};
 }
 
 }  // namespace
 
 void ChooseConfiguration(Console& console, Dos& dos, const DosFiles& files, Settings& settings,
-                         const std::string& homeDir, std::string& configName, int searchAttributes,
-                         const std::function<void()>& drawStatusPanel,
-                         const std::function<void()>& drawCommentLines) {
+                         std::string& configName, const ChooserOptions& options) {
   const std::string nameInUse = configName;
   for (;;) {
-    const Pick pick = PickConfigurationFile(console, dos, homeDir, searchAttributes);
+    const Pick pick =
+        PickConfigurationFile(console, dos, options.homeDir, options.searchAttributes);
     configName = pick.marked.value_or(configName);
-    drawStatusPanel();
+    options.drawStatusPanel();
     // Listed names are padded with blanks after the extension; the name rule cuts them off.
     configName = NormaliseConfigName(configName);
     const ConfigStatus status =
-        LoadConfiguration(console, dos, files, settings, homeDir, configName);
-    drawCommentLines();
+        LoadConfiguration(console, dos, files, settings, options.homeDir, configName);
+    options.drawCommentLines();
     if (status == ConfigStatus::Read) return;
     // With no file to mark, another round could only fail again: the settings stay as they
     // were, and so does the name of their file.

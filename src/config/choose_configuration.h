@@ -9,14 +9,21 @@
 
 namespace quillmark {
 
-// The Load Configuration File command: lists the configuration files of homeDir, lets the
-// user mark one (the last marked one wins; none keeps configName) and loads it, repeating
-// with an empty name until a load succeeds. When a load fails with no file listed to mark,
-// it returns with the settings and configName as they were. The status panel and the disk comment
-// lines belong to the caller, which redraws them through the two callbacks.
+// Where the chooser lists configuration files (the home directory, with the attributes its
+// search admits), and how the caller redraws the parts of the screen it owns: the status panel
+// and the disk comment lines.
+struct ChooserOptions {
+  std::string homeDir;
+  int searchAttributes;
+  std::function<void()> drawStatusPanel;
+  std::function<void()> drawCommentLines;
+};
+
+// The Load Configuration File command: lists the configuration files of the home directory,
+// lets the user mark one (the last marked one wins; none keeps configName) and loads it,
+// repeating with an empty name until a load succeeds. When a load fails with no file listed to
+// mark, it returns with the settings and configName as they were.
 void ChooseConfiguration(Console& console, Dos& dos, const DosFiles& files, Settings& settings,
-                         const std::string& homeDir, std::string& configName, int searchAttributes,
-                         const std::function<void()>& drawStatusPanel,
-                         const std::function<void()>& drawCommentLines);
+                         std::string& configName, const ChooserOptions& options);
 
 }  // namespace quillmark

@@ -34,8 +34,8 @@ constexpr Hint kLineSetHint{"Change to 027051015 for 24 pin printers", nullptr};
 void DrawHint(Console& console, const Hint& hint) {
   DrawWindow(console, {20, 2, hint.line2 == nullptr ? 22 : 23, 78}, {FrameStyle::DoubleHorizontal},
              {kYellow, kRed}, "");
-  PrintAt(console, 21, 0, kWhite, kRed, hint.line1);
-  if (hint.line2 != nullptr) PrintAt(console, 22, 0, kWhite, kRed, hint.line2);
+  PrintAt(console, {21, 0}, {kWhite, kRed}, hint.line1);
+  if (hint.line2 != nullptr) PrintAt(console, {22, 0}, {kWhite, kRed}, hint.line2);
 }
 
 bool DriveAccepted(const std::string& t) {

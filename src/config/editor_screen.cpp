@@ -18,7 +18,7 @@ constexpr char kShade = '\xB0';  // light shade, the editor's background
 
 void ShadeRows(Console& console, int first, int last) {
   // An empty PrintAt sets the colour the way the rest of the editor expects to find it.
-  PrintAt(console, 1, 15, kWhite, kBlack, "");
+  PrintAt(console, {1, 15}, {kWhite, kBlack}, "");
   const std::string shade(VideoPage::kColumns, kShade);
   for (int row = first; row <= last; ++row) {
     console.Locate(row, 1);
@@ -28,7 +28,7 @@ void ShadeRows(Console& console, int first, int last) {
 
 void DrawBannerRow(Console& console) {
   ShadeRows(console, 25, 25);
-  PrintAt(console, 25, 0, kLightGrey, kBlack, kBanner);
+  PrintAt(console, {25, 0}, {kLightGrey, kBlack}, kBanner);
 }
 
 void ClearHintRows(Console& console) {

@@ -16,7 +16,7 @@ constexpr Frame kShadowedFrame{FrameStyle::Single, Shadow::BelowLeft};
 void ShowMissingFile(Console& console, const std::string& path) {
   ErrorTone(console);
   DrawWindow(console, {17, 5, 19, 74}, kShadowedFrame, {kYellow, kRed}, "");
-  PrintAt(console, 18, 0, kYellow, kRed, path + " does not exist! Refer to documentation.");
+  PrintAt(console, {18, 0}, {kYellow, kRed}, path + " does not exist! Refer to documentation.");
   DrawWindow(console, {20, 25, 22, 55}, kShadowedFrame, {kYellow, kBlue}, "");
   ScrollingPrompt(console, 21, 0, {kYellow, kBlue}, " Any key to continue...  ");
 }

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdio>
 #include <future>
 #include <vector>
@@ -99,7 +100,7 @@ std::optional<std::string> DfxmlDosTime(std::uint16_t date, std::uint16_t time, 
   }
   char text[40];
   const int whole = static_cast<int>(second);
-  const int hundredths = static_cast<int>((second - whole) * 100 + 0.5);
+  const int hundredths = static_cast<int>(std::lround((second - whole) * 100));
   if (hundredths == 0) {
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour,
                   minute, whole);

@@ -35,7 +35,7 @@ bool ReadyToPrint(Console& console, const Catalogue& catalogue, const Settings& 
 
 // The line that says which copy of the job is printing.
 void ShowProgress(Console& console, int copy, int copyCount) {
-  PrintAt(console, 12, 0, 4, 7,
+  PrintAt(console, {12, 0}, {4, 7},
           " - Printing " + std::to_string(copy) + " of " + std::to_string(copyCount) + " - ");
 }
 

@@ -10,6 +10,7 @@ namespace quillmark {
 namespace {
 
 constexpr std::size_t kSizeWidth = 7;
+constexpr std::size_t kListLineWidth = 45;
 constexpr char kLetters[] = "RHSVDA";
 
 std::string RightAligned(const std::string& text) {
@@ -92,6 +93,29 @@ std::string DateColumn(const FileEntry& row) {
 
 std::string TimeColumn(const FileEntry& row) {
   return TimeText(row.time);
+}
+
+std::string FileListLine(const FileEntry& row) {
+  std::string line;
+  // One allocation: the tools' listing of a large disk is a line a file.
+  line.reserve(kListLineWidth);
+  line += row.name;
+  line += "  ";
+  line += SizeColumn(row);
+  line += "  ";
+  line += DateColumn(row);
+  line += "  ";
+  line += TimeColumn(row);
+  return line;
+}
+
+std::vector<std::string> FileListLines(std::span<const FileEntry> table) {
+  std::vector<std::string> lines;
+  for (const FileEntry& row : table) {
+    if (row.name.empty()) break;
+    lines.push_back(FileListLine(row));
+  }
+  return lines;
 }
 
 std::string ReadDateText(const std::optional<CalendarDate>& date) {

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/disk/dos_record.h"
 #include "records/catalogue.h"
@@ -36,6 +38,12 @@ std::string DateColumn(const FileEntry& row);
 
 // A row's 10-column time.
 std::string TimeColumn(const FileEntry& row);
+
+// The 45-character list line of a row: name, size, date and time columns, two blanks apart.
+std::string FileListLine(const FileEntry& row);
+
+// The list lines of the rows of table from the first up to the first one with an empty name.
+std::vector<std::string> FileListLines(std::span<const FileEntry> table);
 
 // The date of a read as the labels show it and the library keeps it, "12/20/2026"; empty
 // before any read.

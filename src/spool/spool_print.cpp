@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/machine/host_fd.h"
 #include "platform/printer/printer_wait.h"
 #include "platform/printer/spool_tool.h"
 #include "spool/cups_connection.h"
@@ -29,9 +30,8 @@ int CreateJob(CupsConnection& server, const std::string& queue, const SpoolDocum
 void SendInput(CupsConnection& server, int input) {
   char buffer[8192];
   for (;;) {
-    const ssize_t got = ::read(input, buffer, sizeof buffer);
+    const ssize_t got = RetryInterrupted([&] { return ::read(input, buffer, sizeof buffer); });
     if (got == 0) return;
-    if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw SpoolRefusal{std::string("the job cannot be read: ") + std::strerror(errno)};
     server.Allow(kPrinterDeadline);
     if (cupsWriteRequestData(server.get(), buffer, static_cast<std::size_t>(got)) !=

@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "batch/become_helper.h"
 #include "batch/disk_reading.h"
 #include "batch/full_report.h"
 #include "batch/in_order.h"
-#include "catalogue/file_list_view.h"
 #include "cli/tool_errors.h"
 #include "cli/tool_main.h"
 #include "disk_library/library_report.h"
@@ -161,17 +161,11 @@ int TakeDisk(const Options& options, const std::string& disk, DiskReading readin
 // DFXML is written by a helper of its own, so that libxml2 and the hashing are loaded only
 // where they are used: the catalogue becomes it, with the same disks.
 [[noreturn]] void BecomeDfxmlWriter(const Options& options) {
-  const std::string helper = HelperProgram("quillmark-dfxml");
-  std::vector<std::string> arguments{helper};
+  std::vector<std::string> arguments;
   if (options.hashDevices) arguments.push_back("--hash");
   arguments.push_back("--");
   arguments.insert(arguments.end(), options.disks.begin(), options.disks.end());
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  std::fflush(stdout);
-  ::execv(helper.c_str(), argv.data());
-  throw ToolError{"cannot run " + helper + ": " + std::strerror(errno)};
+  BecomeHelper("quillmark-dfxml", arguments);
 }
 
 int Run(const CommandLine& line) {

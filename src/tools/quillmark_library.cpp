@@ -5,11 +5,13 @@
 // cannot be found or read or print is given a partial read unasked, 2 on a wrong command line.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "batch/become_helper.h"
 #include "batch/disk_fixity.h"
 #include "batch/disk_reading.h"
 #include "batch/in_order.h"
@@ -24,6 +26,7 @@
 #include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/replaced_file.h"
+#include "platform/printer/render_tool.h"
 
 namespace quillmark {
 namespace {
@@ -387,6 +390,25 @@ int Forget(const CommandLine& line) {
   return 0;
 }
 
+// The web pages are served by a helper of their own, so that only it loads the HTTP server
+// library: the command becomes it, with the same options. It draws labels with the render
+// tool beside this program.
+int Serve(const CommandLine& line) {
+  std::vector<std::string> arguments;
+  for (const GivenOption& given : line.options) {
+    arguments.push_back("--" + std::string(given.name));
+    if (given.name != "read-only") arguments.push_back(given.value);
+  }
+  ::setenv("QM4_RENDER", RenderToolFor(ProcessEnvironment()).c_str(), 1);
+  BecomeHelper("quillmark-web", arguments);
+}
+
+constexpr ToolOption kServeOptions[] = {
+    {"listen", 0, "ADDR:PORT", "listen there (default: 127.0.0.1 and ::1 at a free port)"},
+    {"read-only", 0, "", "offer no comment fields and no print button"},
+    kPortOption,
+};
+
 constexpr ToolOption kExportOptions[] = {
     {"csv", 0, "", "CSV (RFC 4180, with a header row; the default)"},
     {"json", 0, "", "JSON"},
@@ -499,6 +521,14 @@ constexpr ToolCommand kCommands[] = {
      1,
      1,
      Forget},
+    {"serve", "serve [--listen ADDR:PORT] [--read-only] [--port TARGET]",
+     "Serves the library as web pages until stopped (Ctrl+C): the collection, search, each\n"
+     "disk with its every level, events and downloads, its labels as they print, and the\n"
+     "duplicates; a file or disk comment typed there is recorded, and \"Print labels\" prints\n"
+     "to TARGET. It listens on 127.0.0.1 and ::1 at a free port unless --listen names an\n"
+     "address; any other than loopback takes the access token printed with its URL.\n"
+     "--read-only offers no comment fields and no print button.\n",
+     kServeOptions, 0, 0, Serve},
 };
 
 constexpr ToolDescription kDescription{

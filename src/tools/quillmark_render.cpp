@@ -18,6 +18,7 @@
 
 #include "cli/tool_errors.h"
 #include "cli/tool_main.h"
+#include "drawing/render_job.h"
 #include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
@@ -27,7 +28,6 @@
 #include "platform/printer/sheet_template.h"
 #include "platform/printer/virtual_printer_target.h"
 #include "vprinter/glabels_templates.h"
-#include "vprinter/render_job.h"
 #include "vprinter/sheet_catalogue.h"
 
 namespace quillmark {

@@ -58,8 +58,7 @@ std::unique_ptr<SectorSource> Input() {
   std::string bytes;
   char chunk[65536];
   while (true) {
-    const ssize_t got = ::read(0, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got = RetryInterrupted([&] { return ::read(0, chunk, sizeof chunk); });
     if (got < 0) throw Failure(DosError::DeviceIoError);
     if (got == 0) return HeldSectors(std::move(bytes));
     bytes.append(chunk, static_cast<std::size_t>(got));

@@ -37,13 +37,14 @@ Key WaitForKeyOrPress(Console& console, DialogState& state, bool mousePresent) {
 
 void DrawOkBox(Console& console, const DialogState& state, Colours screen) {
   const auto [fg, bg] = screen;
-  PrintAt(console, state.row, state.column, fg + 1, bg - 1, "\xC9\xCD\xCD\xCD\xCD\xBB");  // ╔════╗
-  PrintAt(console, state.row + 1, state.column, fg + 1, bg - 1, "\xBA");                  // ║
+  PrintAt(console, {state.row, state.column}, {fg + 1, bg - 1},
+          "\xC9\xCD\xCD\xCD\xCD\xBB");                                        // ╔════╗
+  PrintAt(console, {state.row + 1, state.column}, {fg + 1, bg - 1}, "\xBA");  // ║
   console.SetColour(bg - 1, fg);
   console.Print(" OK ");
   console.SetColour(fg + 1, bg - 1);
   console.Print("\xBA");
-  PrintAt(console, state.row + 2, state.column, fg + 1, bg - 1,
+  PrintAt(console, {state.row + 2, state.column}, {fg + 1, bg - 1},
           "\xC8\xCD\xCD\xCD\xCD\xBC");  // ╚════╝
   console.SetColour(fg + 1, bg);
 }
@@ -53,16 +54,16 @@ void DrawPortChooser(Console& console, const DialogState& state) {
   constexpr int kFrameFg = kYellow, kFrameBg = kRed, kNumberFg = kWhite + kBlink,
                 kNumberBg = kLightRed;
   const int r = state.row, c = state.column;
-  PrintAt(console, r, c, kFrameFg, kFrameBg, "\xD5\xCD\xCD\xCD\xCD\xD1");  // ╒════╤
+  PrintAt(console, {r, c}, {kFrameFg, kFrameBg}, "\xD5\xCD\xCD\xCD\xCD\xD1");  // ╒════╤
   for (const auto& [row, number] : {std::pair{r + 1, " 1 "}, std::pair{r + 3, " 2 "}}) {
-    PrintAt(console, row, c, kFrameFg, kFrameBg, "\xB3");  // │
+    PrintAt(console, {row, c}, {kFrameFg, kFrameBg}, "\xB3");  // │
     console.SetColour(kNumberFg, kNumberBg);
     console.Print(number);
     console.SetColour(kFrameFg, kFrameBg);
     console.Print(" \xB3");
   }
-  PrintAt(console, r + 2, c, kFrameFg, kFrameBg, "\xC6 or \xB5");              // ╞ or ╡
-  PrintAt(console, r + 4, c, kFrameFg, kFrameBg, "\xC6\xCD\xCD\xCD\xCD\xBE");  // ╞════╛
+  PrintAt(console, {r + 2, c}, {kFrameFg, kFrameBg}, "\xC6 or \xB5");              // ╞ or ╡
+  PrintAt(console, {r + 4, c}, {kFrameFg, kFrameBg}, "\xC6\xCD\xCD\xCD\xCD\xBE");  // ╞════╛
 }
 
 }  // namespace
@@ -75,8 +76,7 @@ void ScrollingPrompt(Console& console, int row, int centreColumn, Colours colour
   int k = 0;
   do {
     if (++k > length) k = 1;
-    PrintAt(console, row, start, colours.fg, colours.bg,
-            text.substr(k - 1) + text.substr(0, k - 1));
+    PrintAt(console, {row, start}, colours, text.substr(k - 1) + text.substr(0, k - 1));
   } while (!PauseForKey(console));
 }
 

@@ -79,7 +79,7 @@ class Menu {
   }
 
   void Print(int row, int column, int fg, int bg, const std::string& text) {
-    PrintAt(console_, row, column, fg, bg, text);
+    PrintAt(console_, {row, column}, {fg, bg}, text);
   }
 
   void DrawBar(const std::string& menuTitle) {
@@ -256,10 +256,9 @@ class Menu {
 
 }  // namespace
 
-int MenuBar(Console& console, const MenuText& menuText, Colours screen, char shadeChar,
-            const std::string& menuTitle, int reopenMenu, int reopenItem, bool mousePresent) {
-  Menu menu(console, menuText, screen, shadeChar, mousePresent);
-  return menu.Run(menuTitle, reopenMenu, reopenItem);
+int MenuBar(Console& console, const MenuText& menuText, const MenuBarOptions& options) {
+  Menu menu(console, menuText, options.screen, options.shadeChar, options.mousePresent);
+  return menu.Run(options.menuTitle, options.reopenMenu, options.reopenItem);
 }
 
 }  // namespace quillmark

@@ -15,11 +15,20 @@ using MenuText = std::array<std::array<std::string, 11>, 8>;
 
 constexpr int kHelpRow = 10;
 
-// Draws the menu bar with menuTitle in its top border and menu reopenMenu open on item
-// reopenItem (0 counts as 1), and runs it until a choice: returns 10 * menu + item, or -1 for
-// Esc. `screen` holds the screen colours; a mouse press on a cell showing shadeChar is ignored.
-// The bar and the open pull-down stay on the screen.
-int MenuBar(Console& console, const MenuText& menuText, Colours screen, char shadeChar,
-            const std::string& menuTitle, int reopenMenu, int reopenItem, bool mousePresent);
+// The screen the menu bar is drawn over (its colours, and the background character, where a
+// mouse press means nothing), the title in the bar's top border, the menu and item that open
+// first (item 0 counts as 1), and whether a mouse is there.
+struct MenuBarOptions {
+  Colours screen;
+  char shadeChar;
+  std::string menuTitle;
+  int reopenMenu = 0;
+  int reopenItem = 0;
+  bool mousePresent = false;
+};
+
+// Draws the menu bar as `options` say and runs it until a choice: returns 10 * menu + item, or
+// -1 for Esc. The bar and the open pull-down stay on the screen.
+int MenuBar(Console& console, const MenuText& menuText, const MenuBarOptions& options);
 
 }  // namespace quillmark

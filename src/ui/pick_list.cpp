@@ -22,19 +22,19 @@ constexpr char kBetween = '\x12';    // ↕
 
 class Picker {
  public:
-  Picker(Console& console, int top, int left, Colours items, Colours frameColours, int rows,
-         int width, const std::vector<std::string>& list, bool marking)
+  Picker(Console& console, const PickListOptions& options, int rows,
+         const std::vector<std::string>& list)
       : console_(console),
-        top_(top),
-        left_(left),
-        right_(left + width + 5),
-        itemAttr_(WindowAttribute(items)),
-        frameAttr_(WindowAttribute(frameColours)),
+        top_(options.topLeft.row),
+        left_(options.topLeft.column),
+        right_(options.topLeft.column + options.width + 5),
+        itemAttr_(WindowAttribute(options.items)),
+        frameAttr_(WindowAttribute(options.frameColours)),
         count_(static_cast<int>(list.size())),
         rows_(rows),
-        width_(width),
+        width_(options.width),
         list_(list),
-        marking_(marking),
+        marking_(options.marking),
         marks_(list.size(), false) {}
 
   PickListResult Run() {
@@ -168,16 +168,16 @@ class Picker {
 
 }  // namespace
 
-PickListResult PickList(Console& console, int top, int left, Colours items, Colours frameColours,
-                        Frame frame, int rows, int width, const std::vector<std::string>& list,
-                        const std::string& title, bool marking) {
-  rows = std::min(rows, static_cast<int>(list.size()));
-  const Rect window{top, left, top + rows + 1, left + width + 5};
-  DrawWindow(console, window, frame, frameColours, title);
+PickListResult PickList(Console& console, const PickListOptions& options,
+                        const std::vector<std::string>& list) {
+  const int rows = std::min(options.rows, static_cast<int>(list.size()));
+  const auto [top, left] = options.topLeft;
+  const Rect window{top, left, top + rows + 1, left + options.width + 5};
+  DrawWindow(console, window, options.frame, options.frameColours, options.title);
   const int dividerColumn = window.right - 2;
-  DrawDivider(console, {top, dividerColumn, window.bottom, dividerColumn}, frame.style,
-              Orientation::Vertical, frameColours);
-  Picker picker(console, top, left, items, frameColours, rows, width, list, marking);
+  DrawDivider(console, {top, dividerColumn, window.bottom, dividerColumn}, options.frame.style,
+              Orientation::Vertical, options.frameColours);
+  Picker picker(console, options, rows, list);
   return picker.Run();
 }
 

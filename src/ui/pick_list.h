@@ -4,6 +4,7 @@
 
 #include "ui/colours.h"
 #include "ui/console.h"
+#include "ui/geometry.h"
 #include "ui/window.h"
 
 namespace quillmark {
@@ -13,13 +14,25 @@ struct PickListResult {
   std::vector<bool> marks;  // one per entry: whether it is marked
 };
 
-// Shows the entries of list (list[0] is entry 1) in a window at (top, left), its text `width`
-// columns wide, a page of `rows` lines at a time (rows beyond the entries are dropped), with a
-// scroll indicator and a highlight bar, until Enter. The entries are written in `items`, the
-// frame, its divider and the indicator in `frameColours`. Marks are set with the space bar
-// when `marking` is on; otherwise none can be set. The window stays on the screen.
-PickListResult PickList(Console& console, int top, int left, Colours items, Colours frameColours,
-                        Frame frame, int rows, int width, const std::vector<std::string>& list,
-                        const std::string& title, bool marking);
+// How a pick list looks: its window's top left corner, the colours of the entries and of the
+// frame (its divider and the scroll indicator too), the frame, the lines of a page, the width
+// of the entries' text, the title in the top border, and whether entries can be marked.
+struct PickListOptions {
+  Position topLeft;
+  Colours items;
+  Colours frameColours;
+  Frame frame;
+  int rows;
+  int width;
+  std::string title;
+  bool marking = false;
+};
+
+// Shows the entries of list (list[0] is entry 1) in a window as `options` say, a page of
+// options.rows lines at a time (rows beyond the entries are dropped), with a scroll indicator
+// and a highlight bar, until Enter. Marks are set with the space bar when marking is on;
+// otherwise none can be set. The window stays on the screen.
+PickListResult PickList(Console& console, const PickListOptions& options,
+                        const std::vector<std::string>& list);
 
 }  // namespace quillmark

@@ -2,10 +2,10 @@
 
 namespace quillmark {
 
-int PrintAt(Console& console, int row, int column, int fg, int bg, std::string_view text) {
-  console.SetColour(fg, bg);
-  if (column == 0) column = 40 - static_cast<int>(text.size()) / 2;
-  console.Locate(row, column);
+int PrintAt(Console& console, Position cell, Colours colours, std::string_view text) {
+  console.SetColour(colours.fg, colours.bg);
+  const int column = cell.column == 0 ? 40 - static_cast<int>(text.size()) / 2 : cell.column;
+  console.Locate(cell.row, column);
   console.Print(text);
   return column;
 }

@@ -4,13 +4,13 @@
 
 #include "ui/colours.h"
 #include "ui/console.h"
+#include "ui/geometry.h"
 
 namespace quillmark {
 
-// Sets the console colour to fg on bg and prints text at (row, column); column 0 centres the
-// text on column 40. Returns the column the text starts in. Throws Failure 5 for a colour
-// out of range.
-int PrintAt(Console& console, int row, int column, int fg, int bg, std::string_view text);
+// Sets the console colour to `colours` and prints text at `cell`; column 0 centres the text on
+// column 40. Returns the column the text starts in. Throws Failure 5 for a colour out of range.
+int PrintAt(Console& console, Position cell, Colours colours, std::string_view text);
 
 // Writes text with one attribute straight into the page from (row, column) on, continuing on
 // the next row past column 80. Leaves the console colour, position and cursor alone.

@@ -49,12 +49,13 @@ std::vector<PrintedLabel> LabelsOf(const PrintedJob& job, const std::vector<Stoc
         std::max(1, span == spans.begin() ? 0 : LinesPerLabel(std::prev(span)->stock));
     const bool formStart = std::ranges::binary_search(job.formStarts, first);
     for (int line = first; line < formEnd; line += lines) {
+      const int next = line + lines;
       PrintedLabel label;
       label.firstLine = line;
-      label.endLine = std::min(line + lines, formEnd);
+      label.endLine = std::min(next, formEnd);
       label.top = job.lineTops[static_cast<std::size_t>(line)];
-      label.whole = line + lines < formEnd;
-      label.bottom = label.whole ? job.lineTops[static_cast<std::size_t>(line + lines)]
+      label.whole = next < formEnd;
+      label.bottom = label.whole ? job.lineTops[static_cast<std::size_t>(next)]
                                  : FootOf(job, line, formEnd,
                                           job.lineTops[static_cast<std::size_t>(formEnd - 1)]);
       label.startsForm = line == first && formStart;

@@ -33,9 +33,11 @@ struct Cell {
 
 Cell CellAt(const SheetTemplate& sheet, const RenderOptions& options, int index) {
   const int onSheet = index % sheet.CellsPerSheet();
+  const int row = onSheet / sheet.columns;
+  const int column = onSheet % sheet.columns;
   return {static_cast<std::size_t>(index / sheet.CellsPerSheet()),
-          Units(sheet.left + (onSheet % sheet.columns) * sheet.pitchAcross + options.offsetX),
-          Units(sheet.top + (onSheet / sheet.columns) * sheet.pitchDown + options.offsetY)};
+          Units(sheet.left + column * sheet.pitchAcross + options.offsetX),
+          Units(sheet.top + row * sheet.pitchDown + options.offsetY)};
 }
 
 bool Blank(const TextRun& run) {

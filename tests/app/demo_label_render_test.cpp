@@ -8,6 +8,8 @@
 #include "app/failure_handler.h"
 #include "catalogue/read_drive.h"
 #include "config/configuration_file.h"
+#include "drawing/drawing_test_tools.h"
+#include "drawing/render_job.h"
 #include "labels/label_geometry.h"
 #include "labels/label_job.h"
 #include "platform/disk/dos.h"
@@ -18,8 +20,6 @@
 #include "support/golden.h"
 #include "support/scripted_machine.h"
 #include "ui/console.h"
-#include "vprinter/render_job.h"
-#include "vprinter/vprinter_test_tools.h"
 
 namespace quillmark {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "disk_library/disk_library.h"
-#include "platform/disk/host_tree.h"
 #include "app/app_fixture.h"
 #include "app/start_up.h"
+#include "disk_library/disk_library.h"
+#include "drawing/drawing_test_tools.h"
+#include "platform/disk/host_tree.h"
 #include "support/file_watch.h"
-#include "vprinter/vprinter_test_tools.h"
 
 namespace quillmark {
 namespace {

@@ -94,7 +94,7 @@ TEST(MenuTexts, FormatMenuOpenGolden) {
     console.Cls();
     const MenuText text = BuildMenuText(SizeAndDrive(size, "A"));
     try {
-      MenuBar(console, text, {15, 2}, '\xB1', MenuTitle(), 2, 1, false);
+      MenuBar(console, text, {{15, 2}, '\xB1', MenuTitle(), 2, 1, false});
     } catch (const ScriptExhausted&) {
     }
     testing::ExpectGolden("app/format_menu_size" + std::to_string(size) + ".txt",

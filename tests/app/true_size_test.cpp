@@ -13,6 +13,7 @@
 #include "catalogue/read_drive.h"
 #include "config/configuration_file.h"
 #include "config/printer_code.h"
+#include "drawing/drawing_test_tools.h"
 #include "labels/label_geometry.h"
 #include "labels/label_job.h"
 #include "platform/disk/dos.h"
@@ -24,7 +25,6 @@
 #include "support/golden.h"
 #include "support/scripted_machine.h"
 #include "ui/console.h"
-#include "vprinter/vprinter_test_tools.h"
 
 namespace quillmark {
 namespace {

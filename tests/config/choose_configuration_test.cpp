@@ -49,8 +49,8 @@ struct ChooseConfigurationTest : ::testing::Test {
   }
   void Choose() {
     ChooseConfiguration(
-        console, home.dos, home.files, settings, home.homeDir, configName, 63,
-        [&] { panelNames.push_back(configName); }, [&] { ++commentRedraws; });
+        console, home.dos, home.files, settings, configName,
+        {home.homeDir, 63, [&] { panelNames.push_back(configName); }, [&] { ++commentRedraws; }});
   }
 };
 

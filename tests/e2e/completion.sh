@@ -63,14 +63,14 @@ expect_offered "a4" quillmark-render LPT1.PRN --paper a
 expect_offered "a4" quillmark-render LPT1.PRN --paper = a
 expect_offered "--scale --sheet --skip-blank --start --stock" quillmark-render LPT1.PRN --s
 XDG_DATA_HOME=$FIXTURES/sheets expect_offered "my-sheet" quillmark-render LPT1.PRN --sheet my
-expect_offered "search set show" quillmark-library s
+expect_offered "search serve set show" quillmark-library s
 expect_offered "--csv" quillmark-library export --c
 expect_offered "--config --copies" quillmark-library print 3 --co
 expect_offered "print" quillmark-spool pr
 expect_offered "--title --type" quillmark-spool print q --t
 expect_offered "application/pdf" quillmark-spool print --type application/p
 expect_offered "application/pdf" quillmark-spool print --type = application/p
-expect_offered "--help --version add duplicates events export forget list print search set show verify" \
+expect_offered "--help --version add duplicates events export forget list print search serve set show verify" \
   quillmark-library ""
 expect_offered "labels.pdf" quillmark-library add l
 expect_offered "home sheets" quillmark-render --templates ""

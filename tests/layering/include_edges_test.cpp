@@ -2,51 +2,20 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "layering/layer_table.h"
 
 namespace quillmark {
 namespace {
 
 namespace fs = std::filesystem;
-using Layers = std::map<std::string, std::set<std::string>>;
 
 const fs::path kSourceRoot = fs::path(QM_SOURCE_DIR) / "src";
-
-// The table beside this test: each folder with the folders it may include directly.
-Layers ReadTable(const fs::path& file) {
-  Layers layers;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line.starts_with('#')) continue;
-    const std::size_t colon = line.find(':');
-    std::istringstream below(line.substr(colon + 1));
-    std::set<std::string>& allowed = layers[line.substr(0, colon)];
-    for (std::string folder; below >> folder;) allowed.insert(folder);
-  }
-  return layers;
-}
-
-// Every folder a folder may reach: the ones it names and, through them, all below.
-std::set<std::string> Reachable(const Layers& layers, const std::string& folder) {
-  std::set<std::string> reached;
-  std::vector<std::string> open{folder};
-  while (!open.empty()) {
-    const std::string next = open.back();
-    open.pop_back();
-    const auto row = layers.find(next);
-    if (row == layers.end()) continue;
-    for (const std::string& below : row->second) {
-      if (reached.insert(below).second) open.push_back(below);
-    }
-  }
-  return reached;
-}
 
 // The layer folder a path below src/ belongs to: its first component, or the first two under
 // platform/; "main" for a file right in src/.
@@ -114,18 +83,14 @@ std::vector<std::string> Violations(const Layers& layers, const std::vector<Edge
   return violations;
 }
 
-Layers Table() {
-  return ReadTable(fs::path(QM_SOURCE_DIR) / "tests/layering/allowed_edges.txt");
-}
-
 TEST(IncludeEdges, EveryIncludeInTheSourcesRunsDownTheTable) {
   const std::vector<Edge> edges = IncludesUnder(kSourceRoot);
   ASSERT_FALSE(edges.empty());
-  for (const std::string& violation : Violations(Table(), edges)) ADD_FAILURE() << violation;
+  for (const std::string& violation : Violations(IncludeTable(), edges)) ADD_FAILURE() << violation;
 }
 
 TEST(IncludeEdges, TheTableIsATreeOverEveryFolder) {
-  const Layers layers = Table();
+  const Layers layers = IncludeTable();
   for (const auto& [folder, below] : layers) {
     SCOPED_TRACE(folder);
     EXPECT_FALSE(Reachable(layers, folder).contains(folder)) << "a folder reaches itself";
@@ -139,7 +104,7 @@ TEST(IncludeEdges, TheTableIsATreeOverEveryFolder) {
 }
 
 TEST(IncludeEdges, CatchesWhatRunsUpSidewaysOrOutOfTheTree) {
-  const Layers layers = Table();
+  const Layers layers = IncludeTable();
   struct Case {
     const char* name;
     Edge edge;

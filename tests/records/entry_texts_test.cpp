@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/dos_stamp.h"
 
 namespace quillmark {
@@ -9,6 +11,51 @@ namespace {
 
 using testing::DosDate;
 using testing::DosTime;
+
+FileEntry ListedRow(const char* name, std::uint32_t size, std::uint8_t attributes) {
+  return {name, DosDate(1992, 1, 5), DosTime(13, 5, 8), size, {attributes}, "a comment", ""};
+}
+
+TEST(FileListLine, LaysOutNameSizeDateAndTime) {
+  struct Case {
+    FileEntry row;
+    const char* line;
+  };
+  const Case cases[] = {
+      {ListedRow("README.TXT  ", 1234, kDosArchive),
+       "README.TXT       1234   1-05-1992   1:05:08pm"},
+      {ListedRow("DOCS        ", 0, kDosDirectory),
+       "DOCS            <DIR>   1-05-1992   1:05:08pm"},
+      {ListedRow("LABELNAM.E12", 0, kDosVolumeLabel),
+       "LABELNAM.E12    <VOL>   1-05-1992   1:05:08pm"},
+      {ListedRow("HUGE.ARC    ", 12345678, kDosReadOnly | kDosArchive),
+       "HUGE.ARC       12057K   1-05-1992   1:05:08pm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row.name);
+    const std::string line = FileListLine(c.row);
+    EXPECT_EQ(line, c.line);
+    EXPECT_EQ(line.size(), 45u);
+  }
+}
+
+// A catalogued directory keeps no date; the line keeps its columns.
+TEST(FileListLine, ARowWithoutADateShowsBlanks) {
+  FileEntry row = ListedRow("DOCS        ", 0, kDosDirectory);
+  row.date.reset();
+  EXPECT_EQ(FileListLine(row), "DOCS            <DIR>               1:05:08pm");
+}
+
+TEST(FileListLines, EndAtTheFirstRowWithoutAName) {
+  std::vector<FileEntry> table = {ListedRow("A.TXT       ", 1, kDosArchive),
+                                  ListedRow("B.TXT       ", 2, kDosArchive)};
+  EXPECT_EQ(FileListLines(table),
+            (std::vector<std::string>{FileListLine(table[0]), FileListLine(table[1])}));
+  table.insert(table.begin() + 1, FileEntry{});  // so B.TXT is never listed
+  EXPECT_EQ(FileListLines(table), std::vector<std::string>{FileListLine(table[0])});
+  EXPECT_TRUE(FileListLines(std::vector<FileEntry>(3)).empty());
+  EXPECT_TRUE(FileListLines({}).empty());
+}
 
 TEST(TimeText, TwelveHourClockWithAmOrPm) {
   struct Case {

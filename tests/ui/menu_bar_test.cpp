@@ -60,7 +60,7 @@ struct MenuBarTest : ::testing::Test {
     machine.Video().cells().fill({static_cast<std::uint8_t>(kShade), 0x2F});
   }
   int Run(int reopenMenu, int reopenItem) {
-    return MenuBar(console, menus, {kFg, kBg}, kShade, title, reopenMenu, reopenItem, mouse);
+    return MenuBar(console, menus, {{kFg, kBg}, kShade, title, reopenMenu, reopenItem, mouse});
   }
   void RunToWait(int reopenMenu, int reopenItem) {
     EXPECT_THROW(Run(reopenMenu, reopenItem), ScriptExhausted);

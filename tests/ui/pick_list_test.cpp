@@ -35,9 +35,16 @@ struct PickListTest : ::testing::Test {
   PickListResult Run(int count, int shownRows, bool marking) {
     entries = Entries(count);
     rows = std::min(shownRows, count);
-    return PickList(console, kTop, kLeft, {kItemFg, kBg}, {kFrameFg, kBg},
-                    {FrameStyle::DoubleHorizontal, Shadow::BelowLeft}, shownRows, kWidth, entries,
-                    "[FileName]", marking);
+    return PickList(console,
+                    {{kTop, kLeft},
+                     {kItemFg, kBg},
+                     {kFrameFg, kBg},
+                     {FrameStyle::DoubleHorizontal, Shadow::BelowLeft},
+                     shownRows,
+                     kWidth,
+                     "[FileName]",
+                     marking},
+                    entries);
   }
   // Runs the list until the script is used up, leaving it waiting for the next key.
   void RunToWait(int count, int shownRows, bool marking = false) {

@@ -21,14 +21,14 @@ TEST_F(ScreenTest, PrintAt_CentresOnColumnForty) {
   };
   for (const Case& c : {Case{"x", 40}, Case{"0123456789", 35}, Case{"0123456789A", 35}}) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(PrintAt(console, 3, 0, 14, 1, c.text), c.column);
+    EXPECT_EQ(PrintAt(console, {3, 0}, {14, 1}, c.text), c.column);
     EXPECT_EQ(machine.Text(3, c.column, 1), std::string(1, c.text[0]));
     EXPECT_EQ(console.column(), c.column + static_cast<int>(std::string(c.text).size()));
   }
 }
 
 TEST_F(ScreenTest, PrintAt_LeavesColourAndPositionSet) {
-  PrintAt(console, 5, 10, 30, 9, "ab");
+  PrintAt(console, {5, 10}, {30, 9}, "ab");
   EXPECT_EQ(console.fg(), 30);
   EXPECT_EQ(console.bg(), 9);
   EXPECT_EQ(console.row(), 5);
@@ -39,7 +39,7 @@ TEST_F(ScreenTest, PrintAt_LeavesColourAndPositionSet) {
 
 TEST_F(ScreenTest, PrintAt_EmptyTextPrintsNothing) {
   const auto before = machine.ScreenText();
-  PrintAt(console, 1, 0, 7, 0, "");
+  PrintAt(console, {1, 0}, {7, 0}, "");
   EXPECT_EQ(machine.ScreenText(), before);
 }
 
@@ -48,7 +48,7 @@ TEST_F(ScreenTest, PrintAt_CentredTextWiderThanTheScreenStaysOnThePage) {
   // start falls left of column 1 and is not shown.
   std::string text;
   for (int i = 0; i < 90; ++i) text += static_cast<char>('a' + i % 26);
-  EXPECT_EQ(PrintAt(console, 1, 0, 7, 0, text), -5);
+  EXPECT_EQ(PrintAt(console, {1, 0}, {7, 0}, text), -5);
   EXPECT_EQ(machine.RowText(1), text.substr(6, 80));
   EXPECT_EQ(machine.Text(2, 1, 5), text.substr(86) + " ");
   EXPECT_EQ(console.row(), 2);
@@ -62,7 +62,7 @@ TEST_F(ScreenTest, PrintAt_CentredTextWiderThanTheScreenStaysOnThePage) {
 TEST_F(ScreenTest, PrintAt_ColourOutOfRangeIsFailureFive) {
   for (auto [fg, bg] : {std::pair{32, 0}, std::pair{-1, 0}, std::pair{7, 16}}) {
     try {
-      PrintAt(console, 1, 1, fg, bg, "x");
+      PrintAt(console, {1, 1}, {fg, bg}, "x");
       ADD_FAILURE() << fg << " on " << bg << " accepted";
     } catch (const Failure& f) {
       EXPECT_EQ(f.number(), 5);

@@ -30,12 +30,9 @@ std::uint64_t ReadEach(int fd, const std::string& path,
   std::uint64_t count = 0;
   std::uint8_t buffer[65536];
   for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    const ssize_t got = RetryInterrupted([&] { return ::read(fd, buffer, sizeof buffer); });
     if (got == 0) return count;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      ThrowHostError(errno, path);
-    }
+    if (got < 0) ThrowHostError(errno, path);
     take({buffer, static_cast<std::size_t>(got)});
     count += static_cast<std::uint64_t>(got);
   }

@@ -41,6 +41,18 @@ std::uint64_t ReadEach(int fd, const std::string& path,
 // I/O error, 75 for a directory), naming `path`.
 std::string ReadAll(int fd, const std::string& path);
 
+// Calls `call` (a system call's contract: negative with errno set when it fails) until it does
+// anything but fail with EINTR, and returns what it returned last: a signal caught while a call
+// waits interrupts the call, not what the caller waits for. Calls nothing else, so a signal
+// handler may use it.
+template <typename Call>
+auto RetryInterrupted(Call&& call) {
+  for (;;) {
+    const auto result = call();
+    if (result >= 0 || errno != EINTR) return result;
+  }
+}
+
 // What stopped WriteAll short: a write(2) that took no bytes at all, as a full disk does.
 constexpr int kWriteTookNothing = -1;
 
@@ -52,8 +64,7 @@ constexpr int kWriteTookNothing = -1;
 template <typename WriteCall>
 int WriteAll(int fd, std::string_view bytes, WriteCall&& write) {
   while (!bytes.empty()) {
-    const auto written = write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
+    const auto written = RetryInterrupted([&] { return write(fd, bytes.data(), bytes.size()); });
     if (written < 0) return errno;
     if (written == 0) return kWriteTookNothing;
     bytes.remove_prefix(static_cast<std::size_t>(written));

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/machine/failure.h"
+#include "platform/machine/host_fd.h"
 
 extern char** environ;
 
@@ -26,8 +27,7 @@ constexpr int kNoOutput = -1;
 constexpr std::size_t kErrorsRead = 4096;
 
 void Reap(pid_t pid, int* status) {
-  while (::waitpid(pid, status, 0) < 0 && errno == EINTR) {
-  }
+  RetryInterrupted([&] { return ::waitpid(pid, status, 0); });
 }
 
 // A descriptor that becomes readable when the process ends. (Called through syscall: the C
@@ -167,14 +167,11 @@ std::string PrintProcess::FailureReason(int status) {
 bool PrintProcess::ReadAnswer() {
   char buffer[512];
   for (;;) {
-    const ssize_t got = ::read(output_.get(), buffer, sizeof buffer);
-    if (got > 0) {
-      answer_.append(buffer, static_cast<std::size_t>(got));
-    } else if (got == 0) {
-      return false;
-    } else if (errno != EINTR) {
-      return errno == EAGAIN;
-    }
+    const ssize_t got =
+        RetryInterrupted([&] { return ::read(output_.get(), buffer, sizeof buffer); });
+    if (got == 0) return false;
+    if (got < 0) return errno == EAGAIN;
+    answer_.append(buffer, static_cast<std::size_t>(got));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/machine/failure.h"
+#include "platform/machine/host_fd.h"
 
 namespace quillmark {
 namespace {
@@ -68,13 +69,13 @@ bool PollWithin(std::span<pollfd> watched, const PrinterWait& wait) {
 void WriteWithin(int fd, std::string_view bytes, const PrinterWait& wait, int goneFd) {
   const SigpipeHeld held;
   while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t written =
+        RetryInterrupted([&] { return ::write(fd, bytes.data(), bytes.size()); });
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
       continue;
     }
     if (written == 0) ThrowPrinterError(EIO);  // took nothing, as a full disk does
-    if (errno == EINTR) continue;
     if (errno != EAGAIN) ThrowPrinterError(errno);
     pollfd watched[] = {{fd, POLLOUT, 0}, {goneFd, POLLIN, 0}};
     if (!PollWithin(watched, wait))

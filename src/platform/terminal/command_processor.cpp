@@ -76,12 +76,10 @@ void Spawn(const std::vector<std::string>& arguments, const ChildSetting& settin
   const IgnoredSignal interrupt(SIGINT);
   const IgnoredSignal quit(SIGQUIT);
   int error = 0;
-  ssize_t n;
-  while ((n = ::read(reportRead.get(), &error, sizeof error)) < 0 && errno == EINTR) {
-  }
+  const ssize_t n =
+      RetryInterrupted([&] { return ::read(reportRead.get(), &error, sizeof error); });
   int status;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  RetryInterrupted([&] { return ::waitpid(child, &status, 0); });
   if (n == static_cast<ssize_t>(sizeof error))
     throw Failure(error == ENOENT ? DosError::FileNotFound : DosError::PathFileAccessError);
 }

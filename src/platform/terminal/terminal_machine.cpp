@@ -17,6 +17,7 @@
 #include "platform/machine/control_flow.h"
 #include "platform/machine/environment.h"
 #include "platform/machine/failure.h"
+#include "platform/machine/host_fd.h"
 #include "platform/machine/ticks.h"
 #include "platform/terminal/command_processor.h"
 #include "platform/terminal/terminfo.h"
@@ -155,8 +156,7 @@ bool TerminalMachine::Read() {
   char buffer[4096];
   bool got = false;
   for (;;) {
-    const ssize_t n = ::read(tty_.get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = RetryInterrupted([&] { return ::read(tty_.get(), buffer, sizeof buffer); });
     if (n <= 0) return got;
     got = true;
     decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), Now());

@@ -35,6 +35,33 @@ struct ScriptedWrite {
   }
 };
 
+TEST(RetryInterrupted, CallsAgainOnlyAfterAnInterruption) {
+  struct Case {
+    const char* name;
+    std::vector<long> answers;  // as ScriptedWrite's: a count, or a negative errno
+    long result;
+    int error;  // errno after a failed call
+    std::size_t calls;
+  };
+  const Case cases[] = {
+      {"done at once", {5}, 5, 0, 1},
+      {"end of file", {0}, 0, 0, 1},
+      {"interrupted twice", {-EINTR, -EINTR, 5}, 5, 0, 3},
+      {"another failure", {-EAGAIN, 5}, -1, EAGAIN, 1},
+      {"a failure after an interruption", {-EINTR, -EIO, 5}, -1, EIO, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedWrite write{c.answers};
+    const long result = RetryInterrupted([&] { return write(7, "LABEL", 5); });
+    EXPECT_EQ(result, c.result);
+    if (result < 0) {
+      EXPECT_EQ(errno, c.error);
+    }
+    EXPECT_EQ(write.next, c.calls);
+  }
+}
+
 TEST(WriteAll, GoesOnAfterShortAndInterruptedWrites) {
   ScriptedWrite write{{3, -EINTR, 1, -EINTR}};
   EXPECT_EQ(WriteAll(7, "LABEL LINE\r\n", std::ref(write)), 0);

@@ -55,9 +55,10 @@ class FileSectors : public SectorSource {
   std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) override {
     std::size_t done = 0;
     while (done < buffer.size()) {
-      ssize_t got = ::pread(fd_.get(), buffer.data() + done, buffer.size() - done,
-                            static_cast<off_t>(offset + done));
-      if (got < 0 && errno == EINTR) continue;
+      const ssize_t got = RetryInterrupted([&] {
+        return ::pread(fd_.get(), buffer.data() + done, buffer.size() - done,
+                       static_cast<off_t>(offset + done));
+      });
       if (got < 0) throw Failure(ReadError(errno));
       if (got == 0) break;
       done += static_cast<std::size_t>(got);

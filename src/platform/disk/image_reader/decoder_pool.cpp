@@ -43,8 +43,7 @@ DecoderPool::Decoder DecoderPool::Start(const std::string& tool) {
 void DecoderPool::End(Decoder& decoder) {
   decoder.socket.Close();
   if (decoder.pid < 0) return;
-  while (::waitpid(decoder.pid, nullptr, 0) < 0 && errno == EINTR) {
-  }
+  RetryInterrupted([&] { return ::waitpid(decoder.pid, nullptr, 0); });
   decoder.pid = -1;
 }
 

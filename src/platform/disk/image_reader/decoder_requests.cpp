@@ -29,10 +29,7 @@ bool SendDecoderRequest(int socket, int input, int output, int errors) {
   rights->cmsg_type = SCM_RIGHTS;
   rights->cmsg_len = CMSG_LEN(sizeof fds);
   std::memcpy(CMSG_DATA(rights), fds, sizeof fds);
-  while (::sendmsg(socket, &message, MSG_NOSIGNAL) < 0) {
-    if (errno != EINTR) return false;
-  }
-  return true;
+  return RetryInterrupted([&] { return ::sendmsg(socket, &message, MSG_NOSIGNAL); }) >= 0;
 }
 
 std::optional<DecoderRequest> ReceiveDecoderRequest(int socket) {
@@ -44,10 +41,9 @@ std::optional<DecoderRequest> ReceiveDecoderRequest(int socket) {
   message.msg_iovlen = 1;
   message.msg_control = control;
   message.msg_controllen = sizeof control;
-  ssize_t got = 0;
-  while ((got = ::recvmsg(socket, &message, MSG_CMSG_CLOEXEC)) < 0) {
-    if (errno != EINTR) return std::nullopt;
-  }
+  const ssize_t got =
+      RetryInterrupted([&] { return ::recvmsg(socket, &message, MSG_CMSG_CLOEXEC); });
+  if (got < 0) return std::nullopt;
   DecoderRequest request;
   const cmsghdr* rights = CMSG_FIRSTHDR(&message);
   if (rights != nullptr && rights->cmsg_level == SOL_SOCKET && rights->cmsg_type == SCM_RIGHTS) {
@@ -65,10 +61,8 @@ std::optional<DecoderRequest> ReceiveDecoderRequest(int socket) {
 }
 
 bool SendDecoderAnswer(int socket, int status) {
-  while (::send(socket, &status, sizeof status, MSG_NOSIGNAL) < 0) {
-    if (errno != EINTR) return false;
-  }
-  return true;
+  return RetryInterrupted([&] { return ::send(socket, &status, sizeof status, MSG_NOSIGNAL); }) >=
+         0;
 }
 
 DecoderAnswer ReceiveDecoderAnswer(int socket, std::chrono::milliseconds wait) {
@@ -82,8 +76,9 @@ DecoderAnswer ReceiveDecoderAnswer(int socket, std::chrono::milliseconds wait) {
     if (ready < 0 && errno == EINTR) continue;
     if (ready == 0) return {DecoderAnswer::Kind::Silent};
     int status = 0;
-    const ssize_t got = ready < 0 ? -1 : ::recv(socket, &status, sizeof status, 0);
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got =
+        ready < 0 ? -1
+                  : RetryInterrupted([&] { return ::recv(socket, &status, sizeof status, 0); });
     if (got != sizeof status) return {DecoderAnswer::Kind::Gone};
     return {DecoderAnswer::Kind::Given, status};
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/machine/failure.h"
+#include "platform/machine/host_fd.h"
 
 extern char** environ;
 
@@ -24,9 +25,8 @@ constexpr unsigned kDecodeSeconds = 10;
 constexpr std::size_t kCopyChunkBytes = 1024 * 1024;
 
 void Reap(pid_t child, int& status) {
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) throw Failure(DosError::DeviceIoError);
-  }
+  if (RetryInterrupted([&] { return ::waitpid(child, &status, 0); }) < 0)
+    throw Failure(DosError::DeviceIoError);
 }
 
 // Waits for `child` to end within kDecodeSeconds, and kills it when it does not. (pidfd_open
