@@ -68,5 +68,5 @@ for n in 2 4 "$cores"; do
   read -r allMin allMedian <<<"$(stats "${all[@]}")"
   goal=$(awk -v n="$n" 'BEGIN { print (n >= 4 ? 0.7 * n : 1.0) }')
   awk -v om="$oneMin" -v od="$oneMedian" -v am="$allMin" -v ad="$allMedian" -v n="$n" -v goal="$goal" 'BEGIN {
-    printf "labelling 2,000 ImageDisk files, each decoded, on %d processors (taskset): quillmark-label --jobs 1 min %.3f s median %.3f s, --jobs %d min %.3f s median %.3f s; speed-up %.2f (goal at least %.1f)\n", n, om, od, n, am, ad, od / ad, goal }'
+    printf "labelling 2,000 ImageDisk files, each decoded, on %d processors (taskset): quillmark-label --jobs 1 min %.3f s median %.3f s, --jobs %d min %.3f s median %.3f s; speed-up ratio %.2f (goal at least %.1f)\n", n, om, od, n, am, ad, od / ad, goal }'
 done
