@@ -8,8 +8,7 @@
 #include "vprinter/glabels_templates.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::vector<quillmark::GlabelsPaper> papers = {{"A4", 8.27, 11.69},
-                                                       {"US-Letter", 8.5, 11}};
+  const std::vector<quillmark::GlabelsPaper> papers = {{"A4", 8.27, 11.69}, {"US-Letter", 8.5, 11}};
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   quillmark::ReadGlabelsPapers(text);
   for (const quillmark::SheetTemplate& sheet :

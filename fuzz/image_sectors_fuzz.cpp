@@ -13,8 +13,8 @@
 #include "platform/disk/fat/fat_volume.h"
 #include "platform/disk/image_reader/decoded_disk.h"
 #include "platform/disk/image_reader/decoding_process.h"
-#include "platform/machine/failure.h"
 #include "platform/image_decoder/unpacked_image.h"
+#include "platform/machine/failure.h"
 #include "volume_walk.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

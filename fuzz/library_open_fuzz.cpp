@@ -1,6 +1,7 @@
 // Any bytes a library file may hold: opening it (migrating and marking it where it needs to)
 // and reading back every disk, its reads, its checksums, the event log, the duplicates and a
-// search either works or fails with LibraryFault, never otherwise. The seeds under fuzz/seeds are library files the real tools made.
+// search either works or fails with LibraryFault, never otherwise. The seeds under fuzz/seeds are
+// library files the real tools made.
 #include <unistd.h>
 
 #include <cstdint>

@@ -1,14 +1,14 @@
 #include "app/start_up.h"
 
+#include "app/green_screen.h"
+#include "app/main_loop.h"
+#include "app/printer_channel.h"
 #include "config/config_home.h"
 #include "config/config_name.h"
 #include "config/edit_configuration.h"
 #include "config/home_dir.h"
 #include "config/load_configuration.h"
 #include "platform/machine/control_flow.h"
-#include "app/green_screen.h"
-#include "app/main_loop.h"
-#include "app/printer_channel.h"
 #include "ui/mouse.h"
 
 namespace quillmark {

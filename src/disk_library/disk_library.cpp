@@ -13,12 +13,12 @@
 #include <thread>
 
 #include "disk_library/library_text.h"
-#include "records/entry_texts.h"
 #include "disk_library/schema.h"
 #include "platform/machine/host_fd.h"
 #include "platform/machine/private_folders.h"
 #include "platform/text/blanks.h"
 #include "platform/text/cp437.h"
+#include "records/entry_texts.h"
 
 namespace quillmark {
 namespace {

@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "disk_library/library_text.h"
-#include "records/entry_texts.h"
 #include "platform/text/cp437.h"
+#include "records/entry_texts.h"
 
 namespace quillmark {
 namespace {

@@ -102,10 +102,12 @@ void WriteFirstLabelHeader(LabelRun& run) {
     WriteTaglineBlock(run);
   }
   if (layout.shortPictures) {
-    run.Line(FormatPicture(kShortAvailPicture, {ShortDate(ReadDateText(disk.readDate)), disk.freeBytes}));
+    run.Line(FormatPicture(kShortAvailPicture,
+                           {ShortDate(ReadDateText(disk.readDate)), disk.freeBytes}));
     run.output += FormatPicture(kShortTotalPicture, {disk.filesRead, disk.totalBytes});
   } else {
-    run.Line(FormatPicture(margin + std::string(kAvailPicture), {ReadDateText(disk.readDate), disk.freeBytes}));
+    run.Line(FormatPicture(margin + std::string(kAvailPicture),
+                           {ReadDateText(disk.readDate), disk.freeBytes}));
     run.output +=
         FormatPicture(margin + std::string(kTotalPicture), {disk.filesRead, disk.totalBytes});
   }

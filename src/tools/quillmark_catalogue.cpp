@@ -67,8 +67,8 @@ struct Options {
 // The names keep their CP437 bytes, but not the control bytes a terminal would act on.
 void PrintHeader(const DiskInfo& disk) {
   std::printf("Volume: %s\nRead: %s\nFiles: %d\nFree: %d\nTotal: %d\n",
-              PrintableText(disk.volume).c_str(), ReadDateText(disk.readDate).c_str(), disk.filesRead,
-              disk.freeBytes, disk.totalBytes);
+              PrintableText(disk.volume).c_str(), ReadDateText(disk.readDate).c_str(),
+              disk.filesRead, disk.freeBytes, disk.totalBytes);
 }
 
 void PrintRow(const FileEntry& entry, const std::string& after) {

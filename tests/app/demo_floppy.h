@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/failure_handler.h"
 #include "catalogue/read_drive.h"
 #include "config/configuration_file.h"
 #include "platform/disk/dos.h"
@@ -11,7 +12,6 @@
 #include "platform/disk/drives.h"
 #include "records/catalogue.h"
 #include "records/settings.h"
-#include "app/failure_handler.h"
 #include "support/golden.h"
 #include "support/scripted_machine.h"
 #include "ui/console.h"

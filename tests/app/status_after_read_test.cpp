@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/disk/host_tree.h"
 #include "app/app_fixture.h"
 #include "app/start_up.h"
+#include "platform/disk/host_tree.h"
 
 namespace quillmark {
 namespace {

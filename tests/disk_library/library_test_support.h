@@ -11,7 +11,8 @@ namespace quillmark::testing {
 // A scratch folder of the running test's own, for its library file.
 inline std::string LibraryScratch() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  return ScratchDirectory(std::string("disk_library/") + info->test_suite_name() + "." + info->name());
+  return ScratchDirectory(std::string("disk_library/") + info->test_suite_name() + "." +
+                          info->name());
 }
 
 // A catalogue of `count` files named FILEn.TXT, each n bytes, as a read leaves it.

@@ -33,13 +33,14 @@ const SheetTemplate* Named(const std::vector<SheetTemplate>& sheets, const std::
 }
 
 TEST(ReadGlabelsTemplates, ReadsBrandPartPaperLabelAndLayoutInEveryUnit) {
-  const GlabelsReading reading = ReadGlabelsTemplates(
-      File(Template("5196", "US-Letter", "2.75in", "198", "nx=\"3\" ny=\"3\" x0=\"9pt\" "
-                                                           "y0=\"1.27cm\" dx=\"2.75in\" dy=\"18pc\"") +
-           "<Template brand=\"Test\" part=\"5096\" equiv=\"5196\"/>\n" +
-           Template("roll", "Other\" width=\"54mm\" height=\"70mm", "54mm", "70mm",
-                    "nx=\"1\" ny=\"1\" x0=\"0\" y0=\"0\"")),
-      kPapers, "test-templates.xml");
+  const GlabelsReading reading =
+      ReadGlabelsTemplates(File(Template("5196", "US-Letter", "2.75in", "198",
+                                         "nx=\"3\" ny=\"3\" x0=\"9pt\" "
+                                         "y0=\"1.27cm\" dx=\"2.75in\" dy=\"18pc\"") +
+                                "<Template brand=\"Test\" part=\"5096\" equiv=\"5196\"/>\n" +
+                                Template("roll", "Other\" width=\"54mm\" height=\"70mm", "54mm",
+                                         "70mm", "nx=\"1\" ny=\"1\" x0=\"0\" y0=\"0\"")),
+                           kPapers, "test-templates.xml");
   EXPECT_EQ(reading.problems, std::vector<std::string>{});
   ASSERT_EQ(reading.sheets.size(), 3u);
   const SheetTemplate& s = reading.sheets[0];
@@ -67,8 +68,9 @@ TEST(ReadGlabelsTemplates, ReadsBrandPartPaperLabelAndLayoutInEveryUnit) {
 }
 
 TEST(ReadGlabelsTemplates, LeavesOutABadTemplateSayingWhyAndKeepsTheRest) {
-  const std::string good = Template("good", "A4", "70mm", "70mm",
-                                    "nx=\"3\" ny=\"4\" x0=\"0\" y0=\"8.5mm\" dx=\"70mm\" dy=\"70mm\"");
+  const std::string good =
+      Template("good", "A4", "70mm", "70mm",
+               "nx=\"3\" ny=\"4\" x0=\"0\" y0=\"8.5mm\" dx=\"70mm\" dy=\"70mm\"");
   const std::string layout = "nx=\"1\" ny=\"1\" x0=\"0\" y0=\"0\"";
   struct Case {
     std::string templates;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/disk/image_reader/disk_sizes.h"
-#include "platform/machine/failure.h"
 #include "platform/image_decoder/refusals.h"
+#include "platform/machine/failure.h"
 
 namespace quillmark {
 namespace {

@@ -7,10 +7,10 @@
 #include "platform/disk/image_reader/decoding_process.h"
 #include "platform/disk/image_reader/disk_sizes.h"
 #include "platform/disk/image_reader/image_kind.h"
-#include "platform/machine/failure.h"
 #include "platform/image_decoder/archive_member.h"
 #include "platform/image_decoder/container_sectors.h"
 #include "platform/image_decoder/refusals.h"
+#include "platform/machine/failure.h"
 
 namespace quillmark {
 namespace {

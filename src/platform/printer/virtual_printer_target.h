@@ -90,11 +90,9 @@ class VirtualPrinterPipe : public PrinterTarget {
 // any other setting, and for one that VirtualPrinterProblem refuses. The jobs are drawn by
 // `renderTool`, which finds the sheet template; a queue is reached through `spoolTool`. The
 // tool, the command and the queue are waited for as `wait` says.
-std::unique_ptr<PrinterTarget> MakeVirtualPrinter(const std::string& text,
-                                                  const std::string& workingDirectory,
-                                                  const std::string& renderTool,
-                                                  const PrinterWait& wait = {},
-                                                  const std::string& spoolTool = InstalledSpoolTool());
+std::unique_ptr<PrinterTarget> MakeVirtualPrinter(
+    const std::string& text, const std::string& workingDirectory, const std::string& renderTool,
+    const PrinterWait& wait = {}, const std::string& spoolTool = InstalledSpoolTool());
 
 // What is wrong with a virtual printer setting, in words that name the setting ("unknown
 // setting 'zz'", "no sheet template called 'x' in ..."), the templates looked for in

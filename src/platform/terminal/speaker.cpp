@@ -18,13 +18,13 @@ std::string Speaker::Tone(int frequency, int ticks, double now) {
   const double seconds = ticks / kTicksPerSecond;
   runEnds_ += seconds;
   if (linuxConsole_) {
-    // Rounded as a tone's length is never below zero, not by lround: the program loads no
-    // libm for one call.
+    // Rounded by adding a half, a tone's length never being below zero: lround would load libm
+    // for this one call.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     const auto milliseconds = static_cast<long>(seconds * 1000 + 0.5);
-    waiting_.push_back({start, "\x1b[10;" + std::to_string(frequency) + "]"  // bell pitch in Hz
-                                   + "\x1b[11;" + std::to_string(milliseconds) +
-                                   "]"  // length in ms
-                                   + "\a"});
+    const std::string pitchHz = "\x1b[10;" + std::to_string(frequency) + "]";      // bell pitch
+    const std::string lengthMs = "\x1b[11;" + std::to_string(milliseconds) + "]";  // bell length
+    waiting_.push_back({start, pitchHz + lengthMs + "\a"});
   } else if (run_.size() == 1) {
     waiting_.push_back({start, "\a"});
   }
