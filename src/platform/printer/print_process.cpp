@@ -1,7 +1,6 @@
 #include "platform/printer/print_process.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
@@ -16,13 +15,11 @@
 
 #include "platform/machine/failure.h"
 #include "platform/machine/host_fd.h"
-
-extern char** environ;
+#include "platform/machine/start_program.h"
 
 namespace quillmark {
 namespace {
 
-constexpr int kNoOutput = -1;
 // How much of a program's errors is read for its reason: its last line is in there.
 constexpr std::size_t kErrorsRead = 4096;
 
@@ -37,35 +34,11 @@ HostFd ProcessDescriptor(pid_t pid) {
 }
 
 pid_t Spawn(const std::vector<std::string>& arguments, int input, int output, int errors) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input, 0);
-  if (output == kNoOutput) {
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  } else {
-    posix_spawn_file_actions_adddup2(&actions, output, 1);
-  }
-  posix_spawn_file_actions_adddup2(&actions, errors, 2);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int error = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (error != 0)
+  const StartedProgram started = StartProgram(arguments, {input, output, errors}, true);
+  if (started.error != 0)
     throw Failure(DosError::DeviceFault, arguments.front(),
-                  arguments.front() + " cannot be run: " + std::strerror(error));
-  return pid;
+                  arguments.front() + " cannot be run: " + std::strerror(started.error));
+  return started.pid;
 }
 
 // The last line of `text` that holds more than blanks, without its end.
@@ -99,7 +72,7 @@ PrintProcess::PrintProcess(const std::vector<std::string>& arguments, Output out
   if (!errors_) throw Failure(DosError::DeviceFault, arguments.front(), std::strerror(errno));
   HostFd answer;
   if (output == Output::Kept) std::tie(output_, answer) = Pipe();
-  pid_ = Spawn(arguments, unread_.get(), answer ? answer.get() : kNoOutput, errors_.get());
+  pid_ = Spawn(arguments, unread_.get(), answer ? answer.get() : kNullStream, errors_.get());
   if (!input_) unread_.Close();  // the program's own input, of which we count nothing
   exit_ = ProcessDescriptor(pid_);
   if (!exit_ || (input_ && ::fcntl(input_.get(), F_SETFL, O_NONBLOCK) != 0) ||
