@@ -346,10 +346,22 @@ int Print(const CommandLine& line) {
     throw ToolError{"the read of " + disk +
                     " is partial (some directories could not be read): --partial prints it"};
   }
+  // Labels printed again are a print of the disk like any other, recorded with how it ended.
+  const auto recordPrint = [&](PrintOutcome outcome) {
+    library.library().RecordPrint(
+        read.id, PrintMadeNow(choices.config.value_or("QUILMARK.CFG"), settings, choices.copies,
+                              choices.port.value_or("-"), outcome));
+  };
   LabelOutput output(choices.port, {.stock = settings.labelSize, .title = catalogue.disk.volume});
-  LabelJob(catalogue, settings, choices.copies,
-           {.write = std::bind_front(&LabelOutput::Write, &output)});
-  output.End();
+  try {
+    LabelJob(catalogue, settings, choices.copies,
+             {.write = std::bind_front(&LabelOutput::Write, &output)});
+    output.End();
+  } catch (const ToolError&) {
+    recordPrint(PrintOutcome::Failed);
+    throw;
+  }
+  recordPrint(PrintOutcome::Printed);
   const JobWait& wait = choices.wait;
   if (!wait) return 0;
   return TellJobEnds(kTool, output.Target(), output.AwaitJobEnds(*wait), *wait,

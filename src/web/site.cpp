@@ -1,7 +1,6 @@
 #include "web/site.h"
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 
 #include "batch/label_output.h"
@@ -10,6 +9,7 @@
 #include "cli/tool_errors.h"
 #include "disk_library/library_queries.h"
 #include "disk_library/library_report.h"
+#include "disk_library/library_service.h"
 #include "labels/label_job.h"
 #include "platform/machine/failure.h"
 #include "platform/text/cp437.h"
@@ -243,14 +243,8 @@ WebResponse Site::Write(const Route& route, const WebRequest& request) {
     return SeeOther(disk + "#disk-comments");
   }
   if (!options_.port) return Message(409, "No printer", "The server was started without --port.");
-  PrintRecord print{LibraryTimestamp(std::chrono::system_clock::now()),
-                    "QUILMARK.CFG",
-                    settings.labelSize,
-                    settings.labelFormat,
-                    1,
-                    *options_.port,
-                    {},
-                    PrintOutcome::Printed};
+  PrintRecord print =
+      PrintMadeNow("QUILMARK.CFG", settings, 1, *options_.port, PrintOutcome::Printed);
   try {
     LabelOutput output(options_.port,
                        {.stock = settings.labelSize, .title = read.catalogue.disk.volume});

@@ -183,6 +183,20 @@ TEST_F(ToolTest, PrintsAStoredControlByteAsThePlaceholderOfANames) {
       << "a stored line end split a line";
 }
 
+// Labels printed again from the library are a print of the disk like any other: in its
+// prints and its event log, with how they ended.
+TEST_F(ToolTest, APrintFromTheLibraryIsRecordedWithItsOutcome) {
+  const std::string port = dir + "/again.prn";
+  EXPECT_EQ(Tool(path, "print 1 --port " + port).status, 0);
+  EXPECT_EQ(Tool(path, "print 1 --port " + dir + "/missing/x.prn").status, 1);
+  Result events = Tool(path, "events 1");
+  EXPECT_NE(events.output.find("print  printed  quillmark  " + port), std::string::npos)
+      << events.output;
+  EXPECT_NE(events.output.find("print  failed  quillmark  " + dir + "/missing/x.prn"),
+            std::string::npos)
+      << events.output;
+}
+
 TEST_F(ToolTest, AMissingOrSwitchedOffLibrary) {
   const std::string missing = dir + "/none.sqlite";
   Result none = Tool(missing, "list");

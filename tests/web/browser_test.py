@@ -195,11 +195,13 @@ def browse(driver, server, fixtures, disk_id, hostile_id, prn):
     driver.find_element(By.CSS_SELECTOR, "#print button").click()
     wait.until(shown.presence_of_element_located((By.ID, "message")))
     check("were sent to" in driver.find_element(By.ID, "message").text, "the print's outcome shows")
+    check("Printed: 1 time" in fixtures.library("show", str(disk_id)), "the print is recorded")
     cli = os.path.join(fixtures.root, "cli.prn")
     fixtures.library("print", str(disk_id), "--port", cli)
     with open(prn, "rb") as web, open(cli, "rb") as tool:
         check(web.read() == tool.read(), "the page printed the bytes quillmark-library print does")
-    check("Printed: 1 time" in fixtures.library("show", str(disk_id)), "the print is recorded")
+    check("Printed: 2 times" in fixtures.library("show", str(disk_id)),
+          "the print from the tool is recorded too")
 
     # The labels at their true size: a CSS inch is 96 pixels at 100%.
     driver.get(server.url + "/disk/%d/labels?stock=1&format=1" % disk_id)
