@@ -111,3 +111,12 @@ printf 'README.TXT' >"$out/plain"
 printf '\x81BERSICH.TXT' >"$out/cp437"
 printf 'caf\xc3\xa9 \xe2\x9c\x93.txt' >"$out/utf8"
 printf 'A\x01B\x7f\xff\xfe\xed\xa0\x80' >"$out/control-and-broken"
+
+# What a browser sends the web pages: forms, query strings, paths, cookies and hosts.
+out=$(folder web_request_fuzz)
+printf 'csrf=3f9a&row=7&text=read+me%%2C+first' >"$out/comment-form"
+printf 'q=GAME%%3F.*&page=2' >"$out/search-query"
+printf '/disk/12/labels?stock=3&format=2&sheet=avery-5160' >"$out/disk-path"
+printf 'qm_session=0123456789abcdef; theme=dark' >"$out/cookie"
+printf '127.0.0.1:8080' >"$out/host"
+printf 'text=%%3Cscript%%3E%%22%%27%%00%%ff&%%=&=x&&' >"$out/hostile-form"
